@@ -1,0 +1,130 @@
+// The host's table of service functions, handed to the plug-in through
+// SetImportedFuncAddrs. C ABI: plain function pointers in a fixed slot order.
+// Unless a slot says otherwise, the first argument is the token the host gave
+// with the initialise call, and the answer is a host error code (0 = done).
+// A slot the host leaves empty is null; callers answer APIERR_MISSINGCODE.
+// Buffers and records passed in belong to the caller; handles and memos the
+// host fills belong to the caller from then on and go back through
+// DisposeHandle / DisposeMemo.
+#pragma once
+
+#include "acapi/HostTypes.h"
+
+// The plug-in's own resources as the host reads them. GetString copies string
+// `index` (from 1) of list `listId` as UTF-16 into buf (cap code units, with
+// its terminator); answers 0 or an error code when the list or string is missing.
+struct HostResourceModule {
+    void* context;
+    GSErrCode (*GetString)(void* context, int32_t listId, int32_t index, char16_t* buf, int32_t cap);
+};
+
+#ifndef REBARION_HOST_VERSION
+#define REBARION_HOST_VERSION 24
+#endif
+
+// The named services; new ones are appended at the end.
+struct HostNamedServices {
+    // --- Environment ---
+    // 'ISSG' par1: bool* suspend groups on; 'GLIB' par1: GSHandle* of API_LibraryInfo
+    // (caller disposes); 'ALIB' par1: const char* path of a library to add.
+    GSErrCode (*Environment)(HostToken, GSType code, void* par1, void* par2);
+    // Path of the plug-in's own file, zero-terminated, into buf of size bytes.
+    GSErrCode (*OwnLocation)(HostToken, char* buf, int32_t size);
+    // The plug-in's resources; owned by the host.
+    const HostResourceModule* (*OwnResourceModule)(HostToken);
+    // The host's main window; an opaque value.
+    void* (*MainWindow)(HostToken);
+    GSErrCode (*KeepInMemory)(HostToken, bool keep);
+
+    // --- Elements ---
+    // Fills the record whose header.guid is set.
+    GSErrCode (*GetElement)(HostToken, HostElementRecord* elem);
+    // Fills memo (cleared by the caller) with the parts in mask; caller disposes it.
+    GSErrCode (*GetElementMemo)(HostToken, const API_Guid* guid, HostElementMemo* memo, uint64_t mask);
+    // No token: disposes every handle of the memo and clears it.
+    GSErrCode (*DisposeMemo)(HostElementMemo* memo);
+    // Creates an element from the record and memo; writes its new GUID into elem.
+    GSErrCode (*CreateElement)(HostToken, HostElementRecord* elem, const HostElementMemo* memo);
+    // Changes the element: every field of elem and the memo parts in memoMask.
+    GSErrCode (*ChangeElement)(HostToken, const API_Guid* guid, const HostElementRecord* elem,
+                               const HostElementMemo* memo, uint64_t memoMask);
+    GSErrCode (*DeleteElements)(HostToken, const API_Guid* guids, int32_t count);
+    // Answers whether the element passes the filter bits (2: on a visible layer).
+    bool (*ElementFilter)(HostToken, const API_Guid* guid, int32_t filterBits);
+    // The GUIDs of every element of the type; caller disposes the handle.
+    GSErrCode (*GetElementList)(HostToken, API_ElemTypeID type, GSHandle* guids, int32_t filterBits,
+                                int32_t reserved);
+    // Runs a tool command ('SUSP' toggles suspend groups) on the elements.
+    GSErrCode (*ElementTool)(HostToken, const API_Guid* guids, int32_t count, GSType command);
+
+    // --- Library parts ---
+    // Finds the part by ownUnID (or index); fills index and names.
+    GSErrCode (*SearchLibraryPart)(HostToken, HostLibPartRecord* part, bool, bool);
+    // Fills the record of the part whose index is set.
+    GSErrCode (*GetLibraryPart)(HostToken, HostLibPartRecord* part);
+
+    // --- Attributes ---
+    GSErrCode (*GetAttribute)(HostToken, API_Attribute* attr);
+    GSErrCode (*ModifyAttribute)(HostToken, API_Attribute* attr, int32_t reserved);
+
+    // --- Selection ---
+    // Fills info and a handle of API_Neig; caller disposes both handles.
+    GSErrCode (*GetSelection)(HostToken, API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
+                              bool inclGroups);
+
+    // --- Undoable commands ---
+    // Runs proc(userData) as one named undo step; nested calls run inline.
+    GSErrCode (*UndoableCommand)(HostToken, const char16_t* name, UndoableCommandProc proc, void* userData);
+
+    // --- Process window, point input, messages ---
+    // 'IPWD' par1: API_ProcessWindow*; 'SPRP' par1: int32* phase, par2: API_ProcessPhase*;
+    // 'SPRV' par1: int32* value; 'IPRV' par1: int32* step; 'CANC' answers non-zero when
+    // cancelled; 'CPWD'; 'IPOI' par1: API_GetPointType*; 'DRLI' par1: API_RubberLineInfo*.
+    GSErrCode (*Interface)(HostToken, GSType code, void* par1, void* par2);
+    // Shows text as a report; alert: as an alert box.
+    GSErrCode (*WriteReport)(HostToken, const char16_t* text, bool alert);
+
+    // --- Goodies ---
+    // 'NTOE' par1: HostElementRecord* with header.guid set, fills header.typeID;
+    // 'RPAS' par1: HostElementRecord* of the object, par2: int32* flags.
+    GSErrCode (*Goodies)(HostToken, GSType code, void* par1, void* par2);
+
+    // --- Preferences ---
+    GSErrCode (*GetPreferences)(HostToken, int32_t* version, int32_t* size, void* data);
+    GSErrCode (*SetPreferences)(HostToken, int32_t version, int32_t size, const void* data);
+
+    // --- Notifications and registration ---
+    GSErrCode (*CatchElementEvents)(HostToken, ElementEventProc handler);
+    GSErrCode (*CatchSelectionChange)(HostToken, SelectionChangeProc handler);
+    GSErrCode (*InstallMenuHandler)(HostToken, int32_t menuResID, MenuCommandProc handler);
+    // No token: registers menu resource menuResID with the prompts of list promptResID.
+    GSErrCode (*RegisterMenu)(int32_t menuResID, int32_t promptResID, int32_t position, int32_t flags);
+    GSErrCode (*RegisterModelessWindow)(HostToken, int32_t refId, ModelessWindowProc proc, uint32_t flags,
+                                        const API_Guid* guid);
+    GSErrCode (*UnregisterModelessWindow)(HostToken, int32_t refId);
+
+    // --- Memory handles (no token) ---
+    GSHandle (*NewHandle)(int64_t size);          // zero-filled; null when out of memory
+    GSErrCode (*DisposeHandle)(GSHandle handle);  // null is accepted
+    int64_t (*HandleSize)(GSHandle handle);       // 0 for null
+    GSErrCode (*ResizeHandle)(GSHandle handle, int64_t newSize); // new bytes are zero
+
+    // --- Dialog kit and shell (no token) ---
+    void (*DGResetDialogRectangles)();
+    // Shows or hides the modeless window registered under refId.
+    GSErrCode (*DGShowModeless)(int32_t refId, int32_t showFlags);
+    // Opens path with the shell verb; the stand-in records it.
+    int64_t (*ShellOpen)(void* window, const char* verb, const char* path, const char* params,
+                         const char* dir, int32_t show);
+
+};
+
+constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;
+
+// The whole table: the named services, then room up to the host version's size.
+struct HostServiceTable : HostNamedServices {
+    void* reserved[(HostServiceTableSize - sizeof(HostNamedServices)) / sizeof(void*)];
+};
+
+static_assert(sizeof(HostServiceTable) == HostServiceTableSize,
+              "service table size is the host version's");

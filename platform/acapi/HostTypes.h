@@ -1,0 +1,267 @@
+// Records, error codes and four-character codes of the host's add-on interface
+// as the plug-in and the stand-in host exchange them. Plain C layout: both
+// sides are built from this header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using GSErrCode = int32_t;
+using GSType = uint32_t;
+
+// Host memory handle: a pointer to the block's pointer, so the block can move
+// on resize. Handles are made, resized and disposed only by the host's
+// handle services, which keep count of what is alive.
+using GSHandle = char**;
+using GSPtr = char*;
+
+constexpr GSErrCode NoError = 0;
+constexpr GSErrCode APIERR_GENERAL = static_cast<GSErrCode>(0x81060001u);
+constexpr GSErrCode APIERR_NOSEL = static_cast<GSErrCode>(0x810600ceu);
+constexpr GSErrCode APIERR_MISSINGCODE = static_cast<GSErrCode>(0x81060387u);
+constexpr GSErrCode APIERR_NOTMINE = static_cast<GSErrCode>(0x81060385u);
+constexpr GSErrCode APIERR_NOMEMOMASK = static_cast<GSErrCode>(0x81060068u);
+constexpr GSErrCode APIERR_BADID = static_cast<GSErrCode>(0x81060012u);
+constexpr GSErrCode APIERR_BADINDEX = static_cast<GSErrCode>(0x81060010u);
+constexpr GSErrCode APIERR_CANCEL = static_cast<GSErrCode>(0x81060390u);
+constexpr GSErrCode APIERR_MEMFULL = static_cast<GSErrCode>(0x81060006u);
+
+// Four ASCII letters packed into 32 bits, first letter highest.
+constexpr GSType FourCC(const char (&s)[5])
+{
+    return (static_cast<GSType>(static_cast<unsigned char>(s[0])) << 24) |
+           (static_cast<GSType>(static_cast<unsigned char>(s[1])) << 16) |
+           (static_cast<GSType>(static_cast<unsigned char>(s[2])) << 8) |
+           static_cast<GSType>(static_cast<unsigned char>(s[3]));
+}
+
+struct API_Guid {
+    uint32_t time_low;
+    uint16_t time_mid;
+    uint16_t time_hi_and_version;
+    uint8_t clock_seq_hi_and_reserved;
+    uint8_t clock_seq_low;
+    uint8_t node[6];
+};
+
+inline bool operator==(const API_Guid& a, const API_Guid& b)
+{
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    for (std::size_t i = 0; i < sizeof(API_Guid); ++i)
+        if (pa[i] != pb[i])
+            return false;
+    return true;
+}
+inline bool operator!=(const API_Guid& a, const API_Guid& b) { return !(a == b); }
+
+constexpr API_Guid APINULLGuid = {0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}};
+
+struct API_Coord {
+    double x;
+    double y;
+};
+
+struct API_Coord3D {
+    double x;
+    double y;
+    double z;
+};
+
+// Element types, in the host's numbering.
+enum API_ElemTypeID : int32_t {
+    API_ZombieElemID = 0,
+    API_WallID = 1,
+    API_ColumnID = 2,
+    API_BeamID = 3,
+    API_WindowID = 4,
+    API_DoorID = 5,
+    API_ObjectID = 6,
+    API_LampID = 7,
+    API_SlabID = 8,
+    API_RoofID = 9,
+    API_MeshID = 10,
+    API_DimensionID = 11,
+    API_TextID = 15,
+    API_LineID = 18,
+    API_DetailID = 27,
+    API_ShellID = 40,
+};
+
+struct API_Elem_Head {
+    API_ElemTypeID typeID;
+    API_Guid guid;
+    int16_t layer;   // layer attribute index
+    int16_t floorInd; // story index
+    int32_t reserved;
+};
+
+// The fields of a placed library object.
+struct API_ObjectType {
+    int32_t libInd;
+    API_Coord pos;
+    double level;
+    double angle;
+    double xRatio;
+    double yRatio;
+    bool reflected;
+};
+
+// One host element: its header and the fields of its type. Later element
+// kinds add their own member here.
+struct HostElementRecord {
+    API_Elem_Head header;
+    API_ObjectType object;
+};
+
+// One additional parameter of a library object.
+enum API_AddParID : int32_t {
+    APIParT_Integer = 1,
+    APIParT_Length = 2,
+    APIParT_Angle = 3,
+    APIParT_RealNum = 4,
+    APIParT_Boolean = 8,
+    APIParT_CString = 10,
+};
+
+constexpr int API_NameLen = 32;
+constexpr int API_UAddParStrLen = 256;
+
+struct API_AddParType {
+    API_AddParID typeID;
+    int16_t index;
+    int16_t flags;
+    char name[API_NameLen];   // 8-bit, zero-terminated
+    int32_t dim1;             // rows of an array value; 0 for a single value
+    int32_t dim2;             // columns of an array value
+    union {
+        double real;
+        char16_t uStr[API_UAddParStrLen];
+        GSHandle array;       // dim1 x dim2 doubles, or texts back to back each ended by 0
+    } value;
+};
+
+// An element's variable-length data. Unused handles are null.
+struct HostElementMemo {
+    GSHandle coords;   // API_Coord, numbered from 1
+    GSHandle pends;    // int32 contour ends
+    GSHandle parcs;    // arcs
+    GSHandle params;   // API_AddParType records back to back
+    GSHandle reserved[4];
+};
+
+constexpr uint64_t APIMemoMask_All = 0x3fffffffbfffffffULL;
+constexpr uint64_t APIMemoMask_AddPars = 0x0000000000000020ULL;
+
+// One entry of the selection.
+struct API_Neig {
+    int32_t neigID;
+    API_Guid guid;
+    int32_t inIndex;
+};
+
+struct API_SelectionInfo {
+    int32_t typeID; // 0: nothing selected
+    int32_t sel_nElem;
+    GSHandle marquee; // region coordinates; the receiver disposes it
+};
+
+constexpr int API_UniLongNameLen = 256;
+
+// A library part: type 4 is an object.
+struct HostLibPartRecord {
+    int32_t typeID;
+    int32_t index;
+    char ownUnID[128];
+    char16_t docu_UName[API_UniLongNameLen];
+    int32_t version;
+};
+
+// One loaded library: its location's path.
+struct API_LibraryInfo {
+    char location[1024];
+    int32_t libraryType;
+};
+
+struct API_EnvirParams {
+    int32_t applicationID; // 1: the expected host
+    int32_t version;
+    char16_t addOnName[256];
+    char16_t addOnDescription[512];
+};
+
+struct API_MenuParams {
+    int32_t menuResID;
+    int32_t itemIndex;
+};
+
+// What the element-event handler receives.
+struct API_NotifyElementType {
+    int32_t notifID; // 3 changed, 4 edited, 5 deleted, ...
+    API_Guid guid;
+    API_ElemTypeID typeID;
+};
+
+// Layer attributes (type 2).
+constexpr int32_t API_LayerID = 2;
+constexpr uint32_t APILay_Locked = 0x2;
+constexpr uint32_t APILay_Hidden = 0x1;
+
+struct API_Attribute {
+    int32_t typeID;
+    int16_t index;
+    uint32_t flags;
+    char name[256];
+};
+
+// Process window ('IPWD', 'SPRP', 'SPRV'/'IPRV', 'CANC', 'CPWD').
+struct API_ProcessWindow {
+    char16_t title[256];
+    int32_t nPhase;
+};
+struct API_ProcessPhase {
+    char16_t name[256];
+    int32_t maxval;
+    bool showPercent;
+};
+
+// Point input ('IPOI') and its rubber-line feedback ('DRLI').
+struct API_RubberLineInfo {
+    API_Coord3D c1;
+    API_Coord3D c2;
+    int32_t drawFlags;
+};
+struct API_RubberLineFeedback {
+    API_Coord3D pos; // the cursor
+};
+using RubberLineFeedbackProc = GSErrCode (*)(const API_RubberLineFeedback*);
+struct API_GetPointType {
+    char16_t prompt[256];
+    RubberLineFeedbackProc feedback;
+    API_Coord3D pos; // out: the point picked
+};
+
+// Entry callbacks and handlers.
+using HostToken = void*;
+using CheckEnvironmentProc = int32_t (*)(API_EnvirParams*);
+using RegisterInterfaceProc = GSErrCode (*)();
+using InitializeProc = GSErrCode (*)(HostToken);
+using FreeDataProc = GSErrCode (*)();
+using MenuCommandProc = GSErrCode (*)(const API_MenuParams*);
+using ElementEventProc = GSErrCode (*)(const API_NotifyElementType*);
+using SelectionChangeProc = GSErrCode (*)(const API_Neig*);
+using ModelessWindowProc = GSErrCode (*)(int32_t refId, int32_t message, int64_t param);
+using UndoableCommandProc = GSErrCode (*)(void* userData);
+
+// The entry record the plug-in fills for the host: 120 bytes.
+struct AddOnEntryRecord {
+    uint32_t versionWord;
+    uint32_t pad;
+    CheckEnvironmentProc checkEnvironment;
+    RegisterInterfaceProc registerInterface;
+    InitializeProc initialize;
+    FreeDataProc freeData;
+    int32_t hostValue;
+    char reserved[120 - 4 - 4 - 4 * sizeof(void*) - 4];
+};
+static_assert(sizeof(AddOnEntryRecord) == 120, "entry record is 120 bytes");

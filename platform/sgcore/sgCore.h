@@ -1,0 +1,116 @@
+// Solid-modelling kernel layer with the shape the geometry library expects:
+// scene, lines, contours, faces, sewing, extrusion, Boolean intersection and
+// triangulation. Implemented on Open CASCADE; no kernel type leaks out of here.
+// Every operation that fails answers none (nullptr / false) and sets the last
+// error code; no exception leaves the layer.
+#pragma once
+
+#include "geom/Vec3.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+bool sgInitKernel();
+void sgFreeKernel(bool freeAll = true);
+int sgGetLastError();
+
+enum SG_OBJECT_TYPE { SG_OT_BAD_OBJECT = 0, SG_OT_LINE = 2, SG_OT_CONTOUR = 5, SG_OT_3D = 9, SG_OT_GROUP = 10 };
+
+struct SG_ALL_TRIANGLES {
+    // nTr triangles; vertexes and normals hold 3 * nTr entries, the three
+    // corners of triangle i at 3i, 3i+1, 3i+2, counter-clockwise about the
+    // outward normal.
+    int nTr = 0;
+    std::vector<SG_POINT> allVertex;
+    std::vector<SG_POINT> allNormals;
+};
+
+class sgCObject {
+public:
+    virtual ~sgCObject();
+    virtual int GetType() const = 0;
+    void SetAttribute(int kind, int value);
+    static void DeleteObject(sgCObject* obj);
+
+protected:
+    sgCObject() = default;
+    int attrKind_ = 0;
+    int attrValue_ = 0;
+};
+
+class sgCLine : public sgCObject {
+public:
+    static sgCLine* Create(double x1, double y1, double z1, double x2, double y2, double z2);
+    int GetType() const override { return SG_OT_LINE; }
+    SG_POINT p1, p2;
+};
+
+class sgCContour : public sgCObject {
+public:
+    // Takes ownership of the lines on success; the lines must join end to end
+    // and close.
+    static sgCContour* CreateContour(sgCObject** lines, int count);
+    int GetType() const override { return SG_OT_CONTOUR; }
+    ~sgCContour() override;
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+class sgCFace;
+
+class sgC3DObject : public sgCObject {
+public:
+    int GetType() const override { return SG_OT_3D; }
+    ~sgC3DObject() override;
+    bool Triangulate(int mode = 0, int flags = 0);
+    const SG_ALL_TRIANGLES* GetTriangles() const;
+    double Volume() const;
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+class sgCGroup : public sgCObject {
+public:
+    int GetType() const override { return SG_OT_GROUP; }
+    ~sgCGroup() override;
+    struct ChildrenList {
+        int count = 0;
+        int GetCount() const { return count; }
+    };
+    const ChildrenList* GetChildrenList() const;
+    // Moves the pieces into objects (room for GetChildrenList()->GetCount()).
+    bool BreakGroup(sgCObject** objects);
+    std::vector<sgC3DObject*> pieces;
+    ChildrenList list;
+};
+
+namespace sgSurfaces {
+// Planar face bounded by outer with holes; none when the contours are not planar.
+sgCObject* Face(const sgCContour& outer, const sgCContour* const* holes, int holeCount);
+// Closed solid from faces; none when the shell has free edges.
+sgC3DObject* SewSurfaces(sgCObject** faces, int count);
+} // namespace sgSurfaces
+
+namespace sgKinematic {
+// Solid swept by contour along vec, closed at both ends.
+sgC3DObject* Extrude(const sgCContour& contour, const sgCContour* const* holes, int holeCount,
+                     const SG_POINT& vec, bool closed);
+} // namespace sgKinematic
+
+namespace sgBoolean {
+// Common part of a and b, one child per separate solid; none when empty or failed.
+sgCGroup* Intersection(const sgC3DObject& a, const sgC3DObject& b);
+} // namespace sgBoolean
+
+// The kernel's one scene: keeps attached objects until the next Clear.
+class sgCScene {
+public:
+    static sgCScene* GetScene();
+    bool AttachObject(sgCObject* obj);
+    void Clear();
+    std::size_t Count() const { return objects_.size(); }
+
+private:
+    std::vector<sgCObject*> objects_;
+};
