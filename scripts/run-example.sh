@@ -1,0 +1,11 @@
+#!/bin/sh
+# Set up, build, and replay the bundled example in the stand-in host.
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/build/bin/hostsim_run" \
+  --plugin "$root/build/bin/Rebarion_AC24.so" \
+  --project "$root/examples/project.json" \
+  --scenario "$root/examples/scenario.txt" \
+  --out "$root/out"

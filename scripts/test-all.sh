@@ -1,0 +1,36 @@
+#!/bin/sh
+# Set up, build and run every test: the normal build, the sanitizer build,
+# a short fuzz run and one quick pass of each benchmark.
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+"$root/scripts/setup.sh"
+
+echo "== build and test"
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+echo "== example"
+"$root/build/bin/hostsim_run" --plugin "$root/build/bin/Rebarion_AC24.so" \
+  --project "$root/examples/project.json" --scenario "$root/examples/scenario.txt" \
+  --out "$root/build/example-out" > "$root/build/example-out.log"
+"$root/build/bin/hostsim_run" --plugin "$root/build/bin/Rebarion_AC23.so" \
+  --project "$root/examples/project.json" --scenario "$root/examples/scenario.txt" \
+  --out "$root/build/example-out-23" > "$root/build/example-out-23.log"
+
+echo "== benchmarks (one quick pass)"
+for b in "$root"/build/bin/*_bench; do
+  [ -x "$b" ] && "$b" --benchmark_min_time=0.01
+done
+
+echo "== sanitizers"
+"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DREBARION_SANITIZE=ON -DREBARION_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp" \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+echo "== fuzz"
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DREBARION_FUZZ=ON -DREBARION_BENCH=OFF
+"$root/fuzz/quolix/run.sh" "$root/build-fuzz" 60
+echo "== all passed"
