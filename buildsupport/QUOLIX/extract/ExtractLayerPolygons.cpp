@@ -1,0 +1,68 @@
+#include "ExtractLayerPolygons.h"
+
+#include "LayerLoops.h"
+#include "MakeFaceFromLoops.h"
+
+#include "sgCore.h"
+
+#include <cstddef>
+
+namespace {
+
+void DeleteFaces(std::vector<sgCObject*>& faces) {
+    for (sgCObject* face : faces)
+        sgCObject::DeleteObject(face);
+    faces.clear();
+}
+
+// The piece's triangle corners, triangulating it when it has no triangles
+// yet; false when there are none or the record is short of vertices.
+bool PieceCorners(sgC3DObject& body, std::vector<SG_POINT>& corners) {
+    const SG_ALL_TRIANGLES* record = body.GetTriangles();
+    if (!record) {
+        body.Triangulate(0, 0);
+        record = body.GetTriangles();
+    }
+    if (!record || record->nTr < 0)
+        return false;
+    const std::size_t count = static_cast<std::size_t>(record->nTr);
+    if (record->allVertex.size() / 3 < count)
+        return false;
+    corners.assign(record->allVertex.begin(),
+                   record->allVertex.begin() + static_cast<std::ptrdiff_t>(3 * count));
+    return true;
+}
+
+} // namespace
+
+std::vector<sgCObject*> ExtractLayerPolygons(sgCObject* piece, const IslandSelector& selector,
+                                             const SG_POINT& target, std::string& answer,
+                                             bool tilted, const std::optional<SG_POINT>& origin) {
+    std::vector<sgCObject*> faces;
+    if (!piece || piece->GetType() != SG_OT_3D)
+        return faces;
+    auto* body = dynamic_cast<sgC3DObject*>(piece);
+    if (!body)
+        return faces;
+    try {
+        std::vector<SG_POINT> corners;
+        if (!PieceCorners(*body, corners))
+            return faces;
+        std::vector<std::vector<Loop>> groupLoops;
+        if (!TraceLayerLoops(corners, selector, target, tilted, origin, groupLoops))
+            return faces;
+        PolygonAnswer document;
+        faces.reserve(groupLoops.size());
+        for (const std::vector<Loop>& loops : groupLoops) {
+            const LoopFace made = MakeFaceFromLoops(loops);
+            if (made.face)
+                faces.push_back(made.face);
+            document.AddPolygon(loops, made.outerIndex);
+        }
+        // Only a whole document replaces the answer text.
+        document.CommitTo(answer);
+    } catch (...) {
+        DeleteFaces(faces);
+    }
+    return faces;
+}

@@ -1,0 +1,23 @@
+// Face extraction: turns one piece of a cut body into the answer polygons of
+// the islands that the selector accepts.
+#pragma once
+
+#include "IslandSelector.h"
+#include "MeshTriangle.h"
+#include "PolygonAnswer.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class sgCObject;
+
+// Triangulates piece (a 3-D body), selects and unfolds its islands, traces
+// their loops and replaces answer with the piece's document. Answers the
+// faces made from the polygons; the caller owns them.
+// A piece that is not a body or has no triangles, and any failure (a
+// non-finite coordinate, a boundary that does not close), leaves answer
+// unchanged and answers no faces. Never throws.
+std::vector<sgCObject*> ExtractLayerPolygons(sgCObject* piece, const IslandSelector& selector,
+                                             const SG_POINT& target, std::string& answer,
+                                             bool tilted, const std::optional<SG_POINT>& origin);

@@ -1,0 +1,66 @@
+#include "IslandSelector.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kSame = 1e-5;
+// 89.5 degrees.
+constexpr double kSideAngle = 1.562069680534925;
+
+double Length(const SG_POINT& v) {
+    return std::sqrt(sgSpaceMath::VectorsScalarMult(v, v));
+}
+
+} // namespace
+
+SimpleNormalSelector::SimpleNormalSelector(const SG_POINT& direction, bool internal)
+    : direction_(direction) {
+    if (!internal)
+        direction_ = {-direction_.x, -direction_.y, -direction_.z};
+    sgSpaceMath::NormalVector(direction_);
+}
+
+bool SimpleNormalSelector::Select(const std::vector<MeshTriangle>& triangles,
+                                  const Island& island) const {
+    if (island.triangles.empty())
+        return false;
+    SG_POINT n = triangles[static_cast<std::size_t>(island.triangles.front())].normal;
+    sgSpaceMath::NormalVector(n);
+    return sgSpaceMath::PointsDistance(n, direction_) < kSame;
+}
+
+CylindricalSelector::CylindricalSelector(const SG_POINT& centre, bool internal)
+    : centre_(centre), internal_(internal) {}
+
+bool CylindricalSelector::Select(const std::vector<MeshTriangle>& triangles,
+                                 const Island& island) const {
+    if (island.triangles.empty())
+        return false;
+    double sx = 0.0, sy = 0.0;
+    for (int32_t index : island.triangles) {
+        const MeshTriangle& t = triangles[static_cast<std::size_t>(index)];
+        sx += t.p0.x + t.p1.x + t.p2.x;
+        sy += t.p0.y + t.p1.y + t.p2.y;
+    }
+    const double corners = 3.0 * static_cast<double>(island.triangles.size());
+    const double cx = sx / corners, cy = sy / corners;
+
+    SG_POINT n = triangles[static_cast<std::size_t>(island.triangles.front())].normal;
+    sgSpaceMath::NormalVector(n);
+    if (std::fabs(n.z) > kSame)
+        return false;
+
+    SG_POINT r{cx - centre_.x, cy - centre_.y, 0.0};
+    if (internal_)
+        r = {-r.x, -r.y, -r.z};
+    sgSpaceMath::NormalVector(r);
+    sgSpaceMath::NormalVector(n);
+
+    const SG_POINT w = sgSpaceMath::VectorsVectorMult(r, n);
+    const SG_POINT s{n.x + r.x, n.y + r.y, 0.0};
+    const double sine = Length(w);
+    // Rounding can lift the sine of unit vectors just above 1.
+    return Length(s) > 1.0 && (sine <= kSame || std::asin(std::min(sine, 1.0)) < kSideAngle);
+}

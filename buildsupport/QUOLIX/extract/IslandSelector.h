@@ -1,0 +1,54 @@
+// Islands (planar faces of a piece's mesh) and the selectors that decide
+// which of them form the answer polygons.
+#pragma once
+
+#include "MeshTriangle.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+// Connection of an island to one adjacent island across a shared edge.
+struct IslandLink {
+    int32_t otherTriangle = -1; // the adjacent island's triangle at the edge
+    int32_t ownTriangle = -1;   // this island's triangle at the edge
+    SG_POINT a;
+    SG_POINT b;
+};
+
+struct Island {
+    std::vector<int32_t> triangles; // flood-fill order, seed first
+    std::map<int32_t, IslandLink> links;
+    bool visited = false;
+    bool selected = false;
+    sgCMatrix unfold; // identity until the group walk sets it
+};
+
+class IslandSelector {
+  public:
+    virtual ~IslandSelector() = default;
+    virtual bool Select(const std::vector<MeshTriangle>& triangles, const Island& island) const = 0;
+};
+
+// Accepts islands whose normal equals direction (negated unless internal).
+class SimpleNormalSelector : public IslandSelector {
+  public:
+    SimpleNormalSelector(const SG_POINT& direction, bool internal);
+    bool Select(const std::vector<MeshTriangle>& triangles, const Island& island) const override;
+    const SG_POINT& Direction() const { return direction_; }
+
+  private:
+    SG_POINT direction_;
+};
+
+// Accepts vertical islands that face away from the centre (towards it when
+// internal), rejecting the radial end faces.
+class CylindricalSelector : public IslandSelector {
+  public:
+    CylindricalSelector(const SG_POINT& centre, bool internal);
+    bool Select(const std::vector<MeshTriangle>& triangles, const Island& island) const override;
+
+  private:
+    SG_POINT centre_;
+    bool internal_;
+};

@@ -1,0 +1,51 @@
+// Triangle records of a piece's mesh, the triangle normal and the two merge
+// tolerances of the mesh maps.
+#pragma once
+
+#include "geom/Vec3.h"
+
+#include <cstdint>
+#include <vector>
+
+// One edge that a triangle shares with another triangle. a and b run the way
+// the first of the two triangles runs along the edge.
+struct TriangleNeighbour {
+    SG_POINT a;
+    SG_POINT b;
+    int32_t other = -1;
+};
+
+struct MeshTriangle {
+    SG_POINT p0;
+    SG_POINT p1;
+    SG_POINT p2;
+    SG_POINT normal;
+    // Same unit normal again; only the rotation onto the target reads it.
+    SG_POINT faceNormal;
+    std::vector<TriangleNeighbour> neighbours;
+    std::vector<TriangleNeighbour> coplanarNeighbours;
+    std::vector<TriangleNeighbour> creaseNeighbours;
+    bool visited = false;
+
+    MeshTriangle() = default;
+    // Stores the corners in reverse order: p0 := c, p1 := b, p2 := a.
+    // Normals are left zero.
+    MeshTriangle(const SG_POINT& a, const SG_POINT& b, const SG_POINT& c);
+};
+
+// Unit normal (p1 - p0) x (p2 - p0); components below 1e-5 in magnitude are
+// set to 0 afterwards (without normalising again).
+SG_POINT TriangleNormal(const MeshTriangle& triangle);
+
+// Merge tolerances of the mesh maps: 0.001 and 1e-7 until the first
+// extraction sets both.
+double PointTolerance();
+double EdgeTolerance();
+
+// Sets both tolerances to half the shortest triangle edge less 2^-52.
+void UpdateMeshTolerance(const std::vector<MeshTriangle>& triangles);
+
+// Distance of p and q below the point tolerance.
+bool PointsCoincide(const SG_POINT& p, const SG_POINT& q);
+
+void ClearTriangleVisited(std::vector<MeshTriangle>& triangles);

@@ -1,0 +1,174 @@
+// Maps whose keys are the same when they lie within a tolerance of each other.
+// A lookup answers the earliest inserted entry whose key lies within the
+// tolerance of the query; iteration runs in insertion order. Keys are hashed
+// into a grid of cells twice the tolerance wide, so a lookup only compares
+// the keys of the 27 cells around the query.
+#pragma once
+
+#include "MeshTriangle.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// Ordered pair of points; (a, b) and (b, a) are different keys.
+struct EdgeKey {
+    SG_POINT a;
+    SG_POINT b;
+};
+
+struct PointKeyRule {
+    static double Tolerance() { return PointTolerance(); }
+    static const SG_POINT& Anchor(const SG_POINT& key) { return key; }
+    static bool Same(const SG_POINT& stored, const SG_POINT& query, double tolerance) {
+        return sgSpaceMath::PointsDistance(stored, query) < tolerance;
+    }
+};
+
+struct EdgeKeyRule {
+    static double Tolerance() { return EdgeTolerance(); }
+    static const SG_POINT& Anchor(const EdgeKey& key) { return key.a; }
+    static bool Same(const EdgeKey& stored, const EdgeKey& query, double tolerance) {
+        return sgSpaceMath::PointsDistance(stored.a, query.a) < tolerance &&
+               sgSpaceMath::PointsDistance(stored.b, query.b) < tolerance;
+    }
+};
+
+template <class Key, class Value, class Rule> class ToleranceMap {
+  public:
+    struct Entry {
+        Key key;
+        Value value;
+        bool alive = true;
+        std::size_t index = 0; // insertion position
+    };
+
+    // Takes the tolerance current at construction for the map's whole life.
+    ToleranceMap() : ToleranceMap(Rule::Tolerance()) {}
+    explicit ToleranceMap(double tolerance) : tolerance_(tolerance), cellSize_(2.0 * tolerance) {}
+
+    Entry* Find(const Key& key) {
+        CellIndex cell;
+        if (!CellOf(Rule::Anchor(key), cell))
+            return nullptr;
+        std::size_t best = kNone;
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dz = -1; dz <= 1; ++dz) {
+                    auto it = cells_.find({cell[0] + dx, cell[1] + dy, cell[2] + dz});
+                    if (it == cells_.end())
+                        continue;
+                    for (std::size_t i : it->second)
+                        if (i < best && Rule::Same(entries_[i].key, key, tolerance_))
+                            best = i;
+                }
+        return best == kNone ? nullptr : &entries_[best];
+    }
+
+    // The matching entry, or a new one with an empty value; true when new.
+    std::pair<Entry*, bool> FindOrInsert(const Key& key) {
+        if (Entry* e = Find(key))
+            return {e, false};
+        const std::size_t index = entries_.size();
+        entries_.push_back(Entry{key, Value{}, true, index});
+        CellIndex cell;
+        if (CellOf(Rule::Anchor(key), cell))
+            cells_[cell].push_back(index);
+        ++size_;
+        return {&entries_.back(), true};
+    }
+
+    Value& operator[](const Key& key) { return FindOrInsert(key).first->value; }
+
+    void Erase(Entry* entry) {
+        if (!entry || !entry->alive)
+            return;
+        entry->alive = false;
+        --size_;
+        const std::size_t index = entry->index;
+        CellIndex cell;
+        if (CellOf(Rule::Anchor(entry->key), cell)) {
+            auto it = cells_.find(cell);
+            if (it != cells_.end()) {
+                std::vector<std::size_t>& list = it->second;
+                for (std::size_t k = 0; k < list.size(); ++k)
+                    if (list[k] == index) {
+                        list[k] = list.back();
+                        list.pop_back();
+                        break;
+                    }
+                if (list.empty())
+                    cells_.erase(it);
+            }
+        }
+    }
+
+    bool Erase(const Key& key) {
+        Entry* e = Find(key);
+        Erase(e);
+        return e != nullptr;
+    }
+
+    Entry* First() {
+        while (first_ < entries_.size() && !entries_[first_].alive)
+            ++first_;
+        return first_ < entries_.size() ? &entries_[first_] : nullptr;
+    }
+
+    bool Empty() const { return size_ == 0; }
+    std::size_t Size() const { return size_; }
+
+    // Calls f(entry) for every live entry in insertion order.
+    template <class F> void ForEach(F&& f) {
+        for (Entry& e : entries_)
+            if (e.alive)
+                f(e);
+    }
+
+  private:
+    using CellIndex = std::array<int64_t, 3>;
+    struct CellHash {
+        std::size_t operator()(const CellIndex& c) const {
+            uint64_t h = static_cast<uint64_t>(c[0]) * 0x9E3779B97F4A7C15ull;
+            h ^= static_cast<uint64_t>(c[1]) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+            h ^= static_cast<uint64_t>(c[2]) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+            return static_cast<std::size_t>(h);
+        }
+    };
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+    // Keys that can match nothing (no positive tolerance, a non-finite
+    // anchor) get no cell: they are stored but never found.
+    bool CellOf(const SG_POINT& p, CellIndex& cell) const {
+        if (!(tolerance_ > 0.0) || !std::isfinite(p.x) || !std::isfinite(p.y) ||
+            !std::isfinite(p.z))
+            return false;
+        cell = {Coordinate(p.x), Coordinate(p.y), Coordinate(p.z)};
+        return true;
+    }
+
+    int64_t Coordinate(double v) const {
+        // Clamping is monotone and shrinks no gap below one cell, so keys
+        // within the tolerance stay in neighbouring cells.
+        constexpr double kLimit = 4.0e18;
+        double c = std::floor(v / cellSize_);
+        if (!(c < kLimit))
+            c = kLimit;
+        if (c < -kLimit)
+            c = -kLimit;
+        return static_cast<int64_t>(c);
+    }
+
+    double tolerance_;
+    double cellSize_;
+    std::deque<Entry> entries_;
+    std::unordered_map<CellIndex, std::vector<std::size_t>, CellHash> cells_;
+    std::size_t size_ = 0;
+    std::size_t first_ = 0;
+};

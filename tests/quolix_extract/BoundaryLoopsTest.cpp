@@ -1,0 +1,151 @@
+#include "BoundaryLoops.h"
+#include "Islands.h"
+
+#include "MeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+std::vector<MeshTriangle> Mesh(const fixtures::Corners& corners) {
+    std::vector<MeshTriangle> triangles;
+    EXPECT_TRUE(MeshFromCorners(corners, triangles));
+    UpdateMeshTolerance(triangles);
+    return triangles;
+}
+
+double SignedArea(const Loop& loop) {
+    // In the x-z plane, seen from -y (the wall target).
+    double a = 0.0;
+    for (std::size_t i = 0; i + 1 < loop.size(); ++i)
+        a += loop[i].x * loop[i + 1].z - loop[i + 1].x * loop[i].z;
+    return a / 2.0;
+}
+
+TEST(DropTargetAxis, DropsOnlyTheAxisOfAnAxisAlignedTarget) {
+    struct Case {
+        SG_POINT target, expected;
+    };
+    const SG_POINT p{1, 2, 3};
+    const Case cases[] = {{{0, -1, 0}, {1, 0, 3}},   {{0, 1, 0}, {1, 0, 3}}, {{0, 0, 1}, {1, 2, 0}},
+                          {{2, 0, 0}, {0, 2, 3}},    {{1, 1, 0}, {1, 2, 3}}, {{0, 0, 0}, {0, 0, 0}},
+                          {{0, -5e-6, 1}, {1, 2, 0}}};
+    for (const Case& c : cases) {
+        const SG_POINT q = DropTargetAxis(p, c.target);
+        EXPECT_EQ(q.x, c.expected.x);
+        EXPECT_EQ(q.y, c.expected.y);
+        EXPECT_EQ(q.z, c.expected.z);
+    }
+}
+
+TEST(TraceBoundaryLoops, RectangleOnFourCornersIsOneClosedLoopOfFivePoints) {
+    // A wall face at y = 0, facing -y, 4 long and 2 high.
+    fixtures::Corners corners;
+    fixtures::AddQuad(corners, {0, 0, 0}, {4, 0, 0}, {4, 0, 2}, {0, 0, 2}, {0, -1, 0});
+    std::vector<Loop> loops;
+    ASSERT_TRUE(TraceBoundaryLoops(Mesh(corners), {0, -1, 0}, std::nullopt, loops));
+    ASSERT_EQ(loops.size(), 1u);
+    ASSERT_EQ(loops[0].size(), 5u);
+    EXPECT_TRUE(PointsCoincide(loops[0].front(), loops[0].back()));
+    for (const SG_POINT& p : loops[0])
+        EXPECT_EQ(p.y, 0.0);
+    // Counter-clockwise about the face's normal (-y): positive area seen from -y.
+    EXPECT_DOUBLE_EQ(SignedArea(loops[0]), 8.0);
+}
+
+TEST(TraceBoundaryLoops, FaceWithOpeningGivesOuterAndHoleLoops) {
+    // The top of the block with a hole, as a slab layer face seen along +z.
+    fixtures::Corners block = fixtures::BoxWithHole();
+    fixtures::Corners top(block.begin() + 24, block.begin() + 48);
+    std::vector<Loop> loops;
+    ASSERT_TRUE(TraceBoundaryLoops(Mesh(top), {0, 0, 1}, std::nullopt, loops));
+    ASSERT_EQ(loops.size(), 2u);
+    double areas[2];
+    for (int i = 0; i < 2; ++i) {
+        double a = 0.0;
+        const Loop& l = loops[static_cast<std::size_t>(i)];
+        EXPECT_EQ(l.size(), 5u);
+        for (std::size_t k = 0; k + 1 < l.size(); ++k) {
+            a += l[k].x * l[k + 1].y - l[k + 1].x * l[k].y;
+            EXPECT_EQ(l[k].z, 0.0);
+        }
+        areas[i] = a / 2.0;
+    }
+    // One counter-clockwise outline of 9, one clockwise hole of 1.
+    EXPECT_TRUE((areas[0] == 9.0 && areas[1] == -1.0) || (areas[0] == -1.0 && areas[1] == 9.0));
+}
+
+TEST(TraceBoundaryLoops, OriginIsSubtractedWithItsAxisDropped) {
+    fixtures::Corners corners;
+    fixtures::AddQuad(corners, {2, 5, 1}, {6, 5, 1}, {6, 5, 3}, {2, 5, 3}, {0, -1, 0});
+    std::vector<Loop> loops;
+    ASSERT_TRUE(TraceBoundaryLoops(Mesh(corners), {0, -1, 0}, SG_POINT{2, 7, 1}, loops));
+    ASSERT_EQ(loops.size(), 1u);
+    double xmin = 1e9, zmin = 1e9, xmax = -1e9;
+    for (const SG_POINT& p : loops[0]) {
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        zmin = std::min(zmin, p.z);
+        EXPECT_EQ(p.y, 0.0);
+    }
+    EXPECT_EQ(xmin, 0.0);
+    EXPECT_EQ(xmax, 4.0);
+    EXPECT_EQ(zmin, 0.0);
+}
+
+TEST(TraceBoundaryLoops, BoundaryThatDoesNotCloseEndsWithFailure) {
+    // The second triangle runs along the shared edge in the same direction
+    // as the first: its outline cannot be walked back to its start.
+    fixtures::Corners corners;
+    fixtures::AddTriangle(corners, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    fixtures::AddTriangle(corners, {0, 0, 0}, {1, 0, 0}, {1, -1, 0});
+    std::vector<Loop> loops;
+    EXPECT_FALSE(TraceBoundaryLoops(Mesh(corners), {0, 0, 1}, std::nullopt, loops));
+}
+
+TEST(TraceBoundaryLoops, LoopsThatShareACornerBothClose) {
+    // Two squares of one face meeting at the corner (1, 1): the walk must not
+    // leave along the edge that ends there.
+    fixtures::Corners corners;
+    fixtures::AddQuad(corners, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1});
+    fixtures::AddQuad(corners, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {0, 0, 1});
+    std::vector<Loop> loops;
+    ASSERT_TRUE(TraceBoundaryLoops(Mesh(corners), {0, 0, 1}, std::nullopt, loops));
+    std::size_t points = 0;
+    for (const Loop& l : loops) {
+        EXPECT_TRUE(PointsCoincide(l.front(), l.back()));
+        points += l.size() - 1;
+    }
+    EXPECT_EQ(points, 8u); // every boundary edge used once
+}
+
+TEST(FlattenGroup, TiltKeepsHorizontalEdgesHorizontal) {
+    // A face turned by 30 degrees in plan and leaning back by 10 degrees;
+    // its bottom edge is horizontal.
+    const double pi = 3.141592653589793, turn = pi / 6, t = pi / 18;
+    const SG_POINT d{std::cos(turn), std::sin(turn), 0}, back{-std::sin(turn), std::cos(turn), 0};
+    const SG_POINT rise = back * (2 * std::sin(t)) + SG_POINT{0, 0, 2 * std::cos(t)};
+    const SG_POINT a{1, 1, 0}, b = a + d * 4.0;
+    fixtures::Corners corners;
+    fixtures::AddQuad(corners, a, b, b + rise, a + rise, back * -1.0);
+    std::vector<MeshTriangle> triangles = Mesh(corners);
+    std::vector<Island> islands(1);
+    islands[0].triangles = {0, 1};
+
+    auto bottomDrop = [&](bool tilted) {
+        const FlatGroup flat =
+            FlattenGroup(triangles, islands, IslandGroup{0}, {0, -1, 0}, tilted, a);
+        SG_POINT p = flat.triangles[0].p0, q = flat.triangles[0].p1; // a and b moved
+        for (const MeshTriangle& tri : flat.triangles)
+            for (const SG_POINT& c : {tri.p0, tri.p1, tri.p2})
+                EXPECT_NEAR(c.y, flat.triangles[0].p0.y, 1e-12); // square to the target
+        EXPECT_NEAR(sgSpaceMath::PointsDistance(p, *flat.origin), 0.0, 1e-12);
+        return q.z - p.z;
+    };
+    EXPECT_NEAR(bottomDrop(true), 0.0, 1e-12);
+    EXPECT_GT(std::fabs(bottomDrop(false)), 1e-3);
+}
+
+} // namespace
