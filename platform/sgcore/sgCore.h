@@ -15,7 +15,28 @@ bool sgInitKernel();
 void sgFreeKernel(bool freeAll = true);
 int sgGetLastError();
 
-enum SG_OBJECT_TYPE { SG_OT_BAD_OBJECT = 0, SG_OT_LINE = 2, SG_OT_CONTOUR = 5, SG_OT_3D = 9, SG_OT_GROUP = 10 };
+enum SG_OBJECT_TYPE {
+    SG_OT_BAD_OBJECT = 0,
+    SG_OT_LINE = 2,
+    SG_OT_CONTOUR = 5,
+    SG_OT_FACE = 7,
+    SG_OT_3D = 9,
+    SG_OT_GROUP = 10
+};
+
+// Codes that sgGetLastError answers: the outcome of the last operation.
+enum SG_ERROR_CODE {
+    SG_ER_SUCCESS = 0,
+    SG_ER_BAD_ARGUMENT = 1,       // missing object, wrong kind, non-finite number
+    SG_ER_DEGENERATE = 2,         // zero-length line, contour without area, zero vector
+    SG_ER_CONTOUR_NOT_CLOSED = 3, // lines do not join end to end
+    SG_ER_NOT_PLANAR = 4,         // face contours not in one plane
+    SG_ER_OPEN_SHELL = 5,         // faces do not close a solid
+    SG_ER_EMPTY_RESULT = 6,       // Boolean result without a solid
+    SG_ER_KERNEL_FAILURE = 7,     // the modelling kernel refused or threw
+    SG_ER_OUT_OF_MEMORY = 8,
+    SG_ER_UNSUPPORTED = 9
+};
 
 struct SG_ALL_TRIANGLES {
     // nTr triangles; vertexes and normals hold 3 * nTr entries, the three
@@ -26,52 +47,77 @@ struct SG_ALL_TRIANGLES {
     std::vector<SG_POINT> allNormals;
 };
 
+class sgCScene;
+
 class sgCObject {
-public:
+  public:
     virtual ~sgCObject();
     virtual int GetType() const = 0;
     void SetAttribute(int kind, int value);
+    int GetAttribute(int kind) const { return kind == attrKind_ ? attrValue_ : 0; }
+    // Deletes an object; one attached to the scene is taken out of it first.
     static void DeleteObject(sgCObject* obj);
 
-protected:
+    sgCObject(const sgCObject&) = delete;
+    sgCObject& operator=(const sgCObject&) = delete;
+
+  protected:
     sgCObject() = default;
     int attrKind_ = 0;
     int attrValue_ = 0;
+
+  private:
+    friend class sgCScene;
+    bool attached_ = false;
 };
 
 class sgCLine : public sgCObject {
-public:
+  public:
     static sgCLine* Create(double x1, double y1, double z1, double x2, double y2, double z2);
     int GetType() const override { return SG_OT_LINE; }
     SG_POINT p1, p2;
 };
 
 class sgCContour : public sgCObject {
-public:
-    // Takes ownership of the lines on success; the lines must join end to end
-    // and close.
+  public:
+    // Takes ownership of the lines on success (they are deleted at once); on
+    // failure they stay with the caller. The lines must join end to end and
+    // close, each end within a micrometre of the next start.
     static sgCContour* CreateContour(sgCObject** lines, int count);
     int GetType() const override { return SG_OT_CONTOUR; }
+    sgCContour();
     ~sgCContour() override;
     struct Impl;
     std::unique_ptr<Impl> impl;
 };
 
-class sgCFace;
+// Planar face: an outline with holes. Made by sgSurfaces::Face.
+class sgCFace : public sgCObject {
+  public:
+    int GetType() const override { return SG_OT_FACE; }
+    sgCFace();
+    ~sgCFace() override;
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
 
 class sgC3DObject : public sgCObject {
-public:
+  public:
     int GetType() const override { return SG_OT_3D; }
+    sgC3DObject();
     ~sgC3DObject() override;
+    // Fills the triangle record; answers false when the kernel cannot.
     bool Triangulate(int mode = 0, int flags = 0);
+    // The triangle record, or none before a successful Triangulate.
     const SG_ALL_TRIANGLES* GetTriangles() const;
     double Volume() const;
+    double SurfaceArea() const;
     struct Impl;
     std::unique_ptr<Impl> impl;
 };
 
 class sgCGroup : public sgCObject {
-public:
+  public:
     int GetType() const override { return SG_OT_GROUP; }
     ~sgCGroup() override;
     struct ChildrenList {
@@ -79,7 +125,8 @@ public:
         int GetCount() const { return count; }
     };
     const ChildrenList* GetChildrenList() const;
-    // Moves the pieces into objects (room for GetChildrenList()->GetCount()).
+    // Moves the pieces into objects (room for GetChildrenList()->GetCount());
+    // the caller owns them afterwards.
     bool BreakGroup(sgCObject** objects);
     std::vector<sgC3DObject*> pieces;
     ChildrenList list;
@@ -105,12 +152,17 @@ sgCGroup* Intersection(const sgC3DObject& a, const sgC3DObject& b);
 
 // The kernel's one scene: keeps attached objects until the next Clear.
 class sgCScene {
-public:
+  public:
     static sgCScene* GetScene();
+    ~sgCScene() { Clear(); }
+    // Takes ownership; false for none or an object already attached.
     bool AttachObject(sgCObject* obj);
+    // Takes obj out of the scene without deleting it; false when not attached.
+    bool DetachObject(sgCObject* obj);
+    // Deletes every attached object.
     void Clear();
     std::size_t Count() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<sgCObject*> objects_;
 };

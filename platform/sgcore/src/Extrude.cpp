@@ -1,0 +1,63 @@
+// Solids swept along a vector from a planar contour.
+#include "KernelState.h"
+#include "ObjectsImpl.h"
+#include "PolyhedronBuilder.h"
+
+#include <cmath>
+
+using sgkernel::Fail;
+using sgkernel::Guarded;
+
+namespace sgKinematic {
+
+sgC3DObject* Extrude(const sgCContour& contour, const sgCContour* const* holes, int holeCount,
+                     const SG_POINT& vec, bool closed) {
+    return Guarded<sgC3DObject*>(nullptr, [&]() -> sgC3DObject* {
+        if (!closed) // only closed solids are made
+            return Fail<sgC3DObject*>(SG_ER_UNSUPPORTED, nullptr);
+        if (!std::isfinite(vec.x) || !std::isfinite(vec.y) || !std::isfinite(vec.z))
+            return Fail<sgC3DObject*>(SG_ER_BAD_ARGUMENT, nullptr);
+        std::unique_ptr<sgCObject> baseObject(sgSurfaces::Face(contour, holes, holeCount));
+        if (!baseObject)
+            return nullptr; // Face set the error
+        const sgkernel::PlanarPolygon& base =
+            static_cast<const sgCFace*>(baseObject.get())->impl->polygon;
+
+        const gp_Vec shift(vec.x, vec.y, vec.z);
+        // The sweep must leave the contour's plane.
+        if (!(std::abs(shift.XYZ().Dot(base.normal.XYZ())) > sgkernel::kJoinTolerance))
+            return Fail<sgC3DObject*>(SG_ER_DEGENERATE, nullptr);
+
+        std::vector<sgkernel::PlanarPolygon> faces;
+        faces.reserve(2 + base.loops.size() * base.loops[0].size());
+        faces.push_back(base);
+        sgkernel::PlanarPolygon top = base;
+        for (sgkernel::Loop& loop : top.loops)
+            for (gp_Pnt& p : loop)
+                p.Translate(shift);
+        faces.push_back(std::move(top));
+        for (const sgkernel::Loop& loop : base.loops)
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const gp_Pnt& a = loop[i];
+                const gp_Pnt& b = loop[(i + 1) % loop.size()];
+                sgkernel::PlanarPolygon side;
+                const int code = sgkernel::MakePlanarPolygon(
+                    {a, b, b.Translated(shift), a.Translated(shift)}, {}, side);
+                if (code != SG_ER_SUCCESS)
+                    return Fail<sgC3DObject*>(code, nullptr);
+                faces.push_back(std::move(side));
+            }
+
+        std::vector<const sgkernel::PlanarPolygon*> polygons;
+        polygons.reserve(faces.size());
+        for (const sgkernel::PlanarPolygon& face : faces)
+            polygons.push_back(&face);
+        TopoDS_Shape solid;
+        const int code = sgkernel::BuildClosedSolid(polygons, solid);
+        if (code != SG_ER_SUCCESS)
+            return Fail<sgC3DObject*>(code, nullptr);
+        return sgkernel::NewSolidObject(solid);
+    });
+}
+
+} // namespace sgKinematic

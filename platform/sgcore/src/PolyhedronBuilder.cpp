@@ -1,0 +1,330 @@
+#include "PolyhedronBuilder.h"
+
+#include "sgCore.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+namespace sgkernel {
+namespace {
+
+// Merges points closer than kJoinTolerance into one index, on a hash grid.
+class VertexPool {
+  public:
+    int Index(const gp_Pnt& p) {
+        const long long cx = Cell(p.X()), cy = Cell(p.Y()), cz = Cell(p.Z());
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    auto it = grid_.find(Key(cx + dx, cy + dy, cz + dz));
+                    if (it == grid_.end())
+                        continue;
+                    for (int i : it->second)
+                        if (points_[i].Distance(p) < kJoinTolerance)
+                            return i;
+                }
+        const int index = static_cast<int>(points_.size());
+        points_.push_back(p);
+        grid_[Key(cx, cy, cz)].push_back(index);
+        return index;
+    }
+    const std::vector<gp_Pnt>& Points() const { return points_; }
+
+  private:
+    static long long Cell(double v) { return static_cast<long long>(std::floor(v / kCell)); }
+    static std::uint64_t Key(long long x, long long y, long long z) {
+        auto mix = [](std::uint64_t h, long long v) {
+            return (h ^ static_cast<std::uint64_t>(v)) * 0x100000001b3ULL;
+        };
+        return mix(mix(mix(0xcbf29ce484222325ULL, x), y), z);
+    }
+    static constexpr double kCell = 4.0 * kJoinTolerance;
+    std::vector<gp_Pnt> points_;
+    std::unordered_map<std::uint64_t, std::vector<int>> grid_;
+};
+
+struct IndexedFace {
+    std::vector<std::vector<int>> loops;
+    gp_Dir normal;
+    double tolerance = kShapeTolerance;
+    bool flipped = false;
+};
+
+struct EdgeUse {
+    int count = 0;
+    int face[2] = {-1, -1};
+    bool forward[2] = {false, false};
+    int index = -1;
+};
+
+std::uint64_t EdgeKey(int a, int b) {
+    const auto lo = static_cast<std::uint64_t>(std::min(a, b));
+    const auto hi = static_cast<std::uint64_t>(std::max(a, b));
+    return (hi << 32) | lo;
+}
+
+enum class JoinResult { Done, NeedsSewing, Failed };
+
+// Sums the signed volumes of the cones from o over every loop.
+double SignedVolume(const std::vector<IndexedFace>& faces, const std::vector<int>& members,
+                    const std::vector<gp_Pnt>& pts) {
+    const gp_XYZ o = pts[faces[members.front()].loops[0][0]].XYZ();
+    double six = 0.0;
+    for (int f : members) {
+        double faceSum = 0.0;
+        for (const std::vector<int>& loop : faces[f].loops)
+            for (std::size_t i = 1; i + 1 < loop.size(); ++i) {
+                const gp_XYZ a = pts[loop[0]].XYZ() - o;
+                const gp_XYZ b = pts[loop[i]].XYZ() - o;
+                const gp_XYZ c = pts[loop[i + 1]].XYZ() - o;
+                faceSum += a.Dot(b.Crossed(c));
+            }
+        six += faces[f].flipped ? -faceSum : faceSum;
+    }
+    return six / 6.0;
+}
+
+JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out) {
+    VertexPool pool;
+    std::vector<IndexedFace> faces;
+    faces.reserve(polygons.size());
+    for (const PlanarPolygon* poly : polygons) {
+        IndexedFace face;
+        face.normal = poly->normal;
+        face.tolerance = std::max(kShapeTolerance, poly->deviation * 1.5);
+        for (const Loop& loop : poly->loops) {
+            std::vector<int> ids;
+            ids.reserve(loop.size());
+            for (const gp_Pnt& p : loop) {
+                const int id = pool.Index(p);
+                if (ids.empty() || ids.back() != id)
+                    ids.push_back(id);
+            }
+            while (ids.size() > 1 && ids.back() == ids.front())
+                ids.pop_back();
+            if (ids.size() < 3)
+                return JoinResult::NeedsSewing;
+            face.loops.push_back(std::move(ids));
+        }
+        faces.push_back(std::move(face));
+    }
+
+    // Every edge must be used by exactly two faces.
+    std::unordered_map<std::uint64_t, EdgeUse> edges;
+    edges.reserve(polygons.size() * 8);
+    for (int f = 0; f < static_cast<int>(faces.size()); ++f)
+        for (const std::vector<int>& loop : faces[f].loops)
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const int a = loop[i], b = loop[(i + 1) % loop.size()];
+                EdgeUse& use = edges[EdgeKey(a, b)];
+                if (use.count >= 2)
+                    return JoinResult::NeedsSewing;
+                use.face[use.count] = f;
+                use.forward[use.count] = a < b;
+                ++use.count;
+            }
+    // Neighbour relation: differ means one of the two faces has to turn over.
+    std::vector<std::vector<std::pair<int, bool>>> next(faces.size());
+    for (const auto& entry : edges) {
+        const EdgeUse& use = entry.second;
+        if (use.count != 2)
+            return JoinResult::NeedsSewing;
+        const bool differ = use.forward[0] == use.forward[1];
+        next[use.face[0]].push_back({use.face[1], differ});
+        next[use.face[1]].push_back({use.face[0], differ});
+    }
+
+    // Orient each connected shell consistently, then outward.
+    const std::vector<gp_Pnt>& pts = pool.Points();
+    std::vector<int> shellOf(faces.size(), -1);
+    std::vector<std::vector<int>> shells;
+    for (int seed = 0; seed < static_cast<int>(faces.size()); ++seed) {
+        if (shellOf[seed] >= 0)
+            continue;
+        const int shell = static_cast<int>(shells.size());
+        shells.emplace_back();
+        std::vector<int> stack{seed};
+        shellOf[seed] = shell;
+        while (!stack.empty()) {
+            const int f = stack.back();
+            stack.pop_back();
+            shells[shell].push_back(f);
+            for (const auto& [g, differ] : next[f]) {
+                const bool want = faces[f].flipped != differ;
+                if (shellOf[g] < 0) {
+                    shellOf[g] = shell;
+                    faces[g].flipped = want;
+                    stack.push_back(g);
+                } else if (faces[g].flipped != want) {
+                    return JoinResult::Failed;
+                }
+            }
+        }
+        const double volume = SignedVolume(faces, shells[shell], pts);
+        if (!(std::abs(volume) > 1e-12))
+            return JoinResult::Failed;
+        if (volume < 0.0)
+            for (int f : shells[shell])
+                faces[f].flipped = !faces[f].flipped;
+    }
+
+    BRep_Builder builder;
+    std::vector<TopoDS_Vertex> vertices(pts.size());
+    std::vector<double> vertexTol(pts.size(), kShapeTolerance);
+    for (const IndexedFace& face : faces)
+        for (const std::vector<int>& loop : face.loops)
+            for (int id : loop)
+                vertexTol[id] = std::max(vertexTol[id], face.tolerance);
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        builder.MakeVertex(vertices[i], pts[i], vertexTol[i]);
+
+    std::vector<TopoDS_Edge> edgeShapes;
+    edgeShapes.reserve(edges.size());
+    auto edgeFor = [&](int a, int b) -> TopoDS_Edge {
+        EdgeUse& use = edges[EdgeKey(a, b)];
+        if (use.index < 0) {
+            const int lo = std::min(a, b), hi = std::max(a, b);
+            use.index = static_cast<int>(edgeShapes.size());
+            edgeShapes.push_back(BRepBuilderAPI_MakeEdge(vertices[lo], vertices[hi]).Edge());
+        }
+        const TopoDS_Edge& e = edgeShapes[use.index];
+        return TopoDS::Edge(a < b ? e.Oriented(TopAbs_FORWARD) : e.Oriented(TopAbs_REVERSED));
+    };
+
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    TopoDS_Solid lastSolid;
+    for (const std::vector<int>& members : shells) {
+        TopoDS_Shell shell;
+        builder.MakeShell(shell);
+        for (int f : members) {
+            const IndexedFace& face = faces[f];
+            const gp_Dir normal = face.flipped ? face.normal.Reversed() : face.normal;
+            Handle(Geom_Plane) plane = new Geom_Plane(gp_Ax3(pts[face.loops[0][0]], normal));
+            TopoDS_Face faceShape;
+            builder.MakeFace(faceShape, plane, face.tolerance);
+            std::vector<TopoDS_Edge> faceEdges;
+            for (const std::vector<int>& loop : face.loops) {
+                TopoDS_Wire wire;
+                builder.MakeWire(wire);
+                const std::size_t n = loop.size();
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::size_t k = face.flipped ? n - 1 - i : i;
+                    const std::size_t kNext = face.flipped ? (k + n - 1) % n : (k + 1) % n;
+                    faceEdges.push_back(edgeFor(loop[k], loop[kNext]));
+                    builder.Add(wire, faceEdges.back());
+                }
+                wire.Closed(true);
+                builder.Add(faceShape, wire);
+            }
+            for (const TopoDS_Edge& e : faceEdges)
+                BRepLib::BuildPCurveForEdgeOnPlane(e, faceShape);
+            builder.Add(shell, faceShape);
+        }
+        shell.Closed(true);
+        TopoDS_Solid solid;
+        builder.MakeSolid(solid);
+        builder.Add(solid, shell);
+        builder.Add(compound, solid);
+        lastSolid = solid;
+    }
+    if (shells.size() == 1)
+        out = lastSolid;
+    else
+        out = compound;
+    return JoinResult::Done;
+}
+
+TopoDS_Face MakeSeparateFace(const PlanarPolygon& poly) {
+    auto wireOf = [](const Loop& loop) {
+        BRepBuilderAPI_MakePolygon maker;
+        for (const gp_Pnt& p : loop)
+            maker.Add(p);
+        maker.Close();
+        return maker.Wire();
+    };
+    const gp_Pln plane(poly.loops[0][0], poly.normal);
+    BRepBuilderAPI_MakeFace maker(plane, wireOf(poly.loops[0]), true);
+    for (std::size_t i = 1; i < poly.loops.size(); ++i)
+        maker.Add(wireOf(poly.loops[i]));
+    return maker.Face();
+}
+
+int SewAndClose(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out) {
+    double tolerance = 10.0 * kJoinTolerance;
+    for (const PlanarPolygon* poly : polygons)
+        tolerance = std::max(tolerance, 2.0 * poly->deviation);
+    BRepBuilderAPI_Sewing sewing(tolerance, true, true, true, false);
+    for (const PlanarPolygon* poly : polygons)
+        sewing.Add(MakeSeparateFace(*poly));
+    sewing.Perform();
+    if (sewing.NbFreeEdges() > 0 || sewing.NbMultipleEdges() > 0)
+        return SG_ER_OPEN_SHELL;
+    const TopoDS_Shape sewn = sewing.SewedShape();
+
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    int count = 0;
+    TopoDS_Solid lastSolid;
+    for (TopExp_Explorer it(sewn, TopAbs_SHELL); it.More(); it.Next()) {
+        TopoDS_Shell shell = TopoDS::Shell(it.Current());
+        BRepBuilderAPI_MakeSolid maker(shell);
+        if (!maker.IsDone())
+            return SG_ER_KERNEL_FAILURE;
+        TopoDS_Solid solid = maker.Solid();
+        if (!BRepLib::OrientClosedSolid(solid))
+            return SG_ER_OPEN_SHELL;
+        builder.Add(compound, solid);
+        lastSolid = solid;
+        ++count;
+    }
+    if (count == 0)
+        return SG_ER_OPEN_SHELL;
+    if (count == 1)
+        out = lastSolid;
+    else
+        out = compound;
+    return SG_ER_SUCCESS;
+}
+
+} // namespace
+
+int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out) {
+    if (polygons.size() < 4)
+        return SG_ER_OPEN_SHELL;
+    switch (JoinDirectly(polygons, out)) {
+    case JoinResult::Done:
+        return SG_ER_SUCCESS;
+    case JoinResult::Failed:
+        return SG_ER_OPEN_SHELL;
+    case JoinResult::NeedsSewing:
+        break;
+    }
+    return SewAndClose(polygons, out);
+}
+
+} // namespace sgkernel

@@ -1,0 +1,18 @@
+// Closed solids from planar polygons that meet edge to edge.
+#pragma once
+
+#include "PlanarPolygon.h"
+
+#include <TopoDS_Shape.hxx>
+
+#include <vector>
+
+namespace sgkernel {
+
+// Joins the polygons into closed solids with outward faces: one solid, or a
+// compound of solids for separate shells. Polygons whose vertices and edges
+// coincide are joined directly; others are sewn. Answers an SG_ERROR_CODE;
+// SG_ER_OPEN_SHELL when some edge is not shared by exactly two faces.
+int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out);
+
+} // namespace sgkernel
