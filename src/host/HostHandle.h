@@ -1,0 +1,42 @@
+// Owns one host memory handle and gives it back to the host when it goes.
+#pragma once
+
+#include "host/HostServices.h"
+
+class HostHandle {
+  public:
+    HostHandle() = default;
+    explicit HostHandle(GSHandle handle) : handle_(handle) {}
+    HostHandle(const HostHandle&) = delete;
+    HostHandle& operator=(const HostHandle&) = delete;
+    ~HostHandle() { HostDisposeHandle(handle_); }
+
+    GSHandle* Out() { return &handle_; }
+    GSHandle Get() const { return handle_; }
+    int64_t Size() const { return HostHandleSize(handle_); }
+
+    // Whole records of T the handle holds.
+    template <typename T> int64_t Count() const { return Size() / static_cast<int64_t>(sizeof(T)); }
+    template <typename T> const T& At(int64_t i) const {
+        return reinterpret_cast<const T*>(*handle_)[i];
+    }
+
+  private:
+    GSHandle handle_ = nullptr;
+};
+
+// Owns a memo filled by the host.
+class HostMemo {
+  public:
+    HostMemo() = default;
+    HostMemo(const HostMemo&) = delete;
+    HostMemo& operator=(const HostMemo&) = delete;
+    ~HostMemo() { HostDisposeMemo(&memo_); }
+
+    HostElementMemo* operator->() { return &memo_; }
+    HostElementMemo& operator*() { return memo_; }
+    HostElementMemo* Get() { return &memo_; }
+
+  private:
+    HostElementMemo memo_{};
+};

@@ -1,0 +1,205 @@
+#include "host/HostServices.h"
+
+#include "GS/UniString.h"
+
+#include <cstring>
+
+namespace {
+
+HostServiceTable gTable{};
+bool gReady = false;
+HostToken gToken = nullptr;
+
+template <typename Slot, typename... Args> GSErrCode CallWithToken(Slot slot, Args... args) {
+    if (slot == nullptr)
+        return APIERR_MISSINGCODE;
+    return slot(gToken, args...);
+}
+
+template <typename Slot, typename... Args> GSErrCode CallWithoutToken(Slot slot, Args... args) {
+    if (slot == nullptr)
+        return APIERR_MISSINGCODE;
+    return slot(args...);
+}
+
+} // namespace
+
+void BindHostServices(const HostServiceTable* table) {
+    std::memcpy(&gTable, table, sizeof(HostServiceTable));
+    gReady = true;
+}
+
+bool HostServicesReady() {
+    return gReady;
+}
+
+const HostNamedServices& HostTable() {
+    return gTable;
+}
+
+void SetHostToken(HostToken token) {
+    gToken = token;
+}
+
+HostToken GetHostToken() {
+    return gToken;
+}
+
+GSErrCode HostEnvironment(GSType code, void* par1, void* par2) {
+    return CallWithToken(gTable.Environment, code, par1, par2);
+}
+
+GSErrCode HostOwnLocation(char* buf, int32_t size) {
+    return CallWithToken(gTable.OwnLocation, buf, size);
+}
+
+const HostResourceModule* HostOwnResourceModule() {
+    if (gTable.OwnResourceModule == nullptr)
+        return nullptr;
+    return gTable.OwnResourceModule(gToken);
+}
+
+void* HostMainWindow() {
+    if (gTable.MainWindow == nullptr)
+        return nullptr;
+    return gTable.MainWindow(gToken);
+}
+
+GSErrCode HostKeepInMemory(bool keep) {
+    return CallWithToken(gTable.KeepInMemory, keep);
+}
+
+GSErrCode HostGetElement(HostElementRecord* elem) {
+    return CallWithToken(gTable.GetElement, elem);
+}
+
+GSErrCode HostGetElementMemo(const API_Guid* guid, HostElementMemo* memo, uint64_t mask) {
+    return CallWithToken(gTable.GetElementMemo, guid, memo, mask);
+}
+
+GSErrCode HostDisposeMemo(HostElementMemo* memo) {
+    return CallWithoutToken(gTable.DisposeMemo, memo);
+}
+
+GSErrCode HostCreateElement(HostElementRecord* elem, const HostElementMemo* memo) {
+    return CallWithToken(gTable.CreateElement, elem, memo);
+}
+
+GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,
+                            const HostElementMemo* memo, uint64_t memoMask) {
+    return CallWithToken(gTable.ChangeElement, guid, elem, memo, memoMask);
+}
+
+GSErrCode HostDeleteElements(const API_Guid* guids, int32_t count) {
+    return CallWithToken(gTable.DeleteElements, guids, count);
+}
+
+bool HostElementFilter(const API_Guid* guid, int32_t filterBits) {
+    if (gTable.ElementFilter == nullptr)
+        return false;
+    return gTable.ElementFilter(gToken, guid, filterBits);
+}
+
+GSErrCode HostGetElementList(API_ElemTypeID type, GSHandle* guids, int32_t filterBits,
+                             int32_t reserved) {
+    return CallWithToken(gTable.GetElementList, type, guids, filterBits, reserved);
+}
+
+GSErrCode HostElementTool(const API_Guid* guids, int32_t count, GSType command) {
+    return CallWithToken(gTable.ElementTool, guids, count, command);
+}
+
+GSErrCode HostSearchLibraryPart(HostLibPartRecord* part, bool p1, bool p2) {
+    return CallWithToken(gTable.SearchLibraryPart, part, p1, p2);
+}
+
+GSErrCode HostGetLibraryPart(HostLibPartRecord* part) {
+    return CallWithToken(gTable.GetLibraryPart, part);
+}
+
+GSErrCode HostGetAttribute(API_Attribute* attr) {
+    return CallWithToken(gTable.GetAttribute, attr);
+}
+
+GSErrCode HostModifyAttribute(API_Attribute* attr, int32_t reserved) {
+    return CallWithToken(gTable.ModifyAttribute, attr, reserved);
+}
+
+GSErrCode HostGetSelection(API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
+                           bool inclGroups) {
+    return CallWithToken(gTable.GetSelection, info, neigs, onlyEditable, inclGroups);
+}
+
+GSErrCode HostUndoableCommand(const char16_t* name, UndoableCommandProc proc, void* userData) {
+    return CallWithToken(gTable.UndoableCommand, name, proc, userData);
+}
+
+GSErrCode HostInterface(GSType code, void* par1, void* par2) {
+    return CallWithToken(gTable.Interface, code, par1, par2);
+}
+
+GSErrCode HostWriteReport(const char16_t* text, bool alert) {
+    return CallWithToken(gTable.WriteReport, text, alert);
+}
+
+GSErrCode HostWriteReport(const GS::UniString& text, bool alert) {
+    return HostWriteReport(text.ToUStr(), alert);
+}
+
+GSErrCode HostGoodies(GSType code, void* par1, void* par2) {
+    return CallWithToken(gTable.Goodies, code, par1, par2);
+}
+
+GSErrCode HostGetPreferences(int32_t* version, int32_t* size, void* data) {
+    return CallWithToken(gTable.GetPreferences, version, size, data);
+}
+
+GSErrCode HostSetPreferences(int32_t version, int32_t size, const void* data) {
+    return CallWithToken(gTable.SetPreferences, version, size, data);
+}
+
+GSErrCode HostCatchElementEvents(ElementEventProc handler) {
+    return CallWithToken(gTable.CatchElementEvents, handler);
+}
+
+GSErrCode HostCatchSelectionChange(SelectionChangeProc handler) {
+    return CallWithToken(gTable.CatchSelectionChange, handler);
+}
+
+GSErrCode HostInstallMenuHandler(int32_t menuResID, MenuCommandProc handler) {
+    return CallWithToken(gTable.InstallMenuHandler, menuResID, handler);
+}
+
+GSErrCode HostRegisterMenu(int32_t menuResID, int32_t promptResID, int32_t position,
+                           int32_t flags) {
+    return CallWithoutToken(gTable.RegisterMenu, menuResID, promptResID, position, flags);
+}
+
+GSErrCode HostRegisterModelessWindow(int32_t refId, ModelessWindowProc proc, uint32_t flags,
+                                     const API_Guid* guid) {
+    return CallWithToken(gTable.RegisterModelessWindow, refId, proc, flags, guid);
+}
+
+GSErrCode HostUnregisterModelessWindow(int32_t refId) {
+    return CallWithToken(gTable.UnregisterModelessWindow, refId);
+}
+
+GSHandle HostNewHandle(int64_t size) {
+    if (gTable.NewHandle == nullptr)
+        return nullptr;
+    return gTable.NewHandle(size);
+}
+
+GSErrCode HostDisposeHandle(GSHandle handle) {
+    return CallWithoutToken(gTable.DisposeHandle, handle);
+}
+
+int64_t HostHandleSize(GSHandle handle) {
+    if (gTable.HandleSize == nullptr || handle == nullptr)
+        return 0;
+    return gTable.HandleSize(handle);
+}
+
+GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize) {
+    return CallWithoutToken(gTable.ResizeHandle, handle, newSize);
+}

@@ -1,0 +1,81 @@
+// Thin wrappers over the host's service table. Each passes the add-on's token
+// first (menu registration and the handle services take none) and answers
+// the host's code, or APIERR_MISSINGCODE when the host left the slot empty.
+#pragma once
+
+#include "acapi/HostServices.h"
+
+namespace GS {
+class UniString;
+}
+
+// Copies the host's table (as much of it as this host version knows) and
+// marks the add-on ready.
+void BindHostServices(const HostServiceTable* table);
+bool HostServicesReady();
+const HostNamedServices& HostTable();
+
+void SetHostToken(HostToken token);
+HostToken GetHostToken();
+
+// Environment
+GSErrCode HostEnvironment(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+GSErrCode HostOwnLocation(char* buf, int32_t size);
+const HostResourceModule* HostOwnResourceModule();
+void* HostMainWindow();
+GSErrCode HostKeepInMemory(bool keep);
+
+// Elements
+GSErrCode HostGetElement(HostElementRecord* elem);
+GSErrCode HostGetElementMemo(const API_Guid* guid, HostElementMemo* memo, uint64_t mask);
+GSErrCode HostDisposeMemo(HostElementMemo* memo);
+GSErrCode HostCreateElement(HostElementRecord* elem, const HostElementMemo* memo);
+GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,
+                            const HostElementMemo* memo, uint64_t memoMask);
+GSErrCode HostDeleteElements(const API_Guid* guids, int32_t count);
+bool HostElementFilter(const API_Guid* guid, int32_t filterBits);
+GSErrCode HostGetElementList(API_ElemTypeID type, GSHandle* guids, int32_t filterBits,
+                             int32_t reserved);
+GSErrCode HostElementTool(const API_Guid* guids, int32_t count, GSType command);
+
+// Library parts
+GSErrCode HostSearchLibraryPart(HostLibPartRecord* part, bool p1, bool p2);
+GSErrCode HostGetLibraryPart(HostLibPartRecord* part);
+
+// Attributes
+GSErrCode HostGetAttribute(API_Attribute* attr);
+GSErrCode HostModifyAttribute(API_Attribute* attr, int32_t reserved);
+
+// Selection
+GSErrCode HostGetSelection(API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
+                           bool inclGroups);
+
+// Undoable commands
+GSErrCode HostUndoableCommand(const char16_t* name, UndoableCommandProc proc, void* userData);
+
+// Process window, point input, messages
+GSErrCode HostInterface(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+GSErrCode HostWriteReport(const char16_t* text, bool alert);
+GSErrCode HostWriteReport(const GS::UniString& text, bool alert);
+
+// Goodies
+GSErrCode HostGoodies(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+
+// Preferences
+GSErrCode HostGetPreferences(int32_t* version, int32_t* size, void* data);
+GSErrCode HostSetPreferences(int32_t version, int32_t size, const void* data);
+
+// Notifications and registration
+GSErrCode HostCatchElementEvents(ElementEventProc handler);
+GSErrCode HostCatchSelectionChange(SelectionChangeProc handler);
+GSErrCode HostInstallMenuHandler(int32_t menuResID, MenuCommandProc handler);
+GSErrCode HostRegisterMenu(int32_t menuResID, int32_t promptResID, int32_t position, int32_t flags);
+GSErrCode HostRegisterModelessWindow(int32_t refId, ModelessWindowProc proc, uint32_t flags,
+                                     const API_Guid* guid);
+GSErrCode HostUnregisterModelessWindow(int32_t refId);
+
+// Memory handles (no token)
+GSHandle HostNewHandle(int64_t size);
+GSErrCode HostDisposeHandle(GSHandle handle);
+int64_t HostHandleSize(GSHandle handle);
+GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);

@@ -1,0 +1,106 @@
+#include "vasalas/EntryPoints.h"
+
+#include "generation/AssociativeUpdate.h"
+#include "host/CallbackGuard.h"
+#include "host/HostServices.h"
+#include "host/ResourceStrings.h"
+#include "paletta/PaletteControl.h"
+#include "paletta/VasalasPaletta.h"
+#include "vasalas/AddOnVersion.h"
+#include "vasalas/MenuCommands.h"
+#include "vasalas/PaletteIdentity.h"
+
+#include "GS/UniString.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+template <std::size_t N> void CopyToField(const GS::UniString& text, char16_t (&field)[N]) {
+    const std::size_t n = std::min<std::size_t>(text.GetLength(), N - 1);
+    std::memcpy(field, text.ToUStr(), n * sizeof(char16_t));
+    field[n] = u'\0';
+}
+
+} // namespace
+
+int32_t CheckAddOnEnvironment(API_EnvirParams* envir) {
+    if (envir == nullptr || envir->applicationID != 1)
+        return 0;
+
+    CopyToField(GetResUniString(32501, 1), envir->addOnName);
+
+    char description[1024];
+    std::snprintf(description, sizeof(description), "%s v%d", GetResString(32501, 2),
+                  AddOnVersionNumber);
+    CopyToField(GS::UniString(description, CC_Default), envir->addOnDescription);
+
+    HostKeepInMemory(true);
+    return 2;
+}
+
+GSErrCode RegisterAddOnInterface() {
+    HostRegisterMenu(32510, 32510, 0, 1);
+    HostRegisterMenu(32515, 32515, 12, 0);
+    HostKeepInMemory(true);
+    return NoError;
+}
+
+GSErrCode InitializeAddOn() {
+    GSErrCode err = HostInstallMenuHandler(32510, MenuCommandHandler);
+    if (err == NoError)
+        err = HostInstallMenuHandler(32515, MenuCommandHandler);
+    if (err == NoError)
+        err = HostCatchElementEvents(ElementEventHandler);
+    if (err == NoError)
+        err = HostCatchSelectionChange(SelectionChangeHandler);
+    if (err == NoError) {
+        const API_Guid guid = PaletteGuid.ToAPIGuid();
+        err = HostRegisterModelessWindow(PaletteRefId, PaletteControlCallback, 0x97, &guid);
+    }
+    HostKeepInMemory(true);
+    return err;
+}
+
+GSErrCode FreeAddOnData() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(FreeDataDelayMs));
+    HostUnregisterModelessWindow(PaletteRefId);
+    // Nothing of the add-on may outlive it.
+    DestroyVasalasPaletta();
+    return NoError;
+}
+
+GSErrCode MenuCommandHandler(const API_MenuParams* params) {
+    return GuardedCall(
+        [&] {
+            if (params != nullptr)
+                RunMenuCommand(params->menuResID, params->itemIndex);
+            return NoError;
+        },
+        APIERR_GENERAL);
+}
+
+GSErrCode ElementEventHandler(const API_NotifyElementType* event) {
+    return GuardedCall(
+        [&] {
+            if (event == nullptr)
+                return NoError;
+            switch (event->notifID) {
+            case 3:
+            case 4:
+                UpdateLinkedReinforcement(event->guid);
+                break;
+            case 5:
+                DeleteLinkedReinforcement(event->guid);
+                break;
+            default:
+                break;
+            }
+            return NoError;
+        },
+        APIERR_GENERAL);
+}

@@ -1,0 +1,38 @@
+#include "vasalas/MenuCommands.h"
+
+#include "host/ResourceStrings.h"
+#include "paletta/VasalasPaletta.h"
+#include "vasalas/LibraryLoading.h"
+#include "vasalas/SuspendGroups.h"
+#include "vasalas/UpdateCheck.h"
+#include "vasalas/UsersManual.h"
+
+#include "DG/DG.h"
+
+namespace {
+
+void OpenPalette() {
+    CreateVasalasPaletta();
+    if (VasalasPaletta* palette = GetVasalasPaletta())
+        palette->Show(0x8000);
+}
+
+} // namespace
+
+void RunMenuCommand(int32_t menuResId, int32_t itemIndex) {
+    CheckForUpdate();
+
+    SuspendGroupsOn suspendGroups;
+    DGResetDialogRectangles();
+
+    if (menuResId == MainMenuResId && itemIndex == 1) {
+        LoadLibraryCommand();
+        OpenPalette();
+    } else if (menuResId == MainMenuResId && itemIndex == 2) {
+        OpenUsersManual();
+    } else if (menuResId == SecondMenuResId) {
+        if (LoadReinforcementLibrary() != NoError)
+            ReportResAlert(130, 45);
+        OpenPalette();
+    }
+}

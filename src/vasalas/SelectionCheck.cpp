@@ -1,0 +1,160 @@
+#include "vasalas/SelectionCheck.h"
+
+#include "RfObjectParameters.h"
+#include "host/HostHandle.h"
+#include "host/HostServices.h"
+#include "host/NumberConversion.h"
+#include "host/ResourceStrings.h"
+#include "vasalas/AddOnVersion.h"
+#include "vasalas/LibraryParts.h"
+
+#include "GS/UniString.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+struct RequiredPart {
+    const char* unID;
+    int32_t missingMessage; // in list 130
+};
+
+// Searched in this order; the first nine are the reinforcement objects whose
+// versions are checked.
+constexpr RequiredPart RequiredParts[] = {
+    {LibraryParts::RfRebar, 34},   {LibraryParts::RfSingleRebar, 69},
+    {LibraryParts::RfStirrup, 35}, {LibraryParts::RfConcrete, 50},
+    {LibraryParts::RfMesh, 51},    {LibraryParts::RfColumn, 32},
+    {LibraryParts::RfBeam, 33},    {LibraryParts::RfCrowning, 31},
+    {LibraryParts::RfList, 4},     {LibraryParts::RfArea, 72},
+};
+constexpr int CheckedParts = 9;
+constexpr int SingleRebarPart = 1;
+
+constexpr int32_t AbsentMinVersion = 9999;
+constexpr int32_t AbsentMaxVersion = -1;
+
+// Closes the process window on every way out.
+class ProcessWindow {
+  public:
+    ProcessWindow(const char* title, const char* phaseName, int32_t maxValue, bool showPercent) {
+        API_ProcessWindow window{};
+        CopyText(title, window.title);
+        window.nPhase = 1;
+        HostInterface(FourCC("IPWD"), &window);
+        int32_t phase = 1;
+        API_ProcessPhase phaseRec{};
+        CopyText(phaseName, phaseRec.name);
+        phaseRec.maxval = maxValue;
+        phaseRec.showPercent = showPercent;
+        HostInterface(FourCC("SPRP"), &phase, &phaseRec);
+    }
+    ~ProcessWindow() { HostInterface(FourCC("CPWD")); }
+    ProcessWindow(const ProcessWindow&) = delete;
+    ProcessWindow& operator=(const ProcessWindow&) = delete;
+
+    void Step() {
+        int32_t step = 1;
+        HostInterface(FourCC("IPRV"), &step);
+    }
+    bool Cancelled() { return HostInterface(FourCC("CANC")) != NoError; }
+
+  private:
+    static void CopyText(const char* text8, char16_t (&out)[256]) {
+        const GS::UniString text(text8, CC_Default);
+        const std::size_t n = std::min<std::size_t>(text.GetLength(), 255);
+        std::memcpy(out, text.ToUStr(), n * sizeof(char16_t));
+        out[n] = u'\0';
+    }
+};
+
+// The version range the object admits; the first record of a name counts.
+void ReadVersionRange(const API_Guid& guid, int32_t* minVersion, int32_t* maxVersion) {
+    *minVersion = AbsentMinVersion;
+    *maxVersion = AbsentMaxVersion;
+    HostMemo memo;
+    HostGetElementMemo(&guid, memo.Get(), APIMemoMask_All);
+    for (int64_t i = RfObjectParameters::ParamCount(*memo) - 1; i >= 0; --i) {
+        const API_AddParType& param = RfObjectParameters::ParamAt(*memo, i);
+        if (RfObjectParameters::NameIs(param, "minApiVersion"))
+            *minVersion = TruncateToInt32(param.value.real, AbsentMinVersion);
+        else if (RfObjectParameters::NameIs(param, "maxApiVersion"))
+            *maxVersion = TruncateToInt32(param.value.real, AbsentMaxVersion);
+    }
+}
+
+} // namespace
+
+GSErrCode PrepareSelectedObjects() {
+    int32_t partIndex[CheckedParts] = {};
+    for (int p = 0; p < static_cast<int>(std::size(RequiredParts)); ++p) {
+        HostLibPartRecord part{};
+        part.typeID = 4;
+        std::snprintf(part.ownUnID, sizeof(part.ownUnID), "%s", RequiredParts[p].unID);
+        if (HostSearchLibraryPart(&part, false, false) != NoError) {
+            ReportResAlert(130, RequiredParts[p].missingMessage);
+            return p == SingleRebarPart ? NoError : APIERR_GENERAL;
+        }
+        if (p < CheckedParts)
+            partIndex[p] = part.index;
+    }
+
+    API_SelectionInfo info{};
+    HostHandle neigs;
+    GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
+    HostDisposeHandle(info.marquee);
+    if (err == APIERR_NOSEL)
+        return NoError;
+    if (err != NoError)
+        return err;
+    if (info.typeID == 0)
+        return NoError;
+
+    const int64_t count = neigs.Count<API_Neig>();
+    const bool large = count > 200;
+    ProcessWindow process(GetResString(131, 11), GetResString(131, large ? 13 : 11),
+                          static_cast<int32_t>(count), large);
+
+    for (int64_t i = 0; i < count; ++i) {
+        process.Step();
+        if (process.Cancelled())
+            return APIERR_GENERAL;
+
+        const API_Guid guid = neigs.At<API_Neig>(i).guid;
+        HostElementRecord elem{};
+        elem.header.guid = guid;
+        if (HostGoodies(FourCC("NTOE"), &elem) != NoError)
+            return NoError;
+        if (elem.header.typeID != API_ObjectID)
+            continue;
+        elem = HostElementRecord{};
+        elem.header.guid = guid;
+        if (HostGetElement(&elem) != NoError)
+            continue;
+        bool reinforcement = false;
+        for (int p = 0; p < CheckedParts; ++p)
+            reinforcement = reinforcement || elem.object.libInd == partIndex[p];
+        if (!reinforcement)
+            continue;
+
+        const GSErrCode scriptErr = RfObjectParameters::RunParameterScript(&elem);
+
+        int32_t minVersion = 0;
+        int32_t maxVersion = 0;
+        ReadVersionRange(guid, &minVersion, &maxVersion);
+        if (minVersion > AddOnVersionNumber || maxVersion < AddOnVersionNumber) {
+            ReportResAlert(130, 49);
+            return APIERR_GENERAL;
+        }
+        if (scriptErr != NoError) {
+            char text[1024];
+            std::snprintf(text, sizeof(text), "Error: %d", static_cast<int>(scriptErr));
+            ReportAlert(text);
+            return scriptErr;
+        }
+    }
+    return NoError;
+}

@@ -1,0 +1,231 @@
+#include "AddonHost.h"
+
+#include "vasalas/LibraryLoading.h"
+#include "vasalas/SelectionCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using hostsim::Param;
+
+std::string MissingText(const std::string& part) {
+    return "Can't find '" + part +
+           "' object! The library is not loaded or the product library is outdated!";
+}
+
+class LibraryCheckTest : public AddonTest {
+  protected:
+    void SetUp() override {
+        AddonTest::SetUp();
+        LoadLibrary();
+    }
+    void HidePart(const std::string& name) {
+        for (hostsim::LibPart& part : project().libParts)
+            if (part.name == name)
+                part.ownUnID = "{00000000-0000-0000-0000-000000000000}-"
+                               "{00000000-0000-0000-0000-000000000000}";
+    }
+    API_Guid AddVersioned(const hostsim::ParamList& versions) {
+        const API_Guid guid = AddRebar(versions);
+        return guid;
+    }
+    void RemoveParam(const API_Guid& guid, const std::string& name) {
+        hostsim::Element* elem = project().Find(guid);
+        auto& params = elem->params;
+        params.erase(std::remove_if(params.begin(), params.end(),
+                                    [&](const Param& p) { return p.name == name; }),
+                     params.end());
+    }
+};
+
+TEST_F(LibraryCheckTest, LoadingTwiceAddsTheFileOnce) {
+    project().libraryList.clear();
+    EXPECT_EQ(LoadReinforcementLibrary(), NoError);
+    EXPECT_EQ(LoadReinforcementLibrary(), NoError);
+    ASSERT_EQ(project().libraryList.size(), 1u);
+    EXPECT_EQ(project().libraryList[0], hostsim::NormalisePath(host().DefaultLibraryPath()));
+}
+
+TEST_F(LibraryCheckTest, AFailingLibraryListIsAnswered) {
+    const GSErrCode code = static_cast<GSErrCode>(0x81060042u);
+    host().faults().Inject("Environment:GLIB", 1, code);
+    EXPECT_EQ(LoadReinforcementLibrary(), code);
+}
+
+struct MissingPartCase {
+    const char* part;
+    GSErrCode answer;
+};
+
+class MissingPartTest : public LibraryCheckTest,
+                        public ::testing::WithParamInterface<MissingPartCase> {};
+
+TEST_P(MissingPartTest, IsReported) {
+    // An outdated object: only examined when the part search gets through.
+    project().Select(
+        {AddVersioned({Param::Number("minApiVersion", 200), Param::Number("maxApiVersion", 200)})});
+    HidePart(GetParam().part);
+    EXPECT_EQ(PrepareSelectedObjects(), GetParam().answer);
+    EXPECT_EQ(journal().ReportTexts(), (std::vector<std::string>{MissingText(GetParam().part)}));
+    EXPECT_TRUE(journal().processWindows.empty());
+    EXPECT_TRUE(journal().scriptRuns.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPart, MissingPartTest,
+                         ::testing::Values(MissingPartCase{"rf_rebar", APIERR_GENERAL},
+                                           MissingPartCase{"rf_single_rebar", NoError},
+                                           MissingPartCase{"rf_stirrup", APIERR_GENERAL},
+                                           MissingPartCase{"rf_concrete", APIERR_GENERAL},
+                                           MissingPartCase{"rf_mesh", APIERR_GENERAL},
+                                           MissingPartCase{"rf_column", APIERR_GENERAL},
+                                           MissingPartCase{"rf_beam", APIERR_GENERAL},
+                                           MissingPartCase{"rf_crowning", APIERR_GENERAL},
+                                           MissingPartCase{"rf_area", APIERR_GENERAL}));
+
+TEST_F(LibraryCheckTest, MissingListHasItsShortMessage) {
+    HidePart("rf_list");
+    EXPECT_EQ(PrepareSelectedObjects(), APIERR_GENERAL);
+    EXPECT_EQ(journal().ReportTexts(), (std::vector<std::string>{"Can't find 'rf_list' object!"}));
+}
+
+TEST_F(LibraryCheckTest, AnUnloadedLibraryFailsAtTheFirstPart) {
+    project().libraryList.clear();
+    EXPECT_EQ(PrepareSelectedObjects(), APIERR_GENERAL);
+    EXPECT_EQ(journal().ReportTexts(), (std::vector<std::string>{MissingText("rf_rebar")}));
+}
+
+struct VersionCase {
+    const char* label;
+    bool withMin;
+    double minVersion;
+    bool withMax;
+    double maxVersion;
+    bool passes;
+};
+
+class VersionRangeTest : public LibraryCheckTest,
+                         public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionRangeTest, DecidesWhetherTheCommandRuns) {
+    const VersionCase& c = GetParam();
+    const API_Guid rebar = AddRebar({Param::Number("minApiVersion", c.minVersion),
+                                     Param::Number("maxApiVersion", c.maxVersion)});
+    if (!c.withMin)
+        RemoveParam(rebar, "minApiVersion");
+    if (!c.withMax)
+        RemoveParam(rebar, "maxApiVersion");
+    project().Select({rebar});
+
+    EXPECT_EQ(PrepareSelectedObjects(), c.passes ? NoError : APIERR_GENERAL);
+    if (c.passes)
+        EXPECT_TRUE(journal().reports.empty());
+    else
+        EXPECT_EQ(journal().ReportTexts(),
+                  (std::vector<std::string>{
+                      "Version number of the AddOn and the Library is not the same!"}));
+    ASSERT_EQ(journal().processWindows.size(), 1u);
+    EXPECT_TRUE(journal().processWindows[0].closed);
+    ASSERT_EQ(journal().scriptRuns.size(), 1u);
+    EXPECT_EQ(journal().scriptRuns[0].guid, rebar);
+    EXPECT_EQ(journal().scriptRuns[0].flags, 0x10000000);
+    EXPECT_FALSE(journal().scriptRuns[0].inCommand);
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Ranges, VersionRangeTest,
+                         ::testing::Values(VersionCase{"exact", true, 312, true, 312, true},
+                                           VersionCase{"wide", true, 100, true, 999, true},
+                                           VersionCase{"fractions", true, 312.9, true, 312.1, true},
+                                           VersionCase{"tooNew", true, 313, true, 400, false},
+                                           VersionCase{"tooOld", true, 200, true, 311, false},
+                                           VersionCase{"absent", false, 0, false, 0, false},
+                                           VersionCase{"noMax", true, 300, false, 0, false},
+                                           VersionCase{"hugeMin", true, 1e300, true, 400, false},
+                                           VersionCase{"hugeRange", true, -1e300, true, 1e300,
+                                                       true},
+                                           VersionCase{"nanMin", true, NaN, true, 400, false},
+                                           VersionCase{"nanMax", true, 300, true, NaN, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(LibraryCheckTest, OtherObjectsAndElementsAreLeftAlone) {
+    const API_Guid area = project().AddObject("rf_area", {0, 0});
+    const API_Guid wall = project().AddElement(API_WallID);
+    project().Select({area, wall});
+    EXPECT_EQ(PrepareSelectedObjects(), NoError);
+    EXPECT_TRUE(journal().scriptRuns.empty());
+    EXPECT_TRUE(journal().reports.empty());
+}
+
+TEST_F(LibraryCheckTest, NothingSelectedOpensNoProcessWindow) {
+    EXPECT_EQ(PrepareSelectedObjects(), NoError);
+    EXPECT_TRUE(journal().processWindows.empty());
+}
+
+TEST_F(LibraryCheckTest, AFailingSelectionFetchStopsSilently) {
+    const GSErrCode code = static_cast<GSErrCode>(0x81060044u);
+    project().Select({AddRebar()});
+    host().faults().Inject("GetSelection", 1, code);
+    EXPECT_EQ(PrepareSelectedObjects(), code);
+    EXPECT_TRUE(journal().reports.empty());
+    EXPECT_TRUE(journal().processWindows.empty());
+}
+
+struct PhaseCase {
+    int objects;
+    const char* phase;
+    bool showPercent;
+};
+
+class PhaseTest : public LibraryCheckTest, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(PhaseTest, NamesThePhaseBySelectionSize) {
+    std::vector<API_Guid> rebars;
+    for (int i = 0; i < GetParam().objects; ++i)
+        rebars.push_back(
+            AddRebar({Param::Number("minApiVersion", 312), Param::Number("maxApiVersion", 312)}));
+    project().Select(rebars);
+    EXPECT_EQ(PrepareSelectedObjects(), NoError);
+    ASSERT_EQ(journal().processWindows.size(), 1u);
+    const hostsim::ProcessWindowRecord& window = journal().processWindows[0];
+    EXPECT_EQ(window.title, "Preprocessing");
+    EXPECT_EQ(window.nPhase, 1);
+    ASSERT_EQ(window.phases.size(), 1u);
+    EXPECT_EQ(window.phases[0].name, GetParam().phase);
+    EXPECT_EQ(window.phases[0].maxValue, GetParam().objects);
+    EXPECT_EQ(window.phases[0].showPercent, GetParam().showPercent);
+    EXPECT_TRUE(window.closed);
+    EXPECT_EQ(journal().scriptRuns.size(), static_cast<std::size_t>(GetParam().objects));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PhaseTest,
+                         ::testing::Values(PhaseCase{200, "Preprocessing", false},
+                                           PhaseCase{201, "This could take a few minutes...",
+                                                     true}));
+
+TEST_F(LibraryCheckTest, CancelStopsWithoutAMessage) {
+    project().Select({AddRebar(), AddRebar()});
+    host().script().CancelProcessAt(2);
+    EXPECT_EQ(PrepareSelectedObjects(), APIERR_GENERAL);
+    EXPECT_TRUE(journal().reports.empty());
+    ASSERT_EQ(journal().processWindows.size(), 1u);
+    EXPECT_TRUE(journal().processWindows[0].closed);
+    EXPECT_EQ(journal().scriptRuns.size(), 1u);
+}
+
+TEST_F(LibraryCheckTest, AFailingScriptIsReportedWithItsCode) {
+    project().Select(
+        {AddRebar({Param::Number("minApiVersion", 312), Param::Number("maxApiVersion", 312)})});
+    const GSErrCode code = static_cast<GSErrCode>(0x81060123u);
+    host().faults().Inject("Goodies:RPAS", 1, code);
+    EXPECT_EQ(PrepareSelectedObjects(), code);
+    EXPECT_EQ(journal().ReportTexts(),
+              (std::vector<std::string>{"Error: " + std::to_string(code)}));
+    ASSERT_EQ(journal().processWindows.size(), 1u);
+    EXPECT_TRUE(journal().processWindows[0].closed);
+}
+
+} // namespace

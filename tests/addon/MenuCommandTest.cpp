@@ -1,0 +1,84 @@
+#include "AddonHost.h"
+
+#include "vasalas/PaletteIdentity.h"
+
+#include <algorithm>
+
+namespace {
+
+class MenuCommandTest : public AddonTest {
+  protected:
+    bool LibraryLoaded() {
+        const auto& list = project().libraryList;
+        return std::find(list.begin(), list.end(),
+                         hostsim::NormalisePath(host().DefaultLibraryPath())) != list.end();
+    }
+    bool PaletteShown() {
+        const hostsim::ModelessRecord* palette = journal().FindModeless(PaletteRefId);
+        return palette != nullptr && palette->shown && palette->lastShowFlags == 0x8000;
+    }
+};
+
+TEST_F(MenuCommandTest, SuspendGroupsIsOnDuringTheCommandAndOffAgainAfterwards) {
+    project().suspendGroups = false;
+    EXPECT_EQ(host().InvokeMenu(32510, 1), NoError);
+    EXPECT_EQ(journal().suspendToggles, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(project().suspendGroups);
+    EXPECT_EQ(journal().resetDialogRectangles, 1);
+    EXPECT_TRUE(LibraryLoaded());
+    EXPECT_TRUE(PaletteShown());
+    EXPECT_TRUE(journal().reports.empty());
+}
+
+TEST_F(MenuCommandTest, SuspendGroupsAlreadyOnStaysOn) {
+    project().suspendGroups = true;
+    EXPECT_EQ(host().InvokeMenu(32510, 1), NoError);
+    EXPECT_TRUE(journal().suspendToggles.empty());
+    EXPECT_TRUE(project().suspendGroups);
+    EXPECT_TRUE(PaletteShown());
+}
+
+TEST_F(MenuCommandTest, SecondMenuLoadsTheLibraryOnceAndOpensThePalette) {
+    EXPECT_EQ(host().InvokeMenu(32515, 1), NoError);
+    EXPECT_EQ(host().InvokeMenu(32515, 1), NoError);
+    EXPECT_EQ(std::count(project().libraryList.begin(), project().libraryList.end(),
+                         hostsim::NormalisePath(host().DefaultLibraryPath())),
+              1);
+    EXPECT_TRUE(PaletteShown());
+    EXPECT_TRUE(journal().reports.empty());
+}
+
+struct FailingLoadCase {
+    int32_t menu;
+    const char* failingService;
+};
+
+class FailingLoadTest : public MenuCommandTest,
+                        public ::testing::WithParamInterface<FailingLoadCase> {};
+
+TEST_P(FailingLoadTest, IsReportedAndThePaletteOpensAllTheSame) {
+    host().faults().Inject(GetParam().failingService, 1, APIERR_GENERAL);
+    EXPECT_EQ(host().InvokeMenu(GetParam().menu, 1), NoError);
+    ASSERT_EQ(journal().reports.size(), 1u);
+    EXPECT_EQ(journal().reports[0].text, "Library loading failed!");
+    EXPECT_TRUE(journal().reports[0].alert);
+    EXPECT_TRUE(PaletteShown());
+    EXPECT_FALSE(project().suspendGroups);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMenus, FailingLoadTest,
+                         ::testing::Values(FailingLoadCase{32510, "Environment:ALIB"},
+                                           FailingLoadCase{32515, "Environment:ALIB"},
+                                           FailingLoadCase{32515, "Environment:GLIB"},
+                                           FailingLoadCase{32510, "OwnLocation"}));
+
+TEST_F(MenuCommandTest, UnknownItemsDoNothingButRestoreSuspendGroups) {
+    project().suspendGroups = false;
+    EXPECT_EQ(host().InvokeMenu(32510, 3), NoError);
+    EXPECT_EQ(journal().suspendToggles, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(LibraryLoaded());
+    EXPECT_TRUE(journal().shellOpens.empty());
+    EXPECT_TRUE(journal().reports.empty());
+}
+
+} // namespace
