@@ -25,6 +25,10 @@ constexpr GSErrCode APIERR_BADID = static_cast<GSErrCode>(0x81060012u);
 constexpr GSErrCode APIERR_BADINDEX = static_cast<GSErrCode>(0x81060010u);
 constexpr GSErrCode APIERR_CANCEL = static_cast<GSErrCode>(0x81060390u);
 constexpr GSErrCode APIERR_MEMFULL = static_cast<GSErrCode>(0x81060006u);
+// The element lies on a locked layer: the host refuses to change or delete it.
+constexpr GSErrCode APIERR_LOCKEDLAY = static_cast<GSErrCode>(0x81060074u);
+// A record or handle passed in does not hold what its fields say.
+constexpr GSErrCode APIERR_BADPARS = static_cast<GSErrCode>(0x81060004u);
 
 // Four ASCII letters packed into 32 bits, first letter highest.
 constexpr GSType FourCC(const char (&s)[5])
@@ -139,7 +143,11 @@ struct API_AddParType {
         char16_t uStr[API_UAddParStrLen];
         GSHandle array;       // dim1 x dim2 doubles, or texts back to back each ended by 0
     } value;
+    int16_t typeMod;          // API_ParSimple: value.real / value.uStr; API_ParArray: value.array
 };
+
+constexpr int16_t API_ParSimple = 0;
+constexpr int16_t API_ParArray = 2;
 
 // An element's variable-length data. Unused handles are null.
 struct HostElementMemo {

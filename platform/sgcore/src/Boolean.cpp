@@ -1,6 +1,7 @@
 // Boolean intersection of two solids, split into its separate solids.
 #include "KernelState.h"
 #include "ObjectsImpl.h"
+#include "PlanarIntersection.h"
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <TopExp_Explorer.hxx>
@@ -9,12 +10,42 @@
 using sgkernel::Fail;
 using sgkernel::Guarded;
 
+namespace {
+
+// Hands the pieces to a new group; none when there are none.
+sgCGroup* GroupOf(const std::vector<TopoDS_Shape>& pieces) {
+    auto group = std::make_unique<sgCGroup>();
+    for (const TopoDS_Shape& piece : pieces) {
+        group->pieces.push_back(nullptr);
+        group->pieces.back() = sgkernel::NewSolidObject(piece);
+    }
+    if (group->pieces.empty())
+        return Fail<sgCGroup*>(SG_ER_EMPTY_RESULT, nullptr);
+    group->list.count = static_cast<int>(group->pieces.size());
+    return group.release();
+}
+
+} // namespace
+
 namespace sgBoolean {
 
 sgCGroup* Intersection(const sgC3DObject& a, const sgC3DObject& b) {
     return Guarded<sgCGroup*>(nullptr, [&]() -> sgCGroup* {
         if (!a.impl || !b.impl || a.impl->shape.IsNull() || b.impl->shape.IsNull())
             return Fail<sgCGroup*>(SG_ER_BAD_ARGUMENT, nullptr);
+        std::vector<TopoDS_Shape> pieces;
+        if (sgkernel::PlanarIntersectionEnabled()) {
+            switch (sgkernel::IntersectPlanar(a.impl->shape, b.impl->shape, pieces)) {
+            case sgkernel::PlanarOutcome::Done:
+                return GroupOf(pieces);
+            case sgkernel::PlanarOutcome::Empty:
+                return Fail<sgCGroup*>(SG_ER_EMPTY_RESULT, nullptr);
+            case sgkernel::PlanarOutcome::Unsupported:
+                pieces.clear();
+                break;
+            }
+        }
+
         TopTools_ListOfShape arguments, tools;
         arguments.Append(a.impl->shape);
         tools.Append(b.impl->shape);
@@ -31,15 +62,9 @@ sgCGroup* Intersection(const sgC3DObject& a, const sgC3DObject& b) {
         if (!common.IsDone() || common.HasErrors())
             return Fail<sgCGroup*>(SG_ER_KERNEL_FAILURE, nullptr);
 
-        auto group = std::make_unique<sgCGroup>();
-        for (TopExp_Explorer it(common.Shape(), TopAbs_SOLID); it.More(); it.Next()) {
-            group->pieces.push_back(nullptr);
-            group->pieces.back() = sgkernel::NewSolidObject(it.Current());
-        }
-        if (group->pieces.empty())
-            return Fail<sgCGroup*>(SG_ER_EMPTY_RESULT, nullptr);
-        group->list.count = static_cast<int>(group->pieces.size());
-        return group.release();
+        for (TopExp_Explorer it(common.Shape(), TopAbs_SOLID); it.More(); it.Next())
+            pieces.push_back(it.Current());
+        return GroupOf(pieces);
     });
 }
 

@@ -1,0 +1,225 @@
+#include "CurvedWallBand.h"
+
+#include "JsonRead.h"
+#include "PlanContour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace quolix {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoDegrees = 0.03490658503988659;
+constexpr double kSnapAngle = 8.726646259971648e-5;    // 0.005 degrees
+constexpr double kBucketWidth = 0.0008726646259971648; // 0.05 degrees
+constexpr double kRimTolerance = 0.01;
+constexpr double kDuplicateDistance = 0.02;
+
+double Wrap(double angle) {
+    return angle - std::floor(angle / kTwoPi) * kTwoPi;
+}
+
+// Angles of rim points relative to the wall's start angle.
+class AngleOrder {
+  public:
+    AngleOrder(double startAngle, double endAngle)
+        : start_(Wrap(startAngle)), full_(std::fabs(endAngle - startAngle - kTwoPi) < kSnapAngle) {}
+
+    double Rel(const SG_POINT& p, bool wrapNearFull) const {
+        double angle = std::atan2(p.y, p.x);
+        if (!full_) {
+            // Just below the start counts as the start.
+            const double below = Wrap(start_ - Wrap(angle));
+            if (below > 0 && below < kSnapAngle)
+                angle = start_;
+        }
+        const double rel = Wrap(Wrap(angle) - start_);
+        if (wrapNearFull && !full_ && std::fabs(rel - kTwoPi) < kSnapAngle)
+            return 0.0;
+        return rel;
+    }
+
+    void Sort(std::vector<SG_POINT>& points, bool wrapNearFull) const {
+        std::vector<std::pair<double, SG_POINT>> keyed;
+        keyed.reserve(points.size());
+        for (const SG_POINT& p : points)
+            keyed.emplace_back(Rel(p, wrapNearFull), p);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        points.clear();
+        for (const auto& k : keyed)
+            if (points.empty() ||
+                sgSpaceMath::PointsDistance(points.back(), k.second) >= kDuplicateDistance)
+                points.push_back(k.second);
+    }
+
+  private:
+    double start_;
+    bool full_;
+};
+
+// Step histogram: steps within 0.05 degrees share the bucket of the first.
+struct AngleKeyLess {
+    bool operator()(double a, double b) const { return a < b - kBucketWidth; }
+};
+
+} // namespace
+
+double PolarAngle(const SG_POINT& centre, const SG_POINT& point) {
+    return Wrap(std::atan2(point.y - centre.y, point.x - centre.x));
+}
+
+double OuterRadius(const picojson::array& polygon2d) {
+    double radius = std::numeric_limits<double>::lowest();
+    size_t i = 0;
+    while (i < polygon2d.size()) {
+        const std::optional<int32_t> code = TryTruncateToInt32(polygon2d[i].get<double>());
+        if (code && *code == 0) {
+            i += 3;
+        } else if (code && *code == 1) {
+            if (i + 5 < polygon2d.size())
+                radius = std::max(radius, polygon2d[i + 5].get<double>());
+            i += 7;
+        } else {
+            i += 1;
+        }
+    }
+    return radius;
+}
+
+std::vector<SG_POINT> RimPoints(const std::vector<SG_POINT>& vertices, const SG_POINT& centre,
+                                double radius) {
+    std::vector<SG_POINT> rim;
+    for (const SG_POINT& v : vertices) {
+        const double dx = v.x - centre.x, dy = v.y - centre.y;
+        if (std::fabs(std::sqrt(dx * dx + dy * dy) - radius) < kRimTolerance)
+            rim.push_back({dx, dy, 0.0});
+    }
+    return rim;
+}
+
+void SortRimPoints(std::vector<SG_POINT>& points, double startAngle, double endAngle) {
+    AngleOrder(startAngle, endAngle).Sort(points, true);
+}
+
+double DominantAngularStep(std::vector<SG_POINT> points, double startAngle, double endAngle) {
+    AngleOrder(startAngle, endAngle).Sort(points, false);
+
+    std::map<double, int32_t, AngleKeyLess> histogram;
+    double largest = 0.0;
+    bool counted = false;
+    for (size_t i = 0; i + 2 < points.size(); ++i) {
+        const double a = Wrap(std::atan2(points[i].y, points[i].x));
+        const double b = Wrap(std::atan2(points[i + 1].y, points[i + 1].x));
+        double e = Wrap(b - a);
+        if (e > kTwoPi / 2)
+            e = Wrap(a - b);
+        histogram.emplace(e, 0).first->second += 1;
+        if (!counted || e > largest)
+            largest = e;
+        counted = true;
+    }
+    if (!counted)
+        return 0.0;
+
+    double step = largest;
+    if (histogram.find(largest)->second == 1) {
+        auto best = histogram.begin();
+        for (auto it = histogram.begin(); it != histogram.end(); ++it)
+            if (it->second > best->second)
+                best = it;
+        if (best->second > 1)
+            step = best->first;
+    }
+    return step;
+}
+
+int ArcPoints(const SG_POINT& first, const SG_POINT& last, double radius, double step,
+              std::vector<SG_POINT>& points) {
+    points.clear();
+    const double a0 = Wrap(std::atan2(first.y, first.x));
+    const double a1 = Wrap(std::atan2(last.y, last.x));
+    const double sweep = Wrap(a1 - a0);
+    const double limit = sweep - kHalfDegree;
+
+    if (!(step / 2 >= limit)) {
+        // Inner points needed: the step must reach the end within the cap.
+        if (!(step > 0) || !std::isfinite(step) || (limit - step / 2) / step > kMaxArcPoints)
+            return 0;
+    }
+
+    auto add = [&](double angle) {
+        points.push_back({radius * std::cos(angle), radius * std::sin(angle), 0.0});
+    };
+    add(a0 - kTwoDegrees);
+    add(a0);
+    for (int i = 0; i <= kMaxArcPoints; ++i) {
+        const double offset = step / 2 + i * step;
+        if (!(offset < limit))
+            break;
+        add(a0 + offset);
+    }
+    add(a1);
+    add(a1 + kTwoDegrees);
+    return static_cast<int>(points.size());
+}
+
+std::vector<SG_POINT> RingPolygon(const std::vector<SG_POINT>& arc, const SG_POINT& centre,
+                                  double q, double r) {
+    std::vector<SG_POINT> ring;
+    ring.reserve(arc.size() * 2);
+    auto pulled = [&](const SG_POINT& p, double depth) {
+        SG_POINT u{-p.x, -p.y, -p.z};
+        sgSpaceMath::NormalVector(u);
+        return p + u * depth + centre;
+    };
+    for (const SG_POINT& p : arc)
+        ring.push_back(pulled(p, q));
+    for (auto it = arc.rbegin(); it != arc.rend(); ++it)
+        ring.push_back(pulled(*it, r));
+    return ring;
+}
+
+SG_POINT ArcCentre(const picojson::value& request) {
+    const picojson::value& origo = Field(request, "origo");
+    return {Number(origo, "x"), Number(origo, "y"), 0.0};
+}
+
+KernelPtr<sgC3DObject> BuildCurvedBand(const picojson::value& request, const WallLayer& layer,
+                                       const std::vector<SG_POINT>& vertices) {
+    const SG_POINT centre = ArcCentre(request);
+    const double radius = OuterRadius(Array(request, "polygon2d"));
+    std::vector<SG_POINT> rim = RimPoints(vertices, centre, radius);
+
+    const picojson::value& refline = Field(request, "refline");
+    const picojson::value& start = Field(refline, "start");
+    const picojson::value& end = Field(refline, "end");
+    const double startAngle = PolarAngle(centre, {Number(start, "x"), Number(start, "y"), 0.0});
+    const double endAngle = PolarAngle(centre, {Number(end, "x"), Number(end, "y"), 0.0});
+    const double height = Number(request, "height");
+
+    const double step = DominantAngularStep(rim, startAngle, endAngle);
+    SortRimPoints(rim, startAngle, endAngle);
+    if (rim.size() < 2)
+        return nullptr;
+
+    std::vector<SG_POINT> arc;
+    if (ArcPoints(rim.front(), rim.back(), radius, step, arc) == 0)
+        return nullptr;
+    std::reverse(arc.begin(), arc.end());
+
+    std::vector<SG_POINT> section = RingPolygon(arc, centre, layer.startDepth, layer.endDepth);
+    for (SG_POINT& p : section)
+        p.z = -1.0;
+    KernelPtr<sgCContour> contour = ClosedPlanContour(section.data(), section.size());
+    if (!contour)
+        return nullptr;
+    return KernelPtr<sgC3DObject>(
+        sgKinematic::Extrude(*contour, nullptr, 0, SG_POINT{0.0, 0.0, height + 2.0}, true));
+}
+
+} // namespace quolix

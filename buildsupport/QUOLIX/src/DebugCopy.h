@@ -1,0 +1,15 @@
+// Optional copies of requests for debugging, written only when the
+// environment variable QUOLIX_DEBUG_DIR names a folder.
+#pragma once
+
+#include <string>
+
+namespace quolix {
+
+constexpr const char* kDebugDirVariable = "QUOLIX_DEBUG_DIR";
+
+// Replaces <folder>/<fileName> with text in one step (temporary file, then
+// rename). Failures are silent: nothing is written.
+void WriteDebugCopy(const char* fileName, const std::string& text);
+
+} // namespace quolix

@@ -1,0 +1,83 @@
+#include "LayerCut.h"
+
+#include "ExtractLayerPolygons.h"
+#include "TraceLog.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace quolix {
+
+namespace {
+
+KernelPtr<sgCGroup> Intersect(const sgC3DObject& band, const sgC3DObject& body) {
+    KernelPtr<sgCGroup> group(sgBoolean::Intersection(band, body));
+    if (!group)
+        group.reset(sgBoolean::Intersection(body, band));
+    if (!group)
+        TraceLog(L"Line Error: %d\n", sgGetLastError());
+    return group;
+}
+
+} // namespace
+
+void GatherPolygons(const std::string& document, picojson::array& polygons) {
+    picojson::value root;
+    const std::string error = picojson::parse(root, document);
+    if (!error.empty())
+        throw std::runtime_error("piece answer is not JSON");
+    for (const picojson::value& polygon : root.get("polygons").get<picojson::array>())
+        polygons.push_back(polygon);
+}
+
+void CutAndExtract(const sgC3DObject* band, const sgC3DObject* body,
+                   const LayerExtraction& extraction, std::string& answer) {
+    if (!band || !body || !extraction.selector)
+        return;
+    KernelPtr<sgCGroup> group = Intersect(*band, *body);
+    if (!group)
+        return;
+
+    const sgCGroup::ChildrenList* children = group->GetChildrenList();
+    const int count = children ? children->GetCount() : 0;
+    if (count < 0)
+        return;
+    std::vector<sgCObject*> raw(static_cast<size_t>(count), nullptr);
+    if (!group->BreakGroup(raw.data()))
+        return;
+    group.reset();
+    std::vector<KernelPtr<sgCObject>> pieces;
+    pieces.reserve(raw.size());
+    for (sgCObject* p : raw)
+        pieces.emplace_back(p);
+
+    sgCScene* scene = sgCScene::GetScene();
+    bool answered = false;
+    picojson::array polygons;
+    for (KernelPtr<sgCObject>& piece : pieces) {
+        if (!piece)
+            continue;
+        std::string document;
+        std::vector<sgCObject*> faces =
+            ExtractLayerPolygons(piece.get(), *extraction.selector, extraction.target, document,
+                                 extraction.tilted, extraction.origin);
+        // The scene owns what it is handed.
+        for (sgCObject* face : faces)
+            if (scene->AttachObject(face))
+                face->SetAttribute(0, 20);
+        if (!document.empty()) {
+            GatherPolygons(document, polygons);
+            answered = true;
+        }
+        if (extraction.keepPieces) {
+            sgCObject* kept = piece.release();
+            if (scene->AttachObject(kept))
+                kept->SetAttribute(0, 10);
+        }
+    }
+    if (answered)
+        answer =
+            picojson::value(picojson::object{{"polygons", picojson::value(polygons)}}).serialize();
+}
+
+} // namespace quolix

@@ -1,0 +1,76 @@
+#include "SlabRequest.h"
+
+#include "BodyModel.h"
+#include "DebugCopy.h"
+#include "IslandSelector.h"
+#include "JsonRead.h"
+#include "LayerCut.h"
+#include "PlanContour.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace quolix {
+
+SlabBox SlabLayerBox(const std::vector<SG_POINT>& vertices, double startDepth, double endDepth) {
+    SlabBox box;
+    const double big = std::numeric_limits<double>::max();
+    box.xMin = box.yMin = big;
+    box.xMax = box.yMax = box.zMax = -big;
+    for (const SG_POINT& v : vertices) {
+        box.xMin = std::min(box.xMin, v.x);
+        box.xMax = std::max(box.xMax, v.x);
+        box.yMin = std::min(box.yMin, v.y);
+        box.yMax = std::max(box.yMax, v.y);
+        box.zMax = std::max(box.zMax, v.z);
+    }
+    box.startDepth = startDepth;
+    box.endDepth = endDepth;
+    if (box.startDepth < 0) {
+        box.startDepth = 0.05;
+        box.endDepth = 0.1;
+    }
+    const double z = box.zMax - box.endDepth;
+    box.corners[0] = {box.xMin - 1, box.yMax + 1, z};
+    box.corners[1] = {box.xMin - 1, box.yMin - 1, z};
+    box.corners[2] = {box.xMax + 1, box.yMin - 1, z};
+    box.corners[3] = {box.xMax + 1, box.yMax + 1, z};
+    box.sweep = {0.0, 0.0, box.endDepth - box.startDepth};
+    return box;
+}
+
+int32_t BuildSlabPolygons(const std::string& request, std::string& answer) {
+    sgCScene::GetScene()->Clear();
+    picojson::value root;
+    if (!picojson::parse(root, request).empty())
+        return 0;
+    WriteDebugCopy("testslab.json", request);
+
+    root.get<picojson::object>();
+    BodyModel body;
+    body.vertices = ReadBodyVertices(root);
+    ReadBodyNormals(root);
+    body.edges = ReadBodyEdges(root);
+    body.polygons = ReadBodyPolygons(root);
+    const double startDepth = Number(root, "startdepth");
+    const double endDepth = Number(root, "enddepth");
+    if (body.vertices.empty())
+        throw std::domain_error("slab without vertices");
+
+    const KernelPtr<sgC3DObject> solid = BuildBodySolid(body);
+    const SlabBox box = SlabLayerBox(body.vertices, startDepth, endDepth);
+    KernelPtr<sgC3DObject> band;
+    KernelPtr<sgCContour> contour = ClosedPlanContour(box.corners, 4);
+    if (contour)
+        band.reset(sgKinematic::Extrude(*contour, nullptr, 0, box.sweep, true));
+
+    const SimpleNormalSelector selector(SG_POINT{0, 0, 1}, false);
+    LayerExtraction extraction;
+    extraction.selector = &selector;
+    extraction.target = {0, 0, 1};
+    CutAndExtract(band.get(), solid.get(), extraction, answer);
+    return 0;
+}
+
+} // namespace quolix

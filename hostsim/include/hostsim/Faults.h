@@ -1,0 +1,38 @@
+// Fault injection: a named service answers a given code on its k-th call.
+#pragma once
+
+#include "acapi/HostTypes.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+class Faults {
+  public:
+    // From now on, the k-th call (1-based) of the service answers code.
+    // Service names are the table's slot names ("GetElement", "NewHandle",
+    // ...); a code-taking service can also be named with its code,
+    // "Environment:GLIB", "Interface:CANC", "Goodies:RPAS".
+    // Services that answer no code fail their own way: NewHandle answers
+    // null, ElementFilter false, OwnResourceModule null, HandleSize 0.
+    void Inject(const std::string& service, int k, GSErrCode code);
+    void Clear();
+
+    // Counts a call of the service; answers true with the code when a fault
+    // is due.
+    bool Hit(const std::string& service, GSErrCode* code);
+    // Calls counted so far.
+    int Calls(const std::string& service) const;
+
+  private:
+    struct Pending {
+        int atCall;
+        GSErrCode code;
+    };
+    std::map<std::string, int> calls_;
+    std::map<std::string, std::vector<Pending>> pending_;
+};
+
+} // namespace hostsim

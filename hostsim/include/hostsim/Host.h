@@ -1,0 +1,119 @@
+// The headless stand-in host: loads a plug-in through its two exports, hands
+// it the service table, keeps the project and drives the plug-in's handlers.
+// One Host is active at a time (the service table reaches it through a
+// process-wide pointer).
+#pragma once
+
+#include "acapi/HostServices.h"
+#include "hostsim/Faults.h"
+#include "hostsim/Journal.h"
+#include "hostsim/Project.h"
+#include "hostsim/Script.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+struct HostInternals;
+
+class Host {
+  public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The host the service table calls into (null when none).
+    static Host* Active();
+
+    // dlopen, GetExportedFuncAddrs -> entry record, SetImportedFuncAddrs,
+    // environment check, register interface, initialise(token). Reads the
+    // plug-in's resource file (same name, ".rsrc") first. Answers the first
+    // failing step's code (APIERR_GENERAL when the file or an export is
+    // missing, or the environment check answers 0); the answers are kept.
+    GSErrCode LoadPlugin(const std::string& path);
+    // Free data, dlclose. Answers the leak report: "" when every handle and
+    // memo the plug-in got was given back.
+    std::string UnloadPlugin();
+    bool IsLoaded() const;
+    std::string PluginPath() const; // normalised
+    std::string PluginFolder() const;
+
+    const AddOnEntryRecord& EntryRecord() const;
+    GSErrCode ExportAnswer() const;    // GetExportedFuncAddrs
+    GSErrCode ImportAnswer() const;    // SetImportedFuncAddrs
+    int32_t EnvironmentAnswer() const; // the add-on kind (2 expected)
+    const API_EnvirParams& EnvironmentRecord() const;
+    GSErrCode RegisterAnswer() const;
+    GSErrCode InitializeAnswer() const;
+    GSErrCode FreeDataAnswer() const;
+    HostToken Token() const;
+    // The table handed to the plug-in (24 layout).
+    const HostServiceTable& Table() const;
+
+    // The environment record's first field and version (default 1, 24).
+    void SetApplication(int32_t applicationId, int32_t version);
+
+    Project& project();
+    const Project& project() const;
+    Journal& journal();
+    const Journal& journal() const;
+    Faults& faults();
+    Script& script();
+
+    // A fresh project (one layer, one story, nothing loaded) and an empty
+    // journal of events, script and faults; the plug-in stays loaded with its
+    // registrations. Handle accounting is kept.
+    void ResetProject();
+    // Reads a project file (JSON, see SCENARIO.md); library paths in it are
+    // relative to the plug-in's folder (or to the project file's folder when
+    // no plug-in is loaded).
+    bool LoadProject(const std::string& jsonPath, std::string* error);
+    std::string ProjectJson() const;
+
+    // The path OwnLocation answers: the plug-in's real path unless set here
+    // ("" restores the default).
+    void SetOwnLocation(const std::string& path);
+    std::string OwnLocation() const;
+    // The object library file beside the plug-in.
+    std::string DefaultLibraryPath() const;
+    // Reads the default library file into the project's parts (not into the
+    // library list); AddObject calls it when needed.
+    bool ReadDefaultLibrary(std::string* error);
+
+    // The plug-in's resource strings (UTF-8); false when missing.
+    bool ResourceString(int32_t list, int32_t index, std::string* out) const;
+    void SetResources(const std::string& rsrcJsonText); // replaces what was read
+
+    // --- Driving the plug-in ---
+    // Calls the handler installed for the menu (APIERR_BADID when none).
+    GSErrCode InvokeMenu(int32_t menuResId, int32_t itemIndex);
+    // Calls the element-event handler with the element's type (from the
+    // project, or from an element deleted earlier in this project).
+    GSErrCode SendElementEvent(int32_t code, const API_Guid& guid);
+    // Sets the selection and calls the selection-change handler.
+    GSErrCode Select(const std::vector<API_Guid>& guids);
+    // Calls the selection-change handler with the last selected entry (a
+    // cleared entry when nothing is selected).
+    GSErrCode ChangeSelection();
+    // Calls a registered modeless window's procedure.
+    GSErrCode SendModelessMessage(int32_t refId, int32_t message, int64_t param);
+    // Rolls back the last undo step that is not undone yet (APIERR_GENERAL
+    // when there is none).
+    GSErrCode Undo();
+
+    // --- Accounting ---
+    int64_t LiveHandles() const;
+    int64_t LiveMemos() const;
+    // "" when nothing is alive, else one line per live handle / memo.
+    std::string LeakReport() const;
+
+    HostInternals& internals();
+
+  private:
+    std::unique_ptr<HostInternals> in_;
+};
+
+} // namespace hostsim

@@ -1,0 +1,17 @@
+// Project files: the model as JSON, read before a run and written after it.
+#pragma once
+
+#include "hostsim/Project.h"
+
+#include <string>
+
+namespace hostsim {
+
+class Host;
+
+// Fills host.project() from the text; library paths relative to baseDir.
+bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
+                      std::string* error);
+std::string WriteProjectJson(const Project& project);
+
+} // namespace hostsim

@@ -1,0 +1,28 @@
+// Readable scenarios: one step per line, replayed against a loaded plug-in
+// (format in hostsim/SCENARIO.md).
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+class Host;
+
+struct ScenarioStep {
+    int line = 0;
+    std::vector<std::string> words; // split at blanks; "quoted text" is one word
+};
+
+bool ParseScenario(const std::string& text, std::vector<ScenarioStep>* steps, std::string* error);
+
+struct ScenarioResult {
+    int steps = 0;
+    int failures = 0; // failed expectations and steps that could not run
+};
+
+// Replays the steps, printing what happened to out.
+ScenarioResult RunScenario(Host& host, const std::vector<ScenarioStep>& steps, std::ostream& out);
+
+} // namespace hostsim

@@ -1,0 +1,408 @@
+#include "hostsim/Host.h"
+
+#include "Internals.h"
+#include "Services.h"
+#include "Text.h"
+#include "hostsim/ProjectJson.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace hostsim {
+
+namespace {
+
+Host* g_active = nullptr;
+
+using GetExportedProc = GSErrCode (*)(AddOnEntryRecord*);
+using SetImportedProc = GSErrCode (*)(const HostServiceTable*);
+
+const char* LibraryFileName = "Morvex_Reinforcement.lcf";
+
+bool ReadText(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    *out = ss.str();
+    return true;
+}
+
+std::string Hex(GSErrCode code) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(code));
+    return buf;
+}
+
+} // namespace
+
+void HostInternals::RecordChange(ChangeKind kind, const Element& e) {
+    ElementChange c;
+    c.kind = kind;
+    c.guid = e.guid;
+    c.label = e.label;
+    c.inCommand = InCommand();
+    journal.elementChanges.push_back(c);
+    if (InCommand() && !journal.undoSteps.empty())
+        journal.undoSteps.back().changes.push_back(c);
+    static const char* const Words[] = {"created", "changed", "deleted", "script run on"};
+    std::string what = Words[static_cast<int>(kind)];
+    std::string part;
+    if (e.type == API_ObjectID)
+        if (const LibPart* p = project.FindPartByIndex(e.object.libInd))
+            part = " (" + p->name + ")";
+    journal.Log("element " + what + ": " + (e.label.empty() ? GuidToString(e.guid) : e.label) +
+                part + (c.inCommand ? "" : " [outside undo]"));
+}
+
+void HostInternals::Misuse(const std::string& what) {
+    journal.misuse.push_back(what);
+    journal.Log("misuse: " + what);
+}
+
+std::string HostInternals::Label(const API_Guid& guid) const {
+    if (const Element* e = project.Find(guid))
+        if (!e->label.empty())
+            return e->label;
+    return GuidToString(guid);
+}
+
+Host::Host() : in_(std::make_unique<HostInternals>()) {
+    if (g_active != nullptr)
+        throw std::logic_error("only one stand-in host can be active at a time");
+    g_active = this;
+    in_->self = this;
+    FillServiceTable(in_->table);
+}
+
+Host::~Host() {
+    if (IsLoaded())
+        UnloadPlugin();
+    g_active = nullptr;
+}
+
+Host* Host::Active() {
+    return g_active;
+}
+
+HostInternals& Host::internals() {
+    return *in_;
+}
+
+GSErrCode Host::LoadPlugin(const std::string& path) {
+    if (in_->library != nullptr)
+        return APIERR_GENERAL;
+    in_->pluginPath = NormalisePath(path);
+    in_->entry = AddOnEntryRecord{};
+    in_->environment = API_EnvirParams{};
+    in_->exportAnswer = in_->importAnswer = in_->registerAnswer = in_->initializeAnswer =
+        APIERR_GENERAL;
+    in_->environmentAnswer = 0;
+
+    std::filesystem::path rsrc(in_->pluginPath);
+    rsrc.replace_extension(".rsrc");
+    std::string text, error;
+    in_->resources.Clear();
+    if (ReadText(rsrc.string(), &text) && !in_->resources.Parse(text, &error))
+        in_->journal.Log("resource file unreadable: " + error);
+
+    in_->library = dlopen(in_->pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (in_->library == nullptr) {
+        const char* e = dlerror();
+        in_->journal.Log(std::string("cannot load plug-in: ") + (e ? e : "?"));
+        return APIERR_GENERAL;
+    }
+    auto getExported =
+        reinterpret_cast<GetExportedProc>(dlsym(in_->library, "GetExportedFuncAddrs"));
+    auto setImported =
+        reinterpret_cast<SetImportedProc>(dlsym(in_->library, "SetImportedFuncAddrs"));
+    auto fail = [this](const std::string& why) {
+        in_->journal.Log(why);
+        dlclose(in_->library);
+        in_->library = nullptr;
+        in_->phase = PluginPhase::None;
+        return APIERR_GENERAL;
+    };
+    if (getExported == nullptr || setImported == nullptr)
+        return fail("plug-in lacks GetExportedFuncAddrs or SetImportedFuncAddrs");
+    in_->phase = PluginPhase::Loading;
+    ReadDefaultLibrary(nullptr);
+
+    in_->exportAnswer = getExported(&in_->entry);
+    in_->journal.Log("GetExportedFuncAddrs: " + Hex(in_->exportAnswer) + ", version word " +
+                     Hex(static_cast<GSErrCode>(in_->entry.versionWord)) + ", value " +
+                     std::to_string(in_->entry.hostValue));
+    if (in_->exportAnswer != NoError)
+        return in_->exportAnswer;
+    in_->importAnswer = setImported(&in_->table);
+    in_->journal.Log("SetImportedFuncAddrs: " + Hex(in_->importAnswer));
+    if (in_->importAnswer != NoError)
+        return in_->importAnswer;
+    const AddOnEntryRecord& e = in_->entry;
+    if (!e.checkEnvironment || !e.registerInterface || !e.initialize || !e.freeData)
+        return fail("entry record lacks a callback");
+
+    in_->environment.applicationID = in_->applicationId;
+    in_->environment.version = in_->hostVersion;
+    in_->environmentAnswer = e.checkEnvironment(&in_->environment);
+    in_->journal.Log("environment check: kind " + std::to_string(in_->environmentAnswer) +
+                     ", name \"" + Utf16ToUtf8(U16FromBuffer(in_->environment.addOnName, 256)) +
+                     "\", description \"" +
+                     Utf16ToUtf8(U16FromBuffer(in_->environment.addOnDescription, 512)) + "\"");
+    if (in_->environmentAnswer == 0)
+        return fail("plug-in asked not to be registered");
+
+    in_->registerAnswer = e.registerInterface();
+    in_->journal.Log("register interface: " + Hex(in_->registerAnswer));
+    in_->phase = PluginPhase::Initialised;
+    in_->initializeAnswer = e.initialize(in_->Token());
+    in_->journal.Log("initialise: " + Hex(in_->initializeAnswer));
+    if (in_->registerAnswer != NoError)
+        return in_->registerAnswer;
+    return in_->initializeAnswer;
+}
+
+std::string Host::UnloadPlugin() {
+    if (in_->library != nullptr) {
+        in_->phase = PluginPhase::Freeing;
+        in_->freeDataAnswer = in_->entry.freeData ? in_->entry.freeData() : NoError;
+        in_->journal.Log("free data: " + Hex(in_->freeDataAnswer));
+        for (const auto& m : in_->journal.modelessWindows)
+            if (m.registered)
+                in_->Misuse("modeless window " + std::to_string(m.refId) +
+                            " still registered after free data");
+        dlclose(in_->library);
+        in_->library = nullptr;
+        in_->phase = PluginPhase::None;
+        in_->menuHandlers.clear();
+        in_->elementHandler = nullptr;
+        in_->selectionHandler = nullptr;
+        in_->modelessProcs.clear();
+    }
+    return LeakReport();
+}
+
+bool Host::IsLoaded() const {
+    return in_->library != nullptr;
+}
+std::string Host::PluginPath() const {
+    return in_->pluginPath;
+}
+std::string Host::PluginFolder() const {
+    return std::filesystem::path(in_->pluginPath).parent_path().string();
+}
+
+const AddOnEntryRecord& Host::EntryRecord() const {
+    return in_->entry;
+}
+GSErrCode Host::ExportAnswer() const {
+    return in_->exportAnswer;
+}
+GSErrCode Host::ImportAnswer() const {
+    return in_->importAnswer;
+}
+int32_t Host::EnvironmentAnswer() const {
+    return in_->environmentAnswer;
+}
+const API_EnvirParams& Host::EnvironmentRecord() const {
+    return in_->environment;
+}
+GSErrCode Host::RegisterAnswer() const {
+    return in_->registerAnswer;
+}
+GSErrCode Host::InitializeAnswer() const {
+    return in_->initializeAnswer;
+}
+GSErrCode Host::FreeDataAnswer() const {
+    return in_->freeDataAnswer;
+}
+HostToken Host::Token() const {
+    return &in_->tokenCell;
+}
+const HostServiceTable& Host::Table() const {
+    return in_->table;
+}
+
+void Host::SetApplication(int32_t applicationId, int32_t version) {
+    in_->applicationId = applicationId;
+    in_->hostVersion = version;
+}
+
+Project& Host::project() {
+    return in_->project;
+}
+const Project& Host::project() const {
+    return in_->project;
+}
+Journal& Host::journal() {
+    return in_->journal;
+}
+const Journal& Host::journal() const {
+    return in_->journal;
+}
+Faults& Host::faults() {
+    return in_->faults;
+}
+Script& Host::script() {
+    return in_->script;
+}
+
+void Host::ResetProject() {
+    in_->project.Clear();
+    in_->journal.ClearEvents();
+    in_->script.Clear();
+    in_->faults.Clear();
+    in_->undoSnapshots.clear();
+    in_->undoStepOf.clear();
+    in_->deleted.clear();
+    in_->openProcess = -1;
+    in_->cancelAtCheck = 0;
+    in_->activePointInput = -1;
+    ReadDefaultLibrary(nullptr);
+}
+
+bool Host::LoadProject(const std::string& jsonPath, std::string* error) {
+    std::string text;
+    if (!ReadText(jsonPath, &text)) {
+        if (error)
+            *error = "cannot read " + jsonPath;
+        return false;
+    }
+    std::string base = IsLoaded()
+                           ? PluginFolder()
+                           : std::filesystem::path(NormalisePath(jsonPath)).parent_path().string();
+    return ParseProjectJson(text, *this, base, error);
+}
+
+std::string Host::ProjectJson() const {
+    return WriteProjectJson(in_->project);
+}
+
+void Host::SetOwnLocation(const std::string& path) {
+    in_->ownLocationOverride = path;
+}
+
+std::string Host::OwnLocation() const {
+    return in_->ownLocationOverride.empty() ? in_->pluginPath : in_->ownLocationOverride;
+}
+
+std::string Host::DefaultLibraryPath() const {
+    if (in_->pluginPath.empty())
+        return {};
+    return (std::filesystem::path(in_->pluginPath).parent_path() / LibraryFileName).string();
+}
+
+bool Host::ReadDefaultLibrary(std::string* error) {
+    const std::string path = DefaultLibraryPath();
+    if (path.empty()) {
+        if (error)
+            *error = "no plug-in loaded";
+        return false;
+    }
+    return in_->project.ReadLibraryFile(path, false, error);
+}
+
+bool Host::ResourceString(int32_t list, int32_t index, std::string* out) const {
+    return in_->resources.Get(list, index, out);
+}
+
+void Host::SetResources(const std::string& rsrcJsonText) {
+    in_->resources.Parse(rsrcJsonText, nullptr);
+}
+
+GSErrCode Host::InvokeMenu(int32_t menuResId, int32_t itemIndex) {
+    auto it = in_->menuHandlers.find(menuResId);
+    in_->journal.Log("menu " + std::to_string(menuResId) + " item " + std::to_string(itemIndex));
+    if (it == in_->menuHandlers.end() || it->second == nullptr) {
+        in_->journal.Log("  no handler installed");
+        return APIERR_BADID;
+    }
+    API_MenuParams params{menuResId, itemIndex};
+    const GSErrCode answer = it->second(&params);
+    in_->journal.Log("  menu handler answered " + Hex(answer));
+    return answer;
+}
+
+GSErrCode Host::SendElementEvent(int32_t code, const API_Guid& guid) {
+    API_NotifyElementType n{};
+    n.notifID = code;
+    n.guid = guid;
+    const Element* e = in_->project.Find(guid);
+    if (e == nullptr)
+        for (const auto& d : in_->deleted)
+            if (d.guid == guid)
+                e = &d;
+    if (e == nullptr)
+        return APIERR_BADID;
+    n.typeID = e->type;
+    in_->journal.Log("element event " + std::to_string(code) + " on " +
+                     (e->label.empty() ? GuidToString(guid) : e->label));
+    if (in_->elementHandler == nullptr)
+        return APIERR_GENERAL;
+    const GSErrCode answer = in_->elementHandler(&n);
+    in_->journal.Log("  element-event handler answered " + Hex(answer));
+    return answer;
+}
+
+GSErrCode Host::Select(const std::vector<API_Guid>& guids) {
+    in_->project.Select(guids);
+    return ChangeSelection();
+}
+
+GSErrCode Host::ChangeSelection() {
+    API_Neig neig{};
+    if (!in_->project.selection.empty()) {
+        neig.guid = in_->project.selection.back();
+        if (const Element* e = in_->project.Find(neig.guid))
+            neig.neigID = static_cast<int32_t>(e->type);
+    }
+    in_->journal.Log("selection changed: " + std::to_string(in_->project.selection.size()) +
+                     " selected");
+    if (in_->selectionHandler == nullptr)
+        return NoError;
+    return in_->selectionHandler(&neig);
+}
+
+GSErrCode Host::SendModelessMessage(int32_t refId, int32_t message, int64_t param) {
+    auto it = in_->modelessProcs.find(refId);
+    if (it == in_->modelessProcs.end() || it->second == nullptr)
+        return APIERR_BADID;
+    in_->journal.Log("modeless window " + std::to_string(refId) + " message " +
+                     std::to_string(message));
+    return it->second(refId, message, param);
+}
+
+GSErrCode Host::Undo() {
+    if (in_->InCommand() || in_->undoSnapshots.empty())
+        return APIERR_GENERAL;
+    const std::size_t step = in_->undoStepOf.back();
+    Project& before = in_->undoSnapshots.back();
+    Project& now = in_->project;
+    // The model goes back; the library list, preferences and settings stay.
+    now.elements = std::move(before.elements);
+    now.layers = std::move(before.layers);
+    now.stories = std::move(before.stories);
+    now.selection = std::move(before.selection);
+    in_->undoSnapshots.pop_back();
+    in_->undoStepOf.pop_back();
+    UndoStep& s = in_->journal.undoSteps[step];
+    s.undone = true;
+    in_->journal.Log("undo: \"" + s.name + "\" (" + std::to_string(s.changes.size()) + " changes)");
+    return NoError;
+}
+
+int64_t Host::LiveHandles() const {
+    return in_->handles.Live();
+}
+int64_t Host::LiveMemos() const {
+    return in_->handles.LiveMemos();
+}
+std::string Host::LeakReport() const {
+    return in_->handles.Report();
+}
+
+} // namespace hostsim

@@ -1,0 +1,73 @@
+// The host's private state, shared by Host and the service families.
+#pragma once
+
+#include "Handles.h"
+#include "Resources.h"
+#include "hostsim/Host.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+enum class PluginPhase { None, Loading, Initialised, Freeing };
+
+struct HostInternals {
+    Host* self = nullptr;
+    Project project;
+    Journal journal;
+    Faults faults;
+    Script script;
+    HandleTable handles;
+    Resources resources;
+
+    // The plug-in
+    void* library = nullptr;
+    std::string pluginPath;
+    std::string ownLocationOverride;
+    PluginPhase phase = PluginPhase::None;
+    AddOnEntryRecord entry{};
+    GSErrCode exportAnswer = NoError;
+    GSErrCode importAnswer = NoError;
+    int32_t environmentAnswer = 0;
+    API_EnvirParams environment{};
+    GSErrCode registerAnswer = NoError;
+    GSErrCode initializeAnswer = NoError;
+    GSErrCode freeDataAnswer = NoError;
+    int32_t applicationId = 1;
+    int32_t hostVersion = 24;
+    char tokenCell = 0;
+    char mainWindowCell = 0;
+    HostServiceTable table{};
+
+    // Handlers the plug-in installed
+    std::map<int32_t, MenuCommandProc> menuHandlers;
+    ElementEventProc elementHandler = nullptr;
+    SelectionChangeProc selectionHandler = nullptr;
+    std::map<int32_t, ModelessWindowProc> modelessProcs;
+
+    // Undoable commands: the project before each step, paired with
+    // journal.undoSteps by index.
+    int commandDepth = 0;
+    std::vector<Project> undoSnapshots;
+    std::vector<std::size_t> undoStepOf; // snapshot k belongs to journal step undoStepOf[k]
+
+    // Process window: index into journal.processWindows while open, else -1
+    int openProcess = -1;
+    int cancelAtCheck = 0; // the cancel check that answers "cancelled" (0: none)
+    // Point input under way (index into journal.pointInputs), else -1
+    int activePointInput = -1;
+    std::size_t activeCursor = 0;
+
+    // Elements deleted in this project, for events sent after the deletion
+    std::vector<Element> deleted;
+
+    HostToken Token() { return &tokenCell; }
+    bool InCommand() const { return commandDepth > 0; }
+    void RecordChange(ChangeKind kind, const Element& e);
+    void Misuse(const std::string& what);
+    std::string Label(const API_Guid& guid) const;
+};
+
+} // namespace hostsim

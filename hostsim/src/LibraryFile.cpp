@@ -1,0 +1,88 @@
+#include "hostsim/LibraryFile.h"
+
+#include "ParamJson.h"
+#include "hostsim/ParamScripts.h"
+
+#include <fstream>
+#include <picojson.h>
+#include <set>
+#include <sstream>
+
+namespace hostsim {
+
+namespace {
+bool Fail(std::string* error, const std::string& text) {
+    if (error)
+        *error = text;
+    return false;
+}
+} // namespace
+
+bool ParseLibraryText(const std::string& text, std::vector<LibPart>* parts, std::string* error) {
+    picojson::value root;
+    const std::string err = picojson::parse(root, text);
+    if (!err.empty())
+        return Fail(error, "library file: " + err);
+    if (!root.is<picojson::object>())
+        return Fail(error, "library file: the top level must be an object");
+    const auto& o = root.get<picojson::object>();
+    auto format = o.find("format");
+    if (format == o.end() || !format->second.is<std::string>() ||
+        format->second.get<std::string>() != "object-library")
+        return Fail(error, "library file: \"format\" must be \"object-library\"");
+    auto list = o.find("parts");
+    if (list == o.end() || !list->second.is<picojson::array>())
+        return Fail(error, "library file: \"parts\" must be an array");
+    std::vector<LibPart> out;
+    std::set<std::string> ids;
+    for (const auto& pv : list->second.get<picojson::array>()) {
+        if (!pv.is<picojson::object>())
+            return Fail(error, "library file: a part must be an object");
+        const auto& po = pv.get<picojson::object>();
+        LibPart part;
+        auto name = po.find("name");
+        auto id = po.find("ownUnID");
+        if (name == po.end() || !name->second.is<std::string>() ||
+            name->second.get<std::string>().empty())
+            return Fail(error, "library file: a part needs a name");
+        part.name = name->second.get<std::string>();
+        if (id == po.end() || !id->second.is<std::string>() ||
+            id->second.get<std::string>().empty() || id->second.get<std::string>().size() > 127)
+            return Fail(error, part.name + ": needs an ownUnID of 1 to 127 characters");
+        part.ownUnID = id->second.get<std::string>();
+        if (!ids.insert(part.ownUnID).second)
+            return Fail(error, part.name + ": ownUnID used twice");
+        auto script = po.find("script");
+        if (script != po.end()) {
+            if (!script->second.is<std::string>())
+                return Fail(error, part.name + ": \"script\" must be a text");
+            part.script = script->second.get<std::string>();
+            if (!part.script.empty() && !HasParamScript(part.script))
+                return Fail(error, part.name + ": unknown script " + part.script);
+        }
+        auto params = po.find("parameters");
+        if (params == po.end() || !params->second.is<picojson::array>())
+            return Fail(error, part.name + ": \"parameters\" must be an array");
+        for (const auto& v : params->second.get<picojson::array>()) {
+            Param p;
+            std::string perr;
+            if (!ParamFromJson(v, &p, &perr))
+                return Fail(error, part.name + ": " + perr);
+            part.defaults.push_back(std::move(p));
+        }
+        out.push_back(std::move(part));
+    }
+    *parts = std::move(out);
+    return true;
+}
+
+bool ReadLibraryPath(const std::string& path, std::vector<LibPart>* parts, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Fail(error, "cannot read library file " + path);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ParseLibraryText(ss.str(), parts, error);
+}
+
+} // namespace hostsim

@@ -1,0 +1,199 @@
+#include "ParamJson.h"
+
+#include "Text.h"
+
+#include <cmath>
+
+namespace hostsim {
+
+namespace {
+
+struct TypeName {
+    const char* name;
+    API_AddParID id;
+};
+const TypeName TypeNames[] = {{"Integer", APIParT_Integer}, {"Length", APIParT_Length},
+                              {"Angle", APIParT_Angle},     {"RealNum", APIParT_RealNum},
+                              {"Boolean", APIParT_Boolean}, {"CString", APIParT_CString}};
+
+bool TypeFromName(const std::string& name, API_AddParID* id) {
+    for (const auto& t : TypeNames)
+        if (name == t.name) {
+            *id = t.id;
+            return true;
+        }
+    return false;
+}
+
+const char* NameOfType(API_AddParID id) {
+    for (const auto& t : TypeNames)
+        if (t.id == id)
+            return t.name;
+    return "RealNum";
+}
+
+bool Fail(std::string* error, const std::string& text) {
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool ValidName(const std::string& name) {
+    return !name.empty() && name.size() < API_NameLen;
+}
+
+// Rows of an array value; every row must hold cols values of the wanted JSON type.
+bool ReadRows(const std::string& name, const picojson::array& rows, bool texts, int32_t colsHint,
+              Param* p, std::string* error) {
+    p->rows = static_cast<int32_t>(rows.size());
+    p->cols = rows.empty() ? colsHint : -1;
+    for (const auto& row : rows) {
+        if (!row.is<picojson::array>())
+            return Fail(error, name + ": array rows must be arrays");
+        const auto& cells = row.get<picojson::array>();
+        if (p->cols < 0)
+            p->cols = static_cast<int32_t>(cells.size());
+        if (static_cast<int32_t>(cells.size()) != p->cols)
+            return Fail(error, name + ": array rows differ in length");
+        for (const auto& c : cells) {
+            if (texts) {
+                if (!c.is<std::string>())
+                    return Fail(error, name + ": text array cells must be texts");
+                p->texts.push_back(Utf8ToUtf16(c.get<std::string>()));
+            } else {
+                if (!c.is<double>() || !std::isfinite(c.get<double>()))
+                    return Fail(error, name + ": number array cells must be finite numbers");
+                p->numbers.push_back(c.get<double>());
+            }
+        }
+    }
+    if (p->cols < 0)
+        p->cols = 0;
+    return true;
+}
+
+} // namespace
+
+bool ParamFromJson(const picojson::value& v, Param* out, std::string* error) {
+    if (!v.is<picojson::object>())
+        return Fail(error, "a parameter must be an object");
+    const auto& o = v.get<picojson::object>();
+    auto name = o.find("name");
+    auto type = o.find("type");
+    if (name == o.end() || !name->second.is<std::string>() ||
+        !ValidName(name->second.get<std::string>()))
+        return Fail(error, "a parameter needs a name of 1 to 31 bytes");
+    Param p;
+    p.name = name->second.get<std::string>();
+    if (type == o.end() || !type->second.is<std::string>() ||
+        !TypeFromName(type->second.get<std::string>(), &p.type))
+        return Fail(error, p.name + ": unknown type");
+    const bool texts = p.type == APIParT_CString;
+    auto array = o.find("array");
+    auto value = o.find("value");
+    if (array != o.end()) {
+        if (!array->second.is<picojson::array>())
+            return Fail(error, p.name + ": \"array\" must be an array of rows");
+        int32_t cols = 0;
+        auto c = o.find("cols");
+        if (c != o.end()) {
+            if (!c->second.is<double>() || c->second.get<double>() < 0 ||
+                c->second.get<double>() > 1e6)
+                return Fail(error, p.name + ": bad \"cols\"");
+            cols = static_cast<int32_t>(c->second.get<double>());
+        }
+        p.kind = texts ? ParamKind::Texts : ParamKind::Numbers;
+        if (!ReadRows(p.name, array->second.get<picojson::array>(), texts, cols, &p, error))
+            return false;
+    } else if (value != o.end()) {
+        if (texts) {
+            if (!value->second.is<std::string>())
+                return Fail(error, p.name + ": value must be a text");
+            p.kind = ParamKind::Text;
+            p.text = Utf8ToUtf16(value->second.get<std::string>());
+            if (p.text.size() >= API_UAddParStrLen)
+                return Fail(error, p.name + ": text longer than 255 units");
+        } else {
+            if (!value->second.is<double>() || !std::isfinite(value->second.get<double>()))
+                return Fail(error, p.name + ": value must be a finite number");
+            p.kind = ParamKind::Number;
+            p.number = value->second.get<double>();
+        }
+    } else {
+        return Fail(error, p.name + ": needs \"value\" or \"array\"");
+    }
+    *out = std::move(p);
+    return true;
+}
+
+bool ParamFromValue(const std::string& name, const picojson::value& v, Param* out,
+                    std::string* error) {
+    if (!ValidName(name))
+        return Fail(error, "parameter name must be 1 to 31 bytes");
+    Param p;
+    p.name = name;
+    if (v.is<double>()) {
+        if (!std::isfinite(v.get<double>()))
+            return Fail(error, name + ": not a finite number");
+        p = Param::Number(name, v.get<double>());
+    } else if (v.is<bool>()) {
+        p = Param::Number(name, v.get<bool>() ? 1.0 : 0.0, APIParT_Boolean);
+    } else if (v.is<std::string>()) {
+        p = Param::Text(name, v.get<std::string>());
+        if (p.text.size() >= API_UAddParStrLen)
+            return Fail(error, name + ": text longer than 255 units");
+    } else if (v.is<picojson::array>()) {
+        const auto& rows = v.get<picojson::array>();
+        bool texts = false;
+        if (!rows.empty() && rows[0].is<picojson::array>() &&
+            !rows[0].get<picojson::array>().empty())
+            texts = rows[0].get<picojson::array>()[0].is<std::string>();
+        p.type = texts ? APIParT_CString : APIParT_RealNum;
+        p.kind = texts ? ParamKind::Texts : ParamKind::Numbers;
+        if (!ReadRows(name, rows, texts, 0, &p, error))
+            return false;
+    } else if (v.is<picojson::object>()) {
+        picojson::object o = v.get<picojson::object>();
+        o["name"] = picojson::value(name);
+        return ParamFromJson(picojson::value(o), out, error);
+    } else {
+        return Fail(error, name + ": unsupported value");
+    }
+    *out = std::move(p);
+    return true;
+}
+
+picojson::value ParamToJson(const Param& p) {
+    picojson::object o;
+    o["name"] = picojson::value(p.name);
+    o["type"] = picojson::value(std::string(NameOfType(p.type)));
+    switch (p.kind) {
+    case ParamKind::Number:
+        o["value"] = picojson::value(p.number);
+        break;
+    case ParamKind::Text:
+        o["value"] = picojson::value(Utf16ToUtf8(p.text));
+        break;
+    case ParamKind::Numbers:
+    case ParamKind::Texts: {
+        picojson::array rows;
+        for (int32_t r = 0; r < p.rows; ++r) {
+            picojson::array row;
+            for (int32_t c = 0; c < p.cols; ++c) {
+                const std::size_t i = static_cast<std::size_t>(r) * p.cols + c;
+                if (p.kind == ParamKind::Numbers)
+                    row.emplace_back(i < p.numbers.size() ? p.numbers[i] : 0.0);
+                else
+                    row.emplace_back(i < p.texts.size() ? Utf16ToUtf8(p.texts[i]) : std::string());
+            }
+            rows.emplace_back(row);
+        }
+        o["array"] = picojson::value(rows);
+        o["cols"] = picojson::value(static_cast<double>(p.cols));
+        break;
+    }
+    }
+    return picojson::value(o);
+}
+
+} // namespace hostsim

@@ -1,0 +1,188 @@
+#include "ParamRecords.h"
+
+#include "Text.h"
+
+#include <cstring>
+
+namespace hostsim {
+
+namespace {
+
+std::size_t RecordCount(const HandleTable& handles, GSHandle h) {
+    const int64_t size = handles.Size(h);
+    return size <= 0 ? 0 : static_cast<std::size_t>(size) / sizeof(API_AddParType);
+}
+
+GSHandle MakeArrayHandle(HostInternals& in, const Param& p, int memo) {
+    if (p.kind == ParamKind::Numbers) {
+        GSHandle h = in.handles.New(static_cast<int64_t>(p.numbers.size() * sizeof(double)),
+                                    "memo array " + p.name);
+        if (h != nullptr && !p.numbers.empty())
+            std::memcpy(*h, p.numbers.data(), p.numbers.size() * sizeof(double));
+        if (h != nullptr)
+            in.handles.Tag(h, memo);
+        return h;
+    }
+    std::u16string all;
+    for (const auto& t : p.texts) {
+        all += t;
+        all.push_back(0);
+    }
+    GSHandle h =
+        in.handles.New(static_cast<int64_t>(all.size() * sizeof(char16_t)), "memo array " + p.name);
+    if (h != nullptr && !all.empty())
+        std::memcpy(*h, all.data(), all.size() * sizeof(char16_t));
+    if (h != nullptr)
+        in.handles.Tag(h, memo);
+    return h;
+}
+
+} // namespace
+
+GSHandle MakeParamsHandle(HostInternals& in, const ParamList& params, int memo) {
+    GSHandle h =
+        in.handles.New(static_cast<int64_t>(params.size() * sizeof(API_AddParType)), "memo params");
+    if (h == nullptr)
+        return nullptr;
+    in.handles.Tag(h, memo);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const Param& p = params[i];
+        API_AddParType rec;
+        std::memset(&rec, 0, sizeof rec);
+        rec.typeID = p.type;
+        rec.index = static_cast<int16_t>(i + 1);
+        std::strncpy(rec.name, p.name.c_str(), API_NameLen - 1);
+        switch (p.kind) {
+        case ParamKind::Number:
+            rec.typeMod = API_ParSimple;
+            rec.value.real = p.number;
+            break;
+        case ParamKind::Text:
+            rec.typeMod = API_ParSimple;
+            U16ToBuffer(p.text.substr(0, API_UAddParStrLen - 1), rec.value.uStr, API_UAddParStrLen);
+            break;
+        case ParamKind::Numbers:
+        case ParamKind::Texts:
+            rec.typeMod = API_ParArray;
+            rec.dim1 = p.rows;
+            rec.dim2 = p.cols;
+            rec.value.array = MakeArrayHandle(in, p, memo);
+            if (rec.value.array == nullptr) {
+                std::memcpy(*h + i * sizeof rec, &rec, sizeof rec);
+                DisposeParamsHandle(in, h);
+                return nullptr;
+            }
+            break;
+        }
+        std::memcpy(*h + i * sizeof rec, &rec, sizeof rec);
+    }
+    return h;
+}
+
+bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* out,
+                      std::string* why) {
+    const int64_t size = handles.Size(params);
+    if (size < 0) {
+        *why = "params handle is not a live handle";
+        return false;
+    }
+    if (size % static_cast<int64_t>(sizeof(API_AddParType)) != 0) {
+        *why = "params handle size is not a whole number of records";
+        return false;
+    }
+    ParamList list;
+    const std::size_t n = RecordCount(handles, params);
+    for (std::size_t i = 0; i < n; ++i) {
+        API_AddParType rec;
+        std::memcpy(&rec, *params + i * sizeof rec, sizeof rec);
+        Param p;
+        p.name = CFromBuffer(rec.name, API_NameLen);
+        p.type = rec.typeID;
+        const bool text = rec.typeID == APIParT_CString;
+        if (rec.typeMod == API_ParSimple) {
+            p.kind = text ? ParamKind::Text : ParamKind::Number;
+            if (text)
+                p.text = U16FromBuffer(rec.value.uStr, API_UAddParStrLen);
+            else
+                p.number = rec.value.real;
+        } else if (rec.typeMod == API_ParArray) {
+            p.kind = text ? ParamKind::Texts : ParamKind::Numbers;
+            if (rec.dim1 < 0 || rec.dim2 < 0) {
+                *why = p.name + ": negative dimension";
+                return false;
+            }
+            p.rows = rec.dim1;
+            p.cols = rec.dim2;
+            const uint64_t cells = static_cast<uint64_t>(p.rows) * static_cast<uint64_t>(p.cols);
+            const int64_t asize = rec.value.array ? handles.Size(rec.value.array) : -1;
+            if (asize < 0 && cells > 0) {
+                *why = p.name + ": array handle is not a live handle";
+                return false;
+            }
+            if (!text) {
+                if (cells * sizeof(double) > static_cast<uint64_t>(asize < 0 ? 0 : asize)) {
+                    *why = p.name + ": array handle smaller than its dimensions";
+                    return false;
+                }
+                p.numbers.resize(static_cast<std::size_t>(cells));
+                if (cells > 0)
+                    std::memcpy(p.numbers.data(), *rec.value.array, cells * sizeof(double));
+            } else {
+                const std::size_t units =
+                    asize <= 0 ? 0 : static_cast<std::size_t>(asize) / sizeof(char16_t);
+                std::size_t pos = 0;
+                for (uint64_t c = 0; c < cells; ++c) {
+                    std::u16string t;
+                    bool ended = false;
+                    while (pos < units) {
+                        char16_t u;
+                        std::memcpy(&u, *rec.value.array + pos * sizeof u, sizeof u);
+                        ++pos;
+                        if (u == 0) {
+                            ended = true;
+                            break;
+                        }
+                        t.push_back(u);
+                    }
+                    if (!ended) {
+                        *why = p.name + ": text array handle holds fewer cells than its dimensions";
+                        return false;
+                    }
+                    p.texts.push_back(std::move(t));
+                }
+            }
+        } else {
+            *why = p.name + ": unknown typeMod";
+            return false;
+        }
+        list.push_back(std::move(p));
+    }
+    *out = std::move(list);
+    return true;
+}
+
+void DisposeParamsHandle(HostInternals& in, GSHandle params) {
+    if (params == nullptr)
+        return;
+    if (!in.handles.IsLive(params)) {
+        in.Misuse("DisposeMemo: params handle is not a live handle");
+        return;
+    }
+    const std::size_t n = RecordCount(in.handles, params);
+    for (std::size_t i = 0; i < n; ++i) {
+        API_AddParType rec;
+        std::memcpy(&rec, *params + i * sizeof rec, sizeof rec);
+        if (rec.typeMod != API_ParArray || rec.value.array == nullptr)
+            continue;
+        if (const int memo = in.handles.MemoOf(rec.value.array))
+            in.handles.MemoDisposed(memo);
+        if (!in.handles.Dispose(rec.value.array))
+            in.Misuse("DisposeMemo: array handle of " + CFromBuffer(rec.name, API_NameLen) +
+                      " is not a live handle");
+    }
+    if (const int memo = in.handles.MemoOf(params))
+        in.handles.MemoDisposed(memo);
+    in.handles.Dispose(params);
+}
+
+} // namespace hostsim

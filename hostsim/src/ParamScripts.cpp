@@ -1,0 +1,236 @@
+#include "hostsim/ParamScripts.h"
+
+#include "Text.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace hostsim {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+using Script = std::function<GSErrCode(Element&)>;
+
+// Steel weight of `length` metres of bar of diameter d millimetres.
+double BarWeight(double dMm, double length) {
+    const double d = dMm / 1000.0;
+    return Pi * d * d / 4.0 * length * SteelDensity;
+}
+
+// Writes an array of numbers into an existing parameter of the object.
+void SetNumbers(Element& e, const std::string& name, int32_t rows, int32_t cols,
+                const std::vector<double>& values) {
+    if (Param* p = FindParam(e.params, name)) {
+        const API_AddParID type = p->type;
+        *p = Param::Numbers(name, rows, cols, values);
+        p->type = type;
+    }
+}
+
+void SetTexts(Element& e, const std::string& name, int32_t rows, int32_t cols,
+              const std::vector<std::string>& values) {
+    if (Param* p = FindParam(e.params, name))
+        *p = Param::Texts(name, rows, cols, values);
+}
+
+// Symbol points of a polyline that starts at the object's position and
+// turns 90 degrees left after each segment.
+std::vector<double> PolylineSymbol(const Element& e, const std::vector<double>& segments) {
+    std::vector<double> pts;
+    double x = e.object.pos.x;
+    double y = e.object.pos.y;
+    double dir = e.object.angle;
+    pts.insert(pts.end(), {x, y, e.object.level});
+    for (double s : segments) {
+        x += s * std::cos(dir);
+        y += s * std::sin(dir);
+        pts.insert(pts.end(), {x, y, e.object.level});
+        dir += Pi / 2.0;
+    }
+    return pts;
+}
+
+// One listing row: count, diameter, single length, total length, weight.
+void ListingRow(std::vector<double>& out, double count, double d, double length) {
+    out.insert(out.end(), {count, d, length, count * length, BarWeight(d, count * length)});
+}
+
+void ExtraRow(std::vector<double>& out, double first) {
+    out.push_back(first);
+    out.insert(out.end(), 9, 0.0);
+}
+
+// Bars: ironData row k = diameter (mm), number of bars, then the segment
+// lengths (m); ironType row k value 3 says how many of the row's values count.
+GSErrCode BarScript(Element& e) {
+    const Param* type = FindParam(e.params, "ironType");
+    const Param* data = FindParam(e.params, "ironData");
+    if (type == nullptr || data == nullptr || type->kind != ParamKind::Numbers ||
+        data->kind != ParamKind::Numbers)
+        return NoError;
+    const int32_t rows = std::min(type->rows, data->rows);
+    std::vector<double> listing, extra;
+    std::vector<double> firstShape;
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t n = std::min(static_cast<int32_t>(type->At(r, 2)), data->cols);
+        const double d = data->At(r, 0);
+        const double count = data->At(r, 1);
+        double length = 0.0;
+        std::vector<double> segments;
+        for (int32_t c = 2; c < n; ++c) {
+            length += data->At(r, c);
+            segments.push_back(data->At(r, c));
+        }
+        if (r == 0)
+            firstShape = segments;
+        ListingRow(listing, count, d, length);
+        ExtraRow(extra, length);
+    }
+    SetNumbers(e, "ironListingData", rows, 5, listing);
+    SetNumbers(e, "ironExtraData", rows, 10, extra);
+    const std::vector<double> symbol = PolylineSymbol(e, firstShape);
+    SetNumbers(e, "symbPos", static_cast<int32_t>(symbol.size() / 3), 3, symbol);
+    return NoError;
+}
+
+// Stirrups: ironData = diameter (mm), number of stirrups, width, height and
+// hook length (m); the closed loop plus two hooks.
+GSErrCode StirrupScript(Element& e) {
+    const Param* data = FindParam(e.params, "ironData");
+    if (data == nullptr || data->kind != ParamKind::Numbers || data->rows < 1)
+        return NoError;
+    const double d = data->At(0, 0), count = data->At(0, 1);
+    const double w = data->At(0, 2), h = data->At(0, 3), hook = data->At(0, 4);
+    const double length = 2.0 * (w + h) + 2.0 * hook;
+    std::vector<double> listing, extra;
+    ListingRow(listing, count, d, length);
+    ExtraRow(extra, length);
+    SetNumbers(e, "ironListingData", 1, 5, listing);
+    SetNumbers(e, "ironExtraData", 1, 10, extra);
+    const std::vector<double> symbol = PolylineSymbol(e, {w, h, w, h});
+    SetNumbers(e, "symbPos", 5, 3, symbol);
+    return NoError;
+}
+
+// Concrete blocks: ironData = width, height, length (m).
+GSErrCode ConcreteScript(Element& e) {
+    const Param* data = FindParam(e.params, "ironData");
+    if (data == nullptr || data->kind != ParamKind::Numbers || data->rows < 1)
+        return NoError;
+    const double w = data->At(0, 0), length = data->At(0, 2);
+    SetNumbers(e, "ironListingData", 1, 5, {1.0, 0.0, length, length, 0.0});
+    std::vector<double> extra;
+    ExtraRow(extra, length);
+    SetNumbers(e, "ironExtraData", 1, 10, extra);
+    const std::vector<double> symbol = PolylineSymbol(e, {length, w, length, w});
+    SetNumbers(e, "symbPos", 5, 3, symbol);
+    return NoError;
+}
+
+// Meshes: ironData = diameter (mm), bar spacing, width, length (m); bars run
+// both ways across one sheet.
+GSErrCode MeshScript(Element& e) {
+    const Param* data = FindParam(e.params, "ironData");
+    if (data == nullptr || data->kind != ParamKind::Numbers || data->rows < 1)
+        return NoError;
+    const double d = data->At(0, 0), s = data->At(0, 1);
+    const double w = data->At(0, 2), length = data->At(0, 3);
+    double total = 0.0;
+    if (s > 1e-6)
+        total =
+            (std::floor(w / s + 1e-9) + 1.0) * length + (std::floor(length / s + 1e-9) + 1.0) * w;
+    SetNumbers(e, "ironListingData", 1, 5, {1.0, d, length, total, BarWeight(d, total)});
+    std::vector<double> extra;
+    ExtraRow(extra, length);
+    SetNumbers(e, "ironExtraData", 1, 10, extra);
+    const std::vector<double> symbol = PolylineSymbol(e, {length, w, length, w});
+    SetNumbers(e, "symbPos", 5, 3, symbol);
+    return NoError;
+}
+
+// Complex elements: the preview box (smallest x, y, largest x, y) of the
+// pieces' placement points.
+GSErrCode ComplexScript(Element& e) {
+    const Param* pos = FindParam(e.params, "ironPos");
+    if (pos == nullptr || pos->kind != ParamKind::Numbers || pos->rows < 1 || pos->cols < 2)
+        return NoError;
+    double x0 = pos->At(0, 0), y0 = pos->At(0, 1), x1 = x0, y1 = y0;
+    for (int32_t r = 1; r < pos->rows; ++r) {
+        x0 = std::min(x0, pos->At(r, 0));
+        y0 = std::min(y0, pos->At(r, 1));
+        x1 = std::max(x1, pos->At(r, 0));
+        y1 = std::max(y1, pos->At(r, 1));
+    }
+    SetNumbers(e, "ironBounding", 1, 4, {x0, y0, x1, y1});
+    return NoError;
+}
+
+// Cutting lists: the table of the listed rows with a header and a total row.
+GSErrCode ListScript(Element& e) {
+    const Param* strings = FindParam(e.params, "ironStringData");
+    const Param* listing = FindParam(e.params, "ironListingData");
+    int32_t rows = 0;
+    if (strings != nullptr && strings->kind == ParamKind::Texts)
+        rows = strings->rows;
+    if (listing != nullptr && listing->kind == ParamKind::Numbers)
+        rows = std::min(rows, listing->rows);
+    else
+        rows = 0;
+    const int32_t cols = 7;
+    std::vector<std::string> cells = {"ID",         "Quality",          "\xC3\x98 (mm)", "Pieces",
+                                      "Length (m)", "Total length (m)", "Weight (kg)"};
+    double totalLength = 0.0, totalWeight = 0.0;
+    for (int32_t r = 0; r < rows; ++r) {
+        const auto cell = [&](int32_t c) {
+            const std::size_t i = static_cast<std::size_t>(r) * strings->cols + c;
+            return c < strings->cols && i < strings->texts.size() ? Utf16ToUtf8(strings->texts[i])
+                                                                  : std::string();
+        };
+        cells.push_back(cell(0));
+        cells.push_back(cell(1));
+        cells.push_back(FormatNumber(listing->At(r, 1), 0));
+        cells.push_back(FormatNumber(listing->At(r, 0), 0));
+        cells.push_back(FormatNumber(listing->At(r, 2), 2));
+        cells.push_back(FormatNumber(listing->At(r, 3), 2));
+        cells.push_back(FormatNumber(listing->At(r, 4), 2));
+        totalLength += listing->At(r, 3);
+        totalWeight += listing->At(r, 4);
+    }
+    cells.insert(cells.end(), {"Total", "", "", "", "", FormatNumber(totalLength, 2),
+                               FormatNumber(totalWeight, 2)});
+    SetTexts(e, "tableContentTexts", rows + 2, cols, cells);
+    return NoError;
+}
+
+const std::map<std::string, Script>& Scripts() {
+    static const std::map<std::string, Script> scripts = {
+        {"bar", BarScript},   {"stirrup", StirrupScript}, {"concrete", ConcreteScript},
+        {"mesh", MeshScript}, {"complex", ComplexScript}, {"list", ListScript},
+    };
+    return scripts;
+}
+
+} // namespace
+
+GSErrCode RunParamScript(const std::string& script, Element& object) {
+    auto it = Scripts().find(script);
+    if (it == Scripts().end())
+        return APIERR_BADID;
+    return it->second(object);
+}
+
+bool HasParamScript(const std::string& script) {
+    return Scripts().count(script) != 0;
+}
+
+std::vector<std::string> ParamScriptNames() {
+    std::vector<std::string> names;
+    for (const auto& kv : Scripts())
+        names.push_back(kv.first);
+    return names;
+}
+
+} // namespace hostsim

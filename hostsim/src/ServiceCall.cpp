@@ -1,0 +1,50 @@
+#include "ServiceCall.h"
+
+#include "Text.h"
+
+namespace hostsim {
+
+ServiceCall::ServiceCall(const char* service) {
+    Host* host = Host::Active();
+    if (host == nullptr)
+        return;
+    in_ = &host->internals();
+    ok_ = true;
+    Count(service);
+}
+
+ServiceCall::ServiceCall(const char* service, HostToken token) : ServiceCall(service) {
+    if (in_ != nullptr)
+        CheckToken(service, token);
+}
+
+ServiceCall::ServiceCall(const char* service, HostToken token, GSType code) : ServiceCall(service) {
+    if (in_ == nullptr)
+        return;
+    Count(std::string(service) + ":" + CodeName(code));
+    CheckToken(service, token);
+}
+
+void ServiceCall::Count(const std::string& name) {
+    GSErrCode code = NoError;
+    if (in_->faults.Hit(name, &code) && ok_) {
+        ok_ = false;
+        answer_ = code;
+        in_->journal.Log("fault: " + name + " answers " + std::to_string(code));
+    }
+}
+
+void ServiceCall::CheckToken(const char* service, HostToken token) {
+    // Before initialise the plug-in has no token yet; afterwards it must pass ours.
+    if (token == in_->Token())
+        return;
+    if (token == nullptr && in_->phase != PluginPhase::Initialised)
+        return;
+    in_->Misuse(std::string(service) + " called with a wrong token");
+    if (ok_) {
+        ok_ = false;
+        answer_ = APIERR_BADID;
+    }
+}
+
+} // namespace hostsim

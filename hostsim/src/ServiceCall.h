@@ -1,0 +1,46 @@
+// The frame every service runs in: finds the active host, checks the token,
+// counts the call for fault injection and keeps C++ exceptions inside.
+#pragma once
+
+#include "Internals.h"
+
+#include <new>
+#include <string>
+
+namespace hostsim {
+
+class ServiceCall {
+  public:
+    // A service that takes a token.
+    ServiceCall(const char* service, HostToken token);
+    // A service without a token.
+    explicit ServiceCall(const char* service);
+    // A service that takes a token and a four-character code; counted under
+    // both "Service" and "Service:CODE".
+    ServiceCall(const char* service, HostToken token, GSType code);
+
+    // False when the service must answer Answer() at once.
+    bool Ok() const { return ok_; }
+    GSErrCode Answer() const { return answer_; }
+    HostInternals& In() { return *in_; }
+
+  private:
+    void Count(const std::string& name);
+    void CheckToken(const char* service, HostToken token);
+    HostInternals* in_ = nullptr;
+    bool ok_ = false;
+    GSErrCode answer_ = APIERR_GENERAL;
+};
+
+// Runs body, turning escaping exceptions into host codes.
+template <class F> GSErrCode Guarded(F&& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return APIERR_MEMFULL;
+    } catch (...) {
+        return APIERR_GENERAL;
+    }
+}
+
+} // namespace hostsim

@@ -1,0 +1,24 @@
+// The service families; each fills its own slots of the table.
+#pragma once
+
+#include "acapi/HostServices.h"
+
+namespace hostsim {
+
+void FillEnvironmentServices(HostNamedServices& t);
+void FillElementServices(HostNamedServices& t);
+void FillLibraryServices(HostNamedServices& t);
+void FillAttributeServices(HostNamedServices& t);
+void FillSelectionServices(HostNamedServices& t);
+void FillUndoServices(HostNamedServices& t);
+void FillInterfaceServices(HostNamedServices& t);
+void FillGoodiesServices(HostNamedServices& t);
+void FillPreferenceServices(HostNamedServices& t);
+void FillRegistrationServices(HostNamedServices& t);
+void FillMemoryServices(HostNamedServices& t);
+void FillKitServices(HostNamedServices& t);
+
+// Every family, in one call.
+void FillServiceTable(HostServiceTable& table);
+
+} // namespace hostsim

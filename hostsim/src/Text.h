@@ -1,0 +1,23 @@
+// UTF-8 / UTF-16 conversions and small text helpers of the stand-in host.
+#pragma once
+
+#include "acapi/HostTypes.h"
+
+#include <cstddef>
+#include <string>
+
+namespace hostsim {
+
+std::u16string Utf8ToUtf16(const std::string& text);
+std::string Utf16ToUtf8(const std::u16string& text);
+// Text of a zero-terminated UTF-16 buffer of at most cap code units.
+std::u16string U16FromBuffer(const char16_t* text, std::size_t cap);
+// Copies text with its terminator into buf of cap units; false when it does not fit.
+bool U16ToBuffer(const std::u16string& text, char16_t* buf, std::size_t cap);
+// Text of a zero-terminated 8-bit buffer of at most cap bytes.
+std::string CFromBuffer(const char* text, std::size_t cap);
+// "GLIB" for FourCC("GLIB"); unprintable bytes as '?'.
+std::string CodeName(GSType code);
+std::string FormatNumber(double value, int decimals);
+
+} // namespace hostsim

@@ -1,0 +1,66 @@
+// Goodies: element type by GUID ('NTOE') and parameter-script runs ('RPAS').
+#include "../ServiceCall.h"
+#include "../Services.h"
+#include "hostsim/ParamScripts.h"
+
+namespace hostsim {
+
+namespace {
+
+GSErrCode RunScript(HostInternals& in, HostElementRecord* rec, const int32_t* flags) {
+    if (rec == nullptr)
+        return APIERR_BADPARS;
+    Element* e = in.project.Find(rec->header.guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    if (e->type != API_ObjectID)
+        return APIERR_BADID;
+    const LibPart* part = in.project.FindPartByIndex(e->object.libInd);
+    if (part == nullptr)
+        return APIERR_BADID;
+    ScriptRunRecord run;
+    run.guid = e->guid;
+    run.part = part->name;
+    run.script = part->script;
+    run.flags = flags ? *flags : 0;
+    run.inCommand = in.InCommand();
+    const ParamList before = e->params;
+    run.answer = part->script.empty() ? NoError : RunParamScript(part->script, *e);
+    in.journal.scriptRuns.push_back(run);
+    in.journal.Log("parameter script " + (part->script.empty() ? "(none)" : part->script) + " on " +
+                   in.Label(e->guid) + " answered " + std::to_string(run.answer));
+    if (!(before == e->params))
+        in.RecordChange(ChangeKind::ScriptRun, *e);
+    return run.answer;
+}
+
+GSErrCode Goodies(HostToken token, GSType code, void* par1, void* par2) {
+    ServiceCall call("Goodies", token, code);
+    if (!call.Ok())
+        return call.Answer();
+    HostInternals& in = call.In();
+    return Guarded([&]() -> GSErrCode {
+        if (code == FourCC("NTOE")) {
+            auto* rec = static_cast<HostElementRecord*>(par1);
+            if (rec == nullptr)
+                return APIERR_BADPARS;
+            const Element* e = in.project.Find(rec->header.guid);
+            if (e == nullptr)
+                return APIERR_BADID;
+            rec->header.typeID = e->type;
+            return NoError;
+        }
+        if (code == FourCC("RPAS"))
+            return RunScript(in, static_cast<HostElementRecord*>(par1),
+                             static_cast<const int32_t*>(par2));
+        return APIERR_BADID;
+    });
+}
+
+} // namespace
+
+void FillGoodiesServices(HostNamedServices& t) {
+    t.Goodies = &Goodies;
+}
+
+} // namespace hostsim

@@ -1,0 +1,59 @@
+// Library parts: search by unique ID or index, fetch by index. Only parts of
+// libraries in the library list are found.
+#include "../ServiceCall.h"
+#include "../Services.h"
+#include "../Text.h"
+
+#include <cstring>
+
+namespace hostsim {
+
+namespace {
+
+void FillPart(const LibPart& part, HostLibPartRecord* rec) {
+    std::memset(rec, 0, sizeof *rec);
+    rec->typeID = 4;
+    rec->index = part.index;
+    std::strncpy(rec->ownUnID, part.ownUnID.c_str(), sizeof rec->ownUnID - 1);
+    U16ToBuffer(Utf8ToUtf16(part.name).substr(0, API_UniLongNameLen - 1), rec->docu_UName,
+                API_UniLongNameLen);
+    rec->version = 1;
+}
+
+GSErrCode SearchLibraryPart(HostToken token, HostLibPartRecord* part, bool, bool) {
+    ServiceCall call("SearchLibraryPart", token);
+    if (!call.Ok())
+        return call.Answer();
+    if (part == nullptr)
+        return APIERR_BADPARS;
+    const Project& p = call.In().project;
+    const std::string id = CFromBuffer(part->ownUnID, sizeof part->ownUnID);
+    const LibPart* found = !id.empty() ? p.FindPartByUnID(id) : p.FindPartByIndex(part->index);
+    if (found == nullptr || !p.IsAvailable(*found))
+        return APIERR_BADID;
+    FillPart(*found, part);
+    return NoError;
+}
+
+GSErrCode GetLibraryPart(HostToken token, HostLibPartRecord* part) {
+    ServiceCall call("GetLibraryPart", token);
+    if (!call.Ok())
+        return call.Answer();
+    if (part == nullptr)
+        return APIERR_BADPARS;
+    const Project& p = call.In().project;
+    const LibPart* found = p.FindPartByIndex(part->index);
+    if (found == nullptr || !p.IsAvailable(*found))
+        return APIERR_BADID;
+    FillPart(*found, part);
+    return NoError;
+}
+
+} // namespace
+
+void FillLibraryServices(HostNamedServices& t) {
+    t.SearchLibraryPart = &SearchLibraryPart;
+    t.GetLibraryPart = &GetLibraryPart;
+}
+
+} // namespace hostsim

@@ -1,0 +1,54 @@
+// The add-on's preferences record, kept with the project.
+#include "../ServiceCall.h"
+#include "../Services.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hostsim {
+
+namespace {
+
+GSErrCode GetPreferences(HostToken token, int32_t* version, int32_t* size, void* data) {
+    ServiceCall call("GetPreferences", token);
+    if (!call.Ok())
+        return call.Answer();
+    if (version == nullptr || size == nullptr)
+        return APIERR_BADPARS;
+    const Project& p = call.In().project;
+    *version = p.preferencesVersion;
+    if (data == nullptr) {
+        *size = static_cast<int32_t>(p.preferences.size());
+        return NoError;
+    }
+    if (*size < 0)
+        return APIERR_BADPARS;
+    const std::size_t n = std::min(static_cast<std::size_t>(*size), p.preferences.size());
+    if (n > 0)
+        std::memcpy(data, p.preferences.data(), n);
+    *size = static_cast<int32_t>(n);
+    return NoError;
+}
+
+GSErrCode SetPreferences(HostToken token, int32_t version, int32_t size, const void* data) {
+    ServiceCall call("SetPreferences", token);
+    if (!call.Ok())
+        return call.Answer();
+    if (size < 0 || (size > 0 && data == nullptr))
+        return APIERR_BADPARS;
+    Project& p = call.In().project;
+    p.preferencesVersion = version;
+    p.preferences.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    call.In().journal.Log("preferences written: version " + std::to_string(version) + ", " +
+                          std::to_string(size) + " bytes");
+    return NoError;
+}
+
+} // namespace
+
+void FillPreferenceServices(HostNamedServices& t) {
+    t.GetPreferences = &GetPreferences;
+    t.SetPreferences = &SetPreferences;
+}
+
+} // namespace hostsim

@@ -1,0 +1,140 @@
+// Notifications and registration: element events, selection changes, menus
+// and modeless windows.
+#include "../ServiceCall.h"
+#include "../Services.h"
+#include "../Text.h"
+#include "hostsim/Project.h"
+
+namespace hostsim {
+
+namespace {
+
+GSErrCode CatchElementEvents(HostToken token, ElementEventProc handler) {
+    ServiceCall call("CatchElementEvents", token);
+    if (!call.Ok())
+        return call.Answer();
+    call.In().elementHandler = handler;
+    call.In().journal.catchesElementEvents = handler != nullptr;
+    call.In().journal.Log(handler ? "element events caught" : "element events released");
+    return NoError;
+}
+
+GSErrCode CatchSelectionChange(HostToken token, SelectionChangeProc handler) {
+    ServiceCall call("CatchSelectionChange", token);
+    if (!call.Ok())
+        return call.Answer();
+    call.In().selectionHandler = handler;
+    call.In().journal.catchesSelectionChange = handler != nullptr;
+    call.In().journal.Log(handler ? "selection changes caught" : "selection changes released");
+    return NoError;
+}
+
+GSErrCode InstallMenuHandler(HostToken token, int32_t menuResID, MenuCommandProc handler) {
+    ServiceCall call("InstallMenuHandler", token);
+    if (!call.Ok())
+        return call.Answer();
+    HostInternals& in = call.In();
+    if (in.journal.FindMenu(menuResID) == nullptr) {
+        in.Misuse("menu handler installed for unregistered menu " + std::to_string(menuResID));
+        return APIERR_BADID;
+    }
+    in.menuHandlers[menuResID] = handler;
+    bool known = false;
+    for (int32_t id : in.journal.menuHandlers)
+        known = known || id == menuResID;
+    if (!known)
+        in.journal.menuHandlers.push_back(menuResID);
+    in.journal.Log("menu handler installed for " + std::to_string(menuResID));
+    return NoError;
+}
+
+GSErrCode RegisterMenu(int32_t menuResID, int32_t promptResID, int32_t position, int32_t flags) {
+    ServiceCall call("RegisterMenu");
+    if (!call.Ok())
+        return call.Answer();
+    HostInternals& in = call.In();
+    return Guarded([&]() -> GSErrCode {
+        MenuRecord m;
+        m.menuResId = menuResID;
+        m.promptResId = promptResID;
+        m.position = position;
+        m.flags = flags;
+        std::string s;
+        for (int32_t k = 1; in.resources.Get(promptResID, k, &s); ++k)
+            m.prompts.push_back(s);
+        std::string line = "menu " + std::to_string(menuResID) + " registered (prompts " +
+                           std::to_string(promptResID) + ", position " + std::to_string(position) +
+                           ", flags " + std::to_string(flags) + ")";
+        for (const auto& p : m.prompts)
+            line += " \"" + p + "\"";
+        in.journal.Log(line);
+        if (m.prompts.empty()) {
+            in.journal.Log("  no prompt strings in list " + std::to_string(promptResID));
+            return APIERR_BADID;
+        }
+        for (auto& old : in.journal.menus)
+            if (old.menuResId == menuResID) {
+                old = m;
+                return NoError;
+            }
+        in.journal.menus.push_back(m);
+        return NoError;
+    });
+}
+
+GSErrCode RegisterModelessWindow(HostToken token, int32_t refId, ModelessWindowProc proc,
+                                 uint32_t flags, const API_Guid* guid) {
+    ServiceCall call("RegisterModelessWindow", token);
+    if (!call.Ok())
+        return call.Answer();
+    HostInternals& in = call.In();
+    for (auto& m : in.journal.modelessWindows)
+        if (m.refId == refId && m.registered)
+            return APIERR_GENERAL;
+    ModelessRecord r;
+    r.refId = refId;
+    r.flags = flags;
+    r.guid = guid ? *guid : APINULLGuid;
+    r.registered = true;
+    bool replaced = false;
+    for (auto& m : in.journal.modelessWindows)
+        if (m.refId == refId) {
+            m = r;
+            replaced = true;
+        }
+    if (!replaced)
+        in.journal.modelessWindows.push_back(r);
+    in.modelessProcs[refId] = proc;
+    in.journal.Log("modeless window " + std::to_string(refId) + " registered, flags " +
+                   std::to_string(flags) + ", guid " + GuidToString(r.guid));
+    return NoError;
+}
+
+GSErrCode UnregisterModelessWindow(HostToken token, int32_t refId) {
+    ServiceCall call("UnregisterModelessWindow", token);
+    if (!call.Ok())
+        return call.Answer();
+    HostInternals& in = call.In();
+    for (auto& m : in.journal.modelessWindows)
+        if (m.refId == refId && m.registered) {
+            m.registered = false;
+            m.shown = false;
+            in.modelessProcs.erase(refId);
+            in.journal.Log("modeless window " + std::to_string(refId) + " unregistered");
+            return NoError;
+        }
+    return APIERR_BADID;
+}
+
+} // namespace
+
+void FillRegistrationServices(HostNamedServices& t) {
+    t.CatchElementEvents = &CatchElementEvents;
+    t.CatchSelectionChange = &CatchSelectionChange;
+    t.InstallMenuHandler = &InstallMenuHandler;
+    t.RegisterMenu = &RegisterMenu;
+    t.RegisterModelessWindow = &RegisterModelessWindow;
+    t.UnregisterModelessWindow = &UnregisterModelessWindow;
+}
+
+} // namespace hostsim

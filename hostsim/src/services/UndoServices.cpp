@@ -1,0 +1,68 @@
+// Undoable commands: a named step that undo can roll back; nested calls run
+// inline; a failing procedure's changes are rolled back at once.
+#include "../ServiceCall.h"
+#include "../Services.h"
+#include "../Text.h"
+
+namespace hostsim {
+
+namespace {
+
+void Restore(Project& now, Project& before) {
+    now.elements = std::move(before.elements);
+    now.layers = std::move(before.layers);
+    now.stories = std::move(before.stories);
+    now.selection = std::move(before.selection);
+}
+
+GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommandProc proc,
+                          void* userData) {
+    ServiceCall call("UndoableCommand", token);
+    if (!call.Ok())
+        return call.Answer();
+    if (proc == nullptr)
+        return APIERR_BADPARS;
+    HostInternals& in = call.In();
+    if (in.InCommand()) {
+        in.journal.Log("nested undoable command \"" + Utf16ToUtf8(U16FromBuffer(name, 1024)) +
+                       "\" runs inline");
+        return proc(userData);
+    }
+    UndoStep step;
+    step.name = Utf16ToUtf8(U16FromBuffer(name, 1024));
+    in.journal.undoSteps.push_back(step);
+    const std::size_t index = in.journal.undoSteps.size() - 1;
+    in.undoSnapshots.push_back(in.project);
+    in.undoStepOf.push_back(index);
+    in.journal.Log("undoable command \"" + step.name + "\" begins");
+    ++in.commandDepth;
+    GSErrCode answer = APIERR_GENERAL;
+    try {
+        answer = proc(userData);
+    } catch (...) {
+        answer = APIERR_GENERAL;
+    }
+    --in.commandDepth;
+    UndoStep& done = in.journal.undoSteps[index];
+    done.answer = answer;
+    if (answer != NoError) {
+        Restore(in.project, in.undoSnapshots.back());
+        in.undoSnapshots.pop_back();
+        in.undoStepOf.pop_back();
+        done.rolledBack = true;
+        in.journal.Log("undoable command \"" + done.name + "\" failed (" + std::to_string(answer) +
+                       "): rolled back");
+    } else {
+        in.journal.Log("undoable command \"" + done.name + "\" ends with " +
+                       std::to_string(done.changes.size()) + " changes");
+    }
+    return answer;
+}
+
+} // namespace
+
+void FillUndoServices(HostNamedServices& t) {
+    t.UndoableCommand = &UndoableCommand;
+}
+
+} // namespace hostsim

@@ -1,0 +1,173 @@
+#include "PlanarIntersection.h"
+
+#include "PlaneClip.h"
+#include "PolyMesh.h"
+#include "PolyhedronBuilder.h"
+#include "sgCore.h"
+
+#include <TopAbs_ShapeEnum.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <unordered_map>
+
+namespace sgkernel {
+namespace {
+
+bool planarEnabled = true;
+
+// A convex solid's vertices may stand this far outside its face planes.
+constexpr double kConvexTolerance = 1e-7;
+
+struct HalfSpace {
+    gp_XYZ normal;
+    double offset;
+};
+
+// The face planes of mesh when it is convex.
+bool ConvexHalfSpaces(const PolyMesh& mesh, std::vector<HalfSpace>& out) {
+    out.clear();
+    for (const MeshFace& face : mesh.faces) {
+        if (face.loops.size() != 1)
+            return false;
+        const HalfSpace h{face.normal, face.normal.Dot(mesh.points[face.loops[0][0]])};
+        for (const gp_XYZ& p : mesh.points)
+            if (h.normal.Dot(p) - h.offset > kConvexTolerance)
+                return false;
+        out.push_back(h);
+    }
+    return true;
+}
+
+// Groups faces into connected shells through their shared edges.
+std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
+    std::vector<int> parent(mesh.faces.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    auto root = [&](int f) {
+        while (parent[f] != f)
+            f = parent[f] = parent[parent[f]];
+        return f;
+    };
+    std::unordered_map<std::uint64_t, int> owner;
+    for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f)
+        for (const std::vector<int>& loop : mesh.faces[f].loops)
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const int a = loop[i], b = loop[(i + 1) % loop.size()];
+                const std::uint64_t key =
+                    (static_cast<std::uint64_t>(std::min(a, b)) << 32) |
+                    static_cast<std::uint32_t>(std::max(a, b));
+                auto found = owner.emplace(key, f);
+                if (!found.second)
+                    parent[root(f)] = root(found.first->second);
+            }
+    std::vector<std::vector<int>> shells;
+    std::unordered_map<int, int> shellOf;
+    for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
+        auto found = shellOf.emplace(root(f), static_cast<int>(shells.size()));
+        if (found.second)
+            shells.emplace_back();
+        shells[found.first->second].push_back(f);
+    }
+    return shells;
+}
+
+// Every edge must be run once in each direction.
+bool ClosedAndOriented(const PolyMesh& mesh) {
+    std::unordered_map<std::uint64_t, int> directed;
+    auto key = [](int a, int b) {
+        return (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
+    };
+    for (const MeshFace& face : mesh.faces)
+        for (const std::vector<int>& loop : face.loops)
+            for (std::size_t i = 0; i < loop.size(); ++i)
+                if (++directed[key(loop[i], loop[(i + 1) % loop.size()])] != 1)
+                    return false;
+    for (const auto& entry : directed)
+        if (!directed.count(key(static_cast<int>(entry.first & 0xffffffffu),
+                                static_cast<int>(entry.first >> 32))))
+            return false;
+    return true;
+}
+
+bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shape& out) {
+    std::vector<PlanarPolygon> polygons(shell.size());
+    for (std::size_t k = 0; k < shell.size(); ++k) {
+        const MeshFace& face = mesh.faces[shell[k]];
+        PlanarPolygon& poly = polygons[k];
+        poly.normal = gp_Dir(face.normal);
+        const gp_XYZ origin = mesh.points[face.loops[0][0]];
+        for (const std::vector<int>& loop : face.loops) {
+            Loop points;
+            points.reserve(loop.size());
+            for (int id : loop) {
+                points.emplace_back(mesh.points[id]);
+                poly.deviation =
+                    std::max(poly.deviation, std::abs((mesh.points[id] - origin).Dot(face.normal)));
+            }
+            poly.loops.push_back(std::move(points));
+        }
+        if (poly.deviation > kPlanarTolerance)
+            return false;
+    }
+    std::vector<const PlanarPolygon*> pointers;
+    pointers.reserve(polygons.size());
+    for (const PlanarPolygon& poly : polygons)
+        pointers.push_back(&poly);
+    return BuildClosedSolid(pointers, out) == SG_ER_SUCCESS && out.ShapeType() == TopAbs_SOLID;
+}
+
+PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
+                  std::vector<TopoDS_Shape>& pieces) {
+    for (const HalfSpace& h : planes)
+        switch (ClipByPlane(body, h.normal, h.offset)) {
+        case ClipOutcome::Kept:
+        case ClipOutcome::Cut:
+            break;
+        case ClipOutcome::Empty:
+            return PlanarOutcome::Empty;
+        case ClipOutcome::Degenerate:
+            return PlanarOutcome::Unsupported;
+        }
+    if (body.faces.empty())
+        return PlanarOutcome::Empty;
+    if (!ClosedAndOriented(body))
+        return PlanarOutcome::Unsupported;
+    const std::vector<std::vector<int>> shells = ConnectedShells(body);
+    // A shell inside another (a cavity) would need both in one solid.
+    for (const std::vector<int>& shell : shells)
+        if (!(MeshVolume(body, shell) > 1e-12))
+            return PlanarOutcome::Unsupported;
+    std::vector<TopoDS_Shape> built(shells.size());
+    for (std::size_t i = 0; i < shells.size(); ++i)
+        if (!BuildPiece(body, shells[i], built[i]))
+            return PlanarOutcome::Unsupported;
+    pieces = std::move(built);
+    return PlanarOutcome::Done;
+}
+
+} // namespace
+
+PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
+                              std::vector<TopoDS_Shape>& pieces) {
+    PolyMesh meshA, meshB;
+    if (!MeshFromShape(a, meshA) || !MeshFromShape(b, meshB))
+        return PlanarOutcome::Unsupported;
+    std::vector<HalfSpace> planes;
+    if (ConvexHalfSpaces(meshB, planes))
+        return Cut(meshA, planes, pieces);
+    if (ConvexHalfSpaces(meshA, planes))
+        return Cut(meshB, planes, pieces);
+    return PlanarOutcome::Unsupported;
+}
+
+void SetPlanarIntersectionEnabled(bool enabled) {
+    planarEnabled = enabled;
+}
+
+bool PlanarIntersectionEnabled() {
+    return planarEnabled;
+}
+
+} // namespace sgkernel

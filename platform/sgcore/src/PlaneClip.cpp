@@ -1,0 +1,200 @@
+#include "PlaneClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+namespace sgkernel {
+namespace {
+
+// A vertex this close to the plane lies on it; one nearer than kGrayBand but
+// farther than kOnPlane can be told neither way and ends the fast path.
+constexpr double kOnPlane = 1e-7;
+constexpr double kGrayBand = 1e-5;
+
+struct Crossing {
+    double s;
+    int fragment;
+    bool exit;
+};
+
+class Clipper {
+  public:
+    Clipper(PolyMesh& mesh, const gp_XYZ& normal, double offset)
+        : mesh_(mesh), normal_(normal), offset_(offset) {}
+
+    ClipOutcome Run() {
+        std::vector<char> used(mesh_.points.size(), 0);
+        for (const MeshFace& face : mesh_.faces)
+            for (const std::vector<int>& loop : face.loops)
+                for (int id : loop)
+                    used[id] = 1;
+        side_.assign(mesh_.points.size(), 0);
+        bool anyIn = false, anyOut = false, anyOn = false;
+        for (std::size_t i = 0; i < mesh_.points.size(); ++i) {
+            if (!used[i])
+                continue;
+            const double d = normal_.Dot(mesh_.points[i]) - offset_;
+            if (std::abs(d) <= kOnPlane) {
+                anyOn = true;
+            } else if (std::abs(d) <= kGrayBand) {
+                return ClipOutcome::Degenerate;
+            } else {
+                side_[i] = d < 0.0 ? -1 : 1;
+                (d < 0.0 ? anyIn : anyOut) = true;
+            }
+        }
+        if (!anyOut)
+            return ClipOutcome::Kept;
+        if (!anyIn)
+            return ClipOutcome::Empty;
+        if (anyOn)
+            return ClipOutcome::Degenerate;
+
+        std::vector<MeshFace> faces;
+        faces.reserve(mesh_.faces.size() + 4);
+        for (MeshFace& face : mesh_.faces) {
+            bool in = false, out = false;
+            for (const std::vector<int>& loop : face.loops)
+                for (int id : loop)
+                    (side_[id] < 0 ? in : out) = true;
+            if (!out)
+                faces.push_back(std::move(face));
+            else if (in && !CutFace(face, faces))
+                return ClipOutcome::Degenerate;
+        }
+        if (!CloseCut(faces))
+            return ClipOutcome::Degenerate;
+        mesh_.faces.swap(faces);
+        return ClipOutcome::Cut;
+    }
+
+  private:
+    double Distance(int id) const { return normal_.Dot(mesh_.points[id]) - offset_; }
+
+    // The point where edge a-b crosses the plane; the same index for both faces.
+    int CrossingPoint(int a, int b) {
+        const int lo = std::min(a, b), hi = std::max(a, b);
+        const std::uint64_t key = (static_cast<std::uint64_t>(lo) << 32) |
+                                  static_cast<std::uint32_t>(hi);
+        auto found = crossings_.find(key);
+        if (found != crossings_.end())
+            return found->second;
+        const double dl = Distance(lo), dh = Distance(hi);
+        const gp_XYZ& pl = mesh_.points[lo];
+        const gp_XYZ& ph = mesh_.points[hi];
+        const int id = static_cast<int>(mesh_.points.size());
+        mesh_.points.push_back(pl + (ph - pl) * (dl / (dl - dh)));
+        side_.push_back(0);
+        crossings_.emplace(key, id);
+        return id;
+    }
+
+    bool CutFace(const MeshFace& face, std::vector<MeshFace>& faces) {
+        std::vector<std::vector<int>> loops;
+        std::vector<std::vector<int>> fragments;
+        for (const std::vector<int>& loop : face.loops) {
+            const std::size_t n = loop.size();
+            std::size_t start = n;
+            bool in = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                in = in || side_[loop[i]] < 0;
+                if (side_[loop[i]] > 0 && side_[loop[(i + 1) % n]] < 0)
+                    start = i;
+            }
+            if (start == n) {
+                if (in)
+                    loops.push_back(loop);
+                continue;
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                const int a = loop[(start + k) % n], b = loop[(start + k + 1) % n];
+                if (side_[a] > 0 && side_[b] < 0) {
+                    fragments.push_back({CrossingPoint(a, b), b});
+                } else if (side_[a] < 0 && side_[b] < 0) {
+                    fragments.back().push_back(b);
+                } else if (side_[a] < 0 && side_[b] > 0) {
+                    fragments.back().push_back(CrossingPoint(a, b));
+                }
+            }
+        }
+        // Along the cut line the face's inside runs from an exit to the next entry.
+        const gp_XYZ along = face.normal.Crossed(normal_);
+        std::vector<Crossing> line;
+        line.reserve(fragments.size() * 2);
+        for (std::size_t f = 0; f < fragments.size(); ++f) {
+            line.push_back({along.Dot(mesh_.points[fragments[f].front()]), int(f), false});
+            line.push_back({along.Dot(mesh_.points[fragments[f].back()]), int(f), true});
+        }
+        std::sort(line.begin(), line.end(),
+                  [](const Crossing& x, const Crossing& y) { return x.s < y.s; });
+        std::vector<int> next(fragments.size(), -1);
+        for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
+            const Crossing& exit = line[i];
+            const Crossing& entry = line[i + 1];
+            if (!exit.exit || entry.exit || !(entry.s > exit.s))
+                return false;
+            next[exit.fragment] = entry.fragment;
+            const int from = fragments[entry.fragment].front();
+            const int to = fragments[exit.fragment].back();
+            if (!capNext_.emplace(from, to).second)
+                return false;
+        }
+        std::vector<char> done(fragments.size(), 0);
+        for (std::size_t f = 0; f < fragments.size(); ++f) {
+            if (done[f])
+                continue;
+            std::vector<int> loop;
+            int at = static_cast<int>(f);
+            while (!done[at]) {
+                done[at] = 1;
+                loop.insert(loop.end(), fragments[at].begin(), fragments[at].end());
+                at = next[at];
+            }
+            if (at != static_cast<int>(f))
+                return false;
+            loops.push_back(std::move(loop));
+        }
+        return GroupLoops(mesh_.points, std::move(loops), face.normal, faces);
+    }
+
+    // Chains the cut edges into the loops of the new faces on the plane.
+    bool CloseCut(std::vector<MeshFace>& faces) {
+        std::vector<std::vector<int>> loops;
+        std::unordered_map<int, char> done;
+        for (const auto& edge : capNext_) {
+            if (done.count(edge.first))
+                continue;
+            std::vector<int> loop;
+            int at = edge.first;
+            while (!done.count(at)) {
+                done.emplace(at, 1);
+                loop.push_back(at);
+                auto next = capNext_.find(at);
+                if (next == capNext_.end())
+                    return false;
+                at = next->second;
+            }
+            if (at != edge.first)
+                return false;
+            loops.push_back(std::move(loop));
+        }
+        return GroupLoops(mesh_.points, std::move(loops), normal_, faces);
+    }
+
+    PolyMesh& mesh_;
+    gp_XYZ normal_;
+    double offset_;
+    std::vector<signed char> side_;
+    std::unordered_map<std::uint64_t, int> crossings_;
+    std::unordered_map<int, int> capNext_;
+};
+
+} // namespace
+
+ClipOutcome ClipByPlane(PolyMesh& mesh, const gp_XYZ& normal, double offset) {
+    return Clipper(mesh, normal, offset).Run();
+}
+
+} // namespace sgkernel

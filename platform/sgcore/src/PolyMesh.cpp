@@ -1,0 +1,218 @@
+#include "PolyMesh.h"
+
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+namespace sgkernel {
+
+double LoopArea(const std::vector<gp_XYZ>& points, const std::vector<int>& loop,
+                const gp_XYZ& normal) {
+    gp_XYZ sum(0.0, 0.0, 0.0);
+    const gp_XYZ& o = points[loop[0]];
+    for (std::size_t i = 1; i + 1 < loop.size(); ++i)
+        sum += (points[loop[i]] - o).Crossed(points[loop[i + 1]] - o);
+    return sum.Dot(normal);
+}
+
+namespace {
+
+// Loops smaller than this (twice the area, square metres) are degenerate.
+constexpr double kMinTwiceArea = 1e-10;
+
+struct Plane2D {
+    gp_XYZ u, v;
+    explicit Plane2D(const gp_XYZ& normal) {
+        const gp_XYZ seed = std::abs(normal.X()) < 0.6 ? gp_XYZ(1, 0, 0) : gp_XYZ(0, 1, 0);
+        u = normal.Crossed(seed).Normalized();
+        v = normal.Crossed(u);
+    }
+};
+
+bool Inside(const std::vector<gp_XYZ>& points, const std::vector<int>& loop, const Plane2D& plane,
+            const gp_XYZ& p) {
+    const double px = p.Dot(plane.u), py = p.Dot(plane.v);
+    bool inside = false;
+    for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const double xi = points[loop[i]].Dot(plane.u), yi = points[loop[i]].Dot(plane.v);
+        const double xj = points[loop[j]].Dot(plane.u), yj = points[loop[j]].Dot(plane.v);
+        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+std::uint64_t EdgeKey(int a, int b) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+           static_cast<std::uint32_t>(b);
+}
+
+bool IsLine(const TopoDS_Edge& edge) {
+    if (BRep_Tool::Degenerated(edge))
+        return false;
+    double first = 0.0, last = 0.0;
+    Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    if (curve.IsNull())
+        return false;
+    if (const auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve))
+        curve = trimmed->BasisCurve();
+    return !Handle(Geom_Line)::DownCast(curve).IsNull();
+}
+
+} // namespace
+
+bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>> loops,
+                const gp_XYZ& normal, std::vector<MeshFace>& out) {
+    std::vector<double> area(loops.size());
+    std::vector<std::size_t> outers, holes;
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        if (loops[i].size() < 3)
+            return false;
+        area[i] = LoopArea(points, loops[i], normal);
+        if (!(std::abs(area[i]) > kMinTwiceArea))
+            return false;
+        (area[i] > 0.0 ? outers : holes).push_back(i);
+    }
+    if (outers.empty())
+        return holes.empty();
+    const std::size_t first = out.size();
+    for (std::size_t i : outers) {
+        MeshFace face;
+        face.normal = normal;
+        face.loops.push_back(std::move(loops[i]));
+        out.push_back(std::move(face));
+    }
+    const Plane2D plane(normal);
+    for (std::size_t h : holes) {
+        std::size_t best = outers.size();
+        if (outers.size() == 1) {
+            best = 0;
+        } else {
+            const gp_XYZ& probe = points[loops[h][0]];
+            for (std::size_t k = 0; k < outers.size(); ++k)
+                if (Inside(points, out[first + k].loops[0], plane, probe) &&
+                    (best == outers.size() || area[outers[k]] < area[outers[best]]))
+                    best = k;
+            if (best == outers.size())
+                return false;
+        }
+        out[first + best].loops.push_back(std::move(loops[h]));
+    }
+    return true;
+}
+
+bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
+    if (shape.IsNull())
+        return false;
+    TopTools_IndexedMapOfShape vertices;
+    TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+    mesh.points.clear();
+    mesh.faces.clear();
+    mesh.points.reserve(static_cast<std::size_t>(vertices.Extent()));
+    for (int i = 1; i <= vertices.Extent(); ++i)
+        mesh.points.push_back(BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))).XYZ());
+
+    std::unordered_map<std::uint64_t, int> directed;
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(it.Current());
+        TopLoc_Location location;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+        const auto plane = Handle(Geom_Plane)::DownCast(surface);
+        if (plane.IsNull())
+            return false;
+        gp_XYZ normal = plane->Axis().Direction().Transformed(location.Transformation()).XYZ();
+        if (face.Orientation() == TopAbs_REVERSED)
+            normal.Reverse();
+        else if (face.Orientation() != TopAbs_FORWARD)
+            return false;
+
+        std::vector<std::vector<int>> loops;
+        for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+            std::vector<int> loop;
+            int edges = 0;
+            for (BRepTools_WireExplorer e(TopoDS::Wire(w.Current()), face); e.More(); e.Next()) {
+                if (!IsLine(e.Current()))
+                    return false;
+                loop.push_back(vertices.FindIndex(e.CurrentVertex()) - 1);
+                ++edges;
+            }
+            std::vector<int> sorted = loop;
+            std::sort(sorted.begin(), sorted.end());
+            if (loop.size() < 3 || sorted.front() < 0 ||
+                std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+                return false;
+            loops.push_back(std::move(loop));
+        }
+        if (loops.empty())
+            return false;
+        // The outline is the loop of largest area; orient it and the holes.
+        std::size_t outer = 0;
+        std::vector<double> area(loops.size());
+        for (std::size_t i = 0; i < loops.size(); ++i) {
+            area[i] = LoopArea(mesh.points, loops[i], normal);
+            if (std::abs(area[i]) > std::abs(area[outer]))
+                outer = i;
+        }
+        std::swap(loops[0], loops[outer]);
+        std::swap(area[0], area[outer]);
+        MeshFace meshFace;
+        meshFace.normal = normal;
+        for (std::size_t i = 0; i < loops.size(); ++i) {
+            if (!(std::abs(area[i]) > kMinTwiceArea))
+                return false;
+            if ((area[i] > 0.0) != (i == 0))
+                std::reverse(loops[i].begin(), loops[i].end());
+            for (std::size_t k = 0; k < loops[i].size(); ++k) {
+                const int a = loops[i][k], b = loops[i][(k + 1) % loops[i].size()];
+                if (++directed[EdgeKey(a, b)] != 1)
+                    return false;
+            }
+        }
+        meshFace.loops = std::move(loops);
+        mesh.faces.push_back(std::move(meshFace));
+    }
+    if (mesh.faces.size() < 4)
+        return false;
+    for (const auto& entry : directed) {
+        const int a = static_cast<int>(entry.first >> 32);
+        const int b = static_cast<int>(entry.first & 0xffffffffu);
+        if (directed.count(EdgeKey(b, a)) == 0)
+            return false;
+    }
+    std::vector<int> all(mesh.faces.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    return MeshVolume(mesh, all) > 0.0;
+}
+
+double MeshVolume(const PolyMesh& mesh, const std::vector<int>& faces) {
+    if (faces.empty())
+        return 0.0;
+    const gp_XYZ o = mesh.points[mesh.faces[faces.front()].loops[0][0]];
+    double six = 0.0;
+    for (int f : faces)
+        for (const std::vector<int>& loop : mesh.faces[f].loops)
+            for (std::size_t i = 1; i + 1 < loop.size(); ++i) {
+                const gp_XYZ a = mesh.points[loop[0]] - o;
+                const gp_XYZ b = mesh.points[loop[i]] - o;
+                const gp_XYZ c = mesh.points[loop[i + 1]] - o;
+                six += a.Dot(b.Crossed(c));
+            }
+    return six / 6.0;
+}
+
+} // namespace sgkernel

@@ -1,0 +1,41 @@
+// Indexed planar polyhedron: the working form of the planar Boolean fast path.
+#pragma once
+
+#include <TopoDS_Shape.hxx>
+#include <gp_XYZ.hxx>
+
+#include <vector>
+
+namespace sgkernel {
+
+struct MeshFace {
+    // loops[0] the outline, counter-clockwise about the outward normal; the
+    // others holes, clockwise. Indexes into PolyMesh::points.
+    std::vector<std::vector<int>> loops;
+    gp_XYZ normal; // unit, outward
+};
+
+struct PolyMesh {
+    std::vector<gp_XYZ> points;
+    std::vector<MeshFace> faces;
+};
+
+// Twice the area of a loop about normal (positive when counter-clockwise).
+double LoopArea(const std::vector<gp_XYZ>& points, const std::vector<int>& loop,
+                const gp_XYZ& normal);
+
+// Sorts loops of one plane into faces: each counter-clockwise loop an outline,
+// each clockwise loop a hole of the smallest outline around it. False when a
+// loop has no area or a hole has no outline.
+bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>> loops,
+                const gp_XYZ& normal, std::vector<MeshFace>& out);
+
+// Reads a shape bounded by planar faces with straight edges. False for any
+// other shape, and unless every edge joins exactly two faces in opposite
+// directions and the enclosed volume is positive.
+bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh);
+
+// Enclosed volume of the faces (six times the sum of the cones from origin).
+double MeshVolume(const PolyMesh& mesh, const std::vector<int>& faces);
+
+} // namespace sgkernel

@@ -1,0 +1,73 @@
+#include "FakePluginFixture.h"
+
+#include <cstring>
+
+TEST_F(FakePluginTest, MemoKeptByThePluginShowsAsLeak) {
+    SelectedRebar();
+    host.InvokeMenu(100, 1); // reads the memo and keeps it
+    EXPECT_EQ(host.LiveMemos(), 1);
+    EXPECT_GT(host.LiveHandles(), 1); // params handle plus the array values
+    EXPECT_NE(host.LeakReport().find("live memo"), std::string::npos);
+    EXPECT_NE(host.UnloadPlugin(), "");
+}
+
+TEST_F(FakePluginTest, MemoGivenBackLeavesNothing) {
+    SelectedRebar();
+    host.InvokeMenu(100, 2);
+    EXPECT_EQ(host.LiveMemos(), 0);
+    EXPECT_EQ(host.LiveHandles(), 0);
+    EXPECT_EQ(host.UnloadPlugin(), "");
+}
+
+TEST_F(FakePluginTest, HandleKeptByThePluginShowsAsLeak) {
+    host.InvokeMenu(100, 9);
+    EXPECT_EQ(host.LiveHandles(), 1);
+    EXPECT_EQ(host.LiveMemos(), 0);
+    EXPECT_NE(host.LeakReport().find("from NewHandle"), std::string::npos);
+}
+
+TEST_F(FakePluginTest, ForeignAndDoubleDisposalsAreRefusedAndNoted) {
+    const HostNamedServices& t = host.Table();
+    char* block = nullptr;
+    EXPECT_EQ(t.DisposeHandle(&block), APIERR_BADID);
+    GSHandle h = t.NewHandle(8);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(t.DisposeHandle(h), NoError);
+    EXPECT_EQ(t.DisposeHandle(h), APIERR_BADID);
+    EXPECT_EQ(t.HandleSize(h), 0);
+    EXPECT_EQ(t.DisposeHandle(nullptr), NoError);
+    EXPECT_EQ(host.journal().misuse.size(), 3u);
+}
+
+TEST_F(FakePluginTest, ResizeKeepsContentsAndZeroFills) {
+    const HostNamedServices& t = host.Table();
+    GSHandle h = t.NewHandle(2);
+    (*h)[0] = 'a';
+    (*h)[1] = 'b';
+    ASSERT_EQ(t.ResizeHandle(h, 6), NoError);
+    EXPECT_EQ(t.HandleSize(h), 6);
+    EXPECT_EQ(std::memcmp(*h, "ab\0\0\0\0", 6), 0);
+    EXPECT_EQ(t.ResizeHandle(h, -1), APIERR_MEMFULL);
+    t.DisposeHandle(h);
+    EXPECT_EQ(host.LiveHandles(), 0);
+}
+
+TEST_F(FakePluginTest, SelectionHandlesAreAccounted) {
+    SelectedRebar();
+    const HostNamedServices& t = host.Table();
+    API_SelectionInfo info{};
+    GSHandle neigs = nullptr;
+    ASSERT_EQ(t.GetSelection(host.Token(), &info, &neigs, true, true), NoError);
+    EXPECT_EQ(info.sel_nElem, 1);
+    EXPECT_NE(info.typeID, 0);
+    EXPECT_EQ(host.LiveHandles(), 2);
+    t.DisposeHandle(info.marquee);
+    t.DisposeHandle(neigs);
+    EXPECT_EQ(host.LiveHandles(), 0);
+
+    host.project().Select({});
+    EXPECT_EQ(t.GetSelection(host.Token(), &info, &neigs, true, true), APIERR_NOSEL);
+    EXPECT_EQ(info.typeID, 0);
+    EXPECT_EQ(neigs, nullptr);
+    EXPECT_EQ(host.LiveHandles(), 0);
+}

@@ -1,0 +1,94 @@
+#include "hostsim/ParamScripts.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using hostsim::Element;
+using hostsim::FindParam;
+using hostsim::Param;
+
+namespace {
+
+const double Pi = 3.14159265358979323846;
+
+Element Object(std::vector<Param> params) {
+    Element e;
+    e.object.pos = {1.0, 2.0};
+    e.object.level = 0.5;
+    e.params = std::move(params);
+    return e;
+}
+
+} // namespace
+
+TEST(ParamScripts, BarListsCountLengthAndSteelWeightPerRow) {
+    // Row 1: 4 straight bars of 12 mm, 3 m; row 2: 2 bent bars of 16 mm, 1 + 0.5 m.
+    Element e =
+        Object({Param::Numbers("ironType", 2, 4, {1, 1, 3, 0, 1, 2, 4, 0}),
+                Param::Numbers("ironData", 2, 4, {12, 4, 3.0, 0, 16, 2, 1.0, 0.5}),
+                Param::Numbers("ironListingData", 0, 5, {}),
+                Param::Numbers("ironExtraData", 0, 10, {}), Param::Numbers("symbPos", 0, 3, {})});
+    ASSERT_EQ(hostsim::RunParamScript("bar", e), NoError);
+    const Param* l = FindParam(e.params, "ironListingData");
+    ASSERT_EQ(l->rows, 2);
+    ASSERT_EQ(l->cols, 5);
+    EXPECT_EQ(l->At(0, 0), 4);
+    EXPECT_EQ(l->At(0, 1), 12);
+    EXPECT_DOUBLE_EQ(l->At(0, 2), 3.0);
+    EXPECT_DOUBLE_EQ(l->At(0, 3), 12.0);
+    EXPECT_NEAR(l->At(0, 4), Pi * 0.012 * 0.012 / 4 * 12.0 * 7850, 1e-9); // 10.65 kg
+    EXPECT_NEAR(l->At(0, 4), 10.65, 0.01);
+    EXPECT_DOUBLE_EQ(l->At(1, 3), 3.0);
+    EXPECT_NEAR(l->At(1, 4), 4.73, 0.01);
+    EXPECT_DOUBLE_EQ(FindParam(e.params, "ironExtraData")->At(1, 0), 1.5);
+    // The first row's shape from the object's position at its level.
+    const Param* s = FindParam(e.params, "symbPos");
+    ASSERT_EQ(s->rows, 2);
+    EXPECT_DOUBLE_EQ(s->At(1, 0), 4.0);
+    EXPECT_DOUBLE_EQ(s->At(1, 1), 2.0);
+    EXPECT_DOUBLE_EQ(s->At(1, 2), 0.5);
+}
+
+TEST(ParamScripts, StirrupAndMeshLengths) {
+    Element st = Object({Param::Numbers("ironData", 1, 5, {8, 10, 0.25, 0.45, 0.1}),
+                         Param::Numbers("ironListingData", 0, 5, {})});
+    ASSERT_EQ(hostsim::RunParamScript("stirrup", st), NoError);
+    const Param* l = FindParam(st.params, "ironListingData");
+    EXPECT_DOUBLE_EQ(l->At(0, 2), 1.6);
+    EXPECT_DOUBLE_EQ(l->At(0, 3), 16.0);
+
+    Element mesh = Object({Param::Numbers("ironData", 1, 4, {6, 0.15, 2.15, 5.0}),
+                           Param::Numbers("ironListingData", 0, 5, {})});
+    ASSERT_EQ(hostsim::RunParamScript("mesh", mesh), NoError);
+    // 15 bars of 5 m along, 34 bars of 2.15 m across
+    EXPECT_NEAR(FindParam(mesh.params, "ironListingData")->At(0, 3), 15 * 5.0 + 34 * 2.15, 1e-9);
+}
+
+TEST(ParamScripts, ListBuildsItsTableWithTotals) {
+    Element e = Object(
+        {Param::Texts("ironStringData", 2, 2, {"A1", "B500B", "A2", "B500B"}),
+         Param::Numbers("ironListingData", 2, 5, {4, 12, 3.0, 12.0, 10.65, 2, 16, 1.5, 3.0, 4.73}),
+         Param::Texts("tableContentTexts", 0, 7, {})});
+    ASSERT_EQ(hostsim::RunParamScript("list", e), NoError);
+    const Param* t = FindParam(e.params, "tableContentTexts");
+    ASSERT_EQ(t->rows, 4);
+    ASSERT_EQ(t->cols, 7);
+    const auto cells = t->TextsUtf8();
+    EXPECT_EQ(cells[0], "ID");
+    EXPECT_EQ(std::vector<std::string>(cells.begin() + 7, cells.begin() + 14),
+              (std::vector<std::string>{"A1", "B500B", "12", "4", "3.00", "12.00", "10.65"}));
+    EXPECT_EQ(cells[21], "Total");
+    EXPECT_EQ(cells[26], "15.00");
+    EXPECT_EQ(cells[27], "15.38");
+}
+
+TEST(ParamScripts, MissingInputsAndUnknownScripts) {
+    Element e = Object({Param::Numbers("ironListingData", 0, 5, {})});
+    EXPECT_EQ(hostsim::RunParamScript("bar", e), NoError);
+    EXPECT_EQ(FindParam(e.params, "ironListingData")->rows, 0);
+    EXPECT_EQ(hostsim::RunParamScript("nothing", e), APIERR_BADID);
+    // Scripts write only the parameters the object has.
+    Element bare = Object({Param::Numbers("ironData", 1, 5, {8, 1, 1, 1, 0})});
+    ASSERT_EQ(hostsim::RunParamScript("stirrup", bare), NoError);
+    EXPECT_EQ(bare.params.size(), 1u);
+}

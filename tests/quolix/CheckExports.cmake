@@ -1,0 +1,22 @@
+# Fails unless the library defines exactly the five QUOLIX_ functions as its
+# dynamic text symbols.
+find_program(NM nm REQUIRED)
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+  OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[0-9a-f]+ [TtWw] [^\n]+" functions "${symbols}")
+set(names)
+foreach(line IN LISTS functions)
+  string(REGEX REPLACE "^[0-9a-f]+ [TtWw] " "" name "${line}")
+  if(NOT name MATCHES "^_(init|fini)$")
+    list(APPEND names ${name})
+  endif()
+endforeach()
+list(SORT names)
+set(expected QUOLIX_BeginJob QUOLIX_EndJob QUOLIX_GetRoofPolygon QUOLIX_GetSlabPolygon QUOLIX_GetWallPolygon)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "exported functions: ${names}; expected: ${expected}")
+endif()
+message(STATUS "exports: ${names}")
