@@ -1,0 +1,170 @@
+// The planar fast path of the intersection against the kernel's general
+// Boolean: same pieces, volumes and face areas on the shapes the geometry
+// library cuts.
+#include "Placement.h"
+#include "src/ObjectsImpl.h"
+#include "src/PlanarIntersection.h"
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace sgshapes;
+
+namespace {
+
+// A solid given either by its faces or as an extruded outline.
+struct SolidSpec {
+    std::vector<Polygon> faces;
+    Loop base;
+    SG_POINT vec{0, 0, 0};
+};
+
+struct CutCase {
+    std::string name;
+    SolidSpec body;
+    SolidSpec band;
+    std::size_t pieces;
+    bool fastPath; // the planar path settles it without the general Boolean
+};
+
+SolidSpec Faces(std::vector<Polygon> faces) {
+    SolidSpec spec;
+    spec.faces = std::move(faces);
+    return spec;
+}
+
+SolidSpec Extruded(Loop base, SG_POINT vec) {
+    SolidSpec spec;
+    spec.base = std::move(base);
+    spec.vec = vec;
+    return spec;
+}
+
+Owned<sgC3DObject> Build(SolidSpec spec, const sgCMatrix& m) {
+    if (!spec.faces.empty()) {
+        Transform(spec.faces, m);
+        return Sew(spec.faces);
+    }
+    Transform(spec.base, m);
+    m.ApplyMatrixToVector({0, 0, 0}, spec.vec);
+    return Extrude(spec.base, spec.vec);
+}
+
+// A wall leaning by 10 degrees across its thickness and the band that
+// follows it, as the straight wall band is made.
+CutCase SlantedWall() {
+    const double a = 80.0 * M_PI / 180.0;
+    const SG_POINT u{0, std::cos(a), std::sin(a)};
+    const double h = 3.0;
+    Loop band{{-1, 0.05, 0}, {6, 0.05, 0}, {6, 0.25, 0}, {-1, 0.25, 0}};
+    for (SG_POINT& p : band)
+        p = {p.x - u.x, p.y - u.y, p.z - u.z};
+    const double len = h / std::sin(a) + 2.0;
+    return {"SlantedWall",
+            Extruded({{0, 0, 0}, {5, 0, 0}, {5, 0.3, 0}, {0, 0.3, 0}},
+                     {u.x * h / u.z, u.y * h / u.z, h}),
+            Extruded(band, {u.x * len, u.y * len, u.z * len}),
+            1,
+            true};
+}
+
+std::vector<CutCase> Cases() {
+    const Loop layer{{-1, 0.05, -1}, {6, 0.05, -1}, {6, 0.25, -1}, {-1, 0.25, -1}};
+    const Loop flush{{-1, 0, -1}, {6, 0, -1}, {6, 0.3, -1}, {-1, 0.3, -1}};
+    const Loop u{{0, 0, 0}, {3, 0, 0}, {3, 0, 3}, {2, 0, 3}, {2, 0, 1}, {1, 0, 1}, {1, 0, 3},
+                 {0, 0, 3}};
+    std::vector<CutCase> cases{
+        {"WallWithWindow", Faces(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1)),
+         Extruded(layer, {0, 0, 5}), 1, true},
+        {"BandFlushWithTheFaces", Faces(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1)),
+         Extruded(flush, {0, 0, 5}), 1, true},
+        {"BandThroughTheOpeningEdge", Faces(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1)),
+         Faces(BoxFaces({-1, -1, 0.9}, {6, 2, 1.5})), 1, false},
+        {"UGivesTwoPieces", Extruded(u, {0, 1, 0}), Faces(BoxFaces({-1, -1, 2}, {4, 2, 2.5})), 2,
+         true},
+        {"CurvedWall", Faces(CurvedWallFaces(36, M_PI / 2, 5.0, 4.7, 3.0)),
+         Extruded(RingOutline(36, M_PI / 2, 4.95, 4.75, -1.0), {0, 0, 5}), 1, false},
+        SlantedWall(),
+    };
+    return cases;
+}
+
+struct PieceMeasure {
+    double volume;
+    std::vector<double> faceAreas;
+};
+
+std::vector<PieceMeasure> Measure(sgCGroup* raw) {
+    Owned<sgCGroup> group(raw);
+    std::vector<PieceMeasure> out;
+    if (!group)
+        return out;
+    for (const sgC3DObject* piece : group->pieces) {
+        PieceMeasure m{piece->Volume(), {}};
+        for (TopExp_Explorer it(piece->impl->shape, TopAbs_FACE); it.More(); it.Next()) {
+            GProp_GProps props;
+            BRepGProp::SurfaceProperties(it.Current(), props);
+            m.faceAreas.push_back(props.Mass());
+        }
+        std::sort(m.faceAreas.begin(), m.faceAreas.end());
+        out.push_back(std::move(m));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const PieceMeasure& x, const PieceMeasure& y) { return x.volume < y.volume; });
+    return out;
+}
+
+struct PathGuard {
+    ~PathGuard() { sgkernel::SetPlanarIntersectionEnabled(true); }
+};
+
+class PlanarIntersectionTest
+    : public ::testing::TestWithParam<std::tuple<CutCase, Placement>> {};
+
+TEST_P(PlanarIntersectionTest, AgreesWithTheGeneralBoolean) {
+    const CutCase& c = std::get<0>(GetParam());
+    const sgCMatrix& m = std::get<1>(GetParam()).matrix;
+    Owned<sgC3DObject> body = Build(c.body, m);
+    Owned<sgC3DObject> band = Build(c.band, m);
+    ASSERT_TRUE(body && band);
+
+    std::vector<TopoDS_Shape> direct;
+    const sgkernel::PlanarOutcome outcome =
+        sgkernel::IntersectPlanar(band->impl->shape, body->impl->shape, direct);
+    EXPECT_EQ(outcome == sgkernel::PlanarOutcome::Done, c.fastPath);
+
+    PathGuard guard;
+    sgkernel::SetPlanarIntersectionEnabled(false);
+    const std::vector<PieceMeasure> general = Measure(sgBoolean::Intersection(*band, *body));
+    sgkernel::SetPlanarIntersectionEnabled(true);
+    for (bool bandFirst : {true, false}) {
+        const std::vector<PieceMeasure> fast = Measure(
+            bandFirst ? sgBoolean::Intersection(*band, *body) : sgBoolean::Intersection(*body, *band));
+        ASSERT_EQ(fast.size(), c.pieces);
+        ASSERT_EQ(general.size(), c.pieces);
+        for (std::size_t i = 0; i < c.pieces; ++i) {
+            EXPECT_NEAR(fast[i].volume, general[i].volume, 1e-7) << "piece " << i;
+            ASSERT_EQ(fast[i].faceAreas.size(), general[i].faceAreas.size()) << "piece " << i;
+            for (std::size_t k = 0; k < fast[i].faceAreas.size(); ++k)
+                EXPECT_NEAR(fast[i].faceAreas[k], general[i].faceAreas[k], 1e-7);
+        }
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<CutCase, Placement>>& info) {
+    return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PlanarIntersectionTest,
+                         ::testing::Combine(::testing::ValuesIn(Cases()),
+                                            ::testing::Values(AtOrigin(), TurnedAndFar())),
+                         CaseName);
+
+} // namespace
