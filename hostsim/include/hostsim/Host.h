@@ -67,7 +67,7 @@ class Host {
     // journal of events, script and faults; the plug-in stays loaded with its
     // registrations. Handle accounting is kept.
     void ResetProject();
-    // Reads a project file (JSON, see SCENARIO.md); library paths in it are
+    // Reads a project file (JSON, see the README); library paths in it are
     // relative to the plug-in's folder (or to the project file's folder when
     // no plug-in is loaded).
     bool LoadProject(const std::string& jsonPath, std::string* error);

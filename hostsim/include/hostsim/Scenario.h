@@ -1,5 +1,5 @@
 // Readable scenarios: one step per line, replayed against a loaded plug-in
-// (format in hostsim/SCENARIO.md).
+// (format in the README).
 #pragma once
 
 #include <ostream>
