@@ -52,7 +52,7 @@ std::vector<FaultCase> FaultCases() {
                                       picojson::object{{"thickness", picojson::value(0.1)}})}))),
          2},
         {"walltype beyond 32 bits", RequestKind::Wall,
-         Edited(wall, set("walltype", picojson::value(1e12))), 2},
+         Edited(wall, set("walltype", picojson::value(1e12))), 0},
         {"edge to a missing vertex", RequestKind::Wall,
          Edited(wall,
                 [](picojson::object& o) {

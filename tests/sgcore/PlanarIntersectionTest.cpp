@@ -1,9 +1,9 @@
 // The planar fast path of the intersection against the kernel's general
 // Boolean: same pieces, volumes and face areas on the shapes the geometry
 // library cuts.
+#include "src/PlanarIntersection.h"
 #include "Placement.h"
 #include "src/ObjectsImpl.h"
-#include "src/PlanarIntersection.h"
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -16,6 +16,11 @@
 #include <string>
 
 using namespace sgshapes;
+
+// Test names instead of byte dumps in failure messages.
+static void PrintTo(const Placement& placement, std::ostream* os) {
+    *os << placement.name;
+}
 
 namespace {
 
@@ -33,6 +38,10 @@ struct CutCase {
     std::size_t pieces;
     bool fastPath; // the planar path settles it without the general Boolean
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 SolidSpec Faces(std::vector<Polygon> faces) {
     SolidSpec spec;
@@ -70,23 +79,24 @@ CutCase SlantedWall() {
     return {"SlantedWall",
             Extruded({{0, 0, 0}, {5, 0, 0}, {5, 0.3, 0}, {0, 0.3, 0}},
                      {u.x * h / u.z, u.y * h / u.z, h}),
-            Extruded(band, {u.x * len, u.y * len, u.z * len}),
-            1,
-            true};
+            Extruded(band, {u.x * len, u.y * len, u.z * len}), 1, true};
 }
 
 std::vector<CutCase> Cases() {
     const Loop layer{{-1, 0.05, -1}, {6, 0.05, -1}, {6, 0.25, -1}, {-1, 0.25, -1}};
     const Loop flush{{-1, 0, -1}, {6, 0, -1}, {6, 0.3, -1}, {-1, 0.3, -1}};
-    const Loop u{{0, 0, 0}, {3, 0, 0}, {3, 0, 3}, {2, 0, 3}, {2, 0, 1}, {1, 0, 1}, {1, 0, 3},
-                 {0, 0, 3}};
+    const Loop u{{0, 0, 0}, {3, 0, 0}, {3, 0, 3}, {2, 0, 3},
+                 {2, 0, 1}, {1, 0, 1}, {1, 0, 3}, {0, 0, 3}};
     std::vector<CutCase> cases{
         {"WallWithWindow", Faces(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1)),
          Extruded(layer, {0, 0, 5}), 1, true},
         {"BandFlushWithTheFaces", Faces(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1)),
          Extruded(flush, {0, 0, 5}), 1, true},
         {"BandThroughTheOpeningEdge", Faces(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1)),
-         Faces(BoxFaces({-1, -1, 0.9}, {6, 2, 1.5})), 1, false},
+         Faces(BoxFaces({-1, -1, 0.9}, {6, 2, 1.5})), 2, false},
+        // The cut runs through the opening: outline and hole of one face are cut.
+        {"BandEndingInTheOpening", Faces(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1)),
+         Faces(BoxFaces({-1, -1, -1}, {2, 2, 5})), 1, true},
         {"UGivesTwoPieces", Extruded(u, {0, 1, 0}), Faces(BoxFaces({-1, -1, 2}, {4, 2, 2.5})), 2,
          true},
         {"CurvedWall", Faces(CurvedWallFaces(36, M_PI / 2, 5.0, 4.7, 3.0)),
@@ -125,8 +135,7 @@ struct PathGuard {
     ~PathGuard() { sgkernel::SetPlanarIntersectionEnabled(true); }
 };
 
-class PlanarIntersectionTest
-    : public ::testing::TestWithParam<std::tuple<CutCase, Placement>> {};
+class PlanarIntersectionTest : public ::testing::TestWithParam<std::tuple<CutCase, Placement>> {};
 
 TEST_P(PlanarIntersectionTest, AgreesWithTheGeneralBoolean) {
     const CutCase& c = std::get<0>(GetParam());
@@ -145,8 +154,9 @@ TEST_P(PlanarIntersectionTest, AgreesWithTheGeneralBoolean) {
     const std::vector<PieceMeasure> general = Measure(sgBoolean::Intersection(*band, *body));
     sgkernel::SetPlanarIntersectionEnabled(true);
     for (bool bandFirst : {true, false}) {
-        const std::vector<PieceMeasure> fast = Measure(
-            bandFirst ? sgBoolean::Intersection(*band, *body) : sgBoolean::Intersection(*body, *band));
+        const std::vector<PieceMeasure> fast =
+            Measure(bandFirst ? sgBoolean::Intersection(*band, *body)
+                              : sgBoolean::Intersection(*body, *band));
         ASSERT_EQ(fast.size(), c.pieces);
         ASSERT_EQ(general.size(), c.pieces);
         for (std::size_t i = 0; i < c.pieces; ++i) {

@@ -28,7 +28,8 @@ SG_POINT PlanPoint(const picojson::value& point) {
 WallLayer ReadWallLayer(const picojson::value& request) {
     WallLayer layer;
     layer.flipped = Boolean(request, "flipped");
-    layer.wallType = TruncateToInt32(Number(request, "walltype"));
+    // A kind beyond the 32-bit range is no supported kind.
+    layer.wallType = TryTruncateToInt32(Number(request, "walltype")).value_or(-1);
     const double alpha = Number(request, "slantalpha");
     const double beta = Number(request, "slantbeta");
     layer.startDepth = Number(request, "startdepth");
@@ -40,7 +41,8 @@ WallLayer ReadWallLayer(const picojson::value& request) {
         bool coreFound = false;
         for (const picojson::value& skin : Array(request, "composites")) {
             const double skinThickness = Number(skin, "thickness");
-            if (TruncateToInt32(Number(skin, "core")) != 0) {
+            const std::optional<int32_t> core = TryTruncateToInt32(Number(skin, "core"));
+            if (!core || *core != 0) {
                 coreFound = true;
                 break;
             }

@@ -21,11 +21,6 @@ bool planarEnabled = true;
 // A convex solid's vertices may stand this far outside its face planes.
 constexpr double kConvexTolerance = 1e-7;
 
-struct HalfSpace {
-    gp_XYZ normal;
-    double offset;
-};
-
 // The face planes of mesh when it is convex.
 bool ConvexHalfSpaces(const PolyMesh& mesh, std::vector<HalfSpace>& out) {
     out.clear();
@@ -55,9 +50,8 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
         for (const std::vector<int>& loop : mesh.faces[f].loops)
             for (std::size_t i = 0; i < loop.size(); ++i) {
                 const int a = loop[i], b = loop[(i + 1) % loop.size()];
-                const std::uint64_t key =
-                    (static_cast<std::uint64_t>(std::min(a, b)) << 32) |
-                    static_cast<std::uint32_t>(std::max(a, b));
+                const std::uint64_t key = (static_cast<std::uint64_t>(std::min(a, b)) << 32) |
+                                          static_cast<std::uint32_t>(std::max(a, b));
                 auto found = owner.emplace(key, f);
                 if (!found.second)
                     parent[root(f)] = root(found.first->second);
@@ -118,10 +112,9 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shap
     return BuildClosedSolid(pointers, out) == SG_ER_SUCCESS && out.ShapeType() == TopAbs_SOLID;
 }
 
-PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
-                  std::vector<TopoDS_Shape>& pieces) {
+PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes) {
     for (const HalfSpace& h : planes)
-        switch (ClipByPlane(body, h.normal, h.offset)) {
+        switch (ClipByPlane(body, h)) {
         case ClipOutcome::Kept:
         case ClipOutcome::Cut:
             break;
@@ -130,6 +123,11 @@ PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
         case ClipOutcome::Degenerate:
             return PlanarOutcome::Unsupported;
         }
+    return PlanarOutcome::Done;
+}
+
+// Closed, consistently oriented shells of body become one solid each.
+PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces) {
     if (body.faces.empty())
         return PlanarOutcome::Empty;
     if (!ClosedAndOriented(body))
@@ -147,6 +145,12 @@ PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
     return PlanarOutcome::Done;
 }
 
+PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
+                  std::vector<TopoDS_Shape>& pieces) {
+    const PlanarOutcome clipped = ClipAll(body, planes);
+    return clipped == PlanarOutcome::Done ? Assemble(body, pieces) : clipped;
+}
+
 } // namespace
 
 PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
@@ -154,11 +158,18 @@ PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
     PolyMesh meshA, meshB;
     if (!MeshFromShape(a, meshA) || !MeshFromShape(b, meshB))
         return PlanarOutcome::Unsupported;
-    std::vector<HalfSpace> planes;
-    if (ConvexHalfSpaces(meshB, planes))
-        return Cut(meshA, planes, pieces);
-    if (ConvexHalfSpaces(meshA, planes))
-        return Cut(meshB, planes, pieces);
+    // Either operand may be the cutter; a cut that meets a vertex on one of
+    // its planes may still go cleanly the other way round.
+    for (int turn = 0; turn < 2; ++turn) {
+        const PolyMesh& cutter = turn == 0 ? meshB : meshA;
+        PolyMesh body = turn == 0 ? meshA : meshB;
+        std::vector<HalfSpace> planes;
+        if (!ConvexHalfSpaces(cutter, planes))
+            continue;
+        const PlanarOutcome outcome = Cut(body, planes, pieces);
+        if (outcome != PlanarOutcome::Unsupported)
+            return outcome;
+    }
     return PlanarOutcome::Unsupported;
 }
 

@@ -76,8 +76,8 @@ class Clipper {
     // The point where edge a-b crosses the plane; the same index for both faces.
     int CrossingPoint(int a, int b) {
         const int lo = std::min(a, b), hi = std::max(a, b);
-        const std::uint64_t key = (static_cast<std::uint64_t>(lo) << 32) |
-                                  static_cast<std::uint32_t>(hi);
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(lo) << 32) | static_cast<std::uint32_t>(hi);
         auto found = crossings_.find(key);
         if (found != crossings_.end())
             return found->second;
@@ -193,8 +193,8 @@ class Clipper {
 
 } // namespace
 
-ClipOutcome ClipByPlane(PolyMesh& mesh, const gp_XYZ& normal, double offset) {
-    return Clipper(mesh, normal, offset).Run();
+ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half) {
+    return Clipper(mesh, half.normal, half.offset).Run();
 }
 
 } // namespace sgkernel

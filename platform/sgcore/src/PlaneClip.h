@@ -5,6 +5,12 @@
 
 namespace sgkernel {
 
+// The points where normal . x <= offset.
+struct HalfSpace {
+    gp_XYZ normal; // unit length
+    double offset;
+};
+
 enum class ClipOutcome {
     Kept,      // the solid lies inside (or on) the half-space
     Cut,       // part was cut away and the cut closed by new faces
@@ -12,7 +18,7 @@ enum class ClipOutcome {
     Degenerate // a vertex lies on the plane, or the cut is not clean: no answer
 };
 
-// Keeps the part of mesh where normal . x <= offset (normal unit length).
-ClipOutcome ClipByPlane(PolyMesh& mesh, const gp_XYZ& normal, double offset);
+// Keeps the part of mesh inside the half-space and closes the cut.
+ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half);
 
 } // namespace sgkernel
