@@ -30,7 +30,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
 echo "== fuzz"
-CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DREBARION_FUZZ=ON -DREBARION_BENCH=OFF
+cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREBARION_FUZZ=ON -DREBARION_SANITIZE=ON -DREBARION_BENCH=OFF
+cmake --build "$root/build-fuzz" --target quolix_fuzz
 "$root/fuzz/quolix/run.sh" "$root/build-fuzz" 60
 echo "== all passed"
