@@ -1,6 +1,7 @@
 // One wall request's kernel work: sew the body, extrude the layer band,
 // intersect, triangulate every piece.
 #include "SolidShapes.h"
+#include "src/PlanarIntersection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,18 @@ void BM_IntersectOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(Owned<sgCGroup>(sgBoolean::Intersection(*band, *wall)));
 }
 BENCHMARK(BM_IntersectOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same intersection through the kernel's general Boolean only.
+void BM_IntersectGeneralOnly(benchmark::State& state) {
+    const Case c = MakeCase(static_cast<int>(state.range(0)));
+    Owned<sgC3DObject> wall = Sew(c.body);
+    Owned<sgC3DObject> band = Extrude(c.bandBase, {0, 0, 5});
+    sgkernel::SetPlanarIntersectionEnabled(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Owned<sgCGroup>(sgBoolean::Intersection(*band, *wall)));
+    sgkernel::SetPlanarIntersectionEnabled(true);
+}
+BENCHMARK(BM_IntersectGeneralOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TriangulateOnly(benchmark::State& state) {
     const Case c = MakeCase(static_cast<int>(state.range(0)));
