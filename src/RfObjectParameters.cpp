@@ -53,16 +53,48 @@ bool NameIs(const API_AddParType& param, const char* name) {
     return std::memcmp(param.name, name, len) == 0 && param.name[len] == '\0';
 }
 
-bool ReadNumber(const HostElementMemo& memo, const char* name, double* value) {
+namespace {
+
+// Calls visit on every record named `name`, in order; true when visit took
+// at least one of them.
+template <class Visit>
+bool VisitNamed(const HostElementMemo& memo, const char* name, Visit&& visit) {
     bool found = false;
     for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
-        const API_AddParType& param = ParamAt(memo, i);
-        if (NameIs(param, name)) {
-            *value = param.value.real;
+        API_AddParType& param = ParamAt(memo, i);
+        if (NameIs(param, name) && visit(param))
             found = true;
-        }
     }
     return found;
+}
+
+// Stores `bytes` bytes of data as the array of every record named `name`;
+// false as soon as one record's handle cannot take them.
+bool WriteArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
+                const void* data, int64_t bytes) {
+    bool found = false;
+    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
+        API_AddParType& param = ParamAt(memo, i);
+        if (!NameIs(param, name))
+            continue;
+        if (!ResizeArray(param, bytes))
+            return false;
+        param.dim1 = rows;
+        param.dim2 = columns;
+        if (bytes > 0)
+            std::memcpy(*param.value.array, data, bytes);
+        found = true;
+    }
+    return found;
+}
+
+} // namespace
+
+bool ReadNumber(const HostElementMemo& memo, const char* name, double* value) {
+    return VisitNamed(memo, name, [&](const API_AddParType& param) {
+        *value = param.value.real;
+        return true;
+    });
 }
 
 bool ReadFlag(const HostElementMemo& memo, const char* name, bool* value) {
@@ -76,107 +108,77 @@ bool ReadFlag(const HostElementMemo& memo, const char* name, bool* value) {
 bool ReadText(const HostElementMemo& memo, const char* name, char* text, std::size_t size) {
     if (size == 0)
         return false;
-    bool found = false;
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
-        const API_AddParType& param = ParamAt(memo, i);
-        if (!NameIs(param, name))
-            continue;
+    return VisitNamed(memo, name, [&](const API_AddParType& param) {
         const std::u16string wide = BoundedText(param.value.uStr, API_UAddParStrLen);
         const std::string narrow = GS::UniString(wide.c_str()).ToCStr(CC_Default);
         const std::size_t len = std::min(narrow.size(), size - 1);
         std::memcpy(text, narrow.data(), len);
         text[len] = '\0';
-        found = true;
-    }
-    return found;
+        return true;
+    });
 }
 
 bool ReadNumberArray(const HostElementMemo& memo, const char* name, NumberArray* value) {
-    bool found = false;
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
-        const API_AddParType& param = ParamAt(memo, i);
-        if (!NameIs(param, name))
-            continue;
+    return VisitNamed(memo, name, [&](const API_AddParType& param) {
         const int64_t cells = CellCount(param.dim1, param.dim2);
         if (cells < 0)
-            continue;
+            return false;
         const int64_t held =
             HostHandleSize(param.value.array) / static_cast<int64_t>(sizeof(double));
         if (cells > held)
-            continue;
+            return false;
         value->rows = param.dim1;
         value->columns = param.dim2;
         value->values.assign(cells, 0.0);
         if (cells > 0)
             std::memcpy(value->values.data(), *param.value.array, cells * sizeof(double));
-        found = true;
-    }
-    return found;
+        return true;
+    });
 }
 
 bool ReadTextArray(const HostElementMemo& memo, const char* name, TextArray* value) {
-    bool found = false;
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
-        const API_AddParType& param = ParamAt(memo, i);
-        if (!NameIs(param, name))
-            continue;
+    return VisitNamed(memo, name, [&](const API_AddParType& param) {
         const int64_t cells = CellCount(param.dim1, param.dim2);
         if (cells < 0)
-            continue;
+            return false;
         const int64_t units =
             HostHandleSize(param.value.array) / static_cast<int64_t>(sizeof(char16_t));
         const char16_t* text =
             cells > 0 ? reinterpret_cast<const char16_t*>(*param.value.array) : nullptr;
         std::vector<GS::UniString> read;
         int64_t pos = 0;
-        bool complete = true;
         for (int64_t c = 0; c < cells; ++c) {
             int64_t end = pos;
             while (end < units && text[end] != u'\0')
                 ++end;
-            if (end >= units) { // the handle ends inside this cell
-                complete = false;
-                break;
-            }
+            if (end >= units) // the handle ends inside this cell
+                return false;
             read.emplace_back(std::u16string(text + pos, text + end).c_str());
             pos = end + 1;
         }
-        if (!complete)
-            continue;
         value->rows = param.dim1;
         value->columns = param.dim2;
         value->cells = std::move(read);
-        found = true;
-    }
-    return found;
+        return true;
+    });
 }
 
 bool WriteNumber(HostElementMemo& memo, const char* name, double value) {
-    bool found = false;
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
-        API_AddParType& param = ParamAt(memo, i);
-        if (NameIs(param, name)) {
-            param.value.real = value;
-            found = true;
-        }
-    }
-    return found;
+    return VisitNamed(memo, name, [&](API_AddParType& param) {
+        param.value.real = value;
+        return true;
+    });
 }
 
 bool WriteText(HostElementMemo& memo, const char* name, const char* text8) {
     const GS::UniString wide(text8, CC_Default);
     const char16_t* units = wide.ToUStr();
     const std::size_t len = std::min<std::size_t>(wide.GetLength(), API_UAddParStrLen - 1);
-    bool found = false;
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
-        API_AddParType& param = ParamAt(memo, i);
-        if (!NameIs(param, name))
-            continue;
+    return VisitNamed(memo, name, [&](API_AddParType& param) {
         std::memset(param.value.uStr, 0, sizeof(param.value.uStr));
         std::memcpy(param.value.uStr, units, len * sizeof(char16_t));
-        found = true;
-    }
-    return found;
+        return true;
+    });
 }
 
 bool WriteNumberArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
@@ -184,21 +186,8 @@ bool WriteNumberArray(HostElementMemo& memo, const char* name, int32_t rows, int
     const int64_t cells = CellCount(rows, columns);
     if (cells < 0)
         return false;
-    const int64_t bytes = cells * static_cast<int64_t>(sizeof(double));
-    bool found = false;
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
-        API_AddParType& param = ParamAt(memo, i);
-        if (!NameIs(param, name))
-            continue;
-        if (!ResizeArray(param, bytes))
-            return false;
-        param.dim1 = rows;
-        param.dim2 = columns;
-        if (bytes > 0)
-            std::memcpy(*param.value.array, values, bytes);
-        found = true;
-    }
-    return found;
+    return WriteArray(memo, name, rows, columns, values,
+                      cells * static_cast<int64_t>(sizeof(double)));
 }
 
 bool WriteTextArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
@@ -212,21 +201,8 @@ bool WriteTextArray(HostElementMemo& memo, const char* name, int32_t rows, int32
         packed.append(wide.ToUStr(), wide.GetLength());
         packed.push_back(u'\0');
     }
-    const int64_t bytes = static_cast<int64_t>(packed.size() * sizeof(char16_t));
-    bool found = false;
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
-        API_AddParType& param = ParamAt(memo, i);
-        if (!NameIs(param, name))
-            continue;
-        if (!ResizeArray(param, bytes))
-            return false;
-        param.dim1 = rows;
-        param.dim2 = columns;
-        if (bytes > 0)
-            std::memcpy(*param.value.array, packed.data(), bytes);
-        found = true;
-    }
-    return found;
+    return WriteArray(memo, name, rows, columns, packed.data(),
+                      static_cast<int64_t>(packed.size() * sizeof(char16_t)));
 }
 
 GSErrCode ChangeObject(const HostElementRecord& element, const HostElementMemo& memo) {

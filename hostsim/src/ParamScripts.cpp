@@ -63,6 +63,23 @@ void ExtraRow(std::vector<double>& out, double first) {
     out.insert(out.end(), 9, 0.0);
 }
 
+// Writes the listing rows, the extra rows and the symbol drawn from shape.
+void SetResults(Element& e, int32_t rows, const std::vector<double>& listing,
+                const std::vector<double>& extra, const std::vector<double>& shape) {
+    SetNumbers(e, "ironListingData", rows, 5, listing);
+    SetNumbers(e, "ironExtraData", rows, 10, extra);
+    const std::vector<double> symbol = PolylineSymbol(e, shape);
+    SetNumbers(e, "symbPos", static_cast<int32_t>(symbol.size() / 3), 3, symbol);
+}
+
+// The object's ironData numbers; null when missing or empty.
+const Param* IronData(const Element& e) {
+    const Param* data = FindParam(e.params, "ironData");
+    if (data == nullptr || data->kind != ParamKind::Numbers || data->rows < 1)
+        return nullptr;
+    return data;
+}
+
 // Bars: ironData row k = diameter (mm), number of bars, then the segment
 // lengths (m); ironType row k value 3 says how many of the row's values count.
 GSErrCode BarScript(Element& e) {
@@ -89,18 +106,15 @@ GSErrCode BarScript(Element& e) {
         ListingRow(listing, count, d, length);
         ExtraRow(extra, length);
     }
-    SetNumbers(e, "ironListingData", rows, 5, listing);
-    SetNumbers(e, "ironExtraData", rows, 10, extra);
-    const std::vector<double> symbol = PolylineSymbol(e, firstShape);
-    SetNumbers(e, "symbPos", static_cast<int32_t>(symbol.size() / 3), 3, symbol);
+    SetResults(e, rows, listing, extra, firstShape);
     return NoError;
 }
 
 // Stirrups: ironData = diameter (mm), number of stirrups, width, height and
 // hook length (m); the closed loop plus two hooks.
 GSErrCode StirrupScript(Element& e) {
-    const Param* data = FindParam(e.params, "ironData");
-    if (data == nullptr || data->kind != ParamKind::Numbers || data->rows < 1)
+    const Param* data = IronData(e);
+    if (data == nullptr)
         return NoError;
     const double d = data->At(0, 0), count = data->At(0, 1);
     const double w = data->At(0, 2), h = data->At(0, 3), hook = data->At(0, 4);
@@ -108,33 +122,27 @@ GSErrCode StirrupScript(Element& e) {
     std::vector<double> listing, extra;
     ListingRow(listing, count, d, length);
     ExtraRow(extra, length);
-    SetNumbers(e, "ironListingData", 1, 5, listing);
-    SetNumbers(e, "ironExtraData", 1, 10, extra);
-    const std::vector<double> symbol = PolylineSymbol(e, {w, h, w, h});
-    SetNumbers(e, "symbPos", 5, 3, symbol);
+    SetResults(e, 1, listing, extra, {w, h, w, h});
     return NoError;
 }
 
 // Concrete blocks: ironData = width, height, length (m).
 GSErrCode ConcreteScript(Element& e) {
-    const Param* data = FindParam(e.params, "ironData");
-    if (data == nullptr || data->kind != ParamKind::Numbers || data->rows < 1)
+    const Param* data = IronData(e);
+    if (data == nullptr)
         return NoError;
     const double w = data->At(0, 0), length = data->At(0, 2);
-    SetNumbers(e, "ironListingData", 1, 5, {1.0, 0.0, length, length, 0.0});
     std::vector<double> extra;
     ExtraRow(extra, length);
-    SetNumbers(e, "ironExtraData", 1, 10, extra);
-    const std::vector<double> symbol = PolylineSymbol(e, {length, w, length, w});
-    SetNumbers(e, "symbPos", 5, 3, symbol);
+    SetResults(e, 1, {1.0, 0.0, length, length, 0.0}, extra, {length, w, length, w});
     return NoError;
 }
 
 // Meshes: ironData = diameter (mm), bar spacing, width, length (m); bars run
 // both ways across one sheet.
 GSErrCode MeshScript(Element& e) {
-    const Param* data = FindParam(e.params, "ironData");
-    if (data == nullptr || data->kind != ParamKind::Numbers || data->rows < 1)
+    const Param* data = IronData(e);
+    if (data == nullptr)
         return NoError;
     const double d = data->At(0, 0), s = data->At(0, 1);
     const double w = data->At(0, 2), length = data->At(0, 3);
@@ -142,12 +150,9 @@ GSErrCode MeshScript(Element& e) {
     if (s > 1e-6)
         total =
             (std::floor(w / s + 1e-9) + 1.0) * length + (std::floor(length / s + 1e-9) + 1.0) * w;
-    SetNumbers(e, "ironListingData", 1, 5, {1.0, d, length, total, BarWeight(d, total)});
     std::vector<double> extra;
     ExtraRow(extra, length);
-    SetNumbers(e, "ironExtraData", 1, 10, extra);
-    const std::vector<double> symbol = PolylineSymbol(e, {length, w, length, w});
-    SetNumbers(e, "symbPos", 5, 3, symbol);
+    SetResults(e, 1, {1.0, d, length, total, BarWeight(d, total)}, extra, {length, w, length, w});
     return NoError;
 }
 

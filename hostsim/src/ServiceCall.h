@@ -2,6 +2,7 @@
 // counts the call for fault injection and keeps C++ exceptions inside.
 #pragma once
 
+#include "GS/Exception.h"
 #include "Internals.h"
 
 #include <new>
@@ -37,6 +38,8 @@ template <class F> GSErrCode Guarded(F&& body) {
     try {
         return body();
     } catch (const std::bad_alloc&) {
+        return APIERR_MEMFULL;
+    } catch (const GS::OutOfMemoryException&) {
         return APIERR_MEMFULL;
     } catch (...) {
         return APIERR_GENERAL;

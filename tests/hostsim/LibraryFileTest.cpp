@@ -1,4 +1,5 @@
 #include "hostsim/LibraryFile.h"
+#include "vasalas/LibraryParts.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -19,27 +20,13 @@ TEST(LibraryFile, TheShippedFileHoldsTheTenParts) {
     std::vector<LibPart> parts;
     std::string error;
     ASSERT_TRUE(hostsim::ReadLibraryPath(HOSTSIM_LIBRARY_FILE, &parts, &error)) << error;
+    // The shipped file must hold the IDs the add-on looks for.
     const std::map<std::string, std::string> ids = {
-        {"rf_rebar",
-         "{0E02560F-F2D4-4111-B77D-A281F38B95E3}-{F2C5F222-5978-408E-AF31-1F05C8E5C954}"},
-        {"rf_single_rebar",
-         "{AE2F1683-8A84-4F37-B951-B4B72B1160F9}-{C65856A2-283B-45B5-ABC0-33B3DDF96D9E}"},
-        {"rf_stirrup",
-         "{D6AB906B-24F6-420B-BE96-61F538489E61}-{18DF2262-A61F-4A0B-B6E5-980A05B72A89}"},
-        {"rf_concrete",
-         "{D21D4ABB-71B0-45F3-9363-492CFA4F9370}-{A89ECA70-E94C-4281-BDEF-9978FF0C7DF4}"},
-        {"rf_mesh",
-         "{7C90BABF-7FB1-4EDF-87A5-AA457E52A9A7}-{ACC06E36-E8E9-454B-B476-58F791D03628}"},
-        {"rf_column",
-         "{5292BFF8-6998-41CB-B716-C7319199D9B2}-{BDBF5E96-C582-428D-9263-EF51D6CF502E}"},
-        {"rf_beam",
-         "{D69E784B-6480-48FC-8EB9-77E00987ADD2}-{7C1EC99A-3246-418F-B931-E1F3A1F61FC3}"},
-        {"rf_crowning",
-         "{2BDE73EA-24BC-4301-94D3-718F6AF1D71D}-{B0235384-3842-4CA6-A774-4368EBB01D4E}"},
-        {"rf_list",
-         "{E4B20F60-E69B-45A4-BDBC-CA911A384ADA}-{D2B1DEEA-7310-45CE-B435-09A077239393}"},
-        {"rf_area",
-         "{A10F91DC-1F78-4284-BE35-57294FCB3AB2}-{543A747E-97FA-4731-9146-CB6C21E60672}"},
+        {"rf_rebar", LibraryParts::RfRebar},     {"rf_single_rebar", LibraryParts::RfSingleRebar},
+        {"rf_stirrup", LibraryParts::RfStirrup}, {"rf_concrete", LibraryParts::RfConcrete},
+        {"rf_mesh", LibraryParts::RfMesh},       {"rf_column", LibraryParts::RfColumn},
+        {"rf_beam", LibraryParts::RfBeam},       {"rf_crowning", LibraryParts::RfCrowning},
+        {"rf_list", LibraryParts::RfList},       {"rf_area", LibraryParts::RfArea},
     };
     ASSERT_EQ(parts.size(), ids.size());
     for (const auto& p : parts) {

@@ -22,15 +22,22 @@ std::string ReadData(const std::string& name) {
 
 class GoldenTest : public ::testing::Test {
   protected:
-    QuolixLibrary::Result Run(const std::string& name, RequestKind kind) {
+    // The polygons answered to request; the call must succeed.
+    std::vector<AnswerPolygon> Polygons(QuolixLibrary::RequestFn fn, const std::string& request) {
+        const QuolixLibrary::Result r = lib.Run(fn, request);
+        EXPECT_EQ(0, r.code);
+        EXPECT_EQ(size_t(r.length - 1), r.answer.size());
+        return ReadAnswer(r.answer);
+    }
+
+    // The same for a saved request of data/.
+    std::vector<AnswerPolygon> Polygons(const std::string& name, RequestKind kind) {
         const std::string request = ReadData(name);
         EXPECT_FALSE(request.empty()) << name;
         const QuolixLibrary::RequestFn fn = kind == RequestKind::Wall   ? lib.Wall
                                             : kind == RequestKind::Slab ? lib.Slab
                                                                         : lib.Roof;
-        QuolixLibrary::Result r = lib.Run(fn, request);
-        EXPECT_EQ(size_t(r.length - 1), r.answer.size());
-        return r;
+        return Polygons(fn, request);
     }
 
     // Every loop closes, every point lies in the answer plane, the outer loop
@@ -69,9 +76,7 @@ TEST_F(GoldenTest, SavedRequestsMatchTheWriter) {
 }
 
 TEST_F(GoldenTest, StraightWallWithWindow) {
-    const QuolixLibrary::Result r = Run("wall_window", RequestKind::Wall);
-    EXPECT_EQ(0, r.code);
-    const std::vector<AnswerPolygon> polygons = ReadAnswer(r.answer);
+    const std::vector<AnswerPolygon> polygons = Polygons("wall_window", RequestKind::Wall);
     ASSERT_EQ(1u, polygons.size());
     const AnswerPolygon& p = polygons[0];
     ASSERT_EQ(2u, p.loops.size());
@@ -83,9 +88,7 @@ TEST_F(GoldenTest, StraightWallWithWindow) {
 }
 
 TEST_F(GoldenTest, SlantedWallIsLaidFlatAlongItsSlope) {
-    const QuolixLibrary::Result r = Run("wall_slanted", RequestKind::Wall);
-    EXPECT_EQ(0, r.code);
-    const std::vector<AnswerPolygon> polygons = ReadAnswer(r.answer);
+    const std::vector<AnswerPolygon> polygons = Polygons("wall_slanted", RequestKind::Wall);
     ASSERT_EQ(1u, polygons.size());
     ASSERT_EQ(1u, polygons[0].loops.size());
     CheckShape(polygons, Plane::XZ);
@@ -95,9 +98,7 @@ TEST_F(GoldenTest, SlantedWallIsLaidFlatAlongItsSlope) {
 }
 
 TEST_F(GoldenTest, CurvedWallIsUnfolded) {
-    const QuolixLibrary::Result r = Run("wall_curved", RequestKind::Wall);
-    EXPECT_EQ(0, r.code);
-    const std::vector<AnswerPolygon> polygons = ReadAnswer(r.answer);
+    const std::vector<AnswerPolygon> polygons = Polygons("wall_curved", RequestKind::Wall);
     ASSERT_EQ(1u, polygons.size());
     ASSERT_EQ(1u, polygons[0].loops.size());
     CheckShape(polygons, Plane::XZ);
@@ -111,9 +112,7 @@ TEST_F(GoldenTest, CurvedWallIsUnfolded) {
 }
 
 TEST_F(GoldenTest, SlabWithTwoHoles) {
-    const QuolixLibrary::Result r = Run("slab_holes", RequestKind::Slab);
-    EXPECT_EQ(0, r.code);
-    const std::vector<AnswerPolygon> polygons = ReadAnswer(r.answer);
+    const std::vector<AnswerPolygon> polygons = Polygons("slab_holes", RequestKind::Slab);
     ASSERT_EQ(1u, polygons.size());
     const AnswerPolygon& p = polygons[0];
     ASSERT_EQ(3u, p.loops.size());
@@ -124,9 +123,7 @@ TEST_F(GoldenTest, SlabWithTwoHoles) {
 }
 
 TEST_F(GoldenTest, RoofWithSkylight) {
-    const QuolixLibrary::Result r = Run("roof_skylight", RequestKind::Roof);
-    EXPECT_EQ(0, r.code);
-    const std::vector<AnswerPolygon> polygons = ReadAnswer(r.answer);
+    const std::vector<AnswerPolygon> polygons = Polygons("roof_skylight", RequestKind::Roof);
     ASSERT_EQ(1u, polygons.size());
     const AnswerPolygon& p = polygons[0];
     ASSERT_EQ(2u, p.loops.size());
@@ -138,30 +135,25 @@ TEST_F(GoldenTest, RoofWithSkylight) {
     EXPECT_NEAR(20.0 - 1.0, PolygonArea(p, Plane::XY), kTol);
 }
 
-TEST_F(GoldenTest, RoofBelowItsBaselineStillAnswers) {
-    RoofPlane roof = SkylightRoof();
-    roof.eaveZ = -2; // the roof plane lies below z = 0 above the baseline
-    const QuolixLibrary::Result r = lib.Run(lib.Roof, RoofRequest(roof));
-    EXPECT_EQ(0, r.code);
-    const std::vector<AnswerPolygon> polygons = ReadAnswer(r.answer);
-    ASSERT_EQ(1u, polygons.size());
-    EXPECT_NEAR(19.0, PolygonArea(polygons[0], Plane::XY), kTol);
-}
-
-TEST_F(GoldenTest, RoofRisingToTheRight) {
-    RoofPlane roof = SkylightRoof();
-    roof.possign = false;
-    const QuolixLibrary::Result r = lib.Run(lib.Roof, RoofRequest(roof));
-    EXPECT_EQ(0, r.code);
-    const std::vector<AnswerPolygon> polygons = ReadAnswer(r.answer);
-    ASSERT_EQ(1u, polygons.size());
-    EXPECT_NEAR(19.0, PolygonArea(polygons[0], Plane::XY), kTol);
+TEST_F(GoldenTest, SkylightRoofVariantsKeepTheirArea) {
+    RoofPlane below = SkylightRoof();
+    below.eaveZ = -2; // the roof plane lies below z = 0 above the baseline
+    RoofPlane rising = SkylightRoof();
+    rising.possign = false;
+    const struct {
+        const char* name;
+        RoofPlane roof;
+    } cases[] = {{"below its baseline", below}, {"rising to the right", rising}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<AnswerPolygon> polygons = Polygons(lib.Roof, RoofRequest(c.roof));
+        ASSERT_EQ(1u, polygons.size());
+        EXPECT_NEAR(19.0, PolygonArea(polygons[0], Plane::XY), kTol);
+    }
 }
 
 TEST_F(GoldenTest, UShapedWallGivesTwoPiecesInOneAnswer) {
-    const QuolixLibrary::Result r = Run("wall_u_shape", RequestKind::Wall);
-    EXPECT_EQ(0, r.code);
-    const std::vector<AnswerPolygon> polygons = ReadAnswer(r.answer);
+    const std::vector<AnswerPolygon> polygons = Polygons("wall_u_shape", RequestKind::Wall);
     ASSERT_EQ(2u, polygons.size());
     CheckShape(polygons, Plane::XZ);
     std::vector<double> starts;
@@ -180,8 +172,7 @@ TEST_F(GoldenTest, UShapedWallGivesTwoPiecesInOneAnswer) {
 TEST_F(GoldenTest, InternalWallLayerFacesInwards) {
     picojson::object o = WallRequestObject(StraightWall{});
     o["internal"] = picojson::value(true);
-    const QuolixLibrary::Result r = lib.Run(lib.Wall, picojson::value(o).serialize());
-    const std::vector<AnswerPolygon> polygons = ReadAnswer(r.answer);
+    const std::vector<AnswerPolygon> polygons = Polygons(lib.Wall, picojson::value(o).serialize());
     ASSERT_EQ(1u, polygons.size());
     // The end-depth face looks along -y and is turned onto +y.
     ExpectBox(polygons[0].loops[0], Plane::XZ, {-5, 0, 0, 3});

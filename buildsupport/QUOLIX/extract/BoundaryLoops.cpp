@@ -9,11 +9,6 @@ namespace {
 
 constexpr double kAxis = 1e-5;
 
-struct EdgeUse {
-    int32_t first = -1;
-    int32_t second = -1;
-};
-
 // An edge recorded at a point; starts is true when the point is the edge's
 // first point.
 struct Incidence {
@@ -95,7 +90,7 @@ SG_POINT DropTargetAxis(SG_POINT p, const SG_POINT& target) {
 
 bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POINT& target,
                         const std::optional<SG_POINT>& origin, std::vector<Loop>& loops) {
-    ToleranceMap<EdgeKey, EdgeUse, EdgeKeyRule> boundary;
+    EdgeTriangleMap boundary;
     ToleranceMap<SG_POINT, std::vector<Incidence>, PointKeyRule> incidence;
     for (std::size_t j = 0; j < triangles.size(); ++j) {
         const MeshTriangle& t = triangles[j];
@@ -104,13 +99,8 @@ bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POI
         incidence.FindOrInsert(t.p2);
         const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};
         for (const EdgeKey& key : keys) {
-            if (boundary.Find(key))
+            if (!RecordEdgeUse(boundary, key, static_cast<int32_t>(j)))
                 continue;
-            if (auto* reversed = boundary.Find(EdgeKey{key.b, key.a})) {
-                reversed->value.second = static_cast<int32_t>(j);
-                continue;
-            }
-            boundary[key] = EdgeUse{static_cast<int32_t>(j), -1};
             incidence[key.a].push_back(Incidence{key, true});
             incidence[key.b].push_back(Incidence{key, false});
         }

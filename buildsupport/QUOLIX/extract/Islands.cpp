@@ -9,11 +9,6 @@ namespace {
 
 constexpr double kCoplanar = 1e-5;
 
-struct TrianglePair {
-    int32_t first = -1;
-    int32_t second = -1;
-};
-
 } // namespace
 
 bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTriangle>& triangles) {
@@ -35,19 +30,12 @@ bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTrian
 }
 
 void FindTriangleNeighbours(std::vector<MeshTriangle>& triangles) {
-    ToleranceMap<EdgeKey, TrianglePair, EdgeKeyRule> edges;
+    EdgeTriangleMap edges;
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const MeshTriangle& t = triangles[i];
         const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};
-        for (const EdgeKey& key : keys) {
-            if (edges.Find(key))
-                continue;
-            if (auto* reversed = edges.Find(EdgeKey{key.b, key.a})) {
-                reversed->value.second = static_cast<int32_t>(i);
-                continue;
-            }
-            edges[key] = TrianglePair{static_cast<int32_t>(i), -1};
-        }
+        for (const EdgeKey& key : keys)
+            RecordEdgeUse(edges, key, static_cast<int32_t>(i));
     }
     edges.ForEach([&](auto& entry) {
         const int32_t j = entry.value.first;

@@ -172,3 +172,25 @@ template <class Key, class Value, class Rule> class ToleranceMap {
     std::size_t size_ = 0;
     std::size_t first_ = 0;
 };
+
+// The triangles on the two sides of an edge: first met it as (a, b), second
+// as (b, a); -1 where there is none.
+struct EdgeTriangles {
+    int32_t first = -1;
+    int32_t second = -1;
+};
+using EdgeTriangleMap = ToleranceMap<EdgeKey, EdgeTriangles, EdgeKeyRule>;
+
+// Records that triangle runs along key. A key already there is ignored; when
+// its reverse is there, triangle becomes that edge's second. True when key is
+// a new edge.
+inline bool RecordEdgeUse(EdgeTriangleMap& edges, const EdgeKey& key, int32_t triangle) {
+    if (edges.Find(key))
+        return false;
+    if (auto* reversed = edges.Find(EdgeKey{key.b, key.a})) {
+        reversed->value.second = triangle;
+        return false;
+    }
+    edges[key] = EdgeTriangles{triangle, -1};
+    return true;
+}

@@ -215,11 +215,8 @@ KernelPtr<sgC3DObject> BuildCurvedBand(const picojson::value& request, const Wal
     std::vector<SG_POINT> section = RingPolygon(arc, centre, layer.startDepth, layer.endDepth);
     for (SG_POINT& p : section)
         p.z = -1.0;
-    KernelPtr<sgCContour> contour = ClosedPlanContour(section.data(), section.size());
-    if (!contour)
-        return nullptr;
-    return KernelPtr<sgC3DObject>(
-        sgKinematic::Extrude(*contour, nullptr, 0, SG_POINT{0.0, 0.0, height + 2.0}, true));
+    const KernelPtr<sgCContour> contour = ClosedPlanContour(section.data(), section.size());
+    return SweptBand(contour.get(), SG_POINT{0.0, 0.0, height + 2.0});
 }
 
 } // namespace quolix

@@ -80,4 +80,13 @@ void CutAndExtract(const sgC3DObject* band, const sgC3DObject* body,
             picojson::value(picojson::object{{"polygons", picojson::value(polygons)}}).serialize();
 }
 
+void ExtractTopLayer(const sgC3DObject* band, const sgC3DObject* body, const SG_POINT& faceNormal,
+                     std::string& answer) {
+    const SimpleNormalSelector selector(faceNormal, false);
+    LayerExtraction extraction;
+    extraction.selector = &selector;
+    extraction.target = {0, 0, 1};
+    CutAndExtract(band, body, extraction, answer);
+}
+
 } // namespace quolix

@@ -29,6 +29,11 @@ struct LayerExtraction {
 void CutAndExtract(const sgC3DObject* band, const sgC3DObject* body,
                    const LayerExtraction& extraction, std::string& answer);
 
+// CutAndExtract for a slab or roof layer: pieces whose faces look along
+// faceNormal, turned to face up.
+void ExtractTopLayer(const sgC3DObject* band, const sgC3DObject* body, const SG_POINT& faceNormal,
+                     std::string& answer);
+
 // Appends the polygons of one piece's document to polygons.
 void GatherPolygons(const std::string& document, picojson::array& polygons);
 

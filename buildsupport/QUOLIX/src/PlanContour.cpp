@@ -1,5 +1,6 @@
 #include "PlanContour.h"
 
+#include "JsonRead.h"
 #include "TraceLog.h"
 
 namespace quolix {
@@ -54,6 +55,17 @@ KernelPtr<sgCContour> LoopContour(const std::vector<SG_POINT>& loop, double& per
     for (std::size_t i = 0; i + 1 < loop.size(); ++i)
         perimeter += lines.Add(loop[i], loop[i + 1]);
     return lines.MakeContour();
+}
+
+KernelPtr<sgC3DObject> SweptBand(const sgCContour* contour, const SG_POINT& sweep) {
+    KernelPtr<sgC3DObject> band;
+    if (contour)
+        band.reset(sgKinematic::Extrude(*contour, nullptr, 0, sweep, true));
+    return band;
+}
+
+SG_POINT PlanPoint(const picojson::value& point) {
+    return {Number(point, "x"), Number(point, "y"), 0.0};
 }
 
 } // namespace quolix

@@ -4,6 +4,8 @@
 
 #include "KernelPtr.h"
 
+#include <picojson.h>
+
 #include <cstddef>
 #include <vector>
 
@@ -15,5 +17,11 @@ KernelPtr<sgCContour> ClosedPlanContour(const SG_POINT* points, std::size_t coun
 // Lines between consecutive points of a loop whose last point repeats its
 // first (n - 1 lines); perimeter := the summed length of the lines made.
 KernelPtr<sgCContour> LoopContour(const std::vector<SG_POINT>& loop, double& perimeter);
+
+// The solid swept by a closed contour along sweep; none without a contour.
+KernelPtr<sgC3DObject> SweptBand(const sgCContour* contour, const SG_POINT& sweep);
+
+// {x, y, 0} of a request's point object.
+SG_POINT PlanPoint(const picojson::value& point);
 
 } // namespace quolix

@@ -2,7 +2,6 @@
 
 #include "BodyModel.h"
 #include "DebugCopy.h"
-#include "IslandSelector.h"
 #include "JsonRead.h"
 #include "LayerCut.h"
 #include "MeshTriangle.h"
@@ -20,10 +19,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kPlaneTolerance = 1e-5;
 // Pitches this close to 0 or pi/2 give no measurable layer.
 constexpr double kMinPitch = 1e-6;
-
-SG_POINT PlanPoint(const picojson::value& point) {
-    return {Number(point, "x"), Number(point, "y"), 0.0};
-}
 
 SG_POINT Turned(const sgCMatrix& m, SG_POINT v) {
     m.ApplyMatrixToVector(SG_POINT{0, 0, 0}, v);
@@ -144,15 +139,8 @@ int32_t BuildRoofPolygons(const std::string& request, std::string& answer) {
                                               Z2 - s * V + O * V, Y2 - s * V - O * V,
                                               Y1 - s * V - O * V}};
     LoopContours contours = MakeContoursFromLoops(loops);
-    KernelPtr<sgC3DObject> band;
-    if (contours.outer)
-        band.reset(sgKinematic::Extrude(*contours.outer, nullptr, 0, sweep, true));
-
-    const SimpleNormalSelector selector(N, false);
-    LayerExtraction extraction;
-    extraction.selector = &selector;
-    extraction.target = {0, 0, 1};
-    CutAndExtract(band.get(), solid.get(), extraction, answer);
+    const KernelPtr<sgC3DObject> band = SweptBand(contours.outer.get(), sweep);
+    ExtractTopLayer(band.get(), solid.get(), N, answer);
     return 0;
 }
 

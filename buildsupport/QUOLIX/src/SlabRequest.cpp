@@ -2,7 +2,6 @@
 
 #include "BodyModel.h"
 #include "DebugCopy.h"
-#include "IslandSelector.h"
 #include "JsonRead.h"
 #include "LayerCut.h"
 #include "PlanContour.h"
@@ -60,16 +59,9 @@ int32_t BuildSlabPolygons(const std::string& request, std::string& answer) {
 
     const KernelPtr<sgC3DObject> solid = BuildBodySolid(body);
     const SlabBox box = SlabLayerBox(body.vertices, startDepth, endDepth);
-    KernelPtr<sgC3DObject> band;
-    KernelPtr<sgCContour> contour = ClosedPlanContour(box.corners, 4);
-    if (contour)
-        band.reset(sgKinematic::Extrude(*contour, nullptr, 0, box.sweep, true));
-
-    const SimpleNormalSelector selector(SG_POINT{0, 0, 1}, false);
-    LayerExtraction extraction;
-    extraction.selector = &selector;
-    extraction.target = {0, 0, 1};
-    CutAndExtract(band.get(), solid.get(), extraction, answer);
+    const KernelPtr<sgCContour> contour = ClosedPlanContour(box.corners, 4);
+    const KernelPtr<sgC3DObject> band = SweptBand(contour.get(), box.sweep);
+    ExtractTopLayer(band.get(), solid.get(), SG_POINT{0, 0, 1}, answer);
     return 0;
 }
 

@@ -19,10 +19,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMinSlantSine = 1e-6;
 constexpr double kMinLineLength = 1e-9;
 
-SG_POINT PlanPoint(const picojson::value& point) {
-    return {Number(point, "x"), Number(point, "y"), 0.0};
-}
-
 } // namespace
 
 WallLayer ReadWallLayer(const picojson::value& request) {
@@ -99,9 +95,8 @@ StraightBand BuildStraightBand(const picojson::value& request, const WallLayer& 
     T.ApplyMatrixToVector(SG_POINT{0, 0, 0}, sweep);
 
     StraightBand result;
-    KernelPtr<sgCContour> contour = ClosedPlanContour(p, 4);
-    if (contour)
-        result.band.reset(sgKinematic::Extrude(*contour, nullptr, 0, sweep, true));
+    const KernelPtr<sgCContour> contour = ClosedPlanContour(p, 4);
+    result.band = SweptBand(contour.get(), sweep);
 
     result.selectorDirection = n;
     T.ApplyMatrixToVector(SG_POINT{0, 0, 0}, result.selectorDirection);

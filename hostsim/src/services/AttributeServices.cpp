@@ -8,17 +8,31 @@ namespace hostsim {
 
 namespace {
 
+// The layer attr names; null, with err set, when attr is missing, is not a
+// layer or names none.
+Layer* AttributeLayer(HostInternals& in, const API_Attribute* attr, GSErrCode& err) {
+    if (attr == nullptr) {
+        err = APIERR_BADPARS;
+        return nullptr;
+    }
+    if (attr->typeID != API_LayerID) {
+        err = APIERR_BADID;
+        return nullptr;
+    }
+    Layer* l = in.project.FindLayer(attr->index);
+    if (l == nullptr)
+        err = APIERR_BADINDEX;
+    return l;
+}
+
 GSErrCode GetAttribute(HostToken token, API_Attribute* attr) {
     ServiceCall call("GetAttribute", token);
     if (!call.Ok())
         return call.Answer();
-    if (attr == nullptr)
-        return APIERR_BADPARS;
-    if (attr->typeID != API_LayerID)
-        return APIERR_BADID;
-    const Layer* l = call.In().project.FindLayer(attr->index);
+    GSErrCode err = NoError;
+    const Layer* l = AttributeLayer(call.In(), attr, err);
     if (l == nullptr)
-        return APIERR_BADINDEX;
+        return err;
     attr->flags = (l->locked ? APILay_Locked : 0u) | (l->hidden ? APILay_Hidden : 0u);
     std::memset(attr->name, 0, sizeof attr->name);
     std::strncpy(attr->name, l->name.c_str(), sizeof attr->name - 1);
@@ -29,14 +43,11 @@ GSErrCode ModifyAttribute(HostToken token, API_Attribute* attr, int32_t) {
     ServiceCall call("ModifyAttribute", token);
     if (!call.Ok())
         return call.Answer();
-    if (attr == nullptr)
-        return APIERR_BADPARS;
-    if (attr->typeID != API_LayerID)
-        return APIERR_BADID;
     HostInternals& in = call.In();
-    Layer* l = in.project.FindLayer(attr->index);
+    GSErrCode err = NoError;
+    Layer* l = AttributeLayer(in, attr, err);
     if (l == nullptr)
-        return APIERR_BADINDEX;
+        return err;
     const bool locked = (attr->flags & APILay_Locked) != 0;
     const bool hidden = (attr->flags & APILay_Hidden) != 0;
     if (locked != l->locked || hidden != l->hidden)
