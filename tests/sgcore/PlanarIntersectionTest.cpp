@@ -99,8 +99,17 @@ std::vector<CutCase> Cases() {
          Faces(BoxFaces({-1, -1, -1}, {2, 2, 5})), 1, true},
         {"UGivesTwoPieces", Extruded(u, {0, 1, 0}), Faces(BoxFaces({-1, -1, 2}, {4, 2, 2.5})), 2,
          true},
+        // The ring's arc starts and ends exactly at the wall's end faces.
         {"CurvedWall", Faces(CurvedWallFaces(36, M_PI / 2, 5.0, 4.7, 3.0)),
-         Extruded(RingOutline(36, M_PI / 2, 4.95, 4.75, -1.0), {0, 0, 5}), 1, false},
+         Extruded(RingOutline(36, M_PI / 2, 4.95, 4.75, -1.0), {0, 0, 5}), 1, true},
+        // The wall's inside faces span several sectors and are joined again.
+        {"RingPastTheInsideFace", Faces(CurvedWallFaces(36, M_PI / 2, 5.0, 4.7, 3.0)),
+         Extruded(RingOutline(36, M_PI / 2, 4.95, 4.6, -1.0), {0, 0, 5}), 1, true},
+        {"RingFromTheOutsideFace", Faces(CurvedWallFaces(36, M_PI / 2, 5.0, 4.7, 3.0)),
+         Extruded(RingOutline(36, M_PI / 2, 5.0, 4.8, -1.0), {0, 0, 5}), 1, true},
+        // The ring ends inside the wall, and below its top.
+        {"RingEndingInsideTheWall", Faces(CurvedWallFaces(36, M_PI / 2, 5.0, 4.7, 3.0)),
+         Extruded(RingOutline(24, M_PI / 3, 4.95, 4.75, -1.0), {0, 0, 3.5}), 1, true},
         SlantedWall(),
     };
     return cases;

@@ -3,6 +3,8 @@
 #include "PlaneClip.h"
 #include "PolyMesh.h"
 #include "PolyhedronBuilder.h"
+#include "PrismSectors.h"
+#include "SectorJoin.h"
 #include "sgCore.h"
 
 #include <TopAbs_ShapeEnum.hxx>
@@ -22,12 +24,13 @@ bool planarEnabled = true;
 constexpr double kConvexTolerance = 1e-7;
 
 // The face planes of mesh when it is convex.
-bool ConvexHalfSpaces(const PolyMesh& mesh, std::vector<HalfSpace>& out) {
+bool ConvexHalfSpaces(const PolyMesh& mesh, int originBase, std::vector<HalfSpace>& out) {
     out.clear();
     for (const MeshFace& face : mesh.faces) {
         if (face.loops.size() != 1)
             return false;
-        const HalfSpace h{face.normal, face.normal.Dot(mesh.points[face.loops[0][0]])};
+        const HalfSpace h{face.normal, face.normal.Dot(mesh.points[face.loops[0][0]]),
+                          originBase + face.origin};
         for (const gp_XYZ& p : mesh.points)
             if (h.normal.Dot(p) - h.offset > kConvexTolerance)
                 return false;
@@ -112,17 +115,31 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shap
     return BuildClosedSolid(pointers, out) == SG_ER_SUCCESS && out.ShapeType() == TopAbs_SOLID;
 }
 
+// A plane that meets a vertex of the cut so far waits until the other planes
+// are done: they may take that vertex away, or leave the plane no longer
+// cutting the solid.
 PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes) {
+    std::vector<const HalfSpace*> waiting;
+    waiting.reserve(planes.size());
     for (const HalfSpace& h : planes)
-        switch (ClipByPlane(body, h)) {
-        case ClipOutcome::Kept:
-        case ClipOutcome::Cut:
-            break;
-        case ClipOutcome::Empty:
-            return PlanarOutcome::Empty;
-        case ClipOutcome::Degenerate:
+        waiting.push_back(&h);
+    while (!waiting.empty()) {
+        std::vector<const HalfSpace*> left;
+        for (const HalfSpace* h : waiting)
+            switch (ClipByPlane(body, *h)) {
+            case ClipOutcome::Kept:
+            case ClipOutcome::Cut:
+                break;
+            case ClipOutcome::Empty:
+                return PlanarOutcome::Empty;
+            case ClipOutcome::Degenerate:
+                left.push_back(h);
+                break;
+            }
+        if (left.size() == waiting.size())
             return PlanarOutcome::Unsupported;
-        }
+        waiting.swap(left);
+    }
     return PlanarOutcome::Done;
 }
 
@@ -151,6 +168,30 @@ PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
     return clipped == PlanarOutcome::Done ? Assemble(body, pieces) : clipped;
 }
 
+// Cuts body by each convex sector of a prism in turn and joins the parts.
+PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
+                           std::vector<TopoDS_Shape>& pieces) {
+    std::vector<PolyMesh> parts;
+    for (const std::vector<HalfSpace>& sector : split.sectors) {
+        PolyMesh part = body;
+        switch (ClipAll(part, sector)) {
+        case PlanarOutcome::Done:
+            parts.push_back(std::move(part));
+            break;
+        case PlanarOutcome::Empty:
+            break;
+        case PlanarOutcome::Unsupported:
+            return PlanarOutcome::Unsupported;
+        }
+    }
+    if (parts.empty())
+        return PlanarOutcome::Empty;
+    PolyMesh joined;
+    if (!JoinSectorParts(parts, split.internalFrom, split.between, joined))
+        return PlanarOutcome::Unsupported;
+    return Assemble(joined, pieces);
+}
+
 } // namespace
 
 PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
@@ -164,9 +205,20 @@ PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
         const PolyMesh& cutter = turn == 0 ? meshB : meshA;
         PolyMesh body = turn == 0 ? meshA : meshB;
         std::vector<HalfSpace> planes;
-        if (!ConvexHalfSpaces(cutter, planes))
+        if (!ConvexHalfSpaces(cutter, static_cast<int>(body.faces.size()), planes))
             continue;
         const PlanarOutcome outcome = Cut(body, planes, pieces);
+        if (outcome != PlanarOutcome::Unsupported)
+            return outcome;
+    }
+    // A band that follows an arc is cut sector by sector.
+    for (int turn = 0; turn < 2; ++turn) {
+        const PolyMesh& cutter = turn == 0 ? meshB : meshA;
+        const PolyMesh& body = turn == 0 ? meshA : meshB;
+        PrismSectors split;
+        if (!SplitPrism(cutter, static_cast<int>(body.faces.size()), split))
+            continue;
+        const PlanarOutcome outcome = CutBySectors(body, split, pieces);
         if (outcome != PlanarOutcome::Unsupported)
             return outcome;
     }

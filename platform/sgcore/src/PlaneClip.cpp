@@ -21,8 +21,8 @@ struct Crossing {
 
 class Clipper {
   public:
-    Clipper(PolyMesh& mesh, const gp_XYZ& normal, double offset)
-        : mesh_(mesh), normal_(normal), offset_(offset) {}
+    Clipper(PolyMesh& mesh, const HalfSpace& half)
+        : mesh_(mesh), normal_(half.normal), offset_(half.offset), origin_(half.origin) {}
 
     ClipOutcome Run() {
         std::vector<char> used(mesh_.points.size(), 0);
@@ -52,20 +52,26 @@ class Clipper {
         if (anyOn)
             return ClipOutcome::Degenerate;
 
+        const std::size_t pointCount = mesh_.points.size();
         std::vector<MeshFace> faces;
         faces.reserve(mesh_.faces.size() + 4);
-        for (MeshFace& face : mesh_.faces) {
+        bool clean = true;
+        for (const MeshFace& face : mesh_.faces) {
             bool in = false, out = false;
             for (const std::vector<int>& loop : face.loops)
                 for (int id : loop)
                     (side_[id] < 0 ? in : out) = true;
             if (!out)
-                faces.push_back(std::move(face));
+                faces.push_back(face);
             else if (in && !CutFace(face, faces))
-                return ClipOutcome::Degenerate;
+                clean = false;
+            if (!clean)
+                break;
         }
-        if (!CloseCut(faces))
+        if (!clean || !CloseCut(faces)) {
+            mesh_.points.resize(pointCount);
             return ClipOutcome::Degenerate;
+        }
         mesh_.faces.swap(faces);
         return ClipOutcome::Cut;
     }
@@ -156,7 +162,12 @@ class Clipper {
                 return false;
             loops.push_back(std::move(loop));
         }
-        return GroupLoops(mesh_.points, std::move(loops), face.normal, faces);
+        const std::size_t first = faces.size();
+        if (!GroupLoops(mesh_.points, std::move(loops), face.normal, faces))
+            return false;
+        for (std::size_t i = first; i < faces.size(); ++i)
+            faces[i].origin = face.origin;
+        return true;
     }
 
     // Chains the cut edges into the loops of the new faces on the plane.
@@ -180,12 +191,18 @@ class Clipper {
                 return false;
             loops.push_back(std::move(loop));
         }
-        return GroupLoops(mesh_.points, std::move(loops), normal_, faces);
+        const std::size_t first = faces.size();
+        if (!GroupLoops(mesh_.points, std::move(loops), normal_, faces))
+            return false;
+        for (std::size_t i = first; i < faces.size(); ++i)
+            faces[i].origin = origin_;
+        return true;
     }
 
     PolyMesh& mesh_;
     gp_XYZ normal_;
     double offset_;
+    int origin_;
     std::vector<signed char> side_;
     std::unordered_map<std::uint64_t, int> crossings_;
     std::unordered_map<int, int> capNext_;
@@ -194,7 +211,7 @@ class Clipper {
 } // namespace
 
 ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half) {
-    return Clipper(mesh, half.normal, half.offset).Run();
+    return Clipper(mesh, half).Run();
 }
 
 } // namespace sgkernel

@@ -9,6 +9,7 @@ namespace sgkernel {
 struct HalfSpace {
     gp_XYZ normal; // unit length
     double offset;
+    int origin = -1; // given to the faces that close a cut
 };
 
 enum class ClipOutcome {
@@ -18,7 +19,8 @@ enum class ClipOutcome {
     Degenerate // a vertex lies on the plane, or the cut is not clean: no answer
 };
 
-// Keeps the part of mesh inside the half-space and closes the cut.
+// Keeps the part of mesh inside the half-space and closes the cut. Leaves
+// mesh as it was when the answer is Degenerate.
 ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half);
 
 } // namespace sgkernel

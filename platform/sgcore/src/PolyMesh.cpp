@@ -171,6 +171,7 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
         std::swap(area[0], area[outer]);
         MeshFace meshFace;
         meshFace.normal = normal;
+        meshFace.origin = static_cast<int>(mesh.faces.size());
         for (std::size_t i = 0; i < loops.size(); ++i) {
             if (!(std::abs(area[i]) > kMinTwiceArea))
                 return false;

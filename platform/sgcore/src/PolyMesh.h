@@ -13,6 +13,8 @@ struct MeshFace {
     // others holes, clockwise. Indexes into PolyMesh::points.
     std::vector<std::vector<int>> loops;
     gp_XYZ normal; // unit, outward
+    // The face or cutting plane this face was cut from; -1 when unknown.
+    int origin = -1;
 };
 
 struct PolyMesh {

@@ -1,0 +1,152 @@
+#include "PrismSectors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+namespace sgkernel {
+namespace {
+
+std::uint64_t EdgeKey(int a, int b) {
+    const auto lo = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b)));
+    const auto hi = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::max(a, b)));
+    return (hi << 32) | lo;
+}
+
+struct Point2D {
+    double x, y;
+};
+
+// Strictly convex and counter-clockwise.
+bool ConvexQuad(const Point2D& a, const Point2D& b, const Point2D& c, const Point2D& d) {
+    const Point2D p[4] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i) {
+        const Point2D& o = p[i];
+        const Point2D& s = p[(i + 1) % 4];
+        const Point2D& t = p[(i + 2) % 4];
+        const double ex = s.x - o.x, ey = s.y - o.y, fx = t.x - s.x, fy = t.y - s.y;
+        const double cross = ex * fy - ey * fx;
+        if (!(cross > 1e-9 * std::hypot(ex, ey) * std::hypot(fx, fy)))
+            return false;
+    }
+    return true;
+}
+
+HalfSpace FacePlane(const PolyMesh& mesh, const MeshFace& face, int originBase) {
+    return {face.normal, face.normal.Dot(mesh.points[face.loops[0][0]]), originBase + face.origin};
+}
+
+HalfSpace Reversed(const HalfSpace& h) {
+    return {h.normal.Reversed(), -h.offset, h.origin};
+}
+
+} // namespace
+
+bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
+    const int faceCount = static_cast<int>(prism.faces.size());
+    const int n = faceCount - 2;
+    if (n < 6 || n % 2 != 0)
+        return false;
+    int caps[2] = {-1, -1}, capCount = 0;
+    std::unordered_map<std::uint64_t, int> sideOf;
+    for (int f = 0; f < faceCount; ++f) {
+        const MeshFace& face = prism.faces[f];
+        if (face.loops.size() != 1 || face.origin < 0)
+            return false;
+        const std::vector<int>& loop = face.loops[0];
+        if (static_cast<int>(loop.size()) == n) {
+            if (capCount == 2)
+                return false;
+            caps[capCount++] = f;
+        } else if (loop.size() == 4) {
+            for (std::size_t i = 0; i < 4; ++i)
+                sideOf[EdgeKey(loop[i], loop[(i + 1) % 4])] = f;
+        } else {
+            return false;
+        }
+    }
+    if (capCount != 2)
+        return false;
+    const MeshFace& top = prism.faces[caps[0]];
+    const MeshFace& bottom = prism.faces[caps[1]];
+    if (!(top.normal.Dot(bottom.normal) < -1.0 + 1e-12))
+        return false;
+    const std::vector<int>& loop = top.loops[0];
+
+    // The side face of each edge of the top, and the direction of extrusion.
+    std::vector<int> side(n);
+    for (int i = 0; i < n; ++i) {
+        auto found = sideOf.find(EdgeKey(loop[i], loop[(i + 1) % n]));
+        if (found == sideOf.end())
+            return false;
+        side[i] = found->second;
+    }
+    const std::vector<int>& firstSide = prism.faces[side[0]].loops[0];
+    std::size_t at = 0;
+    while (at < 4 && firstSide[at] != loop[0])
+        ++at;
+    if (at == 4)
+        return false;
+    const gp_XYZ d = prism.points[firstSide[(at + 1) % 4]] - prism.points[loop[0]];
+    const double length = d.Modulus();
+    if (!(d.Dot(top.normal) < -1e-9 * length))
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (std::abs(prism.faces[side[i]].normal.Dot(d)) > 1e-9 * length)
+            return false;
+
+    // The top's corners in its own plane, counter-clockwise.
+    const gp_XYZ seed = std::abs(top.normal.X()) < 0.6 ? gp_XYZ(1, 0, 0) : gp_XYZ(0, 1, 0);
+    const gp_XYZ u = top.normal.Crossed(seed).Normalized();
+    const gp_XYZ v = top.normal.Crossed(u);
+    const gp_XYZ origin = prism.points[loop[0]];
+    std::vector<Point2D> p(n);
+    for (int i = 0; i < n; ++i) {
+        const gp_XYZ rel = prism.points[loop[i]] - origin;
+        p[i] = {rel.Dot(u), rel.Dot(v)};
+    }
+    const int m = n / 2;
+    int start = -1;
+    for (int r = 0; r < n && start < 0; ++r) {
+        auto q = [&](int k) { return p[(r + k) % n]; };
+        bool convex = true;
+        for (int k = 0; k + 2 <= m && convex; ++k)
+            convex = ConvexQuad(q(k), q(k + 1), q(n - 2 - k), q(n - 1 - k));
+        if (convex)
+            start = r;
+    }
+    if (start < 0)
+        return false;
+    auto q = [&](int k) { return (start + k) % n; };
+
+    out.internalFrom = originBase + faceCount;
+    std::vector<HalfSpace> diagonals;
+    for (int k = 0; k + 3 <= m; ++k) {
+        const gp_XYZ a = prism.points[loop[q(k + 1)]];
+        const gp_XYZ e = prism.points[loop[q(n - 2 - k)]] - a;
+        gp_XYZ normal = e.Crossed(d);
+        if (!(normal.Modulus() > 0.0))
+            return false;
+        normal.Normalize();
+        if (normal.Dot(e.Crossed(top.normal)) < 0.0)
+            normal.Reverse();
+        diagonals.push_back({normal, normal.Dot(a), out.internalFrom + k});
+    }
+    auto sidePlane = [&](int k) { return FacePlane(prism, prism.faces[side[q(k)]], originBase); };
+    out.between = diagonals;
+    out.sectors.clear();
+    for (int k = 0; k + 2 <= m; ++k) {
+        std::vector<HalfSpace> planes;
+        planes.push_back(sidePlane(k));
+        planes.push_back(k + 2 == m ? sidePlane(m - 1) : diagonals[k]);
+        planes.push_back(sidePlane(n - 2 - k));
+        planes.push_back(k == 0 ? sidePlane(n - 1) : Reversed(diagonals[k - 1]));
+        planes.push_back(FacePlane(prism, top, originBase));
+        planes.push_back(FacePlane(prism, bottom, originBase));
+        out.sectors.push_back(std::move(planes));
+    }
+    return true;
+}
+
+} // namespace sgkernel

@@ -1,0 +1,151 @@
+#include "SectorJoin.h"
+
+#include "VertexPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+
+namespace sgkernel {
+namespace {
+
+// A point this close to a plane between sectors was put there by the cut.
+constexpr double kOnBetween = 1e-7;
+
+std::uint64_t DirectedKey(int a, int b) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+           static_cast<std::uint32_t>(b);
+}
+
+struct FaceGroup {
+    gp_XYZ normal;
+    std::vector<std::vector<int>> loops; // every loop of every part
+    std::size_t parts = 0;
+};
+
+// The outline of the union of faces that meet edge to edge: the edges that no
+// other part runs the other way, chained into loops.
+bool MergeLoops(const std::vector<std::vector<int>>& loops, std::vector<std::vector<int>>& out) {
+    std::unordered_map<std::uint64_t, int> directed;
+    for (const std::vector<int>& loop : loops)
+        for (std::size_t i = 0; i < loop.size(); ++i)
+            if (++directed[DirectedKey(loop[i], loop[(i + 1) % loop.size()])] != 1)
+                return false;
+    std::unordered_map<int, int> next;
+    std::vector<int> starts;
+    for (const std::vector<int>& loop : loops)
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const int a = loop[i], b = loop[(i + 1) % loop.size()];
+            if (directed.count(DirectedKey(b, a)))
+                continue;
+            if (!next.emplace(a, b).second)
+                return false;
+            starts.push_back(a);
+        }
+    std::unordered_map<int, char> done;
+    for (int first : starts) {
+        if (done.count(first))
+            continue;
+        std::vector<int> loop;
+        int at = first;
+        while (!done.count(at)) {
+            done.emplace(at, 1);
+            loop.push_back(at);
+            auto found = next.find(at);
+            if (found == next.end())
+                return false;
+            at = found->second;
+        }
+        if (at != first)
+            return false;
+        out.push_back(std::move(loop));
+    }
+    return true;
+}
+
+} // namespace
+
+bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
+                     const std::vector<HalfSpace>& between, PolyMesh& out) {
+    VertexPool pool;
+    std::map<int, FaceGroup> groups;
+    for (const PolyMesh& part : parts) {
+        std::vector<int> welded(part.points.size(), -1);
+        for (const MeshFace& face : part.faces) {
+            if (face.origin < 0)
+                return false;
+            if (face.origin >= internalFrom)
+                continue;
+            FaceGroup& group = groups[face.origin];
+            group.normal = face.normal;
+            ++group.parts;
+            for (const std::vector<int>& loop : face.loops) {
+                std::vector<int> ids;
+                ids.reserve(loop.size());
+                for (int id : loop) {
+                    if (welded[id] < 0)
+                        welded[id] = pool.Index(gp_Pnt(part.points[id]));
+                    if (ids.empty() || ids.back() != welded[id])
+                        ids.push_back(welded[id]);
+                }
+                while (ids.size() > 1 && ids.back() == ids.front())
+                    ids.pop_back();
+                if (ids.size() < 3)
+                    return false;
+                group.loops.push_back(std::move(ids));
+            }
+        }
+    }
+    out.points.clear();
+    out.faces.clear();
+    for (const gp_Pnt& p : pool.Points())
+        out.points.push_back(p.XYZ());
+
+    for (auto& [origin, group] : groups) {
+        std::vector<std::vector<int>> loops;
+        if (group.parts == 1)
+            loops = std::move(group.loops);
+        else if (!MergeLoops(group.loops, loops))
+            return false;
+        const std::size_t first = out.faces.size();
+        if (!GroupLoops(out.points, std::move(loops), group.normal, out.faces))
+            return false;
+        for (std::size_t i = first; i < out.faces.size(); ++i)
+            out.faces[i].origin = origin;
+    }
+
+    // A point with two neighbours that a plane between sectors put on an edge
+    // is no corner of the solid.
+    std::vector<std::vector<int>> neighbours(out.points.size());
+    auto link = [&](int a, int b) {
+        std::vector<int>& list = neighbours[a];
+        if (std::find(list.begin(), list.end(), b) == list.end())
+            list.push_back(b);
+    };
+    for (const MeshFace& face : out.faces)
+        for (const std::vector<int>& loop : face.loops)
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                link(loop[i], loop[(i + 1) % loop.size()]);
+                link(loop[(i + 1) % loop.size()], loop[i]);
+            }
+    std::vector<char> drop(out.points.size(), 0);
+    for (std::size_t i = 0; i < out.points.size(); ++i) {
+        if (neighbours[i].size() != 2)
+            continue;
+        for (const HalfSpace& h : between)
+            if (std::abs(h.normal.Dot(out.points[i]) - h.offset) <= kOnBetween)
+                drop[i] = 1;
+    }
+    for (MeshFace& face : out.faces)
+        for (std::vector<int>& loop : face.loops) {
+            loop.erase(std::remove_if(loop.begin(), loop.end(), [&](int id) { return drop[id]; }),
+                       loop.end());
+            if (loop.size() < 3)
+                return false;
+        }
+    return !out.faces.empty();
+}
+
+} // namespace sgkernel

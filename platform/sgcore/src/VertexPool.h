@@ -1,0 +1,48 @@
+// Joins points that lie within a tolerance of each other into one index.
+#pragma once
+
+#include "PlanarPolygon.h"
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace sgkernel {
+
+// Merges points closer than kJoinTolerance into one index, on a hash grid.
+class VertexPool {
+  public:
+    int Index(const gp_Pnt& p) {
+        const long long cx = Cell(p.X()), cy = Cell(p.Y()), cz = Cell(p.Z());
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    auto it = grid_.find(Key(cx + dx, cy + dy, cz + dz));
+                    if (it == grid_.end())
+                        continue;
+                    for (int i : it->second)
+                        if (points_[i].Distance(p) < kJoinTolerance)
+                            return i;
+                }
+        const int index = static_cast<int>(points_.size());
+        points_.push_back(p);
+        grid_[Key(cx, cy, cz)].push_back(index);
+        return index;
+    }
+    const std::vector<gp_Pnt>& Points() const { return points_; }
+
+  private:
+    static long long Cell(double v) { return static_cast<long long>(std::floor(v / kCell)); }
+    static std::uint64_t Key(long long x, long long y, long long z) {
+        auto mix = [](std::uint64_t h, long long v) {
+            return (h ^ static_cast<std::uint64_t>(v)) * 0x100000001b3ULL;
+        };
+        return mix(mix(mix(0xcbf29ce484222325ULL, x), y), z);
+    }
+    static constexpr double kCell = 4.0 * kJoinTolerance;
+    std::vector<gp_Pnt> points_;
+    std::unordered_map<std::uint64_t, std::vector<int>> grid_;
+};
+
+} // namespace sgkernel
