@@ -275,7 +275,12 @@ bool Host::LoadProject(const std::string& jsonPath, std::string* error) {
     std::string base = IsLoaded()
                            ? PluginFolder()
                            : std::filesystem::path(NormalisePath(jsonPath)).parent_path().string();
-    return ParseProjectJson(text, *this, base, error);
+    // Misuse is the plug-in's, not the project's: what loading noted stays.
+    std::vector<std::string> misuse = in_->journal.misuse;
+    const bool ok = ParseProjectJson(text, *this, base, error);
+    misuse.insert(misuse.end(), in_->journal.misuse.begin(), in_->journal.misuse.end());
+    in_->journal.misuse = std::move(misuse);
+    return ok;
 }
 
 std::string Host::ProjectJson() const {

@@ -173,7 +173,8 @@ GSErrCode ComplexScript(Element& e) {
     return NoError;
 }
 
-// Cutting lists: the table of the listed rows with a header and a total row.
+// Cutting lists: the table of the listed rows with a header, a total row per
+// bar diameter and a grand total row.
 GSErrCode ListScript(Element& e) {
     const Param* strings = FindParam(e.params, "ironStringData");
     const Param* listing = FindParam(e.params, "ironListingData");
@@ -204,9 +205,28 @@ GSErrCode ListScript(Element& e) {
         totalLength += listing->At(r, 3);
         totalWeight += listing->At(r, 4);
     }
+    // One summary row per bar diameter, thinnest first; rows without steel
+    // (diameter 0) are left out.
+    struct Sum {
+        double pieces = 0.0, length = 0.0, weight = 0.0;
+    };
+    std::map<double, Sum> byDiameter;
+    for (int32_t r = 0; r < rows; ++r) {
+        if (listing->At(r, 1) <= 0.0)
+            continue;
+        Sum& s = byDiameter[listing->At(r, 1)];
+        s.pieces += listing->At(r, 0);
+        s.length += listing->At(r, 3);
+        s.weight += listing->At(r, 4);
+    }
+    for (const auto& [d, s] : byDiameter)
+        cells.insert(cells.end(), {"Total \xC3\x98 " + FormatNumber(d, 0), "", FormatNumber(d, 0),
+                                   FormatNumber(s.pieces, 0), "", FormatNumber(s.length, 2),
+                                   FormatNumber(s.weight, 2)});
     cells.insert(cells.end(), {"Total", "", "", "", "", FormatNumber(totalLength, 2),
                                FormatNumber(totalWeight, 2)});
-    SetTexts(e, "tableContentTexts", rows + 2, cols, cells);
+    SetTexts(e, "tableContentTexts", rows + static_cast<int32_t>(byDiameter.size()) + 2, cols,
+             cells);
     return NoError;
 }
 

@@ -136,18 +136,30 @@ std::string Runner::Change(const std::vector<std::string>& w) {
     if (what == "param") {
         if (w.size() != 5)
             return "change <element> param <name> <value>";
-        picojson::value json;
-        Param p;
-        std::string perr;
-        const std::string err = picojson::parse(json, w[4]);
-        if (!err.empty() || !(json.is<double>() || json.is<picojson::array>()))
-            json = picojson::value(w[4]);
-        if (!ParamFromValue(w[3], json, &p, &perr))
-            return perr;
         Param* old = FindParam(e->params, w[3]);
         if (old == nullptr)
             return "element " + w[1] + " has no parameter " + w[3];
-        p.type = p.kind == old->kind ? old->type : p.type;
+        // A text parameter takes the word as it is, even when it looks like a
+        // number; the others read it as a number or JSON rows.
+        picojson::value json(w[4]);
+        if (old->kind != ParamKind::Text) {
+            const std::string err = picojson::parse(json, w[4]);
+            if (!err.empty() || !(json.is<double>() || json.is<picojson::array>()))
+                json = picojson::value(w[4]);
+        }
+        Param p;
+        std::string perr;
+        if (!ParamFromValue(w[3], json, &p, &perr))
+            return perr;
+        const bool empty = (p.kind == ParamKind::Numbers || p.kind == ParamKind::Texts) &&
+                           (old->kind == ParamKind::Numbers || old->kind == ParamKind::Texts) &&
+                           p.rows == 0;
+        if (p.kind != old->kind && !empty)
+            return "parameter " + w[3] + " of " + w[1] + " does not hold that kind of value";
+        p.kind = old->kind;
+        p.type = old->type;
+        if (empty)
+            p.cols = old->cols;
         *old = p;
     } else if (what == "layer" && ToNumber(w[3], &v)) {
         if (in.project.FindLayer(static_cast<int16_t>(v)) == nullptr)
@@ -268,6 +280,8 @@ std::string Runner::Run(const std::vector<std::string>& w) {
         return "";
     }
     if (cmd == "menu" && w.size() == 3 && ToInt(w[1], &a) && ToInt(w[2], &b)) {
+        if (in.menuHandlers.count(static_cast<int32_t>(a)) == 0)
+            return "no handler installed for menu " + w[1];
         host_.InvokeMenu(static_cast<int32_t>(a), static_cast<int32_t>(b));
         return "";
     }

@@ -1,4 +1,9 @@
 // The service families; each fills its own slots of the table.
+// Adding a service: write one function in its family's file that opens with
+// a ServiceCall (token check, fault injection, call counting), set its slot in
+// that family's Fill function, and test it through host.Table() or a plug-in.
+// A new code of 'Environment', 'Interface' or 'Goodies' is one function plus
+// one line of the code's dispatch.
 #pragma once
 
 #include "acapi/HostServices.h"

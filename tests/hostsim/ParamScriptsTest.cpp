@@ -1,7 +1,9 @@
 #include "hostsim/ParamScripts.h"
+#include "hostsim/LibraryFile.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 using hostsim::Element;
 using hostsim::FindParam;
@@ -64,22 +66,65 @@ TEST(ParamScripts, StirrupAndMeshLengths) {
     EXPECT_NEAR(FindParam(mesh.params, "ironListingData")->At(0, 3), 15 * 5.0 + 34 * 2.15, 1e-9);
 }
 
-TEST(ParamScripts, ListBuildsItsTableWithTotals) {
+TEST(ParamScripts, ListBuildsItsTableWithTotalsByDiameter) {
+    // Two rows of 12 mm, one of 16 mm, a concrete row without steel.
     Element e = Object(
-        {Param::Texts("ironStringData", 2, 2, {"A1", "B500B", "A2", "B500B"}),
-         Param::Numbers("ironListingData", 2, 5, {4, 12, 3.0, 12.0, 10.65, 2, 16, 1.5, 3.0, 4.73}),
+        {Param::Texts("ironStringData", 4, 2,
+                      {"A1", "B500B", "A2", "B500B", "A3", "B500B", "C1", "C25/30"}),
+         Param::Numbers("ironListingData", 4, 5, {4, 12, 3.0, 12.0, 10.65, 2, 16, 1.5, 3.0, 4.73,
+                                                  1, 12, 2.0, 2.0,  1.78,  1, 0,  5.0, 5.0, 0}),
          Param::Texts("tableContentTexts", 0, 7, {})});
     ASSERT_EQ(hostsim::RunParamScript("list", e), NoError);
     const Param* t = FindParam(e.params, "tableContentTexts");
-    ASSERT_EQ(t->rows, 4);
+    ASSERT_EQ(t->rows, 8);
     ASSERT_EQ(t->cols, 7);
     const auto cells = t->TextsUtf8();
+    const auto row = [&](int r) {
+        return std::vector<std::string>(cells.begin() + 7 * r, cells.begin() + 7 * r + 7);
+    };
     EXPECT_EQ(cells[0], "ID");
-    EXPECT_EQ(std::vector<std::string>(cells.begin() + 7, cells.begin() + 14),
+    EXPECT_EQ(row(1),
               (std::vector<std::string>{"A1", "B500B", "12", "4", "3.00", "12.00", "10.65"}));
-    EXPECT_EQ(cells[21], "Total");
-    EXPECT_EQ(cells[26], "15.00");
-    EXPECT_EQ(cells[27], "15.38");
+    EXPECT_EQ(row(5),
+              (std::vector<std::string>{"Total \xC3\x98 12", "", "12", "5", "", "14.00", "12.43"}));
+    EXPECT_EQ(row(6),
+              (std::vector<std::string>{"Total \xC3\x98 16", "", "16", "2", "", "3.00", "4.73"}));
+    EXPECT_EQ(row(7), (std::vector<std::string>{"Total", "", "", "", "", "22.00", "17.16"}));
+}
+
+// Every shipped part's script runs on the part's defaults, and every listing
+// row it writes weighs pi d^2 / 4 x total length x 7850 with d in metres.
+TEST(ParamScripts, ShippedPartsListSteelAtItsRealWeight) {
+    std::vector<hostsim::LibPart> parts;
+    std::string error;
+    ASSERT_TRUE(hostsim::ReadLibraryPath(HOSTSIM_LIBRARY_FILE, &parts, &error)) << error;
+    // Expected single length (m) and total length (m) of the first listing row.
+    const std::map<std::string, std::pair<double, double>> lengths = {
+        {"rf_rebar", {3.0, 12.0}},       // 4 bars of 3 m
+        {"rf_single_rebar", {2.5, 2.5}}, // 1 bar of 2.5 m
+        {"rf_stirrup", {1.6, 16.0}},     // 10 x (2 (0.25 + 0.45) + 2 x 0.1)
+        {"rf_mesh", {5.0, 15 * 5.0 + 34 * 2.15}},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.name);
+        ASSERT_TRUE(hostsim::HasParamScript(part.script));
+        Element e = Object(part.defaults);
+        ASSERT_EQ(hostsim::RunParamScript(part.script, e), NoError);
+        EXPECT_EQ(e.params.size(), part.defaults.size());
+        auto it = lengths.find(part.name);
+        if (it == lengths.end())
+            continue;
+        const Param* l = FindParam(e.params, "ironListingData");
+        ASSERT_NE(l, nullptr);
+        ASSERT_GE(l->rows, 1);
+        EXPECT_NEAR(l->At(0, 2), it->second.first, 1e-9);
+        EXPECT_NEAR(l->At(0, 3), it->second.second, 1e-9);
+        for (int32_t r = 0; r < l->rows; ++r) {
+            const double d = l->At(r, 1) / 1000.0;
+            EXPECT_GT(d, 0.0);
+            EXPECT_NEAR(l->At(r, 4), Pi * d * d / 4.0 * l->At(r, 3) * 7850.0, 1e-9);
+        }
+    }
 }
 
 TEST(ParamScripts, MissingInputsAndUnknownScripts) {

@@ -62,3 +62,17 @@ TEST_F(FakePluginTest, ProjectFileErrorsAreReported) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+// The runner loads its project after the plug-in: misuse noted while the
+// plug-in loaded must still fail the run.
+TEST_F(FakePluginTest, LoadingAProjectKeepsTheMisuseNotedSoFar) {
+    char wrong = 0;
+    HostElementRecord rec{};
+    EXPECT_NE(host.Table().GetElement(&wrong, &rec), NoError);
+    ASSERT_EQ(host.journal().misuse.size(), 1u);
+    std::string error;
+    ASSERT_TRUE(host.LoadProject(std::string(HOSTSIM_EXAMPLES_DIR) + "/project.json", &error))
+        << error;
+    EXPECT_FALSE(host.project().elements.empty());
+    EXPECT_EQ(host.journal().misuse.size(), 1u);
+}

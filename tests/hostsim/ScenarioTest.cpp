@@ -82,3 +82,36 @@ expect report "library 5"
                            &out);
     EXPECT_EQ(r.failures, 0) << out;
 }
+
+// The user's parameter changes keep each parameter's kind: a text that looks
+// like a number stays a text, and a value of the wrong kind is refused.
+TEST_F(FakePluginTest, ParameterChangesKeepTheParametersKind) {
+    SelectedRebar("Q");
+    std::string out;
+    const auto r = RunText(host, R"(
+change r1 param strIronID 12
+expect param r1 strIronID "12"
+change r1 param ironData [[16,2,1.5]]
+change r1 param ironListingData []
+change r1 param bFilterLength "yes"
+change r1 param ironData "A"
+menu 999 1
+)",
+                           &out);
+    EXPECT_EQ(r.failures, 3) << out;
+    EXPECT_NE(out.find("FAILED (line 6)"), std::string::npos) << out;
+    EXPECT_NE(out.find("FAILED (line 7)"), std::string::npos) << out;
+    EXPECT_NE(out.find("FAILED (line 8): no handler installed for menu 999"), std::string::npos)
+        << out;
+    const hostsim::Element& e = host.project().elements.at(0);
+    const hostsim::Param* id = hostsim::FindParam(e.params, "strIronID");
+    EXPECT_EQ(id->kind, hostsim::ParamKind::Text);
+    EXPECT_EQ(id->type, APIParT_CString);
+    const hostsim::Param* data = hostsim::FindParam(e.params, "ironData");
+    EXPECT_EQ(data->kind, hostsim::ParamKind::Numbers);
+    EXPECT_EQ(data->rows, 1);
+    EXPECT_DOUBLE_EQ(data->At(0, 2), 1.5);
+    const hostsim::Param* listing = hostsim::FindParam(e.params, "ironListingData");
+    EXPECT_EQ(listing->rows, 0);
+    EXPECT_EQ(listing->cols, 5);
+}

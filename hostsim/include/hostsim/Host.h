@@ -67,9 +67,10 @@ class Host {
     // journal of events, script and faults; the plug-in stays loaded with its
     // registrations. Handle accounting is kept.
     void ResetProject();
-    // Reads a project file (JSON, see the README); library paths in it are
-    // relative to the plug-in's folder (or to the project file's folder when
-    // no plug-in is loaded).
+    // Reads a project file (JSON, see the README) into a fresh project;
+    // library paths in it are relative to the plug-in's folder (or to the
+    // project file's folder when no plug-in is loaded). Misuse noted so far
+    // is kept.
     bool LoadProject(const std::string& jsonPath, std::string* error);
     std::string ProjectJson() const;
 
