@@ -20,7 +20,7 @@ fuzzer="$build/bin/quolix_fuzz"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus" "$work/findings"
-cp "$here/../../tests/quolix/data/"*.json "$work/corpus/"
+cp "$here/../../tests/quolix/data/"*.json "$here/regressions/"* "$work/corpus/"
 
 status=0
 ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" "$fuzzer" \

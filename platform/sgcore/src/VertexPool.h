@@ -33,7 +33,17 @@ class VertexPool {
     const std::vector<gp_Pnt>& Points() const { return points_; }
 
   private:
-    static long long Cell(double v) { return static_cast<long long>(std::floor(v / kCell)); }
+    // Cell number of a coordinate, saturated so that far or non-finite values
+    // share an edge cell (the distance test still decides) and cell + 1 cannot overflow.
+    static long long Cell(double v) {
+        constexpr double kLimit = 4.0e18;
+        const double c = std::floor(v / kCell);
+        if (!(c > -kLimit))
+            return -static_cast<long long>(kLimit);
+        if (!(c < kLimit))
+            return static_cast<long long>(kLimit);
+        return static_cast<long long>(c);
+    }
     static std::uint64_t Key(long long x, long long y, long long z) {
         auto mix = [](std::uint64_t h, long long v) {
             return (h ^ static_cast<std::uint64_t>(v)) * 0x100000001b3ULL;
