@@ -216,6 +216,22 @@ TEST_F(LibraryCheckTest, CancelStopsWithoutAMessage) {
     EXPECT_EQ(journal().scriptRuns.size(), 1u);
 }
 
+// An element whose type cannot be told ends the pass: what follows is not examined.
+TEST_F(LibraryCheckTest, AnUnknownElementTypeEndsThePassWithSuccess) {
+    const API_Guid current =
+        AddRebar({Param::Number("minApiVersion", 312), Param::Number("maxApiVersion", 312)});
+    const API_Guid outdated =
+        AddRebar({Param::Number("minApiVersion", 200), Param::Number("maxApiVersion", 200)});
+    project().Select({current, outdated});
+    host().faults().Inject("Goodies:NTOE", 2, APIERR_BADID);
+    EXPECT_EQ(PrepareSelectedObjects(), NoError);
+    EXPECT_TRUE(journal().reports.empty());
+    ASSERT_EQ(journal().scriptRuns.size(), 1u);
+    EXPECT_EQ(journal().scriptRuns[0].guid, current);
+    ASSERT_EQ(journal().processWindows.size(), 1u);
+    EXPECT_TRUE(journal().processWindows[0].closed);
+}
+
 TEST_F(LibraryCheckTest, AFailingScriptIsReportedWithItsCode) {
     project().Select(
         {AddRebar({Param::Number("minApiVersion", 312), Param::Number("maxApiVersion", 312)})});

@@ -1,5 +1,7 @@
 #include "AddonHost.h"
 
+#include "paletta/VasalasPaletta.h"
+#include "vasalas/EntryPoints.h"
 #include "vasalas/PaletteIdentity.h"
 
 #include <dlfcn.h>
@@ -185,6 +187,20 @@ TEST_F(LoadingTest, FreeDataUnregistersThePaletteAndLeavesNothingBehind) {
     EXPECT_FALSE(palette->registered);
 
     LoadPluginAgain();
+}
+
+// Runs the add-on's free data in this program against the loaded plug-in's
+// window, then lets the plug-in register it again.
+TEST_F(LoadingTest, FreeDataDestroysThePalette) {
+    CreateVasalasPaletta();
+    ASSERT_NE(GetVasalasPaletta(), nullptr);
+    EXPECT_EQ(FreeAddOnData(), NoError);
+    EXPECT_EQ(GetVasalasPaletta(), nullptr);
+    const hostsim::ModelessRecord* palette = journal().FindModeless(PaletteRefId);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_FALSE(palette->registered);
+
+    EXPECT_EQ(host().EntryRecord().initialize(host().Token()), NoError);
 }
 
 // The host hands its 24 table to the 23 build too; that build takes only the
