@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -127,13 +128,15 @@ TEST_F(ExtractLayerPolygonsTest, NoAcceptedFaceWritesAnEmptyDocument) {
     EXPECT_EQ(answer, "{\"polygons\":[]}");
 }
 
-TEST_F(ExtractLayerPolygonsTest, NonFiniteCoordinateLeavesTheAnswerAndMakesNoFaces) {
+// The error must reach the request so that it fails as a whole instead of
+// answering the other pieces as a success.
+TEST_F(ExtractLayerPolygonsTest, NonFiniteCoordinateFailsTheExtractionAndKeepsTheAnswer) {
     Owned<sgC3DObject> piece = Prism({{0, 0, 0}, {4, 0, 0}, {4, 0.2, 0}, {0, 0.2, 0}}, {}, 2.0);
     std::string answer = "old";
     const SimpleNormalSelector front({0, 1, 0}, false);
     const SG_POINT badOrigin{std::nan(""), 0, 0};
-    EXPECT_TRUE(
-        ExtractLayerPolygons(piece.get(), front, {0, -1, 0}, answer, false, badOrigin).empty());
+    EXPECT_THROW(ExtractLayerPolygons(piece.get(), front, {0, -1, 0}, answer, false, badOrigin),
+                 std::overflow_error);
     EXPECT_EQ(answer, "old");
 }
 

@@ -63,6 +63,7 @@ std::vector<sgCObject*> ExtractLayerPolygons(sgCObject* piece, const IslandSelec
         document.CommitTo(answer);
     } catch (...) {
         DeleteFaces(faces);
+        throw;
     }
     return faces;
 }

@@ -15,9 +15,11 @@ class sgCObject;
 // Triangulates piece (a 3-D body), selects and unfolds its islands, traces
 // their loops and replaces answer with the piece's document. Answers the
 // faces made from the polygons; the caller owns them.
-// A piece that is not a body or has no triangles, and any failure (a
-// non-finite coordinate, a boundary that does not close), leaves answer
-// unchanged and answers no faces. Never throws.
+// A piece that is not a body or has no triangles, or whose boundary does
+// not close, leaves answer unchanged and answers no faces. An error while the
+// document is made (std::overflow_error for a non-finite coordinate) leaves
+// answer unchanged, deletes the faces made so far and is passed on, so that
+// the request fails as a whole.
 std::vector<sgCObject*> ExtractLayerPolygons(sgCObject* piece, const IslandSelector& selector,
                                              const SG_POINT& target, std::string& answer,
                                              bool tilted, const std::optional<SG_POINT>& origin);

@@ -25,7 +25,7 @@ struct LayerExtraction {
 // extracts every piece in turn. The polygons of all pieces whose extraction
 // reached its answer stage are gathered into one document that replaces
 // answer; when none did, answer is left as it was. Extracted faces go to the
-// kernel scene.
+// kernel scene. An extraction error is passed on with answer unchanged.
 void CutAndExtract(const sgC3DObject* band, const sgC3DObject* body,
                    const LayerExtraction& extraction, std::string& answer);
 
