@@ -15,7 +15,8 @@
 // its terminator); answers 0 or an error code when the list or string is missing.
 struct HostResourceModule {
     void* context;
-    GSErrCode (*GetString)(void* context, int32_t listId, int32_t index, char16_t* buf, int32_t cap);
+    GSErrCode (*GetString)(void* context, int32_t listId, int32_t index, char16_t* buf,
+                           int32_t cap);
 };
 
 #ifndef REBARION_HOST_VERSION
@@ -40,7 +41,8 @@ struct HostNamedServices {
     // Fills the record whose header.guid is set.
     GSErrCode (*GetElement)(HostToken, HostElementRecord* elem);
     // Fills memo (cleared by the caller) with the parts in mask; caller disposes it.
-    GSErrCode (*GetElementMemo)(HostToken, const API_Guid* guid, HostElementMemo* memo, uint64_t mask);
+    GSErrCode (*GetElementMemo)(HostToken, const API_Guid* guid, HostElementMemo* memo,
+                                uint64_t mask);
     // No token: disposes every handle of the memo and clears it.
     GSErrCode (*DisposeMemo)(HostElementMemo* memo);
     // Creates an element from the record and memo; writes its new GUID into elem.
@@ -69,12 +71,13 @@ struct HostNamedServices {
 
     // --- Selection ---
     // Fills info and a handle of API_Neig; caller disposes both handles.
-    GSErrCode (*GetSelection)(HostToken, API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
-                              bool inclGroups);
+    GSErrCode (*GetSelection)(HostToken, API_SelectionInfo* info, GSHandle* neigs,
+                              bool onlyEditable, bool inclGroups);
 
     // --- Undoable commands ---
     // Runs proc(userData) as one named undo step; nested calls run inline.
-    GSErrCode (*UndoableCommand)(HostToken, const char16_t* name, UndoableCommandProc proc, void* userData);
+    GSErrCode (*UndoableCommand)(HostToken, const char16_t* name, UndoableCommandProc proc,
+                                 void* userData);
 
     // --- Process window, point input, messages ---
     // 'IPWD' par1: API_ProcessWindow*; 'SPRP' par1: int32* phase, par2: API_ProcessPhase*;
@@ -98,15 +101,16 @@ struct HostNamedServices {
     GSErrCode (*CatchSelectionChange)(HostToken, SelectionChangeProc handler);
     GSErrCode (*InstallMenuHandler)(HostToken, int32_t menuResID, MenuCommandProc handler);
     // No token: registers menu resource menuResID with the prompts of list promptResID.
-    GSErrCode (*RegisterMenu)(int32_t menuResID, int32_t promptResID, int32_t position, int32_t flags);
-    GSErrCode (*RegisterModelessWindow)(HostToken, int32_t refId, ModelessWindowProc proc, uint32_t flags,
-                                        const API_Guid* guid);
+    GSErrCode (*RegisterMenu)(int32_t menuResID, int32_t promptResID, int32_t position,
+                              int32_t flags);
+    GSErrCode (*RegisterModelessWindow)(HostToken, int32_t refId, ModelessWindowProc proc,
+                                        uint32_t flags, const API_Guid* guid);
     GSErrCode (*UnregisterModelessWindow)(HostToken, int32_t refId);
 
     // --- Memory handles (no token) ---
-    GSHandle (*NewHandle)(int64_t size);          // zero-filled; null when out of memory
-    GSErrCode (*DisposeHandle)(GSHandle handle);  // null is accepted
-    int64_t (*HandleSize)(GSHandle handle);       // 0 for null
+    GSHandle (*NewHandle)(int64_t size);         // zero-filled; null when out of memory
+    GSErrCode (*DisposeHandle)(GSHandle handle); // null is accepted
+    int64_t (*HandleSize)(GSHandle handle);      // 0 for null
     GSErrCode (*ResizeHandle)(GSHandle handle, int64_t newSize); // new bytes are zero
 
     // --- Dialog kit and shell (no token) ---
@@ -116,7 +120,6 @@ struct HostNamedServices {
     // Opens path with the shell verb; the stand-in records it.
     int64_t (*ShellOpen)(void* window, const char* verb, const char* path, const char* params,
                          const char* dir, int32_t show);
-
 };
 
 constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;

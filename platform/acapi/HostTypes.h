@@ -31,8 +31,7 @@ constexpr GSErrCode APIERR_LOCKEDLAY = static_cast<GSErrCode>(0x81060074u);
 constexpr GSErrCode APIERR_BADPARS = static_cast<GSErrCode>(0x81060004u);
 
 // Four ASCII letters packed into 32 bits, first letter highest.
-constexpr GSType FourCC(const char (&s)[5])
-{
+constexpr GSType FourCC(const char (&s)[5]) {
     return (static_cast<GSType>(static_cast<unsigned char>(s[0])) << 24) |
            (static_cast<GSType>(static_cast<unsigned char>(s[1])) << 16) |
            (static_cast<GSType>(static_cast<unsigned char>(s[2])) << 8) |
@@ -48,8 +47,7 @@ struct API_Guid {
     uint8_t node[6];
 };
 
-inline bool operator==(const API_Guid& a, const API_Guid& b)
-{
+inline bool operator==(const API_Guid& a, const API_Guid& b) {
     const auto* pa = reinterpret_cast<const unsigned char*>(&a);
     const auto* pb = reinterpret_cast<const unsigned char*>(&b);
     for (std::size_t i = 0; i < sizeof(API_Guid); ++i)
@@ -57,7 +55,9 @@ inline bool operator==(const API_Guid& a, const API_Guid& b)
             return false;
     return true;
 }
-inline bool operator!=(const API_Guid& a, const API_Guid& b) { return !(a == b); }
+inline bool operator!=(const API_Guid& a, const API_Guid& b) {
+    return !(a == b);
+}
 
 constexpr API_Guid APINULLGuid = {0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}};
 
@@ -95,7 +95,7 @@ enum API_ElemTypeID : int32_t {
 struct API_Elem_Head {
     API_ElemTypeID typeID;
     API_Guid guid;
-    int16_t layer;   // layer attribute index
+    int16_t layer;    // layer attribute index
     int16_t floorInd; // story index
     int32_t reserved;
 };
@@ -135,15 +135,15 @@ struct API_AddParType {
     API_AddParID typeID;
     int16_t index;
     int16_t flags;
-    char name[API_NameLen];   // 8-bit, zero-terminated
-    int32_t dim1;             // rows of an array value; 0 for a single value
-    int32_t dim2;             // columns of an array value
+    char name[API_NameLen]; // 8-bit, zero-terminated
+    int32_t dim1;           // rows of an array value; 0 for a single value
+    int32_t dim2;           // columns of an array value
     union {
         double real;
         char16_t uStr[API_UAddParStrLen];
-        GSHandle array;       // dim1 x dim2 doubles, or texts back to back each ended by 0
+        GSHandle array; // dim1 x dim2 doubles, or texts back to back each ended by 0
     } value;
-    int16_t typeMod;          // API_ParSimple: value.real / value.uStr; API_ParArray: value.array
+    int16_t typeMod; // API_ParSimple: value.real / value.uStr; API_ParArray: value.array
 };
 
 constexpr int16_t API_ParSimple = 0;
@@ -151,10 +151,10 @@ constexpr int16_t API_ParArray = 2;
 
 // An element's variable-length data. Unused handles are null.
 struct HostElementMemo {
-    GSHandle coords;   // API_Coord, numbered from 1
-    GSHandle pends;    // int32 contour ends
-    GSHandle parcs;    // arcs
-    GSHandle params;   // API_AddParType records back to back
+    GSHandle coords; // API_Coord, numbered from 1
+    GSHandle pends;  // int32 contour ends
+    GSHandle parcs;  // arcs
+    GSHandle params; // API_AddParType records back to back
     GSHandle reserved[4];
 };
 

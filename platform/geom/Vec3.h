@@ -12,28 +12,33 @@ struct SG_POINT {
 
 using SG_VECTOR = SG_POINT;
 
-inline SG_POINT operator+(const SG_POINT& a, const SG_POINT& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline SG_POINT operator-(const SG_POINT& a, const SG_POINT& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline SG_POINT operator*(const SG_POINT& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+inline SG_POINT operator+(const SG_POINT& a, const SG_POINT& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline SG_POINT operator-(const SG_POINT& a, const SG_POINT& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline SG_POINT operator*(const SG_POINT& a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
 
 namespace sgSpaceMath {
 
-inline double PointsDistance(const SG_POINT& a, const SG_POINT& b)
-{
+inline double PointsDistance(const SG_POINT& a, const SG_POINT& b) {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-inline double VectorsScalarMult(const SG_POINT& a, const SG_POINT& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline double VectorsScalarMult(const SG_POINT& a, const SG_POINT& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-inline SG_POINT VectorsVectorMult(const SG_POINT& a, const SG_POINT& b)
-{
+inline SG_POINT VectorsVectorMult(const SG_POINT& a, const SG_POINT& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 // Scales v to unit length in place; a zero vector stays zero. Answers false then.
-inline bool NormalVector(SG_POINT& v)
-{
+inline bool NormalVector(SG_POINT& v) {
     const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (!(len > 0.0) || !std::isfinite(len))
         return false;
@@ -48,18 +53,16 @@ inline bool NormalVector(SG_POINT& v)
 // Affine transformation of points and vectors. Multiply(R) appends R: the
 // composed matrix applies this matrix first, then R.
 class sgCMatrix {
-public:
+  public:
     sgCMatrix() { Identity(); }
 
-    void Identity()
-    {
+    void Identity() {
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
                 m_[r][c] = r == c ? 1.0 : 0.0;
     }
 
-    void Translate(const SG_POINT& v)
-    {
+    void Translate(const SG_POINT& v) {
         sgCMatrix t;
         t.m_[0][3] = v.x;
         t.m_[1][3] = v.y;
@@ -69,8 +72,7 @@ public:
 
     // Turn by angle (radians) about the axis through point along dir,
     // counter-clockwise when the axis points at the viewer.
-    void Rotate(const SG_POINT& point, const SG_POINT& dir, double angle)
-    {
+    void Rotate(const SG_POINT& point, const SG_POINT& dir, double angle) {
         SG_POINT u = dir;
         if (!sgSpaceMath::NormalVector(u))
             return;
@@ -94,8 +96,7 @@ public:
     }
 
     // Appends other: afterwards this applies itself first, then other.
-    void Multiply(const sgCMatrix& other)
-    {
+    void Multiply(const sgCMatrix& other) {
         double res[4][4];
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) {
@@ -111,8 +112,7 @@ public:
 
     void SetMatrix(const sgCMatrix& other) { *this = other; }
 
-    void ApplyMatrixToPoint(SG_POINT& p) const
-    {
+    void ApplyMatrixToPoint(SG_POINT& p) const {
         const SG_POINT q = p;
         p.x = m_[0][0] * q.x + m_[0][1] * q.y + m_[0][2] * q.z + m_[0][3];
         p.y = m_[1][0] * q.x + m_[1][1] * q.y + m_[1][2] * q.z + m_[1][3];
@@ -121,8 +121,7 @@ public:
 
     // Transforms the direction vec (anchored at point) in place; the
     // translation part does not act on it.
-    void ApplyMatrixToVector(const SG_POINT& /*point*/, SG_POINT& vec) const
-    {
+    void ApplyMatrixToVector(const SG_POINT& /*point*/, SG_POINT& vec) const {
         const SG_POINT q = vec;
         vec.x = m_[0][0] * q.x + m_[0][1] * q.y + m_[0][2] * q.z;
         vec.y = m_[1][0] * q.x + m_[1][1] * q.y + m_[1][2] * q.z;
@@ -131,6 +130,6 @@ public:
 
     double At(int r, int c) const { return m_[r][c]; }
 
-private:
+  private:
     double m_[4][4];
 };
