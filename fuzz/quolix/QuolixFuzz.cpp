@@ -1,12 +1,7 @@
-// Feeds one input as wall, slab and roof request through the two-call
-// protocol. Any crash, hang or leak is a finding; errors of the request are
-// expected and end in result codes.
-#include "PolygonCallProtocol.h"
-#include "RoofRequest.h"
-#include "SlabRequest.h"
-#include "WallRequest.h"
-
-#include "sgcore/sgCore.h"
+// Feeds one input as wall, slab and roof request through the library's
+// exports and their two-call protocol. Any crash, hang or leak is a finding;
+// errors of the request are expected and end in result codes.
+#include "QUOLIX.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,24 +10,30 @@
 
 namespace {
 
-void Request(const std::string& text, quolix::RequestRoutine routine) {
+using Export = int32_t (*)(int32_t, const char*, char*, int32_t*);
+
+void Request(const std::string& text, Export request) {
+    int32_t job = 0;
+    QUOLIX_BeginJob(&job);
     int32_t length = 0;
-    quolix::RunPolygonRequest(text.c_str(), nullptr, &length, routine);
-    std::vector<char> buffer(static_cast<size_t>(length > 0 ? length : 1));
-    quolix::RunPolygonRequest(text.c_str(), buffer.data(), &length, routine);
+    request(job, text.c_str(), nullptr, &length);
+    if (length > 0) {
+        std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+        request(job, text.c_str(), buffer.data(), &length);
+        QUOLIX_EndJob(job);
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sgInitKernel();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Request(text, quolix::BuildWallPolygons);
-    Request(text, quolix::BuildSlabPolygons);
-    Request(text, quolix::BuildRoofPolygons);
+    Request(text, QUOLIX_GetWallPolygon);
+    Request(text, QUOLIX_GetSlabPolygon);
+    Request(text, QUOLIX_GetRoofPolygon);
     return 0;
 }
