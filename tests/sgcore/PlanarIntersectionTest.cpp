@@ -85,6 +85,9 @@ CutCase SlantedWall() {
 std::vector<CutCase> Cases() {
     const Loop layer{{-1, 0.05, -1}, {6, 0.05, -1}, {6, 0.25, -1}, {-1, 0.25, -1}};
     const Loop flush{{-1, 0, -1}, {6, 0, -1}, {6, 0.3, -1}, {-1, 0.3, -1}};
+    // Nearer to the outside face than the general Boolean's tolerance: the
+    // fast path would keep the face where it is and lose the sliver.
+    const Loop hair{{-1, 5e-8, -1}, {6, 5e-8, -1}, {6, 0.25, -1}, {-1, 0.25, -1}};
     const Loop u{{0, 0, 0}, {3, 0, 0}, {3, 0, 3}, {2, 0, 3},
                  {2, 0, 1}, {1, 0, 1}, {1, 0, 3}, {0, 0, 3}};
     std::vector<CutCase> cases{
@@ -92,6 +95,8 @@ std::vector<CutCase> Cases() {
          Extruded(layer, {0, 0, 5}), 1, true},
         {"BandFlushWithTheFaces", Faces(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1)),
          Extruded(flush, {0, 0, 5}), 1, true},
+        {"BandAHairInsideTheFace", Faces(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1)),
+         Extruded(hair, {0, 0, 5}), 1, false},
         {"BandThroughTheOpeningEdge", Faces(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1)),
          Faces(BoxFaces({-1, -1, 0.9}, {6, 2, 1.5})), 2, false},
         // The cut runs through the opening: outline and hole of one face are cut.
@@ -159,10 +164,14 @@ TEST_P(PlanarIntersectionTest, AgreesWithTheGeneralBoolean) {
     EXPECT_EQ(outcome == sgkernel::PlanarOutcome::Done, c.fastPath);
 
     PathGuard guard;
-    sgkernel::SetPlanarIntersectionEnabled(false);
-    const std::vector<PieceMeasure> general = Measure(sgBoolean::Intersection(*band, *body));
-    sgkernel::SetPlanarIntersectionEnabled(true);
     for (bool bandFirst : {true, false}) {
+        // Faces nearer than its tolerance may come out differently with the
+        // operands swapped, so each order is held to its own general result.
+        sgkernel::SetPlanarIntersectionEnabled(false);
+        const std::vector<PieceMeasure> general =
+            Measure(bandFirst ? sgBoolean::Intersection(*band, *body)
+                              : sgBoolean::Intersection(*body, *band));
+        sgkernel::SetPlanarIntersectionEnabled(true);
         const std::vector<PieceMeasure> fast =
             Measure(bandFirst ? sgBoolean::Intersection(*band, *body)
                               : sgBoolean::Intersection(*body, *band));

@@ -9,8 +9,11 @@ namespace sgkernel {
 namespace {
 
 // A vertex this close to the plane lies on it; one nearer than kGrayBand but
-// farther than kOnPlane can be told neither way and ends the fast path.
-constexpr double kOnPlane = 1e-7;
+// farther than kOnPlane can be told neither way and ends the fast path. The
+// general Boolean settles such near-coincident faces within its own vertex
+// tolerance, which this path would not reproduce; kOnPlane only absorbs the
+// rounding of faces that coincide exactly, also far from the origin.
+constexpr double kOnPlane = 1e-9;
 constexpr double kGrayBand = 1e-5;
 
 struct Crossing {

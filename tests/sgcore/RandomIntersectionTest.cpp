@@ -1,0 +1,209 @@
+// The planar fast path of the intersection against the kernel's general
+// Boolean on random walls and bands: straight walls with openings, slanted
+// walls, curved walls with ring bands, U and L plans, bands that only touch.
+// SGCORE_RANDOM_CASES sets the number of cases per family.
+#include "WallCases.h"
+#include "src/ObjectsImpl.h"
+#include "src/PlanarIntersection.h"
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp_Explorer.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+using namespace wallcases;
+using sgshapes::Owned;
+
+#ifndef SGCORE_RANDOM_CASES_DEFAULT
+#define SGCORE_RANDOM_CASES_DEFAULT 100
+#endif
+
+namespace {
+
+int CaseCount() {
+    if (const char* text = std::getenv("SGCORE_RANDOM_CASES")) {
+        const int n = std::atoi(text);
+        if (n > 0)
+            return n;
+    }
+    return SGCORE_RANDOM_CASES_DEFAULT;
+}
+
+Owned<sgC3DObject> Build(SolidSpec spec, const sgCMatrix& m) {
+    if (!spec.faces.empty()) {
+        sgshapes::Transform(spec.faces, m);
+        return sgshapes::Sew(spec.faces);
+    }
+    sgshapes::Transform(spec.base, m);
+    m.ApplyMatrixToVector({0, 0, 0}, spec.vec);
+    return sgshapes::Extrude(spec.base, spec.vec);
+}
+
+struct PieceMeasure {
+    double volume = 0;
+    std::vector<double> faceAreas;
+};
+
+// Pieces by volume, each with its face areas sorted.
+// OCCT may leave a face split along an edge of the other solid; faces are
+// unified first so that only real differences count.
+std::vector<PieceMeasure> Measure(const std::vector<TopoDS_Shape>& pieces) {
+    std::vector<PieceMeasure> out;
+    for (const TopoDS_Shape& raw : pieces) {
+        ShapeUpgrade_UnifySameDomain unify(raw, false, true, false);
+        unify.Build();
+        const TopoDS_Shape piece = unify.Shape();
+        PieceMeasure m;
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(piece, props);
+        m.volume = props.Mass();
+        for (TopExp_Explorer it(piece, TopAbs_FACE); it.More(); it.Next()) {
+            GProp_GProps face;
+            BRepGProp::SurfaceProperties(it.Current(), face);
+            m.faceAreas.push_back(face.Mass());
+        }
+        std::sort(m.faceAreas.begin(), m.faceAreas.end());
+        out.push_back(std::move(m));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const PieceMeasure& a, const PieceMeasure& b) { return a.volume < b.volume; });
+    return out;
+}
+
+std::vector<TopoDS_Shape> Pieces(sgCGroup* raw) {
+    Owned<sgCGroup> group(raw);
+    std::vector<TopoDS_Shape> out;
+    if (group)
+        for (const sgC3DObject* piece : group->pieces)
+            out.push_back(piece->impl->shape);
+    return out;
+}
+
+// Empty when both agree, else what differs.
+std::string Compare(const std::vector<PieceMeasure>& fast,
+                    const std::vector<PieceMeasure>& general) {
+    constexpr double kTolerance = 1e-7;
+    std::ostringstream out;
+    out.precision(12);
+    if (fast.size() != general.size()) {
+        out << "pieces " << fast.size() << " vs " << general.size();
+        return out.str();
+    }
+    double total[2] = {0, 0};
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        const PieceMeasure& a = fast[i];
+        const PieceMeasure& b = general[i];
+        if (std::abs(a.volume - b.volume) > kTolerance)
+            out << "piece " << i << " volume " << a.volume << " vs " << b.volume << "; ";
+        if (a.faceAreas.size() != b.faceAreas.size()) {
+            out << "piece " << i << " vol " << a.volume << " faces " << a.faceAreas.size() << " vs "
+                << b.faceAreas.size() << ":";
+            for (double x : a.faceAreas)
+                out << " " << x;
+            out << " |";
+            for (double x : b.faceAreas)
+                out << " " << x;
+            out << "; ";
+            continue;
+        }
+        for (std::size_t k = 0; k < a.faceAreas.size(); ++k) {
+            total[0] += a.faceAreas[k];
+            total[1] += b.faceAreas[k];
+            if (std::abs(a.faceAreas[k] - b.faceAreas[k]) > kTolerance)
+                out << "piece " << i << " face " << k << " area " << a.faceAreas[k] << " vs "
+                    << b.faceAreas[k] << "; ";
+        }
+    }
+    if (std::abs(total[0] - total[1]) > kTolerance * 10)
+        out << "total area " << total[0] << " vs " << total[1];
+    return out.str();
+}
+
+struct PathGuard {
+    ~PathGuard() { sgkernel::SetPlanarIntersectionEnabled(true); }
+};
+
+struct Tally {
+    int cases = 0, fast = 0, empty = 0;
+};
+
+// Compares both paths on one case; counts whether the fast path settled it.
+void Check(const WallCase& c, Tally& tally) {
+    SCOPED_TRACE(c.name);
+    Owned<sgC3DObject> body = Build(c.body, c.placement);
+    Owned<sgC3DObject> band = Build(c.band, c.placement);
+    ASSERT_TRUE(body && band) << c.name << ": solids not made";
+    ++tally.cases;
+
+    PathGuard guard;
+    sgkernel::SetPlanarIntersectionEnabled(false);
+    const std::vector<PieceMeasure> general =
+        Measure(Pieces(sgBoolean::Intersection(*band, *body)));
+
+    for (bool bandFirst : {true, false}) {
+        std::vector<TopoDS_Shape> pieces;
+        const sgkernel::PlanarOutcome outcome =
+            bandFirst ? sgkernel::IntersectPlanar(band->impl->shape, body->impl->shape, pieces)
+                      : sgkernel::IntersectPlanar(body->impl->shape, band->impl->shape, pieces);
+        if (outcome == sgkernel::PlanarOutcome::Unsupported) {
+            if (bandFirst && std::getenv("SGCORE_RANDOM_VERBOSE"))
+                std::cout << "general: " << c.name << "\n";
+            continue;
+        }
+        if (bandFirst) {
+            if (std::getenv("SGCORE_RANDOM_VERBOSE"))
+                std::cout << "fast: " << c.name << "\n";
+            ++tally.fast;
+            tally.empty += outcome == sgkernel::PlanarOutcome::Empty;
+        }
+        std::string diff = Compare(Measure(pieces), general);
+        // Faces nearer than the general Boolean's tolerance may come out
+        // differently with its operands swapped.
+        if (!diff.empty() && !bandFirst) {
+            sgkernel::SetPlanarIntersectionEnabled(false);
+            if (Compare(Measure(pieces), Measure(Pieces(sgBoolean::Intersection(*body, *band))))
+                    .empty())
+                diff.clear();
+        }
+        EXPECT_TRUE(diff.empty()) << c.name << (bandFirst ? " (band first): " : " (body first): ")
+                                  << diff;
+    }
+}
+
+void Report(const char* family, const Tally& tally) {
+    std::cout << "[ random   ] " << family << ": " << tally.cases << " cases, fast path "
+              << tally.fast << " (" << tally.empty << " empty), general "
+              << tally.cases - tally.fast << "\n";
+}
+
+template <class Make> void RunFamily(const char* family, std::uint64_t firstSeed, Make make) {
+    Tally tally;
+    const int n = CaseCount();
+    for (int i = 0; i < n; ++i)
+        Check(make(firstSeed + static_cast<std::uint64_t>(i)), tally);
+    Report(family, tally);
+}
+
+TEST(RandomIntersectionTest, StraightWalls) {
+    RunFamily("straight", 1000, StraightWallCase);
+}
+
+TEST(RandomIntersectionTest, CurvedWalls) {
+    RunFamily("curved", 2000, CurvedWallCase);
+}
+
+TEST(RandomIntersectionTest, UAndLPlans) {
+    RunFamily("plan", 3000, PlanShapeCase);
+}
+
+TEST(RandomIntersectionTest, TouchingBands) {
+    RunFamily("touching", 4000, TouchingCase);
+}
+
+} // namespace
