@@ -24,13 +24,6 @@ static void PrintTo(const Placement& placement, std::ostream* os) {
 
 namespace {
 
-// A solid given either by its faces or as an extruded outline.
-struct SolidSpec {
-    std::vector<Polygon> faces;
-    Loop base;
-    SG_POINT vec{0, 0, 0};
-};
-
 struct CutCase {
     std::string name;
     SolidSpec body;
@@ -41,29 +34,6 @@ struct CutCase {
 
 void PrintTo(const CutCase& c, std::ostream* os) {
     *os << c.name;
-}
-
-SolidSpec Faces(std::vector<Polygon> faces) {
-    SolidSpec spec;
-    spec.faces = std::move(faces);
-    return spec;
-}
-
-SolidSpec Extruded(Loop base, SG_POINT vec) {
-    SolidSpec spec;
-    spec.base = std::move(base);
-    spec.vec = vec;
-    return spec;
-}
-
-Owned<sgC3DObject> Build(SolidSpec spec, const sgCMatrix& m) {
-    if (!spec.faces.empty()) {
-        Transform(spec.faces, m);
-        return Sew(spec.faces);
-    }
-    Transform(spec.base, m);
-    m.ApplyMatrixToVector({0, 0, 0}, spec.vec);
-    return Extrude(spec.base, spec.vec);
 }
 
 // A wall leaning by 10 degrees across its thickness and the band that

@@ -18,6 +18,7 @@
 #include <sstream>
 
 using namespace wallcases;
+using sgshapes::Build;
 using sgshapes::Owned;
 
 #ifndef SGCORE_RANDOM_CASES_DEFAULT
@@ -33,16 +34,6 @@ int CaseCount() {
             return n;
     }
     return SGCORE_RANDOM_CASES_DEFAULT;
-}
-
-Owned<sgC3DObject> Build(SolidSpec spec, const sgCMatrix& m) {
-    if (!spec.faces.empty()) {
-        sgshapes::Transform(spec.faces, m);
-        return sgshapes::Sew(spec.faces);
-    }
-    sgshapes::Transform(spec.base, m);
-    m.ApplyMatrixToVector({0, 0, 0}, spec.vec);
-    return sgshapes::Extrude(spec.base, spec.vec);
 }
 
 struct PieceMeasure {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sgshapes {
@@ -79,6 +80,37 @@ inline void Transform(Loop& loop, const sgCMatrix& m) {
 }
 
 // A turn by 33 degrees about a slanted axis, then a move far from the origin.
+// A solid given either by its faces or as an extruded outline.
+struct SolidSpec {
+    std::vector<Polygon> faces;
+    Loop base;
+    SG_POINT vec{0, 0, 0};
+};
+
+inline SolidSpec Faces(std::vector<Polygon> faces) {
+    SolidSpec spec;
+    spec.faces = std::move(faces);
+    return spec;
+}
+
+inline SolidSpec Extruded(Loop base, SG_POINT vec) {
+    SolidSpec spec;
+    spec.base = std::move(base);
+    spec.vec = vec;
+    return spec;
+}
+
+// The solid, placed by m.
+inline Owned<sgC3DObject> Build(SolidSpec spec, const sgCMatrix& m) {
+    if (!spec.faces.empty()) {
+        Transform(spec.faces, m);
+        return Sew(spec.faces);
+    }
+    Transform(spec.base, m);
+    m.ApplyMatrixToVector({0, 0, 0}, spec.vec);
+    return Extrude(spec.base, spec.vec);
+}
+
 inline sgCMatrix FarPlacement() {
     sgCMatrix m;
     m.Rotate({1.0, 2.0, 0.5}, {0.3, -0.2, 1.0}, 33.0 * M_PI / 180.0);

@@ -42,12 +42,7 @@ class Random {
     std::uint64_t state_;
 };
 
-// A solid given either by its faces or as an extruded outline.
-struct SolidSpec {
-    std::vector<Polygon> faces;
-    Loop base;
-    SG_POINT vec{0, 0, 0};
-};
+using sgshapes::SolidSpec;
 
 struct WallCase {
     std::string name;
