@@ -20,8 +20,8 @@ void Request(const std::string& text, Export request) {
     if (length > 0) {
         std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
         request(job, text.c_str(), buffer.data(), &length);
-        QUOLIX_EndJob(job);
     }
+    QUOLIX_EndJob(job);
 }
 
 } // namespace

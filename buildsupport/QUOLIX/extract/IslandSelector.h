@@ -35,7 +35,6 @@ class SimpleNormalSelector : public IslandSelector {
   public:
     SimpleNormalSelector(const SG_POINT& direction, bool internal);
     bool Select(const std::vector<MeshTriangle>& triangles, const Island& island) const override;
-    const SG_POINT& Direction() const { return direction_; }
 
   private:
     SG_POINT direction_;

@@ -1,6 +1,7 @@
 #include "BodyModel.h"
 
 #include "JsonRead.h"
+#include "PlanContour.h"
 #include "TraceLog.h"
 
 #include <algorithm>
@@ -18,41 +19,6 @@ SG_POINT ReadPoint(const picojson::value& object) {
 
 int64_t Magnitude(int32_t reference) {
     return std::llabs(static_cast<int64_t>(reference));
-}
-
-// Lines of one contour made in the kernel; owned until a contour takes them.
-struct LineSet {
-    std::vector<KernelPtr<sgCObject>> lines;
-    std::vector<SG_POINT> starts;
-};
-
-LineSet MakeLines(const std::vector<ContourLine>& planned) {
-    LineSet set;
-    set.lines.reserve(planned.size());
-    for (const ContourLine& l : planned) {
-        sgCObject* line = sgCLine::Create(l.from.x, l.from.y, l.from.z, l.to.x, l.to.y, l.to.z);
-        if (!line) {
-            TraceLog(L"Line Error: %d\n", sgGetLastError());
-            continue;
-        }
-        set.lines.emplace_back(line);
-        set.starts.push_back(l.from);
-    }
-    return set;
-}
-
-KernelPtr<sgCContour> MakeContour(LineSet& set) {
-    std::vector<sgCObject*> raw;
-    raw.reserve(set.lines.size());
-    for (const auto& l : set.lines)
-        raw.push_back(l.get());
-    sgCContour* contour = sgCContour::CreateContour(raw.data(), static_cast<int>(raw.size()));
-    if (contour) {
-        for (auto& l : set.lines)
-            l.release(); // the contour owns them now
-    }
-    set.lines.clear();
-    return KernelPtr<sgCContour>(contour);
 }
 
 double LongestEdge(const BodyModel& body, const BodyPolygon& polygon) {
@@ -167,28 +133,29 @@ KernelPtr<sgC3DObject> BuildBodySolid(const BodyModel& body, std::vector<Outline
         std::vector<KernelPtr<sgCContour>> holes;
         for (size_t j = 0; j < polygon.size(); ++j) {
             const bool hole = j > 0;
-            LineSet lines = MakeLines(ContourLines(body, polygon[j], hole));
-            if (!hole && outlines) {
-                OutlineRecord record;
-                record.polygon = static_cast<int32_t>(i);
-                record.hasTriangle = lines.starts.size() >= 3;
-                for (size_t c = 0; c < 3 && c < lines.starts.size(); ++c)
-                    record.triangle[c] = lines.starts[c];
-                record.longestEdge = LongestEdge(body, polygon);
-                KernelPtr<sgCContour> contour = MakeContour(lines);
-                if (contour)
-                    outlines->push_back(record);
-                outer = std::move(contour);
-                continue;
-            }
-            KernelPtr<sgCContour> contour = MakeContour(lines);
+            const std::vector<ContourLine> planned = ContourLines(body, polygon[j], hole);
+            LineList lines(planned.size());
+            std::vector<SG_POINT> starts;
+            for (const ContourLine& l : planned)
+                if (lines.Add(l.from, l.to))
+                    starts.push_back(l.from);
+            KernelPtr<sgCContour> contour = lines.MakeContour();
             if (hole) {
                 // A hole the kernel does not make is left out of the face.
                 if (contour)
                     holes.push_back(std::move(contour));
-            } else {
-                outer = std::move(contour);
+                continue;
             }
+            if (contour && outlines) {
+                OutlineRecord record;
+                record.polygon = static_cast<int32_t>(i);
+                record.hasTriangle = starts.size() >= 3;
+                for (size_t c = 0; c < 3 && c < starts.size(); ++c)
+                    record.triangle[c] = starts[c];
+                record.longestEdge = LongestEdge(body, polygon);
+                outlines->push_back(record);
+            }
+            outer = std::move(contour);
         }
         if (!outer)
             continue;

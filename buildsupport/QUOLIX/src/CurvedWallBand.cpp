@@ -185,8 +185,7 @@ std::vector<SG_POINT> RingPolygon(const std::vector<SG_POINT>& arc, const SG_POI
 }
 
 SG_POINT ArcCentre(const picojson::value& request) {
-    const picojson::value& origo = Field(request, "origo");
-    return {Number(origo, "x"), Number(origo, "y"), 0.0};
+    return PlanPoint(Field(request, "origo"));
 }
 
 KernelPtr<sgC3DObject> BuildCurvedBand(const picojson::value& request, const WallLayer& layer,
@@ -196,10 +195,8 @@ KernelPtr<sgC3DObject> BuildCurvedBand(const picojson::value& request, const Wal
     std::vector<SG_POINT> rim = RimPoints(vertices, centre, radius);
 
     const picojson::value& refline = Field(request, "refline");
-    const picojson::value& start = Field(refline, "start");
-    const picojson::value& end = Field(refline, "end");
-    const double startAngle = PolarAngle(centre, {Number(start, "x"), Number(start, "y"), 0.0});
-    const double endAngle = PolarAngle(centre, {Number(end, "x"), Number(end, "y"), 0.0});
+    const double startAngle = PolarAngle(centre, PlanPoint(Field(refline, "start")));
+    const double endAngle = PolarAngle(centre, PlanPoint(Field(refline, "end")));
     const double height = Number(request, "height");
 
     const double step = DominantAngularStep(rim, startAngle, endAngle);

@@ -5,42 +5,29 @@
 
 namespace quolix {
 
-namespace {
-
-class LineList {
-  public:
-    explicit LineList(std::size_t capacity) { lines_.reserve(capacity); }
-
-    // Answers the length of the line made, 0 when the kernel refused it.
-    double Add(const SG_POINT& a, const SG_POINT& b) {
-        sgCObject* line = sgCLine::Create(a.x, a.y, a.z, b.x, b.y, b.z);
-        if (!line) {
-            TraceLog(L"Line Error: %d\n", sgGetLastError());
-            return 0.0;
-        }
-        lines_.emplace_back(line);
-        return sgSpaceMath::PointsDistance(a, b);
+bool LineList::Add(const SG_POINT& a, const SG_POINT& b) {
+    sgCObject* line = sgCLine::Create(a.x, a.y, a.z, b.x, b.y, b.z);
+    if (!line) {
+        TraceLog(L"Line Error: %d\n", sgGetLastError());
+        return false;
     }
+    lines_.emplace_back(line);
+    return true;
+}
 
-    KernelPtr<sgCContour> MakeContour() {
-        std::vector<sgCObject*> raw;
-        raw.reserve(lines_.size());
-        for (const auto& l : lines_)
-            raw.push_back(l.get());
-        KernelPtr<sgCContour> contour(
-            sgCContour::CreateContour(raw.data(), static_cast<int>(raw.size())));
-        if (contour)
-            for (auto& l : lines_)
-                l.release(); // the contour owns them now
-        lines_.clear();
-        return contour;
-    }
-
-  private:
-    std::vector<KernelPtr<sgCObject>> lines_;
-};
-
-} // namespace
+KernelPtr<sgCContour> LineList::MakeContour() {
+    std::vector<sgCObject*> raw;
+    raw.reserve(lines_.size());
+    for (const auto& l : lines_)
+        raw.push_back(l.get());
+    KernelPtr<sgCContour> contour(
+        sgCContour::CreateContour(raw.data(), static_cast<int>(raw.size())));
+    if (contour)
+        for (auto& l : lines_)
+            l.release(); // the contour owns them now
+    lines_.clear();
+    return contour;
+}
 
 KernelPtr<sgCContour> ClosedPlanContour(const SG_POINT* points, std::size_t count) {
     LineList lines(count);
@@ -53,7 +40,8 @@ KernelPtr<sgCContour> LoopContour(const std::vector<SG_POINT>& loop, double& per
     perimeter = 0.0;
     LineList lines(loop.size());
     for (std::size_t i = 0; i + 1 < loop.size(); ++i)
-        perimeter += lines.Add(loop[i], loop[i + 1]);
+        if (lines.Add(loop[i], loop[i + 1]))
+            perimeter += sgSpaceMath::PointsDistance(loop[i], loop[i + 1]);
     return lines.MakeContour();
 }
 

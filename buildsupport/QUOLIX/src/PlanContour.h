@@ -11,6 +11,22 @@
 
 namespace quolix {
 
+// Kernel lines gathered for one contour; owned until a contour takes them.
+class LineList {
+  public:
+    explicit LineList(std::size_t capacity) { lines_.reserve(capacity); }
+
+    // Makes the line a -> b; a line the kernel refuses is traced and left out.
+    bool Add(const SG_POINT& a, const SG_POINT& b);
+
+    // One contour of the lines made so far, which it then owns; without a
+    // contour the lines are deleted. The list is empty afterwards.
+    KernelPtr<sgCContour> MakeContour();
+
+  private:
+    std::vector<KernelPtr<sgCObject>> lines_;
+};
+
 // Lines from each point to the next and from the last back to the first.
 KernelPtr<sgCContour> ClosedPlanContour(const SG_POINT* points, std::size_t count);
 
