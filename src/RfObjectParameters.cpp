@@ -19,11 +19,12 @@ int64_t CellCount(int32_t rows, int32_t columns) {
     return cells;
 }
 
-std::u16string BoundedText(const char16_t* text, std::size_t maxUnits) {
+// The text up to its terminator or maxUnits units, whichever comes first.
+GS::UniString BoundedText(const char16_t* text, std::size_t maxUnits) {
     std::size_t n = 0;
     while (n < maxUnits && text[n] != u'\0')
         ++n;
-    return std::u16string(text, n);
+    return GS::UniString(text, n);
 }
 
 // Replaces the record's array handle contents by `bytes` bytes.
@@ -109,8 +110,8 @@ bool ReadText(const HostElementMemo& memo, const char* name, char* text, std::si
     if (size == 0)
         return false;
     return VisitNamed(memo, name, [&](const API_AddParType& param) {
-        const std::u16string wide = BoundedText(param.value.uStr, API_UAddParStrLen);
-        const std::string narrow = GS::UniString(wide.c_str()).ToCStr(CC_Default);
+        const std::string narrow =
+            BoundedText(param.value.uStr, API_UAddParStrLen).ToCStr(CC_Default);
         const std::size_t len = std::min(narrow.size(), size - 1);
         std::memcpy(text, narrow.data(), len);
         text[len] = '\0';
@@ -153,7 +154,7 @@ bool ReadTextArray(const HostElementMemo& memo, const char* name, TextArray* val
                 ++end;
             if (end >= units) // the handle ends inside this cell
                 return false;
-            read.emplace_back(std::u16string(text + pos, text + end).c_str());
+            read.emplace_back(text + pos, static_cast<std::size_t>(end - pos));
             pos = end + 1;
         }
         value->rows = param.dim1;

@@ -75,8 +75,13 @@ bool Generate(const std::string& sourcePath, const std::string& outputPath, bool
     output["MDID"] = source.get("MDID");
     if (source.contains("icons") && source.get("icons").is<picojson::object>()) {
         picojson::array icons;
-        for (const auto& entry : source.get("icons").get<picojson::object>())
-            icons.emplace_back(static_cast<double>(std::stol(entry.first)));
+        for (const auto& entry : source.get("icons").get<picojson::object>()) {
+            const std::string& id = entry.first;
+            if (id.empty() || id.size() > 9 ||
+                id.find_first_not_of("0123456789") != std::string::npos)
+                return Fail("icon id " + id + " is no number");
+            icons.emplace_back(static_cast<double>(std::stol(id)));
+        }
         output["icons"] = picojson::value(icons);
     }
 

@@ -20,14 +20,3 @@ auto GuardedCall(Body&& body, decltype(body()) onFailure) noexcept -> decltype(b
     }
     return onFailure;
 }
-
-// For callbacks without an answer.
-template <typename Body> void GuardedRun(Body&& body) noexcept {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ReportEscapedException(e.what());
-    } catch (...) {
-        ReportEscapedException(nullptr);
-    }
-}

@@ -29,31 +29,20 @@ ElementCollector::ElementCollector(const GS::VAArray<API_ElemTypeID>& filter, in
     : mode(mode_), loadFlags(loadFlags_) {
     guids.Reserve(50);
     typeFilter.Reserve(50);
-    for (std::size_t i = 0; i < filter.GetSize(); ++i)
-        typeFilter.Push(filter[i]);
+    for (API_ElemTypeID type : filter)
+        typeFilter.Push(type);
 }
 
 ElementCollector::~ElementCollector() = default;
 
 bool ElementCollector::TypeAccepted(API_ElemTypeID type) const {
-    if (typeFilter.GetSize() == 0)
-        return true;
-    std::size_t lo = 0;
-    std::size_t hi = typeFilter.GetSize();
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (typeFilter[mid] < type)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo < typeFilter.GetSize() && typeFilter[lo] == type;
+    return typeFilter.IsEmpty() || std::binary_search(typeFilter.begin(), typeFilter.end(), type);
 }
 
-bool ElementCollector::PassesFilters(const API_Guid& guid, HostElementRecord* elem) {
+bool ElementCollector::PassesFilters(const API_Guid& guid, const HostElementRecord& elem) const {
     if (visibleOnly && !HostElementFilter(&guid, 2))
         return false;
-    if (story != AnyStory && elem->header.floorInd != story)
+    if (story != AnyStory && elem.header.floorInd != story)
         return false;
     return true;
 }
@@ -101,7 +90,7 @@ void ElementCollector::CollectWholeDrawing() {
             elem.header.guid = guid;
             if (HostGetElement(&elem) != NoError)
                 continue;
-            if (!PassesFilters(guid, &elem))
+            if (!PassesFilters(guid, elem))
                 continue;
             guids.Push(guid);
         }

@@ -56,5 +56,5 @@ class ElementCollector {
     bool TypeAccepted(API_ElemTypeID type) const;
     bool CollectSelection(); // answers whether nothing was selected
     void CollectWholeDrawing();
-    bool PassesFilters(const API_Guid& guid, HostElementRecord* elem);
+    bool PassesFilters(const API_Guid& guid, const HostElementRecord& elem) const;
 };

@@ -4,6 +4,7 @@
 #include "host/CallbackGuard.h"
 #include "host/HostServices.h"
 #include "host/ResourceStrings.h"
+#include "host/TextFields.h"
 #include "paletta/PaletteControl.h"
 #include "paletta/VasalasPaletta.h"
 #include "vasalas/AddOnVersion.h"
@@ -12,21 +13,9 @@
 
 #include "GS/UniString.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <thread>
-
-namespace {
-
-template <std::size_t N> void CopyToField(const GS::UniString& text, char16_t (&field)[N]) {
-    const std::size_t n = std::min<std::size_t>(text.GetLength(), N - 1);
-    std::memcpy(field, text.ToUStr(), n * sizeof(char16_t));
-    field[n] = u'\0';
-}
-
-} // namespace
 
 int32_t CheckAddOnEnvironment(API_EnvirParams* envir) {
     if (envir == nullptr || envir->applicationID != 1)

@@ -1,4 +1,4 @@
-// Loading the reinforcement object library and checking the selected objects.
+// Loading the reinforcement object library.
 #pragma once
 
 #include "acapi/HostTypes.h"
@@ -7,5 +7,5 @@
 // is there already).
 GSErrCode LoadReinforcementLibrary();
 
-// The first menu's loading step: reports a failure.
+// The menus' loading step: loads the library and reports a failure.
 void LoadLibraryCommand();

@@ -1,6 +1,5 @@
 #include "vasalas/MenuCommands.h"
 
-#include "host/ResourceStrings.h"
 #include "paletta/VasalasPaletta.h"
 #include "vasalas/LibraryLoading.h"
 #include "vasalas/SuspendGroups.h"
@@ -25,14 +24,10 @@ void RunMenuCommand(int32_t menuResId, int32_t itemIndex) {
     SuspendGroupsOn suspendGroups;
     DGResetDialogRectangles();
 
-    if (menuResId == MainMenuResId && itemIndex == 1) {
+    if ((menuResId == MainMenuResId && itemIndex == 1) || menuResId == SecondMenuResId) {
         LoadLibraryCommand();
         OpenPalette();
     } else if (menuResId == MainMenuResId && itemIndex == 2) {
         OpenUsersManual();
-    } else if (menuResId == SecondMenuResId) {
-        if (LoadReinforcementLibrary() != NoError)
-            ReportResAlert(130, 45);
-        OpenPalette();
     }
 }

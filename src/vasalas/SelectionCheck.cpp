@@ -5,6 +5,7 @@
 #include "host/HostServices.h"
 #include "host/NumberConversion.h"
 #include "host/ResourceStrings.h"
+#include "host/TextFields.h"
 #include "vasalas/AddOnVersion.h"
 #include "vasalas/LibraryParts.h"
 
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -42,12 +42,12 @@ class ProcessWindow {
   public:
     ProcessWindow(const char* title, const char* phaseName, int32_t maxValue, bool showPercent) {
         API_ProcessWindow window{};
-        CopyText(title, window.title);
+        CopyToField(GS::UniString(title, CC_Default), window.title);
         window.nPhase = 1;
         HostInterface(FourCC("IPWD"), &window);
         int32_t phase = 1;
         API_ProcessPhase phaseRec{};
-        CopyText(phaseName, phaseRec.name);
+        CopyToField(GS::UniString(phaseName, CC_Default), phaseRec.name);
         phaseRec.maxval = maxValue;
         phaseRec.showPercent = showPercent;
         HostInterface(FourCC("SPRP"), &phase, &phaseRec);
@@ -61,14 +61,6 @@ class ProcessWindow {
         HostInterface(FourCC("IPRV"), &step);
     }
     bool Cancelled() { return HostInterface(FourCC("CANC")) != NoError; }
-
-  private:
-    static void CopyText(const char* text8, char16_t (&out)[256]) {
-        const GS::UniString text(text8, CC_Default);
-        const std::size_t n = std::min<std::size_t>(text.GetLength(), 255);
-        std::memcpy(out, text.ToUStr(), n * sizeof(char16_t));
-        out[n] = u'\0';
-    }
 };
 
 // The version range the object admits; the first record of a name counts.
@@ -134,10 +126,8 @@ GSErrCode PrepareSelectedObjects() {
         elem.header.guid = guid;
         if (HostGetElement(&elem) != NoError)
             continue;
-        bool reinforcement = false;
-        for (int p = 0; p < CheckedParts; ++p)
-            reinforcement = reinforcement || elem.object.libInd == partIndex[p];
-        if (!reinforcement)
+        if (std::find(std::begin(partIndex), std::end(partIndex), elem.object.libInd) ==
+            std::end(partIndex))
             continue;
 
         const GSErrCode scriptErr = RfObjectParameters::RunParameterScript(&elem);

@@ -9,10 +9,6 @@ class SuspendGroupsOn {
     SuspendGroupsOn(const SuspendGroupsOn&) = delete;
     SuspendGroupsOn& operator=(const SuspendGroupsOn&) = delete;
 
-    bool SwitchedOn() const { return switchedOn_; }
-    // Leaves the setting as it is now when the guard goes.
-    void Keep() { switchedOn_ = false; }
-
   private:
     bool switchedOn_ = false;
 };

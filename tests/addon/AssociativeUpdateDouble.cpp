@@ -1,4 +1,3 @@
-// Records the calls that the add-on makes into generation.
 #include "AssociativeUpdateDouble.h"
 
 #include "generation/AssociativeUpdate.h"

@@ -1,3 +1,4 @@
+// Records the calls that the add-on makes into generation.
 #pragma once
 
 #include "acapi/HostTypes.h"

@@ -28,10 +28,6 @@ class LibraryCheckTest : public AddonTest {
                 part.ownUnID = "{00000000-0000-0000-0000-000000000000}-"
                                "{00000000-0000-0000-0000-000000000000}";
     }
-    API_Guid AddVersioned(const hostsim::ParamList& versions) {
-        const API_Guid guid = AddRebar(versions);
-        return guid;
-    }
     void RemoveParam(const API_Guid& guid, const std::string& name) {
         hostsim::Element* elem = project().Find(guid);
         auto& params = elem->params;
@@ -66,7 +62,7 @@ class MissingPartTest : public LibraryCheckTest,
 TEST_P(MissingPartTest, IsReported) {
     // An outdated object: only examined when the part search gets through.
     project().Select(
-        {AddVersioned({Param::Number("minApiVersion", 200), Param::Number("maxApiVersion", 200)})});
+        {AddRebar({Param::Number("minApiVersion", 200), Param::Number("maxApiVersion", 200)})});
     HidePart(GetParam().part);
     EXPECT_EQ(PrepareSelectedObjects(), GetParam().answer);
     EXPECT_EQ(journal().ReportTexts(), (std::vector<std::string>{MissingText(GetParam().part)}));

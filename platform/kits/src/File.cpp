@@ -1,7 +1,5 @@
 #include "IO/File.h"
 
-#include "GS/Exception.h"
-
 #include <cerrno>
 #include <system_error>
 
