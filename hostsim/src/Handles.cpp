@@ -91,6 +91,12 @@ void HandleTable::MemoDisposed(int memo) {
     memos_.erase(memo);
 }
 
+bool HandleTable::DisposeMemoPart(GSHandle handle) {
+    if (const int memo = MemoOf(handle))
+        MemoDisposed(memo);
+    return Dispose(handle);
+}
+
 int64_t HandleTable::LiveMemos() const {
     std::set<int> live;
     for (const auto& kv : blocks_)

@@ -30,6 +30,9 @@ class HandleTable {
     void Tag(GSHandle handle, int memo);
     int MemoOf(GSHandle handle) const; // 0: none
     void MemoDisposed(int memo);
+    // Disposes a handle made for a memo, which then counts as given back;
+    // false: not a live handle of this table.
+    bool DisposeMemoPart(GSHandle handle);
 
     int64_t Live() const { return static_cast<int64_t>(blocks_.size()); }
     int64_t LiveMemos() const;

@@ -1,14 +1,14 @@
 #include "hostsim/Host.h"
 
+#include "GS/CharCode.h"
 #include "Internals.h"
 #include "Services.h"
 #include "Text.h"
 #include "hostsim/ProjectJson.h"
 
+#include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace hostsim {
@@ -21,16 +21,6 @@ using GetExportedProc = GSErrCode (*)(AddOnEntryRecord*);
 using SetImportedProc = GSErrCode (*)(const HostServiceTable*);
 
 const char* LibraryFileName = "Morvex_Reinforcement.lcf";
-
-bool ReadText(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    *out = ss.str();
-    return true;
-}
 
 std::string Hex(GSErrCode code) {
     char buf[16];
@@ -55,8 +45,8 @@ void HostInternals::RecordChange(ChangeKind kind, const Element& e) {
     if (e.type == API_ObjectID)
         if (const LibPart* p = project.FindPartByIndex(e.object.libInd))
             part = " (" + p->name + ")";
-    journal.Log("element " + what + ": " + (e.label.empty() ? GuidToString(e.guid) : e.label) +
-                part + (c.inCommand ? "" : " [outside undo]"));
+    journal.Log("element " + what + ": " + LabelOrGuid(e) + part +
+                (c.inCommand ? "" : " [outside undo]"));
 }
 
 void HostInternals::Misuse(const std::string& what) {
@@ -65,10 +55,8 @@ void HostInternals::Misuse(const std::string& what) {
 }
 
 std::string HostInternals::Label(const API_Guid& guid) const {
-    if (const Element* e = project.Find(guid))
-        if (!e->label.empty())
-            return e->label;
-    return GuidToString(guid);
+    const Element* e = project.Find(guid);
+    return e ? LabelOrGuid(*e) : GuidToString(guid);
 }
 
 Host::Host() : in_(std::make_unique<HostInternals>()) {
@@ -107,7 +95,7 @@ GSErrCode Host::LoadPlugin(const std::string& path) {
     rsrc.replace_extension(".rsrc");
     std::string text, error;
     in_->resources.Clear();
-    if (ReadText(rsrc.string(), &text) && !in_->resources.Parse(text, &error))
+    if (ReadTextFile(rsrc.string(), &text) && !in_->resources.Parse(text, &error))
         in_->journal.Log("resource file unreadable: " + error);
 
     in_->library = dlopen(in_->pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -149,10 +137,10 @@ GSErrCode Host::LoadPlugin(const std::string& path) {
     in_->environment.applicationID = in_->applicationId;
     in_->environment.version = in_->hostVersion;
     in_->environmentAnswer = e.checkEnvironment(&in_->environment);
-    in_->journal.Log("environment check: kind " + std::to_string(in_->environmentAnswer) +
-                     ", name \"" + Utf16ToUtf8(U16FromBuffer(in_->environment.addOnName, 256)) +
-                     "\", description \"" +
-                     Utf16ToUtf8(U16FromBuffer(in_->environment.addOnDescription, 512)) + "\"");
+    in_->journal.Log(
+        "environment check: kind " + std::to_string(in_->environmentAnswer) + ", name \"" +
+        GS::ConvertToUtf8(U16FromBuffer(in_->environment.addOnName, 256)) + "\", description \"" +
+        GS::ConvertToUtf8(U16FromBuffer(in_->environment.addOnDescription, 512)) + "\"");
     if (in_->environmentAnswer == 0)
         return fail("plug-in asked not to be registered");
 
@@ -267,7 +255,7 @@ void Host::ResetProject() {
 
 bool Host::LoadProject(const std::string& jsonPath, std::string* error) {
     std::string text;
-    if (!ReadText(jsonPath, &text)) {
+    if (!ReadTextFile(jsonPath, &text)) {
         if (error)
             *error = "cannot read " + jsonPath;
         return false;
@@ -311,10 +299,6 @@ bool Host::ReadDefaultLibrary(std::string* error) {
     return in_->project.ReadLibraryFile(path, false, error);
 }
 
-bool Host::ResourceString(int32_t list, int32_t index, std::string* out) const {
-    return in_->resources.Get(list, index, out);
-}
-
 void Host::SetResources(const std::string& rsrcJsonText) {
     in_->resources.Parse(rsrcJsonText, nullptr);
 }
@@ -344,8 +328,7 @@ GSErrCode Host::SendElementEvent(int32_t code, const API_Guid& guid) {
     if (e == nullptr)
         return APIERR_BADID;
     n.typeID = e->type;
-    in_->journal.Log("element event " + std::to_string(code) + " on " +
-                     (e->label.empty() ? GuidToString(guid) : e->label));
+    in_->journal.Log("element event " + std::to_string(code) + " on " + LabelOrGuid(*e));
     if (in_->elementHandler == nullptr)
         return APIERR_GENERAL;
     const GSErrCode answer = in_->elementHandler(&n);
@@ -385,13 +368,7 @@ GSErrCode Host::Undo() {
     if (in_->InCommand() || in_->undoSnapshots.empty())
         return APIERR_GENERAL;
     const std::size_t step = in_->undoStepOf.back();
-    Project& before = in_->undoSnapshots.back();
-    Project& now = in_->project;
-    // The model goes back; the library list, preferences and settings stay.
-    now.elements = std::move(before.elements);
-    now.layers = std::move(before.layers);
-    now.stories = std::move(before.stories);
-    now.selection = std::move(before.selection);
+    in_->project.RestoreModel(std::move(in_->undoSnapshots.back()));
     in_->undoSnapshots.pop_back();
     in_->undoStepOf.pop_back();
     UndoStep& s = in_->journal.undoSteps[step];

@@ -1,12 +1,11 @@
 #include "hostsim/LibraryFile.h"
 
 #include "ParamJson.h"
+#include "Text.h"
 #include "hostsim/ParamScripts.h"
 
-#include <fstream>
 #include <picojson.h>
 #include <set>
-#include <sstream>
 
 namespace hostsim {
 
@@ -77,12 +76,10 @@ bool ParseLibraryText(const std::string& text, std::vector<LibPart>* parts, std:
 }
 
 bool ReadLibraryPath(const std::string& path, std::vector<LibPart>* parts, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!ReadTextFile(path, &text))
         return Fail(error, "cannot read library file " + path);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseLibraryText(ss.str(), parts, error);
+    return ParseLibraryText(text, parts, error);
 }
 
 } // namespace hostsim

@@ -1,6 +1,6 @@
 #include "ParamJson.h"
 
-#include "Text.h"
+#include "GS/CharCode.h"
 
 #include <cmath>
 
@@ -59,7 +59,7 @@ bool ReadRows(const std::string& name, const picojson::array& rows, bool texts, 
             if (texts) {
                 if (!c.is<std::string>())
                     return Fail(error, name + ": text array cells must be texts");
-                p->texts.push_back(Utf8ToUtf16(c.get<std::string>()));
+                p->texts.push_back(GS::ConvertFromUtf8(c.get<std::string>()));
             } else {
                 if (!c.is<double>() || !std::isfinite(c.get<double>()))
                     return Fail(error, name + ": number array cells must be finite numbers");
@@ -110,7 +110,7 @@ bool ParamFromJson(const picojson::value& v, Param* out, std::string* error) {
             if (!value->second.is<std::string>())
                 return Fail(error, p.name + ": value must be a text");
             p.kind = ParamKind::Text;
-            p.text = Utf8ToUtf16(value->second.get<std::string>());
+            p.text = GS::ConvertFromUtf8(value->second.get<std::string>());
             if (p.text.size() >= API_UAddParStrLen)
                 return Fail(error, p.name + ": text longer than 255 units");
         } else {
@@ -172,7 +172,7 @@ picojson::value ParamToJson(const Param& p) {
         o["value"] = picojson::value(p.number);
         break;
     case ParamKind::Text:
-        o["value"] = picojson::value(Utf16ToUtf8(p.text));
+        o["value"] = picojson::value(GS::ConvertToUtf8(p.text));
         break;
     case ParamKind::Numbers:
     case ParamKind::Texts: {
@@ -184,7 +184,8 @@ picojson::value ParamToJson(const Param& p) {
                 if (p.kind == ParamKind::Numbers)
                     row.emplace_back(i < p.numbers.size() ? p.numbers[i] : 0.0);
                 else
-                    row.emplace_back(i < p.texts.size() ? Utf16ToUtf8(p.texts[i]) : std::string());
+                    row.emplace_back(i < p.texts.size() ? GS::ConvertToUtf8(p.texts[i])
+                                                        : std::string());
             }
             rows.emplace_back(row);
         }

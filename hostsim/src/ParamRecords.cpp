@@ -13,27 +13,25 @@ std::size_t RecordCount(const HandleTable& handles, GSHandle h) {
     return size <= 0 ? 0 : static_cast<std::size_t>(size) / sizeof(API_AddParType);
 }
 
+// Numbers back to back, or texts each with its terminator.
 GSHandle MakeArrayHandle(HostInternals& in, const Param& p, int memo) {
-    if (p.kind == ParamKind::Numbers) {
-        GSHandle h = in.handles.New(static_cast<int64_t>(p.numbers.size() * sizeof(double)),
-                                    "memo array " + p.name);
-        if (h != nullptr && !p.numbers.empty())
-            std::memcpy(*h, p.numbers.data(), p.numbers.size() * sizeof(double));
-        if (h != nullptr)
-            in.handles.Tag(h, memo);
-        return h;
+    const void* data = p.numbers.data();
+    std::size_t bytes = p.numbers.size() * sizeof(double);
+    std::u16string texts;
+    if (p.kind != ParamKind::Numbers) {
+        for (const auto& t : p.texts) {
+            texts += t;
+            texts.push_back(0);
+        }
+        data = texts.data();
+        bytes = texts.size() * sizeof(char16_t);
     }
-    std::u16string all;
-    for (const auto& t : p.texts) {
-        all += t;
-        all.push_back(0);
-    }
-    GSHandle h =
-        in.handles.New(static_cast<int64_t>(all.size() * sizeof(char16_t)), "memo array " + p.name);
-    if (h != nullptr && !all.empty())
-        std::memcpy(*h, all.data(), all.size() * sizeof(char16_t));
-    if (h != nullptr)
-        in.handles.Tag(h, memo);
+    GSHandle h = in.handles.New(static_cast<int64_t>(bytes), "memo array " + p.name);
+    if (h == nullptr)
+        return nullptr;
+    if (bytes > 0)
+        std::memcpy(*h, data, bytes);
+    in.handles.Tag(h, memo);
     return h;
 }
 
@@ -174,15 +172,11 @@ void DisposeParamsHandle(HostInternals& in, GSHandle params) {
         std::memcpy(&rec, *params + i * sizeof rec, sizeof rec);
         if (rec.typeMod != API_ParArray || rec.value.array == nullptr)
             continue;
-        if (const int memo = in.handles.MemoOf(rec.value.array))
-            in.handles.MemoDisposed(memo);
-        if (!in.handles.Dispose(rec.value.array))
+        if (!in.handles.DisposeMemoPart(rec.value.array))
             in.Misuse("DisposeMemo: array handle of " + CFromBuffer(rec.name, API_NameLen) +
                       " is not a live handle");
     }
-    if (const int memo = in.handles.MemoOf(params))
-        in.handles.MemoDisposed(memo);
-    in.handles.Dispose(params);
+    in.handles.DisposeMemoPart(params);
 }
 
 } // namespace hostsim

@@ -1,9 +1,9 @@
 #include "hostsim/ParamScripts.h"
 
+#include "GS/CharCode.h"
 #include "Text.h"
 
 #include <cmath>
-#include <functional>
 #include <map>
 
 namespace hostsim {
@@ -12,7 +12,7 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-using Script = std::function<GSErrCode(Element&)>;
+using ScriptProc = GSErrCode (*)(Element&);
 
 // Steel weight of `length` metres of bar of diameter d millimetres.
 double BarWeight(double dMm, double length) {
@@ -58,14 +58,15 @@ void ListingRow(std::vector<double>& out, double count, double d, double length)
     out.insert(out.end(), {count, d, length, count * length, BarWeight(d, count * length)});
 }
 
-void ExtraRow(std::vector<double>& out, double first) {
-    out.push_back(first);
-    out.insert(out.end(), 9, 0.0);
-}
-
-// Writes the listing rows, the extra rows and the symbol drawn from shape.
+// Writes the listing rows, one extra row per row (its length, then zeros)
+// and the symbol drawn from shape.
 void SetResults(Element& e, int32_t rows, const std::vector<double>& listing,
-                const std::vector<double>& extra, const std::vector<double>& shape) {
+                const std::vector<double>& lengths, const std::vector<double>& shape) {
+    std::vector<double> extra;
+    for (double length : lengths) {
+        extra.push_back(length);
+        extra.insert(extra.end(), 9, 0.0);
+    }
     SetNumbers(e, "ironListingData", rows, 5, listing);
     SetNumbers(e, "ironExtraData", rows, 10, extra);
     const std::vector<double> symbol = PolylineSymbol(e, shape);
@@ -89,7 +90,7 @@ GSErrCode BarScript(Element& e) {
         data->kind != ParamKind::Numbers)
         return NoError;
     const int32_t rows = std::min(type->rows, data->rows);
-    std::vector<double> listing, extra;
+    std::vector<double> listing, lengths;
     std::vector<double> firstShape;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t n = std::min(static_cast<int32_t>(type->At(r, 2)), data->cols);
@@ -104,9 +105,9 @@ GSErrCode BarScript(Element& e) {
         if (r == 0)
             firstShape = segments;
         ListingRow(listing, count, d, length);
-        ExtraRow(extra, length);
+        lengths.push_back(length);
     }
-    SetResults(e, rows, listing, extra, firstShape);
+    SetResults(e, rows, listing, lengths, firstShape);
     return NoError;
 }
 
@@ -119,10 +120,9 @@ GSErrCode StirrupScript(Element& e) {
     const double d = data->At(0, 0), count = data->At(0, 1);
     const double w = data->At(0, 2), h = data->At(0, 3), hook = data->At(0, 4);
     const double length = 2.0 * (w + h) + 2.0 * hook;
-    std::vector<double> listing, extra;
+    std::vector<double> listing;
     ListingRow(listing, count, d, length);
-    ExtraRow(extra, length);
-    SetResults(e, 1, listing, extra, {w, h, w, h});
+    SetResults(e, 1, listing, {length}, {w, h, w, h});
     return NoError;
 }
 
@@ -132,9 +132,7 @@ GSErrCode ConcreteScript(Element& e) {
     if (data == nullptr)
         return NoError;
     const double w = data->At(0, 0), length = data->At(0, 2);
-    std::vector<double> extra;
-    ExtraRow(extra, length);
-    SetResults(e, 1, {1.0, 0.0, length, length, 0.0}, extra, {length, w, length, w});
+    SetResults(e, 1, {1.0, 0.0, length, length, 0.0}, {length}, {length, w, length, w});
     return NoError;
 }
 
@@ -150,9 +148,8 @@ GSErrCode MeshScript(Element& e) {
     if (s > 1e-6)
         total =
             (std::floor(w / s + 1e-9) + 1.0) * length + (std::floor(length / s + 1e-9) + 1.0) * w;
-    std::vector<double> extra;
-    ExtraRow(extra, length);
-    SetResults(e, 1, {1.0, d, length, total, BarWeight(d, total)}, extra, {length, w, length, w});
+    SetResults(e, 1, {1.0, d, length, total, BarWeight(d, total)}, {length},
+               {length, w, length, w});
     return NoError;
 }
 
@@ -192,8 +189,9 @@ GSErrCode ListScript(Element& e) {
     for (int32_t r = 0; r < rows; ++r) {
         const auto cell = [&](int32_t c) {
             const std::size_t i = static_cast<std::size_t>(r) * strings->cols + c;
-            return c < strings->cols && i < strings->texts.size() ? Utf16ToUtf8(strings->texts[i])
-                                                                  : std::string();
+            return c < strings->cols && i < strings->texts.size()
+                       ? GS::ConvertToUtf8(strings->texts[i])
+                       : std::string();
         };
         cells.push_back(cell(0));
         cells.push_back(cell(1));
@@ -230,8 +228,8 @@ GSErrCode ListScript(Element& e) {
     return NoError;
 }
 
-const std::map<std::string, Script>& Scripts() {
-    static const std::map<std::string, Script> scripts = {
+const std::map<std::string, ScriptProc>& Scripts() {
+    static const std::map<std::string, ScriptProc> scripts = {
         {"bar", BarScript},   {"stirrup", StirrupScript}, {"concrete", ConcreteScript},
         {"mesh", MeshScript}, {"complex", ComplexScript}, {"list", ListScript},
     };
@@ -249,13 +247,6 @@ GSErrCode RunParamScript(const std::string& script, Element& object) {
 
 bool HasParamScript(const std::string& script) {
     return Scripts().count(script) != 0;
-}
-
-std::vector<std::string> ParamScriptNames() {
-    std::vector<std::string> names;
-    for (const auto& kv : Scripts())
-        names.push_back(kv.first);
-    return names;
 }
 
 } // namespace hostsim

@@ -1,12 +1,13 @@
 #include "hostsim/Project.h"
 
-#include "Text.h"
+#include "GS/CharCode.h"
+#include "GS/Guid.h"
 #include "hostsim/LibraryFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace hostsim {
 
@@ -24,7 +25,7 @@ Param Param::Text(const std::string& name, const std::string& utf8) {
     p.name = name;
     p.type = APIParT_CString;
     p.kind = ParamKind::Text;
-    p.text = Utf8ToUtf16(utf8);
+    p.text = GS::ConvertFromUtf8(utf8);
     return p;
 }
 
@@ -50,19 +51,19 @@ Param Param::Texts(const std::string& name, int32_t rows, int32_t cols,
     p.rows = rows;
     p.cols = cols;
     for (const auto& s : utf8Values)
-        p.texts.push_back(Utf8ToUtf16(s));
+        p.texts.push_back(GS::ConvertFromUtf8(s));
     p.texts.resize(static_cast<std::size_t>(std::max(0, rows) * std::max(0, cols)));
     return p;
 }
 
 std::string Param::TextUtf8() const {
-    return Utf16ToUtf8(text);
+    return GS::ConvertToUtf8(text);
 }
 
 std::vector<std::string> Param::TextsUtf8() const {
     std::vector<std::string> out;
     for (const auto& t : texts)
-        out.push_back(Utf16ToUtf8(t));
+        out.push_back(GS::ConvertToUtf8(t));
     return out;
 }
 
@@ -232,6 +233,13 @@ void Project::Select(const std::vector<API_Guid>& guids) {
     selection = guids;
 }
 
+void Project::RestoreModel(Project&& before) {
+    elements = std::move(before.elements);
+    layers = std::move(before.layers);
+    stories = std::move(before.stories);
+    selection = std::move(before.selection);
+}
+
 bool Project::ReadLibraryFile(const std::string& path, bool load, std::string* error) {
     const std::string file = NormalisePath(path);
     std::vector<LibPart> parts;
@@ -271,33 +279,18 @@ API_Guid Project::MakeGuid(uint32_t n) {
 }
 
 std::string GuidToString(const API_Guid& g) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  static_cast<unsigned>(g.time_low), g.time_mid, g.time_hi_and_version,
-                  g.clock_seq_hi_and_reserved, g.clock_seq_low, g.node[0], g.node[1], g.node[2],
-                  g.node[3], g.node[4], g.node[5]);
-    return buf;
+    return GS::Guid(g).ToString();
+}
+
+std::string LabelOrGuid(const Element& e) {
+    return e.label.empty() ? GuidToString(e.guid) : e.label;
 }
 
 bool GuidFromString(const std::string& text, API_Guid* guid) {
-    std::string t = text;
-    if (t.size() == 38 && t.front() == '{' && t.back() == '}')
-        t = t.substr(1, 36);
-    if (t.size() != 36)
+    GS::Guid parsed;
+    if (!GS::Guid::Parse(text.c_str(), &parsed))
         return false;
-    unsigned v[11];
-    int used = 0;
-    if (std::sscanf(t.c_str(), "%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x%n", &v[0], &v[1], &v[2],
-                    &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &used) != 11 ||
-        used != 36)
-        return false;
-    guid->time_low = v[0];
-    guid->time_mid = static_cast<uint16_t>(v[1]);
-    guid->time_hi_and_version = static_cast<uint16_t>(v[2]);
-    guid->clock_seq_hi_and_reserved = static_cast<uint8_t>(v[3]);
-    guid->clock_seq_low = static_cast<uint8_t>(v[4]);
-    for (int i = 0; i < 6; ++i)
-        guid->node[i] = static_cast<uint8_t>(v[5 + i]);
+    *guid = parsed.ToAPIGuid();
     return true;
 }
 

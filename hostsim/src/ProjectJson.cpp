@@ -87,6 +87,8 @@ bool ReadElement(const picojson::object& o, Project& p, std::string* error) {
         !Text(o, "guid", &guidText) || !Number(o, "layer", &layer) || !Number(o, "story", &story) ||
         !Number(o, "level", &level) || !Number(o, "angle", &angle))
         return Fail(error, "element " + label + ": a field has the wrong JSON type");
+    if (std::fabs(layer) > 32767 || std::fabs(story) > 32767)
+        return Fail(error, "element " + label + ": layer or story out of range");
     API_ElemTypeID type;
     if (!TypeFromName(typeName, &type))
         return Fail(error, "element " + label + ": unknown type " + typeName);
@@ -286,7 +288,7 @@ std::string WriteProjectJson(const Project& p) {
     }
     for (const auto& g : p.selection) {
         const Element* e = p.Find(g);
-        selection.emplace_back(e && !e->label.empty() ? e->label : GuidToString(g));
+        selection.emplace_back(e ? LabelOrGuid(*e) : GuidToString(g));
     }
     root["layers"] = picojson::value(layers);
     root["stories"] = picojson::value(stories);

@@ -1,11 +1,27 @@
 #include "Resources.h"
 
+#include "GS/CharCode.h"
 #include "Text.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <picojson.h>
 
 namespace hostsim {
+
+namespace {
+
+// An id given as a JSON number within the range of int32_t; others are skipped.
+void ReadId(const picojson::object& o, const char* key, int32_t* out) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->second.is<double>())
+        return;
+    const double v = it->second.get<double>();
+    if (v >= INT32_MIN && v <= INT32_MAX)
+        *out = static_cast<int32_t>(v);
+}
+
+} // namespace
 
 Resources::Resources() {
     module_.context = this;
@@ -44,12 +60,8 @@ bool Resources::Parse(const std::string& text, std::string* error) {
     auto mdid = o.find("MDID");
     if (mdid != o.end() && mdid->second.is<picojson::object>()) {
         const auto& m = mdid->second.get<picojson::object>();
-        auto d = m.find("developer");
-        auto l = m.find("local");
-        if (d != m.end() && d->second.is<double>())
-            developerId = static_cast<int32_t>(d->second.get<double>());
-        if (l != m.end() && l->second.is<double>())
-            localId = static_cast<int32_t>(l->second.get<double>());
+        ReadId(m, "developer", &developerId);
+        ReadId(m, "local", &localId);
     }
     return true;
 }
@@ -72,8 +84,8 @@ GSErrCode Resources::GetString(void* context, int32_t listId, int32_t index, cha
         buf[0] = 0;
         return APIERR_BADINDEX;
     }
-    return U16ToBuffer(Utf8ToUtf16(s), buf, static_cast<std::size_t>(cap)) ? NoError
-                                                                           : APIERR_BADPARS;
+    return U16ToBuffer(GS::ConvertFromUtf8(s), buf, static_cast<std::size_t>(cap)) ? NoError
+                                                                                   : APIERR_BADPARS;
 }
 
 } // namespace hostsim

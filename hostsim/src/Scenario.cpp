@@ -162,7 +162,7 @@ std::string Runner::Change(const std::vector<std::string>& w) {
             p.cols = old->cols;
         *old = p;
     } else if (what == "layer" && ToNumber(w[3], &v)) {
-        if (in.project.FindLayer(static_cast<int16_t>(v)) == nullptr)
+        if (std::fabs(v) > 32767 || in.project.FindLayer(static_cast<int16_t>(v)) == nullptr)
             return "unknown layer " + w[3];
         e->layer = static_cast<int16_t>(v);
     } else if (what == "pos" && w.size() == 5 && ToNumber(w[3], &v) && ToNumber(w[4], &v2)) {
@@ -305,7 +305,7 @@ std::string Runner::Run(const std::vector<std::string>& w) {
     if (cmd == "delete" && w.size() == 2)
         return Delete(w[1]);
     if (cmd == "layer" && w.size() == 3 && ToInt(w[1], &a)) {
-        Layer* l = in.project.FindLayer(static_cast<int16_t>(a));
+        Layer* l = a < 1 || a > 32767 ? nullptr : in.project.FindLayer(static_cast<int16_t>(a));
         if (l == nullptr)
             return "unknown layer " + w[1];
         if (w[2] == "locked" || w[2] == "unlocked")

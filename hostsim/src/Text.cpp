@@ -1,8 +1,9 @@
 #include "Text.h"
 
-#include "GS/CharCode.h"
-
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace hostsim {
 
@@ -20,14 +21,6 @@ template <class Char> std::basic_string<Char> Bounded(const Char* text, std::siz
 
 } // namespace
 
-std::u16string Utf8ToUtf16(const std::string& text) {
-    return GS::ConvertFromUtf8(text);
-}
-
-std::string Utf16ToUtf8(const std::u16string& text) {
-    return GS::ConvertToUtf8(text);
-}
-
 std::u16string U16FromBuffer(const char16_t* text, std::size_t cap) {
     return Bounded(text, cap);
 }
@@ -39,8 +32,7 @@ bool U16ToBuffer(const std::u16string& text, char16_t* buf, std::size_t cap) {
         buf[0] = 0;
         return false;
     }
-    for (std::size_t i = 0; i < text.size(); ++i)
-        buf[i] = text[i];
+    std::copy(text.begin(), text.end(), buf);
     buf[text.size()] = 0;
     return true;
 }
@@ -62,6 +54,16 @@ std::string FormatNumber(double value, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     return buf;
+}
+
+bool ReadTextFile(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    *out = ss.str();
+    return true;
 }
 
 } // namespace hostsim

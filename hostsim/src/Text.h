@@ -1,4 +1,5 @@
-// UTF-8 / UTF-16 conversions and small text helpers of the stand-in host.
+// Bounded text buffers, file text and small text helpers of the stand-in host.
+// UTF-8 / UTF-16 conversions are the kit's (GS/CharCode.h).
 #pragma once
 
 #include "acapi/HostTypes.h"
@@ -8,8 +9,6 @@
 
 namespace hostsim {
 
-std::u16string Utf8ToUtf16(const std::string& text);
-std::string Utf16ToUtf8(const std::u16string& text);
 // Text of a zero-terminated UTF-16 buffer of at most cap code units.
 std::u16string U16FromBuffer(const char16_t* text, std::size_t cap);
 // Copies text with its terminator into buf of cap units; false when it does not fit.
@@ -19,5 +18,7 @@ std::string CFromBuffer(const char* text, std::size_t cap);
 // "GLIB" for FourCC("GLIB"); unprintable bytes as '?'.
 std::string CodeName(GSType code);
 std::string FormatNumber(double value, int decimals);
+// The whole file as bytes; false when it cannot be read.
+bool ReadTextFile(const std::string& path, std::string* out);
 
 } // namespace hostsim

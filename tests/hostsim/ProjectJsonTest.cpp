@@ -52,6 +52,8 @@ TEST_F(FakePluginTest, ProjectFileErrorsAreReported) {
         R"({"elements": [{"label": "x", "part": "rf_nothing"}]})",
         R"({"elements": [{"label": "x", "type": "blob"}]})",
         R"({"elements": [{"label": "x", "part": "rf_rebar", "layer": 9}]})",
+        R"({"elements": [{"label": "x", "part": "rf_rebar", "layer": 65537}]})",
+        R"({"elements": [{"label": "x", "part": "rf_rebar", "story": 1e10}]})",
         R"({"elements": [{"label": "x", "part": "rf_rebar"}, {"label": "x", "part": "rf_rebar"}]})",
         R"({"selection": ["nobody"]})",
         R"({"libraries": ["missing.lcf"]})",

@@ -115,3 +115,16 @@ menu 999 1
     EXPECT_EQ(listing->rows, 0);
     EXPECT_EQ(listing->cols, 5);
 }
+
+// Layer numbers beyond the host's range name no layer (65537 is not layer 1).
+TEST_F(FakePluginTest, OutOfRangeLayersAreUnknown) {
+    SelectedRebar();
+    std::string out;
+    const auto r =
+        RunText(host, "change r1 layer 65537\nlayer 65537 locked\nchange r1 layer 1e10\n", &out);
+    EXPECT_EQ(r.failures, 3) << out;
+    EXPECT_NE(out.find("FAILED (line 1): unknown layer 65537"), std::string::npos) << out;
+    EXPECT_NE(out.find("FAILED (line 2): unknown layer 65537"), std::string::npos) << out;
+    EXPECT_FALSE(host.project().FindLayer(1)->locked);
+    EXPECT_EQ(host.project().elements.at(0).layer, 1);
+}

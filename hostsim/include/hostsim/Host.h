@@ -81,11 +81,10 @@ class Host {
     // The object library file beside the plug-in.
     std::string DefaultLibraryPath() const;
     // Reads the default library file into the project's parts (not into the
-    // library list); AddObject calls it when needed.
+    // library list); loading the plug-in and resetting the project call it.
     bool ReadDefaultLibrary(std::string* error);
 
-    // The plug-in's resource strings (UTF-8); false when missing.
-    bool ResourceString(int32_t list, int32_t index, std::string* out) const;
+    // The plug-in's resource strings and ids.
     void SetResources(const std::string& rsrcJsonText); // replaces what was read
 
     // --- Driving the plug-in ---

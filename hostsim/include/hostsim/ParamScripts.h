@@ -7,7 +7,6 @@
 #include "hostsim/Project.h"
 
 #include <string>
-#include <vector>
 
 namespace hostsim {
 
@@ -16,6 +15,5 @@ constexpr double SteelDensity = 7850.0; // kg/m3
 // Runs the named script on the object; unknown names answer APIERR_BADID.
 GSErrCode RunParamScript(const std::string& script, Element& object);
 bool HasParamScript(const std::string& script);
-std::vector<std::string> ParamScriptNames();
 
 } // namespace hostsim

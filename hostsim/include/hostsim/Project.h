@@ -117,6 +117,9 @@ class Project {
     API_Guid AddObject(const std::string& partName, API_Coord pos, const ParamList& overrides = {},
                        int16_t layer = 1, int16_t story = 0, const std::string& label = "");
     void Select(const std::vector<API_Guid>& guids);
+    // Takes back the model (elements, layers, stories, selection) of an
+    // earlier copy; the library list, preferences and settings stay.
+    void RestoreModel(Project&& before);
 
     // Reads an object library file and adds the parts not known yet. With
     // load, the file is also put into the library list (once).
@@ -130,6 +133,8 @@ class Project {
 };
 
 std::string GuidToString(const API_Guid& guid); // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+// The element's label, or its GUID when it has none.
+std::string LabelOrGuid(const Element& e);
 bool GuidFromString(const std::string& text, API_Guid* guid);
 std::string NormalisePath(const std::string& path); // absolute, lexically normal
 

@@ -29,6 +29,14 @@ bool StoryExists(const Project& p, int16_t story) {
     return false;
 }
 
+// Whether a record may place an element on this layer and story.
+GSErrCode CheckPlacement(const Project& p, int16_t layer, int16_t story) {
+    const Layer* l = p.FindLayer(layer);
+    if (l == nullptr || !StoryExists(p, story))
+        return APIERR_BADINDEX;
+    return l->locked ? APIERR_LOCKEDLAY : NoError;
+}
+
 void FillRecord(const Element& e, HostElementRecord* rec) {
     std::memset(rec, 0, sizeof *rec);
     rec->header.typeID = e.type;
@@ -89,9 +97,7 @@ GSErrCode DisposeMemo(HostElementMemo* memo) {
     for (GSHandle h : plain) {
         if (h == nullptr)
             continue;
-        if (const int id = in.handles.MemoOf(h))
-            in.handles.MemoDisposed(id);
-        if (!in.handles.Dispose(h))
+        if (!in.handles.DisposeMemoPart(h))
             in.Misuse("DisposeMemo: not a live handle");
     }
     DisposeParamsHandle(in, memo->params);
@@ -108,10 +114,8 @@ GSErrCode CreateElement(HostToken token, HostElementRecord* elem, const HostElem
     HostInternals& in = call.In();
     return Guarded([&]() -> GSErrCode {
         Project& p = in.project;
-        if (p.FindLayer(elem->header.layer) == nullptr || !StoryExists(p, elem->header.floorInd))
-            return APIERR_BADINDEX;
-        if (LayerLocked(p, elem->header.layer))
-            return APIERR_LOCKEDLAY;
+        if (const GSErrCode err = CheckPlacement(p, elem->header.layer, elem->header.floorInd))
+            return err;
         Element e;
         e.type = elem->header.typeID;
         e.layer = elem->header.layer;
@@ -157,11 +161,8 @@ GSErrCode ChangeElement(HostToken token, const API_Guid* guid, const HostElement
         if (elem != nullptr) {
             if (elem->header.typeID != e->type)
                 return APIERR_BADPARS;
-            if (p.FindLayer(elem->header.layer) == nullptr ||
-                !StoryExists(p, elem->header.floorInd))
-                return APIERR_BADINDEX;
-            if (LayerLocked(p, elem->header.layer))
-                return APIERR_LOCKEDLAY;
+            if (const GSErrCode err = CheckPlacement(p, elem->header.layer, elem->header.floorInd))
+                return err;
             changed.layer = elem->header.layer;
             changed.story = elem->header.floorInd;
             if (e->type == API_ObjectID) {

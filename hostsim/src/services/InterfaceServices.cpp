@@ -2,6 +2,7 @@
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+#include "GS/CharCode.h"
 
 namespace hostsim {
 
@@ -26,7 +27,7 @@ GSErrCode OpenProcessWindow(HostInternals& in, const API_ProcessWindow* pw) {
     if (in.openProcess >= 0)
         in.Misuse("process window opened while another is open");
     ProcessWindowRecord r;
-    r.title = Utf16ToUtf8(U16FromBuffer(pw->title, 256));
+    r.title = GS::ConvertToUtf8(U16FromBuffer(pw->title, 256));
     r.nPhase = pw->nPhase;
     in.journal.processWindows.push_back(r);
     in.openProcess = static_cast<int>(in.journal.processWindows.size() - 1);
@@ -49,7 +50,7 @@ GSErrCode SetPhase(HostInternals& in, const API_ProcessPhase* phase) {
         return APIERR_GENERAL;
     }
     ProcessPhaseRecord p;
-    p.name = Utf16ToUtf8(U16FromBuffer(phase->name, 256));
+    p.name = GS::ConvertToUtf8(U16FromBuffer(phase->name, 256));
     p.maxValue = phase->maxval;
     p.showPercent = phase->showPercent;
     w->phases.push_back(p);
@@ -106,7 +107,7 @@ GSErrCode PointInput(HostInternals& in, API_GetPointType* gp) {
     if (gp == nullptr)
         return APIERR_BADPARS;
     PointInputRecord r;
-    r.prompt = Utf16ToUtf8(U16FromBuffer(gp->prompt, 256));
+    r.prompt = GS::ConvertToUtf8(U16FromBuffer(gp->prompt, 256));
     in.journal.pointInputs.push_back(r);
     const std::size_t index = in.journal.pointInputs.size() - 1;
     in.journal.Log("point input \"" + r.prompt + "\"");
@@ -195,7 +196,7 @@ GSErrCode WriteReport(HostToken token, const char16_t* text, bool alert) {
     HostInternals& in = call.In();
     return Guarded([&]() -> GSErrCode {
         ReportEntry r;
-        r.text = Utf16ToUtf8(U16FromBuffer(text, 1 << 20));
+        r.text = GS::ConvertToUtf8(U16FromBuffer(text, 1 << 20));
         r.alert = alert;
         in.journal.reports.push_back(r);
         in.journal.Log(std::string(alert ? "alert: \"" : "report: \"") + r.text + "\"");

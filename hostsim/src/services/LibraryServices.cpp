@@ -3,6 +3,7 @@
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+#include "GS/CharCode.h"
 
 #include <cstring>
 
@@ -15,7 +16,7 @@ void FillPart(const LibPart& part, HostLibPartRecord* rec) {
     rec->typeID = 4;
     rec->index = part.index;
     std::strncpy(rec->ownUnID, part.ownUnID.c_str(), sizeof rec->ownUnID - 1);
-    U16ToBuffer(Utf8ToUtf16(part.name).substr(0, API_UniLongNameLen - 1), rec->docu_UName,
+    U16ToBuffer(GS::ConvertFromUtf8(part.name).substr(0, API_UniLongNameLen - 1), rec->docu_UName,
                 API_UniLongNameLen);
     rec->version = 1;
 }

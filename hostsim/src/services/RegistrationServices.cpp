@@ -5,6 +5,8 @@
 #include "../Text.h"
 #include "hostsim/Project.h"
 
+#include <algorithm>
+
 namespace hostsim {
 
 namespace {
@@ -39,11 +41,9 @@ GSErrCode InstallMenuHandler(HostToken token, int32_t menuResID, MenuCommandProc
         return APIERR_BADID;
     }
     in.menuHandlers[menuResID] = handler;
-    bool known = false;
-    for (int32_t id : in.journal.menuHandlers)
-        known = known || id == menuResID;
-    if (!known)
-        in.journal.menuHandlers.push_back(menuResID);
+    auto& installed = in.journal.menuHandlers;
+    if (std::find(installed.begin(), installed.end(), menuResID) == installed.end())
+        installed.push_back(menuResID);
     in.journal.Log("menu handler installed for " + std::to_string(menuResID));
     return NoError;
 }

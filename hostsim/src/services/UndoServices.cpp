@@ -3,17 +3,11 @@
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+#include "GS/CharCode.h"
 
 namespace hostsim {
 
 namespace {
-
-void Restore(Project& now, Project& before) {
-    now.elements = std::move(before.elements);
-    now.layers = std::move(before.layers);
-    now.stories = std::move(before.stories);
-    now.selection = std::move(before.selection);
-}
 
 GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommandProc proc,
                           void* userData) {
@@ -24,12 +18,12 @@ GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommand
         return APIERR_BADPARS;
     HostInternals& in = call.In();
     if (in.InCommand()) {
-        in.journal.Log("nested undoable command \"" + Utf16ToUtf8(U16FromBuffer(name, 1024)) +
+        in.journal.Log("nested undoable command \"" + GS::ConvertToUtf8(U16FromBuffer(name, 1024)) +
                        "\" runs inline");
         return proc(userData);
     }
     UndoStep step;
-    step.name = Utf16ToUtf8(U16FromBuffer(name, 1024));
+    step.name = GS::ConvertToUtf8(U16FromBuffer(name, 1024));
     in.journal.undoSteps.push_back(step);
     const std::size_t index = in.journal.undoSteps.size() - 1;
     in.undoSnapshots.push_back(in.project);
@@ -46,7 +40,7 @@ GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommand
     UndoStep& done = in.journal.undoSteps[index];
     done.answer = answer;
     if (answer != NoError) {
-        Restore(in.project, in.undoSnapshots.back());
+        in.project.RestoreModel(std::move(in.undoSnapshots.back()));
         in.undoSnapshots.pop_back();
         in.undoStepOf.pop_back();
         done.rolledBack = true;
