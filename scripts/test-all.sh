@@ -1,6 +1,7 @@
 #!/bin/sh
-# Set up, build and run every test: the normal build, the sanitizer build,
-# a short fuzz run and one quick pass of each benchmark.
+# Set up, build and run every test (the example runs with both plug-ins
+# among them): the normal build, the sanitizer build, a short fuzz run and one
+# quick pass of each benchmark.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -9,14 +10,6 @@ jobs="$(nproc)"
 echo "== build and test"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
-
-echo "== example"
-"$root/build/bin/hostsim_run" --plugin "$root/build/bin/Rebarion_AC24.so" \
-  --project "$root/examples/project.json" --scenario "$root/examples/scenario.txt" \
-  --out "$root/build/example-out" > "$root/build/example-out.log"
-"$root/build/bin/hostsim_run" --plugin "$root/build/bin/Rebarion_AC23.so" \
-  --project "$root/examples/project.json" --scenario "$root/examples/scenario.txt" \
-  --out "$root/build/example-out-23" > "$root/build/example-out-23.log"
 
 echo "== benchmarks (one quick pass)"
 for b in "$root"/build/bin/*_bench; do
