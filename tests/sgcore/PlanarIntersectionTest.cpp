@@ -1,20 +1,15 @@
 // The planar fast path of the intersection against the kernel's general
 // Boolean: same pieces, volumes and face areas on the shapes the geometry
 // library cuts.
-#include "src/PlanarIntersection.h"
+#include "PieceMeasure.h"
 #include "Placement.h"
 #include "src/ObjectsImpl.h"
 
-#include <BRepGProp.hxx>
-#include <GProp_GProps.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
+using namespace sgmeasure;
 using namespace sgshapes;
 
 // Test names instead of byte dumps in failure messages.
@@ -90,34 +85,16 @@ std::vector<CutCase> Cases() {
     return cases;
 }
 
-struct PieceMeasure {
-    double volume;
-    std::vector<double> faceAreas;
-};
-
 std::vector<PieceMeasure> Measure(sgCGroup* raw) {
     Owned<sgCGroup> group(raw);
     std::vector<PieceMeasure> out;
     if (!group)
         return out;
-    for (const sgC3DObject* piece : group->pieces) {
-        PieceMeasure m{piece->Volume(), {}};
-        for (TopExp_Explorer it(piece->impl->shape, TopAbs_FACE); it.More(); it.Next()) {
-            GProp_GProps props;
-            BRepGProp::SurfaceProperties(it.Current(), props);
-            m.faceAreas.push_back(props.Mass());
-        }
-        std::sort(m.faceAreas.begin(), m.faceAreas.end());
-        out.push_back(std::move(m));
-    }
-    std::sort(out.begin(), out.end(),
-              [](const PieceMeasure& x, const PieceMeasure& y) { return x.volume < y.volume; });
+    for (const sgC3DObject* piece : group->pieces)
+        out.push_back(MeasurePiece(piece->impl->shape));
+    SortByVolume(out);
     return out;
 }
-
-struct PathGuard {
-    ~PathGuard() { sgkernel::SetPlanarIntersectionEnabled(true); }
-};
 
 class PlanarIntersectionTest : public ::testing::TestWithParam<std::tuple<CutCase, Placement>> {};
 

@@ -2,14 +2,11 @@
 // Boolean on random walls and bands: straight walls with openings, slanted
 // walls, curved walls with ring bands, U and L plans, bands that only touch.
 // SGCORE_RANDOM_CASES sets the number of cases per family.
+#include "PieceMeasure.h"
 #include "WallCases.h"
 #include "src/ObjectsImpl.h"
-#include "src/PlanarIntersection.h"
 
-#include <BRepGProp.hxx>
-#include <GProp_GProps.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
-#include <TopExp_Explorer.hxx>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 
+using namespace sgmeasure;
 using namespace wallcases;
 using sgshapes::Build;
 using sgshapes::Owned;
@@ -36,34 +34,14 @@ int CaseCount() {
     return SGCORE_RANDOM_CASES_DEFAULT;
 }
 
-struct PieceMeasure {
-    double volume = 0;
-    std::vector<double> faceAreas;
-};
-
-// Pieces by volume, each with its face areas sorted.
-// OCCT may leave a face split along an edge of the other solid; faces are
-// unified first so that only real differences count.
 std::vector<PieceMeasure> Measure(const std::vector<TopoDS_Shape>& pieces) {
     std::vector<PieceMeasure> out;
     for (const TopoDS_Shape& raw : pieces) {
         ShapeUpgrade_UnifySameDomain unify(raw, false, true, false);
         unify.Build();
-        const TopoDS_Shape piece = unify.Shape();
-        PieceMeasure m;
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(piece, props);
-        m.volume = props.Mass();
-        for (TopExp_Explorer it(piece, TopAbs_FACE); it.More(); it.Next()) {
-            GProp_GProps face;
-            BRepGProp::SurfaceProperties(it.Current(), face);
-            m.faceAreas.push_back(face.Mass());
-        }
-        std::sort(m.faceAreas.begin(), m.faceAreas.end());
-        out.push_back(std::move(m));
+        out.push_back(MeasurePiece(unify.Shape()));
     }
-    std::sort(out.begin(), out.end(),
-              [](const PieceMeasure& a, const PieceMeasure& b) { return a.volume < b.volume; });
+    SortByVolume(out);
     return out;
 }
 
@@ -115,10 +93,6 @@ std::string Compare(const std::vector<PieceMeasure>& fast,
         out << "total area " << total[0] << " vs " << total[1];
     return out.str();
 }
-
-struct PathGuard {
-    ~PathGuard() { sgkernel::SetPlanarIntersectionEnabled(true); }
-};
 
 struct Tally {
     int cases = 0, fast = 0, empty = 0;

@@ -79,7 +79,6 @@ inline void Transform(Loop& loop, const sgCMatrix& m) {
         m.ApplyMatrixToPoint(p);
 }
 
-// A turn by 33 degrees about a slanted axis, then a move far from the origin.
 // A solid given either by its faces or as an extruded outline.
 struct SolidSpec {
     std::vector<Polygon> faces;
@@ -111,6 +110,7 @@ inline Owned<sgC3DObject> Build(SolidSpec spec, const sgCMatrix& m) {
     return Extrude(spec.base, spec.vec);
 }
 
+// A turn by 33 degrees about a slanted axis, then a move far from the origin.
 inline sgCMatrix FarPlacement() {
     sgCMatrix m;
     m.Rotate({1.0, 2.0, 0.5}, {0.3, -0.2, 1.0}, 33.0 * M_PI / 180.0);

@@ -51,10 +51,6 @@ struct WallCase {
     sgCMatrix placement;
 };
 
-inline double Dot(const SG_POINT& a, const SG_POINT& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 inline double SignedArea(const Loop2& loop) {
     double a = 0;
     for (std::size_t i = 0; i < loop.size(); ++i) {
@@ -94,7 +90,7 @@ std::vector<Polygon> PrismFaces(Loop2 outer, std::vector<Loop2> holes, Map map, 
             Loop quad{a0, b0, b0 + ext, a0 + ext};
             const double du = b.u - a.u, dv = b.v - a.v;
             const SG_POINT right = map(a.u + dv * 1e-3, a.v - du * 1e-3) - a0;
-            if (Dot(Newell(quad), right) < 0)
+            if (sgSpaceMath::VectorsScalarMult(Newell(quad), right) < 0)
                 std::reverse(quad.begin(), quad.end());
             faces.push_back({quad});
         }
@@ -114,7 +110,7 @@ std::vector<Polygon> PrismFaces(Loop2 outer, std::vector<Loop2> holes, Map map, 
             std::reverse(h.begin(), h.end());
             poly.push_back(place(h));
         }
-        if ((Dot(Newell(poly[0]), ext) > 0) != facesAlong)
+        if ((sgSpaceMath::VectorsScalarMult(Newell(poly[0]), ext) > 0) != facesAlong)
             for (Loop& l : poly)
                 std::reverse(l.begin(), l.end());
         faces.push_back(poly);
@@ -432,7 +428,7 @@ inline SolidSpec RingBand(P2 centre, double a0, double sweep, double step, doubl
 }
 
 inline Loop Facing(Loop loop, const SG_POINT& outward) {
-    if (Dot(Newell(loop), outward) < 0)
+    if (sgSpaceMath::VectorsScalarMult(Newell(loop), outward) < 0)
         std::reverse(loop.begin(), loop.end());
     return loop;
 }

@@ -1,5 +1,6 @@
 #include "PlanarIntersection.h"
 
+#include "EdgeKey.h"
 #include "PlaneClip.h"
 #include "PolyMesh.h"
 #include "PolyhedronBuilder.h"
@@ -29,8 +30,7 @@ bool ConvexHalfSpaces(const PolyMesh& mesh, int originBase, std::vector<HalfSpac
     for (const MeshFace& face : mesh.faces) {
         if (face.loops.size() != 1)
             return false;
-        const HalfSpace h{face.normal, face.normal.Dot(mesh.points[face.loops[0][0]]),
-                          originBase + face.origin};
+        const HalfSpace h = FacePlane(mesh, face, originBase);
         for (const gp_XYZ& p : mesh.points)
             if (h.normal.Dot(p) - h.offset > kConvexTolerance)
                 return false;
@@ -52,10 +52,7 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
     for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f)
         for (const std::vector<int>& loop : mesh.faces[f].loops)
             for (std::size_t i = 0; i < loop.size(); ++i) {
-                const int a = loop[i], b = loop[(i + 1) % loop.size()];
-                const std::uint64_t key = (static_cast<std::uint64_t>(std::min(a, b)) << 32) |
-                                          static_cast<std::uint32_t>(std::max(a, b));
-                auto found = owner.emplace(key, f);
+                auto found = owner.emplace(EdgeKey(loop[i], loop[(i + 1) % loop.size()]), f);
                 if (!found.second)
                     parent[root(f)] = root(found.first->second);
             }
@@ -68,24 +65,6 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
         shells[found.first->second].push_back(f);
     }
     return shells;
-}
-
-// Every edge must be run once in each direction.
-bool ClosedAndOriented(const PolyMesh& mesh) {
-    std::unordered_map<std::uint64_t, int> directed;
-    auto key = [](int a, int b) {
-        return (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
-    };
-    for (const MeshFace& face : mesh.faces)
-        for (const std::vector<int>& loop : face.loops)
-            for (std::size_t i = 0; i < loop.size(); ++i)
-                if (++directed[key(loop[i], loop[(i + 1) % loop.size()])] != 1)
-                    return false;
-    for (const auto& entry : directed)
-        if (!directed.count(key(static_cast<int>(entry.first & 0xffffffffu),
-                                static_cast<int>(entry.first >> 32))))
-            return false;
-    return true;
 }
 
 bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shape& out) {
@@ -152,7 +131,7 @@ PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces) 
     const std::vector<std::vector<int>> shells = ConnectedShells(body);
     // A shell inside another (a cavity) would need both in one solid.
     for (const std::vector<int>& shell : shells)
-        if (!(MeshVolume(body, shell) > 1e-12))
+        if (!(MeshVolume(body, shell) > kMinVolume))
             return PlanarOutcome::Unsupported;
     std::vector<TopoDS_Shape> built(shells.size());
     for (std::size_t i = 0; i < shells.size(); ++i)

@@ -15,6 +15,8 @@ constexpr double kJoinTolerance = 1e-6;
 constexpr double kPlanarTolerance = 1e-5;
 // Smallest tolerance given to the kernel's vertices and edges.
 constexpr double kShapeTolerance = 1e-7;
+// A closed shell enclosing no more than this (cubic metres) is no solid.
+constexpr double kMinVolume = 1e-12;
 
 using Loop = std::vector<gp_Pnt>;
 

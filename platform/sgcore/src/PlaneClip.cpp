@@ -1,5 +1,7 @@
 #include "PlaneClip.h"
 
+#include "EdgeKey.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -85,8 +87,7 @@ class Clipper {
     // The point where edge a-b crosses the plane; the same index for both faces.
     int CrossingPoint(int a, int b) {
         const int lo = std::min(a, b), hi = std::max(a, b);
-        const std::uint64_t key =
-            (static_cast<std::uint64_t>(lo) << 32) | static_cast<std::uint32_t>(hi);
+        const std::uint64_t key = EdgeKey(a, b);
         auto found = crossings_.find(key);
         if (found != crossings_.end())
             return found->second;
@@ -175,25 +176,13 @@ class Clipper {
 
     // Chains the cut edges into the loops of the new faces on the plane.
     bool CloseCut(std::vector<MeshFace>& faces) {
+        std::vector<int> starts;
+        starts.reserve(capNext_.size());
+        for (const auto& edge : capNext_)
+            starts.push_back(edge.first);
         std::vector<std::vector<int>> loops;
-        std::unordered_map<int, char> done;
-        for (const auto& edge : capNext_) {
-            if (done.count(edge.first))
-                continue;
-            std::vector<int> loop;
-            int at = edge.first;
-            while (!done.count(at)) {
-                done.emplace(at, 1);
-                loop.push_back(at);
-                auto next = capNext_.find(at);
-                if (next == capNext_.end())
-                    return false;
-                at = next->second;
-            }
-            if (at != edge.first)
-                return false;
-            loops.push_back(std::move(loop));
-        }
+        if (!ChainLoops(capNext_, starts, loops))
+            return false;
         const std::size_t first = faces.size();
         if (!GroupLoops(mesh_.points, std::move(loops), normal_, faces))
             return false;
@@ -212,6 +201,10 @@ class Clipper {
 };
 
 } // namespace
+
+HalfSpace FacePlane(const PolyMesh& mesh, const MeshFace& face, int originBase) {
+    return {face.normal, face.normal.Dot(mesh.points[face.loops[0][0]]), originBase + face.origin};
+}
 
 ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half) {
     return Clipper(mesh, half).Run();

@@ -12,6 +12,9 @@ struct HalfSpace {
     int origin = -1; // given to the faces that close a cut
 };
 
+// The half-space behind face of mesh; origin is originBase plus the face's origin.
+HalfSpace FacePlane(const PolyMesh& mesh, const MeshFace& face, int originBase);
+
 enum class ClipOutcome {
     Kept,      // the solid lies inside (or on) the half-space
     Cut,       // part was cut away and the cut closed by new faces

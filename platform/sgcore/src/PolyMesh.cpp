@@ -1,5 +1,7 @@
 #include "PolyMesh.h"
 
+#include "EdgeKey.h"
+
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_Line.hxx>
@@ -29,19 +31,16 @@ double LoopArea(const std::vector<gp_XYZ>& points, const std::vector<int>& loop,
     return sum.Dot(normal);
 }
 
+Plane2D::Plane2D(const gp_XYZ& normal) {
+    const gp_XYZ seed = std::abs(normal.X()) < 0.6 ? gp_XYZ(1, 0, 0) : gp_XYZ(0, 1, 0);
+    u = normal.Crossed(seed).Normalized();
+    v = normal.Crossed(u);
+}
+
 namespace {
 
 // Loops smaller than this (twice the area, square metres) are degenerate.
 constexpr double kMinTwiceArea = 1e-10;
-
-struct Plane2D {
-    gp_XYZ u, v;
-    explicit Plane2D(const gp_XYZ& normal) {
-        const gp_XYZ seed = std::abs(normal.X()) < 0.6 ? gp_XYZ(1, 0, 0) : gp_XYZ(0, 1, 0);
-        u = normal.Crossed(seed).Normalized();
-        v = normal.Crossed(u);
-    }
-};
 
 bool Inside(const std::vector<gp_XYZ>& points, const std::vector<int>& loop, const Plane2D& plane,
             const gp_XYZ& p) {
@@ -54,11 +53,6 @@ bool Inside(const std::vector<gp_XYZ>& points, const std::vector<int>& loop, con
             inside = !inside;
     }
     return inside;
-}
-
-std::uint64_t EdgeKey(int a, int b) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-           static_cast<std::uint32_t>(b);
 }
 
 bool IsLine(const TopoDS_Edge& edge) {
@@ -115,6 +109,43 @@ bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>
     return true;
 }
 
+bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>& starts,
+                std::vector<std::vector<int>>& out) {
+    std::unordered_map<int, char> done;
+    for (int first : starts) {
+        if (done.count(first))
+            continue;
+        std::vector<int> loop;
+        int at = first;
+        while (!done.count(at)) {
+            done.emplace(at, 1);
+            loop.push_back(at);
+            auto found = next.find(at);
+            if (found == next.end())
+                return false;
+            at = found->second;
+        }
+        if (at != first)
+            return false;
+        out.push_back(std::move(loop));
+    }
+    return true;
+}
+
+bool ClosedAndOriented(const PolyMesh& mesh) {
+    std::unordered_map<std::uint64_t, int> directed;
+    for (const MeshFace& face : mesh.faces)
+        for (const std::vector<int>& loop : face.loops)
+            for (std::size_t i = 0; i < loop.size(); ++i)
+                if (++directed[DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()])] != 1)
+                    return false;
+    for (const auto& entry : directed)
+        if (!directed.count(DirectedEdgeKey(static_cast<int>(entry.first & 0xffffffffu),
+                                            static_cast<int>(entry.first >> 32))))
+            return false;
+    return true;
+}
+
 bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
     if (shape.IsNull())
         return false;
@@ -126,7 +157,6 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
     for (int i = 1; i <= vertices.Extent(); ++i)
         mesh.points.push_back(BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))).XYZ());
 
-    std::unordered_map<std::uint64_t, int> directed;
     for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
         const TopoDS_Face& face = TopoDS::Face(it.Current());
         TopLoc_Location location;
@@ -143,12 +173,10 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
         std::vector<std::vector<int>> loops;
         for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
             std::vector<int> loop;
-            int edges = 0;
             for (BRepTools_WireExplorer e(TopoDS::Wire(w.Current()), face); e.More(); e.Next()) {
                 if (!IsLine(e.Current()))
                     return false;
                 loop.push_back(vertices.FindIndex(e.CurrentVertex()) - 1);
-                ++edges;
             }
             std::vector<int> sorted = loop;
             std::sort(sorted.begin(), sorted.end());
@@ -177,23 +205,12 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
                 return false;
             if ((area[i] > 0.0) != (i == 0))
                 std::reverse(loops[i].begin(), loops[i].end());
-            for (std::size_t k = 0; k < loops[i].size(); ++k) {
-                const int a = loops[i][k], b = loops[i][(k + 1) % loops[i].size()];
-                if (++directed[EdgeKey(a, b)] != 1)
-                    return false;
-            }
         }
         meshFace.loops = std::move(loops);
         mesh.faces.push_back(std::move(meshFace));
     }
-    if (mesh.faces.size() < 4)
+    if (mesh.faces.size() < 4 || !ClosedAndOriented(mesh))
         return false;
-    for (const auto& entry : directed) {
-        const int a = static_cast<int>(entry.first >> 32);
-        const int b = static_cast<int>(entry.first & 0xffffffffu);
-        if (directed.count(EdgeKey(b, a)) == 0)
-            return false;
-    }
     std::vector<int> all(mesh.faces.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         all[i] = static_cast<int>(i);

@@ -4,6 +4,7 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_XYZ.hxx>
 
+#include <unordered_map>
 #include <vector>
 
 namespace sgkernel {
@@ -26,11 +27,26 @@ struct PolyMesh {
 double LoopArea(const std::vector<gp_XYZ>& points, const std::vector<int>& loop,
                 const gp_XYZ& normal);
 
+// Two axes of the plane through the origin with the given unit normal; u, v,
+// normal are right-handed.
+struct Plane2D {
+    gp_XYZ u, v;
+    explicit Plane2D(const gp_XYZ& normal);
+};
+
 // Sorts loops of one plane into faces: each counter-clockwise loop an outline,
 // each clockwise loop a hole of the smallest outline around it. False when a
 // loop has no area or a hole has no outline.
 bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>> loops,
                 const gp_XYZ& normal, std::vector<MeshFace>& out);
+
+// Follows next from each start not yet taken into closed loops. False when a
+// run stops short or closes on a point other than its start.
+bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>& starts,
+                std::vector<std::vector<int>>& out);
+
+// Every edge run once in each direction.
+bool ClosedAndOriented(const PolyMesh& mesh);
 
 // Reads a shape bounded by planar faces with straight edges. False for any
 // other shape, and unless every edge joins exactly two faces in opposite

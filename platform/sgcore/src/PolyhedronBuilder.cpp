@@ -1,5 +1,6 @@
 #include "PolyhedronBuilder.h"
 
+#include "EdgeKey.h"
 #include "VertexPool.h"
 
 #include "sgCore.h"
@@ -46,12 +47,6 @@ struct EdgeUse {
     bool forward[2] = {false, false};
     int index = -1;
 };
-
-std::uint64_t EdgeKey(int a, int b) {
-    const auto lo = static_cast<std::uint64_t>(std::min(a, b));
-    const auto hi = static_cast<std::uint64_t>(std::max(a, b));
-    return (hi << 32) | lo;
-}
 
 enum class JoinResult { Done, NeedsSewing, Failed };
 
@@ -151,7 +146,7 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, TopoD
             }
         }
         const double volume = SignedVolume(faces, shells[shell], pts);
-        if (!(std::abs(volume) > 1e-12))
+        if (!(std::abs(volume) > kMinVolume))
             return JoinResult::Failed;
         if (volume < 0.0)
             for (int f : shells[shell])

@@ -1,18 +1,13 @@
 #include "PrismSectors.h"
 
-#include <algorithm>
+#include "EdgeKey.h"
+
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
 namespace sgkernel {
 namespace {
-
-std::uint64_t EdgeKey(int a, int b) {
-    const auto lo = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b)));
-    const auto hi = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::max(a, b)));
-    return (hi << 32) | lo;
-}
 
 struct Point2D {
     double x, y;
@@ -31,10 +26,6 @@ bool ConvexQuad(const Point2D& a, const Point2D& b, const Point2D& c, const Poin
             return false;
     }
     return true;
-}
-
-HalfSpace FacePlane(const PolyMesh& mesh, const MeshFace& face, int originBase) {
-    return {face.normal, face.normal.Dot(mesh.points[face.loops[0][0]]), originBase + face.origin};
 }
 
 HalfSpace Reversed(const HalfSpace& h) {
@@ -97,14 +88,12 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
             return false;
 
     // The top's corners in its own plane, counter-clockwise.
-    const gp_XYZ seed = std::abs(top.normal.X()) < 0.6 ? gp_XYZ(1, 0, 0) : gp_XYZ(0, 1, 0);
-    const gp_XYZ u = top.normal.Crossed(seed).Normalized();
-    const gp_XYZ v = top.normal.Crossed(u);
+    const Plane2D plane(top.normal);
     const gp_XYZ origin = prism.points[loop[0]];
     std::vector<Point2D> p(n);
     for (int i = 0; i < n; ++i) {
         const gp_XYZ rel = prism.points[loop[i]] - origin;
-        p[i] = {rel.Dot(u), rel.Dot(v)};
+        p[i] = {rel.Dot(plane.u), rel.Dot(plane.v)};
     }
     const int m = n / 2;
     int start = -1;

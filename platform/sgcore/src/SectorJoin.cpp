@@ -1,5 +1,6 @@
 #include "SectorJoin.h"
 
+#include "EdgeKey.h"
 #include "VertexPool.h"
 
 #include <algorithm>
@@ -14,11 +15,6 @@ namespace {
 // A point this close to a plane between sectors was put there by the cut.
 constexpr double kOnBetween = 1e-7;
 
-std::uint64_t DirectedKey(int a, int b) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-           static_cast<std::uint32_t>(b);
-}
-
 struct FaceGroup {
     gp_XYZ normal;
     std::vector<std::vector<int>> loops; // every loop of every part
@@ -31,38 +27,20 @@ bool MergeLoops(const std::vector<std::vector<int>>& loops, std::vector<std::vec
     std::unordered_map<std::uint64_t, int> directed;
     for (const std::vector<int>& loop : loops)
         for (std::size_t i = 0; i < loop.size(); ++i)
-            if (++directed[DirectedKey(loop[i], loop[(i + 1) % loop.size()])] != 1)
+            if (++directed[DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()])] != 1)
                 return false;
     std::unordered_map<int, int> next;
     std::vector<int> starts;
     for (const std::vector<int>& loop : loops)
         for (std::size_t i = 0; i < loop.size(); ++i) {
             const int a = loop[i], b = loop[(i + 1) % loop.size()];
-            if (directed.count(DirectedKey(b, a)))
+            if (directed.count(DirectedEdgeKey(b, a)))
                 continue;
             if (!next.emplace(a, b).second)
                 return false;
             starts.push_back(a);
         }
-    std::unordered_map<int, char> done;
-    for (int first : starts) {
-        if (done.count(first))
-            continue;
-        std::vector<int> loop;
-        int at = first;
-        while (!done.count(at)) {
-            done.emplace(at, 1);
-            loop.push_back(at);
-            auto found = next.find(at);
-            if (found == next.end())
-                return false;
-            at = found->second;
-        }
-        if (at != first)
-            return false;
-        out.push_back(std::move(loop));
-    }
-    return true;
+    return ChainLoops(next, starts, out);
 }
 
 } // namespace
