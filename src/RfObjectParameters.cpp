@@ -28,16 +28,34 @@ GS::UniString BoundedText(const char16_t* text, std::size_t maxUnits) {
 }
 
 // Replaces the record's array handle contents by `bytes` bytes.
-bool ResizeArray(API_AddParType& param, int64_t bytes) {
+GSErrCode ResizeArray(API_AddParType& param, int64_t bytes) {
     if (param.value.array == nullptr) {
         param.value.array = HostNewHandle(bytes);
-        return param.value.array != nullptr;
+        return param.value.array != nullptr ? NoError : APIERR_MEMFULL;
     }
-    return HostResizeHandle(param.value.array, bytes) == NoError &&
-           HostHandleSize(param.value.array) >= bytes;
+    const GSErrCode err = HostResizeHandle(param.value.array, bytes);
+    if (err != NoError)
+        return err;
+    return HostHandleSize(param.value.array) >= bytes ? NoError : APIERR_MEMFULL;
+}
+
+int64_t ArrayBytes(const API_AddParType& param) {
+    return param.value.array == nullptr ? 0 : HostHandleSize(param.value.array);
 }
 
 } // namespace
+
+ParamKind KindOf(const API_AddParType& param) {
+    const bool text = param.typeID == APIParT_CString;
+    switch (param.typeMod) {
+    case API_ParSimple:
+        return text ? ParamKind::Text : ParamKind::Number;
+    case API_ParArray:
+        return text ? ParamKind::TextArray : ParamKind::NumberArray;
+    default:
+        return ParamKind::Unknown;
+    }
+}
 
 int64_t ParamCount(const HostElementMemo& memo) {
     return HostHandleSize(memo.params) / static_cast<int64_t>(sizeof(API_AddParType));
@@ -56,97 +74,59 @@ bool NameIs(const API_AddParType& param, const char* name) {
 
 namespace {
 
-// Calls visit on every record named `name`, in order; true when visit took
-// at least one of them.
-template <class Visit>
-bool VisitNamed(const HostElementMemo& memo, const char* name, Visit&& visit) {
-    bool found = false;
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
-        API_AddParType& param = ParamAt(memo, i);
-        if (NameIs(param, name) && visit(param))
-            found = true;
-    }
-    return found;
-}
-
-// Stores `bytes` bytes of data as the array of every record named `name`;
-// false as soon as one record's handle cannot take them.
-bool WriteArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
-                const void* data, int64_t bytes) {
-    bool found = false;
+// The records named `name`, in order, when every one of them holds `kind`.
+GSErrCode RecordsOfKind(const HostElementMemo& memo, const char* name, ParamKind kind,
+                        std::vector<API_AddParType*>* records) {
+    records->clear();
     for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
         API_AddParType& param = ParamAt(memo, i);
         if (!NameIs(param, name))
             continue;
-        if (!ResizeArray(param, bytes))
-            return false;
-        param.dim1 = rows;
-        param.dim2 = columns;
-        if (bytes > 0)
-            std::memcpy(*param.value.array, data, bytes);
-        found = true;
+        if (KindOf(param) != kind)
+            return ParamRefused;
+        records->push_back(&param);
     }
-    return found;
+    return records->empty() ? ParamMissing : NoError;
 }
 
-} // namespace
-
-bool ReadNumber(const HostElementMemo& memo, const char* name, double* value) {
-    return VisitNamed(memo, name, [&](const API_AddParType& param) {
-        *value = param.value.real;
-        return true;
-    });
+// Decodes every record named `name` with decode(record, &result); the last
+// result is stored in *value only when all of them could be decoded.
+template <class Value, class Decode>
+GSErrCode ReadAll(const HostElementMemo& memo, const char* name, ParamKind kind, Value* value,
+                  Decode&& decode) {
+    std::vector<API_AddParType*> records;
+    const GSErrCode err = RecordsOfKind(memo, name, kind, &records);
+    if (err != NoError)
+        return err;
+    Value result{};
+    for (const API_AddParType* param : records)
+        if (!decode(*param, &result))
+            return ParamRefused;
+    *value = std::move(result);
+    return NoError;
 }
 
-bool ReadFlag(const HostElementMemo& memo, const char* name, bool* value) {
-    double number = 0.0;
-    if (!ReadNumber(memo, name, &number))
+bool DecodeNumberArray(const API_AddParType& param, NumberArray* value) {
+    const int64_t cells = CellCount(param.dim1, param.dim2);
+    if (cells < 0 || cells > ArrayBytes(param) / static_cast<int64_t>(sizeof(double)))
         return false;
-    *value = number > FlagThreshold;
+    value->rows = param.dim1;
+    value->columns = param.dim2;
+    value->values.assign(cells, 0.0);
+    if (cells > 0)
+        std::memcpy(value->values.data(), *param.value.array, cells * sizeof(double));
     return true;
 }
 
-bool ReadText(const HostElementMemo& memo, const char* name, char* text, std::size_t size) {
-    if (size == 0)
+bool DecodeTextArray(const API_AddParType& param, TextArray* value) {
+    const int64_t cells = CellCount(param.dim1, param.dim2);
+    const int64_t units = ArrayBytes(param) / static_cast<int64_t>(sizeof(char16_t));
+    // Every cell takes at least its terminator.
+    if (cells < 0 || cells > units)
         return false;
-    return VisitNamed(memo, name, [&](const API_AddParType& param) {
-        const std::string narrow =
-            BoundedText(param.value.uStr, API_UAddParStrLen).ToCStr(CC_Default);
-        const std::size_t len = std::min(narrow.size(), size - 1);
-        std::memcpy(text, narrow.data(), len);
-        text[len] = '\0';
-        return true;
-    });
-}
-
-bool ReadNumberArray(const HostElementMemo& memo, const char* name, NumberArray* value) {
-    return VisitNamed(memo, name, [&](const API_AddParType& param) {
-        const int64_t cells = CellCount(param.dim1, param.dim2);
-        if (cells < 0)
-            return false;
-        const int64_t held =
-            HostHandleSize(param.value.array) / static_cast<int64_t>(sizeof(double));
-        if (cells > held)
-            return false;
-        value->rows = param.dim1;
-        value->columns = param.dim2;
-        value->values.assign(cells, 0.0);
-        if (cells > 0)
-            std::memcpy(value->values.data(), *param.value.array, cells * sizeof(double));
-        return true;
-    });
-}
-
-bool ReadTextArray(const HostElementMemo& memo, const char* name, TextArray* value) {
-    return VisitNamed(memo, name, [&](const API_AddParType& param) {
-        const int64_t cells = CellCount(param.dim1, param.dim2);
-        if (cells < 0)
-            return false;
-        const int64_t units =
-            HostHandleSize(param.value.array) / static_cast<int64_t>(sizeof(char16_t));
-        const char16_t* text =
-            cells > 0 ? reinterpret_cast<const char16_t*>(*param.value.array) : nullptr;
-        std::vector<GS::UniString> read;
+    std::vector<GS::UniString> read;
+    if (cells > 0) {
+        const char16_t* text = reinterpret_cast<const char16_t*>(*param.value.array);
         int64_t pos = 0;
         for (int64_t c = 0; c < cells; ++c) {
             int64_t end = pos;
@@ -157,52 +137,121 @@ bool ReadTextArray(const HostElementMemo& memo, const char* name, TextArray* val
             read.emplace_back(text + pos, static_cast<std::size_t>(end - pos));
             pos = end + 1;
         }
-        value->rows = param.dim1;
-        value->columns = param.dim2;
-        value->cells = std::move(read);
-        return true;
-    });
+    }
+    value->rows = param.dim1;
+    value->columns = param.dim2;
+    value->cells = std::move(read);
+    return true;
 }
 
-bool WriteNumber(HostElementMemo& memo, const char* name, double value) {
-    return VisitNamed(memo, name, [&](API_AddParType& param) {
-        param.value.real = value;
-        return true;
-    });
+// Stores `bytes` bytes of data as the array of every record named `name`.
+GSErrCode WriteArray(HostElementMemo& memo, const char* name, ParamKind kind, int32_t rows,
+                     int32_t columns, const void* data, int64_t bytes) {
+    std::vector<API_AddParType*> records;
+    const GSErrCode err = RecordsOfKind(memo, name, kind, &records);
+    if (err != NoError)
+        return err;
+    for (API_AddParType* param : records) {
+        const GSErrCode resized = ResizeArray(*param, bytes);
+        if (resized != NoError)
+            return resized;
+        param->dim1 = rows;
+        param->dim2 = columns;
+        if (bytes > 0)
+            std::memcpy(*param->value.array, data, bytes);
+    }
+    return NoError;
 }
 
-bool WriteText(HostElementMemo& memo, const char* name, const char* text8) {
+} // namespace
+
+GSErrCode ReadNumber(const HostElementMemo& memo, const char* name, double* value) {
+    return ReadAll(memo, name, ParamKind::Number, value,
+                   [](const API_AddParType& param, double* result) {
+                       *result = param.value.real;
+                       return true;
+                   });
+}
+
+GSErrCode ReadFlag(const HostElementMemo& memo, const char* name, bool* value) {
+    double number = 0.0;
+    const GSErrCode err = ReadNumber(memo, name, &number);
+    if (err == NoError)
+        *value = number > FlagThreshold;
+    return err;
+}
+
+GSErrCode ReadText(const HostElementMemo& memo, const char* name, char* text, std::size_t size) {
+    if (size == 0)
+        return APIERR_BADPARS;
+    std::string narrow;
+    const GSErrCode err = ReadAll(
+        memo, name, ParamKind::Text, &narrow, [](const API_AddParType& param, std::string* result) {
+            *result = BoundedText(param.value.uStr, API_UAddParStrLen).ToCStr(CC_Default);
+            return true;
+        });
+    if (err != NoError)
+        return err;
+    const std::size_t len = std::min(narrow.size(), size - 1);
+    std::memcpy(text, narrow.data(), len);
+    text[len] = '\0';
+    return NoError;
+}
+
+GSErrCode ReadNumberArray(const HostElementMemo& memo, const char* name, NumberArray* value) {
+    return ReadAll(memo, name, ParamKind::NumberArray, value, DecodeNumberArray);
+}
+
+GSErrCode ReadTextArray(const HostElementMemo& memo, const char* name, TextArray* value) {
+    return ReadAll(memo, name, ParamKind::TextArray, value, DecodeTextArray);
+}
+
+GSErrCode WriteNumber(HostElementMemo& memo, const char* name, double value) {
+    std::vector<API_AddParType*> records;
+    const GSErrCode err = RecordsOfKind(memo, name, ParamKind::Number, &records);
+    if (err != NoError)
+        return err;
+    for (API_AddParType* param : records)
+        param->value.real = value;
+    return NoError;
+}
+
+GSErrCode WriteText(HostElementMemo& memo, const char* name, const char* text8) {
+    std::vector<API_AddParType*> records;
+    const GSErrCode err = RecordsOfKind(memo, name, ParamKind::Text, &records);
+    if (err != NoError)
+        return err;
     const GS::UniString wide(text8, CC_Default);
     const char16_t* units = wide.ToUStr();
     const std::size_t len = std::min<std::size_t>(wide.GetLength(), API_UAddParStrLen - 1);
-    return VisitNamed(memo, name, [&](API_AddParType& param) {
-        std::memset(param.value.uStr, 0, sizeof(param.value.uStr));
-        std::memcpy(param.value.uStr, units, len * sizeof(char16_t));
-        return true;
-    });
+    for (API_AddParType* param : records) {
+        std::memset(param->value.uStr, 0, sizeof(param->value.uStr));
+        std::memcpy(param->value.uStr, units, len * sizeof(char16_t));
+    }
+    return NoError;
 }
 
-bool WriteNumberArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
-                      const double* values) {
+GSErrCode WriteNumberArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
+                           const double* values) {
     const int64_t cells = CellCount(rows, columns);
-    if (cells < 0)
-        return false;
-    return WriteArray(memo, name, rows, columns, values,
+    if (cells < 0 || (cells > 0 && values == nullptr))
+        return APIERR_BADPARS;
+    return WriteArray(memo, name, ParamKind::NumberArray, rows, columns, values,
                       cells * static_cast<int64_t>(sizeof(double)));
 }
 
-bool WriteTextArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
-                    const std::vector<std::string>& texts8) {
+GSErrCode WriteTextArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
+                         const std::vector<std::string>& texts8) {
     const int64_t cells = CellCount(rows, columns);
     if (cells < 0 || static_cast<int64_t>(texts8.size()) != cells)
-        return false;
+        return APIERR_BADPARS;
     std::u16string packed;
     for (const std::string& text : texts8) {
         const GS::UniString wide(text.c_str(), CC_Default);
         packed.append(wide.ToUStr(), wide.GetLength());
         packed.push_back(u'\0');
     }
-    return WriteArray(memo, name, rows, columns, packed.data(),
+    return WriteArray(memo, name, ParamKind::TextArray, rows, columns, packed.data(),
                       static_cast<int64_t>(packed.size() * sizeof(char16_t)));
 }
 

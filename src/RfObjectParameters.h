@@ -30,6 +30,18 @@ struct TextArray {
     std::vector<GS::UniString> cells; // row by row
 };
 
+// What a record holds: its typeMod says single value or array, its typeID
+// text or number.
+enum class ParamKind { Number, Text, NumberArray, TextArray, Unknown };
+ParamKind KindOf(const API_AddParType& param);
+
+// Readers and writers answer NoError, or one of these.
+// No record has that name.
+constexpr GSErrCode ParamMissing = APIERR_BADID;
+// A record of that name holds another kind of value, or an array that its
+// handle cannot hold; nothing has been read or written.
+constexpr GSErrCode ParamRefused = APIERR_BADPARS;
+
 // The number of whole parameter records in the memo.
 int64_t ParamCount(const HostElementMemo& memo);
 API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index);
@@ -37,23 +49,23 @@ API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index);
 // Exact, case-sensitive comparison of a record's name.
 bool NameIs(const API_AddParType& param, const char* name);
 
-// Readers walk the records in order and apply every match, so the last one
-// wins. They answer whether a record of that name was read; otherwise the
-// value keeps what it held.
-bool ReadNumber(const HostElementMemo& memo, const char* name, double* value);
-bool ReadFlag(const HostElementMemo& memo, const char* name, bool* value);
-bool ReadText(const HostElementMemo& memo, const char* name, char* text, std::size_t size);
-// Arrays whose handle holds less than their dimensions say are not read.
-bool ReadNumberArray(const HostElementMemo& memo, const char* name, NumberArray* value);
-bool ReadTextArray(const HostElementMemo& memo, const char* name, TextArray* value);
+// Readers take every record of that name in order, so the last one wins.
+// When none is there, or one of them cannot be read, the value keeps what
+// it held.
+GSErrCode ReadNumber(const HostElementMemo& memo, const char* name, double* value);
+GSErrCode ReadFlag(const HostElementMemo& memo, const char* name, bool* value);
+GSErrCode ReadText(const HostElementMemo& memo, const char* name, char* text, std::size_t size);
+GSErrCode ReadNumberArray(const HostElementMemo& memo, const char* name, NumberArray* value);
+GSErrCode ReadTextArray(const HostElementMemo& memo, const char* name, TextArray* value);
 
-// Writers change every record of that name and answer whether there was one.
-bool WriteNumber(HostElementMemo& memo, const char* name, double value);
-bool WriteText(HostElementMemo& memo, const char* name, const char* text8);
-bool WriteNumberArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
-                      const double* values);
-bool WriteTextArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
-                    const std::vector<std::string>& texts8);
+// Writers change every record of that name, or none when one of them holds
+// another kind of value.
+GSErrCode WriteNumber(HostElementMemo& memo, const char* name, double value);
+GSErrCode WriteText(HostElementMemo& memo, const char* name, const char* text8);
+GSErrCode WriteNumberArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
+                           const double* values);
+GSErrCode WriteTextArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
+                         const std::vector<std::string>& texts8);
 
 // Hands the element and its memo back to the host with every field.
 GSErrCode ChangeObject(const HostElementRecord& element, const HostElementMemo& memo);

@@ -64,6 +64,7 @@ class ProcessWindow {
 };
 
 // The version range the object admits; the first record of a name counts.
+// A record that does not hold a number counts as absent.
 void ReadVersionRange(const API_Guid& guid, int32_t* minVersion, int32_t* maxVersion) {
     *minVersion = AbsentMinVersion;
     *maxVersion = AbsentMaxVersion;
@@ -71,6 +72,8 @@ void ReadVersionRange(const API_Guid& guid, int32_t* minVersion, int32_t* maxVer
     HostGetElementMemo(&guid, memo.Get(), APIMemoMask_All);
     for (int64_t i = RfObjectParameters::ParamCount(*memo) - 1; i >= 0; --i) {
         const API_AddParType& param = RfObjectParameters::ParamAt(*memo, i);
+        if (RfObjectParameters::KindOf(param) != RfObjectParameters::ParamKind::Number)
+            continue;
         if (RfObjectParameters::NameIs(param, "minApiVersion"))
             *minVersion = TruncateToInt32(param.value.real, AbsentMinVersion);
         else if (RfObjectParameters::NameIs(param, "maxApiVersion"))
@@ -119,7 +122,7 @@ GSErrCode PrepareSelectedObjects() {
         HostElementRecord elem{};
         elem.header.guid = guid;
         if (HostGoodies(FourCC("NTOE"), &elem) != NoError)
-            return NoError;
+            continue; // unreadable, like an element that cannot be fetched
         if (elem.header.typeID != API_ObjectID)
             continue;
         elem = HostElementRecord{};

@@ -12,7 +12,9 @@ GSErrCode ToggleSuspendGroups() {
 
 SuspendGroupsOn::SuspendGroupsOn() {
     bool on = false;
-    HostEnvironment(FourCC("ISSG"), &on);
+    // Without an answer the setting is left as the user has it.
+    if (HostEnvironment(FourCC("ISSG"), &on) != NoError)
+        return;
     if (!on)
         switchedOn_ = ToggleSuspendGroups() == NoError;
 }

@@ -1,5 +1,6 @@
 // Switches the host's "suspend groups" on for the time of a command and
-// back off afterwards when it was off before.
+// back off afterwards when it was off before; leaves it alone when the host
+// cannot tell its state.
 #pragma once
 
 class SuspendGroupsOn {

@@ -1,7 +1,12 @@
 #include "AddonHost.h"
 #include "AssociativeUpdateDouble.h"
 
+#include "host/HostServices.h"
 #include "vasalas/EntryPoints.h"
+#include "vasalas/PaletteIdentity.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,18 +37,50 @@ TEST_P(ElementEventTest, ReachesGenerationByItsCode) {
     EXPECT_EQ(deletes, GetParam().deletes);
 }
 
-TEST_P(ElementEventTest, ThePlugInAnswersEveryEventWithoutTouchingTheModel) {
+// The host's events are delivered to this program's handler, whose calls into
+// generation are recorded; the plug-in's own handlers come back afterwards.
+class HostElementEventTest : public ElementEventTest {
+  protected:
+    void SetUp() override {
+        ElementEventTest::SetUp();
+        ASSERT_EQ(HostCatchElementEvents(ElementEventHandler), NoError);
+        LinkedCalls().clear();
+    }
+    void TearDown() override {
+        HostUnregisterModelessWindow(PaletteRefId);
+        EXPECT_EQ(host().EntryRecord().initialize(host().Token()), NoError);
+        ElementEventTest::TearDown();
+    }
+};
+
+TEST_P(HostElementEventTest, ReachGenerationByTheirCode) {
     const API_Guid wall = project().AddElement(API_WallID);
     EXPECT_EQ(host().SendElementEvent(GetParam().code, wall), NoError);
-    EXPECT_TRUE(journal().elementChanges.empty());
+    std::vector<LinkedCall::Kind> expected(GetParam().updates, LinkedCall::Update);
+    expected.insert(expected.end(), GetParam().deletes, LinkedCall::Delete);
+    std::vector<LinkedCall::Kind> kinds;
+    for (const LinkedCall& call : LinkedCalls()) {
+        EXPECT_EQ(call.guid, wall);
+        kinds.push_back(call.kind);
+    }
+    EXPECT_EQ(kinds, expected);
     EXPECT_TRUE(journal().reports.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ElementEventTest,
-                         ::testing::Values(EventCase{3, 1, 0}, EventCase{4, 1, 0},
-                                           EventCase{5, 0, 1}, EventCase{1, 0, 0},
-                                           EventCase{2, 0, 0}, EventCase{6, 0, 0},
-                                           EventCase{0, 0, 0}, EventCase{-1, 0, 0}));
+TEST_F(HostElementEventTest, AFailingUpdateIsAnsweredToTheHost) {
+    const API_Guid wall = project().AddElement(API_WallID);
+    ThrowOnNextLinkedCall("linked objects unreadable");
+    EXPECT_EQ(host().SendElementEvent(3, wall), APIERR_GENERAL);
+    EXPECT_TRUE(LinkedCalls().empty());
+    EXPECT_EQ(journal().ReportTexts(),
+              (std::vector<std::string>{"Unexpected error: linked objects unreadable"}));
+}
+
+const EventCase EventCases[] = {{3, 1, 0}, {4, 1, 0}, {5, 0, 1}, {1, 0, 0},
+                                {2, 0, 0}, {6, 0, 0}, {0, 0, 0}, {-1, 0, 0}};
+
+INSTANTIATE_TEST_SUITE_P(Codes, ElementEventTest, ::testing::ValuesIn(EventCases));
+INSTANTIATE_TEST_SUITE_P(Codes, HostElementEventTest, ::testing::ValuesIn(EventCases));
 
 TEST_F(AddonTest, AnExceptionInAHandlerIsReportedAndStaysInside) {
     ThrowOnNextLinkedCall("linked objects unreadable");

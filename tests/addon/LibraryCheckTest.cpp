@@ -212,20 +212,72 @@ TEST_F(LibraryCheckTest, CancelStopsWithoutAMessage) {
     EXPECT_EQ(journal().scriptRuns.size(), 1u);
 }
 
-// An element whose type cannot be told ends the pass: what follows is not examined.
-TEST_F(LibraryCheckTest, AnUnknownElementTypeEndsThePassWithSuccess) {
+struct UnknownTypeCase {
+    const char* label;
+    bool outdatedFirst; // else the current object comes first
+    GSErrCode answer;
+};
+
+class UnknownTypeTest : public LibraryCheckTest,
+                        public ::testing::WithParamInterface<UnknownTypeCase> {};
+
+// The first entry's type cannot be told: it is skipped and the second one is
+// examined.
+TEST_P(UnknownTypeTest, SkipsThatEntryAndChecksTheRest) {
+    const UnknownTypeCase& c = GetParam();
     const API_Guid current =
         AddRebar({Param::Number("minApiVersion", 312), Param::Number("maxApiVersion", 312)});
     const API_Guid outdated =
         AddRebar({Param::Number("minApiVersion", 200), Param::Number("maxApiVersion", 200)});
-    project().Select({current, outdated});
-    host().faults().Inject("Goodies:NTOE", 2, APIERR_BADID);
-    EXPECT_EQ(PrepareSelectedObjects(), NoError);
-    EXPECT_TRUE(journal().reports.empty());
+    const std::vector<API_Guid> order = c.outdatedFirst ? std::vector<API_Guid>{outdated, current}
+                                                        : std::vector<API_Guid>{current, outdated};
+    project().Select(order);
+    host().faults().Inject("Goodies:NTOE", 1, APIERR_BADID);
+
+    EXPECT_EQ(PrepareSelectedObjects(), c.answer);
+    if (c.answer == NoError)
+        EXPECT_TRUE(journal().reports.empty());
+    else
+        EXPECT_EQ(journal().ReportTexts(),
+                  (std::vector<std::string>{
+                      "Version number of the AddOn and the Library is not the same!"}));
     ASSERT_EQ(journal().scriptRuns.size(), 1u);
-    EXPECT_EQ(journal().scriptRuns[0].guid, current);
+    EXPECT_EQ(journal().scriptRuns[0].guid, order[1]);
     ASSERT_EQ(journal().processWindows.size(), 1u);
     EXPECT_TRUE(journal().processWindows[0].closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, UnknownTypeTest,
+                         ::testing::Values(UnknownTypeCase{"outdatedAfterUnknown", false,
+                                                           APIERR_GENERAL},
+                                           UnknownTypeCase{"outdatedIsUnknown", true, NoError}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A version held as text is no number: the object counts as having none.
+TEST_F(LibraryCheckTest, VersionsHeldAsTextAreNotTakenAsNumbers) {
+    const API_Guid textMin =
+        AddRebar({Param::Text("minApiVersion", "312"), Param::Number("maxApiVersion", 400)});
+    const API_Guid textMax =
+        AddRebar({Param::Number("minApiVersion", 300), Param::Text("maxApiVersion", "400")});
+    for (const API_Guid& rebar : {textMin, textMax}) {
+        journal().ClearEvents();
+        project().Select({rebar});
+        EXPECT_EQ(PrepareSelectedObjects(), APIERR_GENERAL);
+        EXPECT_EQ(journal().ReportTexts(),
+                  (std::vector<std::string>{
+                      "Version number of the AddOn and the Library is not the same!"}));
+    }
+}
+
+// Only the number records of a name count: a text record before them hides nothing.
+TEST_F(LibraryCheckTest, ANumberVersionBesideATextOneIsRead) {
+    const API_Guid rebar =
+        AddRebar({Param::Number("minApiVersion", 300), Param::Number("maxApiVersion", 400)});
+    auto& params = project().Find(rebar)->params;
+    params.insert(params.begin(), Param::Text("maxApiVersion", "400"));
+    project().Select({rebar});
+    EXPECT_EQ(PrepareSelectedObjects(), NoError);
+    EXPECT_TRUE(journal().reports.empty());
 }
 
 TEST_F(LibraryCheckTest, AFailingScriptIsReportedWithItsCode) {

@@ -1,5 +1,6 @@
 #include "AddonHost.h"
 
+#include "host/HostServices.h"
 #include "paletta/VasalasPaletta.h"
 #include "vasalas/EntryPoints.h"
 #include "vasalas/PaletteIdentity.h"
@@ -90,8 +91,41 @@ TEST_F(LoadingTest, EnvironmentCheckNamesTheAddOn) {
               "[morvex] Reinforcement for ArchiCAD v312");
     EXPECT_EQ(host().RegisterAnswer(), NoError);
     EXPECT_EQ(host().InitializeAnswer(), NoError);
-    EXPECT_GE(LoadJournal().keepInMemory.size(), 3u);
+    // Environment check, register interface and initialise each ask once.
+    EXPECT_EQ(LoadJournal().keepInMemory, (std::vector<bool>{true, true, true}));
 }
+
+struct KeepCase {
+    const char* callback;
+    GSErrCode (*call)(hostsim::Host& host); // answers NoError on success
+};
+
+class KeepInMemoryTest : public AddonTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(KeepInMemoryTest, TheCallbackKeepsThePlugInOnce) {
+    EXPECT_EQ(GetParam().call(host()), NoError);
+    EXPECT_EQ(journal().keepInMemory, (std::vector<bool>{true}));
+}
+
+GSErrCode CheckEnvironment(hostsim::Host& host) {
+    API_EnvirParams envir{};
+    envir.applicationID = 1;
+    return host.EntryRecord().checkEnvironment(&envir) == 2 ? NoError : APIERR_GENERAL;
+}
+GSErrCode RegisterInterface(hostsim::Host& host) {
+    return host.EntryRecord().registerInterface();
+}
+// Registers every handler and the palette window again.
+GSErrCode Initialise(hostsim::Host& host) {
+    HostUnregisterModelessWindow(PaletteRefId);
+    return host.EntryRecord().initialize(host.Token());
+}
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, KeepInMemoryTest,
+                         ::testing::Values(KeepCase{"checkEnvironment", CheckEnvironment},
+                                           KeepCase{"registerInterface", RegisterInterface},
+                                           KeepCase{"initialize", Initialise}),
+                         [](const auto& info) { return std::string(info.param.callback); });
 
 TEST_F(LoadingTest, EnvironmentOfAnotherApplicationIsRefused) {
     API_EnvirParams envir{};
@@ -149,9 +183,13 @@ TEST_P(InitialiseChainTest, StopsAtTheFirstFailure) {
     EXPECT_EQ(host().EntryRecord().initialize(host().Token()), code);
 
     const auto failingAt = std::find(chain.begin(), chain.end(), failing);
-    for (auto it = failingAt + 1; it != chain.end(); ++it)
-        EXPECT_EQ(host().faults().Calls(*it), 0) << *it;
-    EXPECT_EQ(journal().keepInMemory.size(), 1u);
+    for (auto it = chain.begin(); it <= failingAt; ++it)
+        EXPECT_GT(host().faults().Calls(*it), 0) << *it;
+    const auto notRun = std::count_if(chain.begin(), chain.end(), [&](const std::string& service) {
+        return host().faults().Calls(service) == 0;
+    });
+    EXPECT_EQ(notRun, GetParam().laterSteps);
+    EXPECT_EQ(journal().keepInMemory, (std::vector<bool>{true}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, InitialiseChainTest,
@@ -168,12 +206,15 @@ TEST(PaletteRefIdTest, SumOfTheFourWordsDropsTheCarry) {
     EXPECT_EQ(ComputePaletteRefId(GS::Guid(raw)), 2);
 }
 
+// The palette's GUID, word by word as this (little-endian) host stores it:
+// C7E2A9F4 + 4E835B1D + D4F06C9A + 571AE3B8 = 2 4271 5563, the carry dropped.
 TEST(PaletteRefIdTest, IsTheSumOfThePaletteGuid) {
-    uint32_t sum = 0;
-    for (uint32_t i = 0; i < 4; ++i)
-        sum += PaletteGuid.GetWord(i);
-    EXPECT_EQ(PaletteRefId, static_cast<int32_t>(sum));
-    EXPECT_FALSE(PaletteGuid.IsNull());
+    EXPECT_EQ(PaletteGuid, GS::Guid("{C7E2A9F4-5B1D-4E83-9A6C-F0D4B8E31A57}"));
+    EXPECT_EQ(PaletteGuid.GetWord(0), 0xC7E2A9F4u);
+    EXPECT_EQ(PaletteGuid.GetWord(1), 0x4E835B1Du);
+    EXPECT_EQ(PaletteGuid.GetWord(2), 0xD4F06C9Au);
+    EXPECT_EQ(PaletteGuid.GetWord(3), 0x571AE3B8u);
+    EXPECT_EQ(PaletteRefId, 0x42715563);
 }
 
 // Unloading waits three seconds; only these tests do it.

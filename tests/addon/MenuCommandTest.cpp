@@ -48,6 +48,21 @@ TEST_F(MenuCommandTest, SecondMenuLoadsTheLibraryOnceAndOpensThePalette) {
     EXPECT_TRUE(journal().reports.empty());
 }
 
+// Without an answer to the query the setting is not touched, whatever it is.
+class SuspendQueryFailsTest : public MenuCommandTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SuspendQueryFailsTest, LeavesTheSettingAlone) {
+    project().suspendGroups = GetParam();
+    host().faults().Inject("Environment:ISSG", 1, APIERR_GENERAL);
+    EXPECT_EQ(host().InvokeMenu(32510, 1), NoError);
+    EXPECT_TRUE(journal().suspendToggles.empty());
+    EXPECT_EQ(project().suspendGroups, GetParam());
+    EXPECT_TRUE(LibraryLoaded());
+    EXPECT_TRUE(PaletteShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAndOff, SuspendQueryFailsTest, ::testing::Bool());
+
 struct FailingLoadCase {
     int32_t menu;
     const char* failingService;
