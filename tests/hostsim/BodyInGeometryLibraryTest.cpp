@@ -158,6 +158,13 @@ TEST_F(BodyInGeometryLibraryTest, StraightWallWithWindowGivesItsLayer) {
             EXPECT_NEAR(length * 3 - 1.2, quolix_test::PolygonArea(layer, quolix_test::Plane::XZ),
                         1e-6);
         }
+    // A door is a notch: one loop.
+    WallShape wall = Wall(0, false);
+    wall.openings = {{0.5, 0.9, 0.0, 2.1}};
+    const quolix_test::AnswerPolygon layer = Layer(wall);
+    ASSERT_EQ(1u, layer.loops.size());
+    EXPECT_NEAR(length * 3 - 0.9 * 2.1, quolix_test::PolygonArea(layer, quolix_test::Plane::XZ),
+                1e-6);
 }
 
 // The library's ring runs counter-clockwise from the reference line's start,

@@ -36,6 +36,10 @@ namespace hostsim {
 
 // An opening cut through a wall: along the reference line from the wall's
 // begin point (for a curved wall, along its arc), and up from the wall's base.
+// It cuts through both long faces; one that reaches the base or the top (a
+// door) is a notch in the faces' outlines. Openings must lie within the wall,
+// keep apart from each other and not cut it through its whole height or
+// length.
 struct WallOpening {
     double begin = 0.0; // distance of its first jamb from the begin point
     double width = 0.0;
@@ -89,6 +93,10 @@ struct SlabShape {
     double thickness = 0.0;
 };
 
+// A roof plane: the top face is the plane through the pivot line at level;
+// the thickness is measured square to that plane (the bottom face lies
+// thickness / cos(slopeAngle) lower); the sides stand vertically on the plan
+// outline. slopeAngle lies in [0, pi/2).
 struct RoofShape {
     PlanPolygon outline;
     API_Coord pivotBegin{0, 0}; // the pivot (base) line
@@ -115,7 +123,9 @@ struct ElementBody {
     std::vector<API_Coord3D> normals;
 };
 
-// Facets used for one full turn of an arc.
+// Facets used for one full turn of an arc; an arc of any angle has at least
+// one. A curved wall's long faces are cut the same way, plus at the jambs of
+// its openings.
 constexpr int kArcFacetsPerTurn = 72;
 
 // Distance of the reference line from the outside face at the base (the
