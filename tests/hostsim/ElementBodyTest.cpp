@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -366,6 +367,68 @@ TEST(ElementBodyTest, RefusesOutlinesItCannotBuild) {
     roof.slopeAngle = 0.5;
     roof.pivotEnd = roof.pivotBegin;
     EXPECT_THROW(hostsim::RoofBody(roof), std::invalid_argument);
+}
+
+} // namespace
+
+namespace {
+
+// Random walls of every kind with openings anywhere they may lie (in slots
+// of their own along the wall, touching the base, the top or an end or not):
+// every body is closed and outward, a straight one of its exact volume.
+TEST(ElementBodyTest, RandomWallsAreClosed) {
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int n = 0; n < 300; ++n) {
+        WallShape w;
+        w.begin = {unit(random) * 10 - 5, unit(random) * 10 - 5};
+        const double direction = unit(random) * 2 * kPi, length = 1 + unit(random) * 6;
+        w.end = {w.begin.x + length * std::cos(direction),
+                 w.begin.y + length * std::sin(direction)};
+        w.thickness = 0.1 + unit(random) * 0.4;
+        w.height = 2 + unit(random) * 2;
+        w.baseLevel = unit(random) * 4 - 2;
+        w.refLineLocation = int(unit(random) * 6);
+        w.refLineOffset = unit(random) * w.thickness;
+        w.flipped = unit(random) < 0.5;
+        const bool curved = unit(random) < 0.4;
+        if (curved)
+            w.arcAngle = (unit(random) < 0.5 ? -1 : 1) * (0.2 + unit(random) * 2.5);
+        else if (unit(random) < 0.3)
+            w.slantAlpha = w.slantBeta = (75 + unit(random) * 30) * kDeg;
+        const double along =
+            curved ? length / (2 * std::sin(std::fabs(w.arcAngle) / 2)) * std::fabs(w.arcAngle)
+                   : length;
+        const int slots = 1 + int(unit(random) * 4);
+        double removed = 0;
+        int throughHoles = 0;
+        for (int s = 0; s < slots; ++s) {
+            if (unit(random) < 0.3)
+                continue;
+            const double slot = along / slots;
+            WallOpening o;
+            o.begin = s * slot + (unit(random) < 0.2 && s == 0 ? 0 : slot * 0.1);
+            o.width = s * slot + slot * (unit(random) < 0.2 && s == slots - 1 ? 1 : 0.9) - o.begin;
+            const double kind = unit(random);
+            o.sill = kind < 0.3 ? 0 : w.height * (0.1 + 0.3 * unit(random));
+            o.height = kind > 0.7 ? w.height - o.sill : w.height * (0.1 + 0.4 * unit(random));
+            if (o.begin <= 0 && o.begin + o.width >= along)
+                continue;
+            w.openings.push_back(o);
+            removed += o.width * o.height;
+            const bool inside = o.begin > 0 && o.begin + o.width < along - 1e-9 && o.sill > 0 &&
+                                o.sill + o.height < w.height - 1e-9;
+            throughHoles += inside ? 1 : 0;
+        }
+        SCOPED_TRACE(n);
+        const hostsim_test::BodyCheck check = hostsim_test::CheckBody(hostsim::WallBody(w));
+        ASSERT_EQ("", check.fault);
+        EXPECT_EQ(2 - 2 * throughHoles, check.euler);
+        EXPECT_GT(check.volume, 0);
+        if (!curved)
+            EXPECT_NEAR((along * w.height - removed) * w.thickness / std::sin(w.slantAlpha),
+                        check.volume, 1e-9);
+    }
 }
 
 } // namespace
