@@ -417,6 +417,9 @@ struct RoofPlane {
     double eaveZ = 0;
     double length = 6, slope = 4, thickness = 0.25;
     std::vector<Loop2> holes;
+    // When set: the roof plane's outline (along the baseline and up the slope)
+    // instead of the length x slope rectangle; its first corner starts the faces.
+    std::optional<Loop2> outline;
     double requestPitch = -1; // the "angle" written; the body's pitch when negative
     double startDepth = -1, endDepth = -1;
 };
@@ -429,7 +432,8 @@ inline picojson::object RoofRequestObject(const RoofPlane& roof) {
     const P3 N = Unit(Cross(O, up)) * (roof.possign ? 1.0 : -1.0);
     auto map = [&](double u, double v) { return Bs + P3{0, 0, roof.eaveZ} + O * u + up * v; };
     BodyWriter body;
-    AddPrism(body, Rect(0, 0, roof.length, roof.slope), roof.holes, map, N * -roof.thickness);
+    AddPrism(body, roof.outline ? *roof.outline : Rect(0, 0, roof.length, roof.slope), roof.holes,
+             map, N * -roof.thickness);
 
     picojson::object r;
     body.WriteTo(r);
