@@ -107,8 +107,8 @@ TEST(CurvedWallRequestTest, MitredStartIsCoveredFromTheWallsOwnEnd) {
         {36, Degrees(20), false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.facets << " facets, mitre " << c.mitre
-                                        << ", clockwise " << c.clockwise);
+        SCOPED_TRACE(testing::Message()
+                     << c.facets << " facets, mitre " << c.mitre << ", clockwise " << c.clockwise);
         CurvedWall plain;
         plain.facets = c.facets;
         if (c.clockwise)
@@ -168,7 +168,7 @@ TEST(CurvedWallRequestTest, InwardMitreAddsNoFlap) {
     w.facets = 6;
     w.startMitre = Degrees(20); // the start face turned 110 degrees from radial
     const Answer plain = LayerOf(CurvedWall{w.centre, w.radius, w.thickness, w.height, w.baseZ,
-                                        w.startAngle, w.endAngle, w.facets});
+                                            w.startAngle, w.endAngle, w.facets});
     ASSERT_EQ(1u, plain.polygons.size());
     const double sweep = Degrees(90);
     ExpectBothPathsAgree(w, 1, plain.area * (sweep + MitreOverhang(w, 4.95)) / sweep);

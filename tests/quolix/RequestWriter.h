@@ -435,9 +435,8 @@ inline void AddCurvedBodyWithOpenings(BodyWriter& body, const CurvedWall& w) {
         return P3{-std::sin(a), std::cos(a), 0} * turn;
     };
     auto end = [&](int i, double z0, double z1, P3 out) {
-        body.AddFace(FacingAlong({at(w.radius, i, z0), at(inner, i, z0), at(inner, i, z1),
-                                  at(w.radius, i, z1)},
-                                 out));
+        body.AddFace(FacingAlong(
+            {at(w.radius, i, z0), at(inner, i, z0), at(inner, i, z1), at(w.radius, i, z1)}, out));
     };
     end(0, 0, w.height, tangent(0) * -1.0);
     end(w.facets, 0, w.height, tangent(w.facets));

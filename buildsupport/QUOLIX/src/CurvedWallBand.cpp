@@ -266,8 +266,8 @@ KernelPtr<sgC3DObject> BuildCurvedBand(const picojson::value& request, const Wal
     ends.push_back(start - centre);
     ends.push_back(end - centre);
     const WallReach reach = ReachPastRim(rim.front(), rim.back(), ends);
-    const double sweep = Wrap(std::atan2(rim.back().y, rim.back().x) -
-                              std::atan2(rim.front().y, rim.front().x));
+    const double sweep =
+        Wrap(std::atan2(rim.back().y, rim.back().x) - std::atan2(rim.front().y, rim.front().x));
     // A ring that reaches round onto itself (with its 2 degrees past either
     // end) is no band; the Boolean would labour long over it to no answer.
     if (reach.before + sweep + reach.after + 2 * kTwoDegrees > kTwoPi - kHalfDegree)
