@@ -322,8 +322,16 @@ inline picojson::object WallRequestObject(const StraightWall& w) {
     return r;
 }
 
-// A curved wall about centre from startAngle to endAngle (counter-clockwise),
-// its outside face on radius, made of facets planar strips.
+// An opening of a curved wall: through the facets i0 .. i1 - 1, from z0 to
+// z1 above the base.
+struct ArcOpening {
+    int i0 = 0, i1 = 0;
+    double z0 = 0, z1 = 0;
+};
+
+// A curved wall about centre from startAngle to endAngle (counter-clockwise,
+// clockwise when endAngle is the smaller), its outside face on radius, made
+// of facets planar strips.
 struct CurvedWall {
     P2 centre{0, 0};
     double radius = 5, thickness = 0.3, height = 3, baseZ = 0;
@@ -331,10 +339,114 @@ struct CurvedWall {
     int facets = 36;
     double startDepth = 0.05, endDepth = 0.25;
     std::vector<Skin> composites{{0.3, 1}};
+    // Mitre of the start face (radians from radial, turned about the inside
+    // corner away from the wall): the outside face runs on along its first
+    // facet past the start, so that its corner leaves the radius. Not with
+    // openings.
+    double startMitre = 0;
+    std::vector<ArcOpening> openings;
 };
 
 inline P2 OnArc(const CurvedWall& w, double radius, double angle) {
     return {w.centre.u + radius * std::cos(angle), w.centre.v + radius * std::sin(angle)};
+}
+
+inline Loop3 FacingAlong(Loop3 loop, P3 outward) {
+    if (Dot(NewellNormal(loop), outward) < 0)
+        std::reverse(loop.begin(), loop.end());
+    return loop;
+}
+
+// The faceted body strip by strip, with the openings cut through it. Facets
+// next to an opening carry its corners on their edges, as sewn bodies must.
+inline void AddCurvedBodyWithOpenings(BodyWriter& body, const CurvedWall& w) {
+    const double inner = w.radius - w.thickness;
+    const double step = (w.endAngle - w.startAngle) / w.facets;
+    const double turn = step > 0 ? 1.0 : -1.0;
+    auto at = [&](double radius, int i, double z) {
+        const P2 p = OnArc(w, radius, w.startAngle + i * step);
+        return P3{p.u, p.v, w.baseZ + z};
+    };
+    auto radial = [&](double angle) { return P3{std::cos(angle), std::sin(angle), 0}; };
+    auto openingAt = [&](int i) -> const ArcOpening* {
+        for (const ArcOpening& o : w.openings)
+            if (i >= o.i0 && i < o.i1)
+                return &o;
+        return nullptr;
+    };
+    auto breaks = [&](int corner) {
+        std::vector<double> z;
+        for (const ArcOpening& o : w.openings)
+            if (corner == o.i0 || corner == o.i1) {
+                if (o.z0 > 0)
+                    z.push_back(o.z0);
+                z.push_back(o.z1);
+            }
+        std::sort(z.begin(), z.end());
+        return z;
+    };
+    for (int side = 0; side < 2; ++side) {
+        const double radius = side == 0 ? w.radius : inner;
+        for (int i = 0; i < w.facets; ++i) {
+            const P3 out = radial(w.startAngle + (i + 0.5) * step) * (side == 0 ? 1.0 : -1.0);
+            std::vector<std::pair<double, double>> spans;
+            if (const ArcOpening* o = openingAt(i)) {
+                if (o->z0 > 0)
+                    spans.push_back({0, o->z0});
+                spans.push_back({o->z1, w.height});
+            } else {
+                spans.push_back({0, w.height});
+            }
+            for (const auto& span : spans) {
+                Loop3 loop{at(radius, i, span.first), at(radius, i + 1, span.first)};
+                for (double z : breaks(i + 1))
+                    if (z > span.first && z < span.second)
+                        loop.push_back(at(radius, i + 1, z));
+                loop.push_back(at(radius, i + 1, span.second));
+                loop.push_back(at(radius, i, span.second));
+                const std::vector<double> left = breaks(i);
+                for (auto it = left.rbegin(); it != left.rend(); ++it)
+                    if (*it > span.first && *it < span.second)
+                        loop.push_back(at(radius, i, *it));
+                body.AddFace(FacingAlong(loop, out));
+            }
+        }
+    }
+    // Top and bottom strips between corners from and to, split at doors.
+    auto strip = [&](int from, int to, double z) {
+        Loop3 loop;
+        for (int i = from; i <= to; ++i)
+            loop.push_back(at(w.radius, i, z));
+        for (int i = to; i >= from; --i)
+            loop.push_back(at(inner, i, z));
+        return loop;
+    };
+    const P3 up{0, 0, 1}, down{0, 0, -1};
+    body.AddFace(FacingAlong(strip(0, w.facets, w.height), up));
+    int from = 0;
+    for (const ArcOpening& o : w.openings)
+        if (o.z0 <= 0) {
+            body.AddFace(FacingAlong(strip(from, o.i0, 0), down));
+            from = o.i1;
+        }
+    body.AddFace(FacingAlong(strip(from, w.facets, 0), down));
+    auto tangent = [&](int i) {
+        const double a = w.startAngle + i * step;
+        return P3{-std::sin(a), std::cos(a), 0} * turn;
+    };
+    auto end = [&](int i, double z0, double z1, P3 out) {
+        body.AddFace(FacingAlong(
+            {at(w.radius, i, z0), at(inner, i, z0), at(inner, i, z1), at(w.radius, i, z1)}, out));
+    };
+    end(0, 0, w.height, tangent(0) * -1.0);
+    end(w.facets, 0, w.height, tangent(w.facets));
+    for (const ArcOpening& o : w.openings) {
+        end(o.i0, o.z0, o.z1, tangent(o.i0));
+        end(o.i1, o.z0, o.z1, tangent(o.i1) * -1.0);
+        if (o.z0 > 0)
+            body.AddFace(FacingAlong(strip(o.i0, o.i1, o.z0), up));
+        body.AddFace(FacingAlong(strip(o.i0, o.i1, o.z1), down));
+    }
 }
 
 inline picojson::object WallRequestObject(const CurvedWall& w) {
@@ -345,13 +457,32 @@ inline picojson::object WallRequestObject(const CurvedWall& w) {
         plan.push_back(OnArc(w, w.radius, w.startAngle + i * step));
     for (int i = w.facets; i >= 0; --i)
         plan.push_back(OnArc(w, inner, w.startAngle + i * step));
+    if (w.startMitre != 0) {
+        // The start face from the inside corner to where the first outside
+        // facet's line, run on past the start, meets it.
+        const double turn = step > 0 ? 1.0 : -1.0;
+        const double a = w.startAngle;
+        const P2 r{std::cos(a), std::sin(a)}, t{-std::sin(a) * turn, std::cos(a) * turn};
+        const P2 pivot = OnArc(w, inner, a);
+        const P2 dir{r.u * std::cos(w.startMitre) - t.u * std::sin(w.startMitre),
+                     r.v * std::cos(w.startMitre) - t.v * std::sin(w.startMitre)};
+        const P2 o0 = plan[0], o1 = plan[1];
+        const P2 f{o1.u - o0.u, o1.v - o0.v};
+        // pivot + dir s = o0 + f k
+        const double det = dir.u * -f.v + f.u * dir.v;
+        const double s = ((o0.u - pivot.u) * -f.v + f.u * (o0.v - pivot.v)) / det;
+        plan[0] = {pivot.u + dir.u * s, pivot.v + dir.v * s};
+    }
     BodyWriter body;
-    AddPrism(
-        body, plan, {},
-        [&](double u, double v) {
-            return P3{u, v, w.baseZ};
-        },
-        P3{0, 0, w.height});
+    if (!w.openings.empty())
+        AddCurvedBodyWithOpenings(body, w);
+    else
+        AddPrism(
+            body, plan, {},
+            [&](double u, double v) {
+                return P3{u, v, w.baseZ};
+            },
+            P3{0, 0, w.height});
 
     picojson::object r;
     body.WriteTo(r);
@@ -417,6 +548,9 @@ struct RoofPlane {
     double eaveZ = 0;
     double length = 6, slope = 4, thickness = 0.25;
     std::vector<Loop2> holes;
+    // When set: the roof plane's outline (along the baseline and up the slope)
+    // instead of the length x slope rectangle; its first corner starts the faces.
+    std::optional<Loop2> outline;
     double requestPitch = -1; // the "angle" written; the body's pitch when negative
     double startDepth = -1, endDepth = -1;
 };
@@ -429,7 +563,8 @@ inline picojson::object RoofRequestObject(const RoofPlane& roof) {
     const P3 N = Unit(Cross(O, up)) * (roof.possign ? 1.0 : -1.0);
     auto map = [&](double u, double v) { return Bs + P3{0, 0, roof.eaveZ} + O * u + up * v; };
     BodyWriter body;
-    AddPrism(body, Rect(0, 0, roof.length, roof.slope), roof.holes, map, N * -roof.thickness);
+    AddPrism(body, roof.outline ? *roof.outline : Rect(0, 0, roof.length, roof.slope), roof.holes,
+             map, N * -roof.thickness);
 
     picojson::object r;
     body.WriteTo(r);

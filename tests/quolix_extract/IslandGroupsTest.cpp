@@ -157,6 +157,46 @@ TEST(IslandGroups, CurvedStripsUnfoldIntoTheRootPlaneEdgeToEdge) {
         EXPECT_EQ(used[static_cast<std::size_t>(k)], 1) << k;
 }
 
+// Accepts the vertical faces whose normal has no negative x.
+class EastAndSouth : public IslandSelector {
+  public:
+    bool Select(const std::vector<MeshTriangle>& triangles, const Island& island) const override {
+        const SG_POINT& n = triangles[static_cast<std::size_t>(island.triangles[0])].normal;
+        return n.z == 0.0 && n.x >= 0.0;
+    }
+};
+
+TEST(IslandGroups, ObtuseFoldUnfoldsPastTheSharedEdge) {
+    // A triangular prism: its south and east faces meet at 123.7 degrees
+    // between their normals. The east face must open out into the south
+    // face's plane on the far side of the shared edge, not fold over it.
+    fixtures::Corners mesh;
+    const std::vector<SG_POINT> plan{{0, 0, 0}, {4, 0, 0}, {2, 3, 0}};
+    fixtures::AddPrismSides(mesh, plan, 0.0, 1.0, false);
+    fixtures::AddTriangle(mesh, {0, 0, 0}, {2, 3, 0}, {4, 0, 0});
+    fixtures::AddTriangle(mesh, {0, 0, 1}, {4, 0, 1}, {2, 3, 1});
+    const EastAndSouth selector;
+    Grouping g = Grouped(mesh, selector);
+    ASSERT_EQ(g.groups.size(), 1u);
+    ASSERT_EQ(g.groups[0].size(), 2u);
+    double along[2] = {1e9, -1e9};
+    for (int32_t i : g.groups[0]) {
+        const Island& island = g.islands[static_cast<std::size_t>(i)];
+        for (int32_t t : island.triangles) {
+            const MeshTriangle& tri = g.triangles[static_cast<std::size_t>(t)];
+            for (SG_POINT p : {tri.p0, tri.p1, tri.p2}) {
+                island.unfold.ApplyMatrixToPoint(p);
+                EXPECT_NEAR(p.y, 0.0, 1e-9); // the south face's plane
+                along[0] = std::min(along[0], p.x);
+                along[1] = std::max(along[1], p.x);
+            }
+        }
+    }
+    // South 4 long, east sqrt(13) beyond it.
+    EXPECT_NEAR(along[0], 0.0, 1e-9);
+    EXPECT_NEAR(along[1], 4.0 + std::sqrt(13.0), 1e-9);
+}
+
 TEST(IslandGroups, LongCurvedFaceWalksWithoutDeepRecursion) {
     // A full ring of many narrow strips: one group of all of them.
     const int count = 4000;

@@ -67,9 +67,12 @@ TEST(CylindricalSelector, AcceptsFacesAlongTheRadiusOnly) {
         double turn;
         bool accepted;
     };
-    const Case cases[] = {{0, true},    {30, true},    {89.4, true}, {89.6, false},
-                          {90, false},  {90.4, false}, {90.6, true}, {119, true},
-                          {121, false}, {180, false},  {-45, true},  {-90, false}};
+    // Past 90 degrees a face looks sideways or back: window reveals (97 and
+    // 109 degrees) and inward mitred ends (96 degrees) are no layer faces.
+    const Case cases[] = {{0, true},    {30, true},    {80, true},    {89.4, true}, {89.6, false},
+                          {90, false},  {90.4, false}, {90.6, false}, {96, false},  {97, false},
+                          {100, false}, {109, false},  {119, false},  {121, false}, {180, false},
+                          {-45, true},  {-89.4, true}, {-90, false},  {-97, false}};
     for (const Case& c : cases)
         EXPECT_EQ(CylinderAccepts(c.turn, false), c.accepted) << c.turn;
 }

@@ -133,6 +133,36 @@ TEST_P(PlanarIntersectionTest, AgreesWithTheGeneralBoolean) {
     }
 }
 
+// A ring that reaches round onto itself is made of convex quadrilaterals
+// that overlap; the general Boolean makes nothing of it, so the fast path
+// must not either.
+TEST(PlanarIntersectionOverlapTest, RingReachingRoundOntoItselfIsDeclined) {
+    const struct {
+        const char* name;
+        int facets;
+        double sweep;
+    } cases[] = {
+        {"a little past", 36, 362.0 * M_PI / 180.0},
+        {"well past", 40, 380.0 * M_PI / 180.0},
+        {"long way round", 143, 357.5 * M_PI / 180.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owned<sgC3DObject> body =
+            Build(Faces(CurvedWallFaces(36, M_PI / 2, 5.0, 4.7, 3.0)), sgCMatrix());
+        Owned<sgC3DObject> band = Build(
+            Extruded(RingOutline(c.facets, c.sweep, 4.95, 4.75, -1.0), {0, 0, 5}), sgCMatrix());
+        ASSERT_TRUE(body && band);
+        for (bool bandFirst : {true, false}) {
+            std::vector<TopoDS_Shape> pieces;
+            const sgkernel::PlanarOutcome outcome =
+                bandFirst ? sgkernel::IntersectPlanar(band->impl->shape, body->impl->shape, pieces)
+                          : sgkernel::IntersectPlanar(body->impl->shape, band->impl->shape, pieces);
+            EXPECT_EQ(sgkernel::PlanarOutcome::Unsupported, outcome);
+        }
+    }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<CutCase, Placement>>& info) {
     return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
 }

@@ -1,6 +1,7 @@
 // The planar fast path of the intersection against the kernel's general
 // Boolean on random walls and bands: straight walls with openings, slanted
-// walls, curved walls with ring bands, U and L plans, bands that only touch.
+// walls, curved walls with ring bands (listed either way round, mitred ends,
+// openings), roof planes, U and L plans, bands that only touch.
 // SGCORE_RANDOM_CASES sets the number of cases per family.
 #include "PieceMeasure.h"
 #include "WallCases.h"
@@ -161,6 +162,14 @@ TEST(RandomIntersectionTest, StraightWalls) {
 
 TEST(RandomIntersectionTest, CurvedWalls) {
     RunFamily("curved", 2000, CurvedWallCase);
+}
+
+TEST(RandomIntersectionTest, CurvedWallVariants) {
+    RunFamily("curved variants", 5000, CurvedVariantCase);
+}
+
+TEST(RandomIntersectionTest, RoofOutlines) {
+    RunFamily("roof", 6000, RoofOutlineCase);
 }
 
 TEST(RandomIntersectionTest, UAndLPlans) {

@@ -443,10 +443,19 @@ struct ArcOpening {
 // A faceted curved wall about centre: facets strips from angle start by step,
 // outer radius ro, inner ri, height h, with an optional opening. Facets next
 // to the opening carry its corners on their edges, as sewn bodies must.
+// A mitre moves the outside start corner on along the first facet's line by
+// mitre past the start, off the radius.
 inline std::vector<Polygon> CurvedBody(P2 centre, double ro, double ri, double start, double step,
-                                       int facets, double h, const ArcOpening* opening) {
+                                       int facets, double h, const ArcOpening* opening,
+                                       double mitre = 0.0) {
     auto at = [&](double radius, int i, double z) {
         const P2 p = OnArc(centre, radius, start + i * step);
+        if (i == 0 && radius == ro && mitre > 0) {
+            const P2 next = OnArc(centre, ro, start + step);
+            const double chord = std::hypot(next.u - p.u, next.v - p.v);
+            return SG_POINT{p.u + (p.u - next.u) * mitre / chord,
+                            p.v + (p.v - next.v) * mitre / chord, z};
+        }
         return SG_POINT{p.u, p.v, z};
     };
     auto radial = [&](double angle) { return SG_POINT{std::cos(angle), std::sin(angle), 0}; };
@@ -580,6 +589,92 @@ inline WallCase CurvedWallCase(std::uint64_t seed) {
         c.name += "_otherStep";
     }
     c.band = RingBand(centre, a0, span, ringStep, radius - q, radius - r, h);
+    c.placement = RandomPlacement(rnd, c.name);
+    return c;
+}
+
+// Curved walls with what the plain family leaves out: a ring listed
+// clockwise, a start face mitred so that its outside corner leaves the
+// radius, and openings more often.
+inline WallCase CurvedVariantCase(std::uint64_t seed) {
+    Random rnd(seed);
+    WallCase c;
+    c.name = "curvedVariant" + std::to_string(seed);
+    const P2 centre{rnd.Uniform(-10, 10), rnd.Uniform(-10, 10)};
+    const double radius = rnd.Uniform(1.5, 20.0);
+    const double t = rnd.Uniform(0.1, std::min(0.6, radius * 0.3));
+    const double height = rnd.Uniform(2.0, 4.0);
+    const double start = rnd.Uniform(0, 2 * M_PI);
+    const double sweep = rnd.Uniform(8.0, 300.0) * M_PI / 180.0;
+    const int facets = rnd.Int(std::max(3, static_cast<int>(sweep / (20 * M_PI / 180))), 48);
+    const double step = sweep / facets;
+    c.name += "_f" + std::to_string(facets);
+    ArcOpening opening;
+    const bool open = rnd.Chance(0.6);
+    if (open) {
+        opening.i0 = rnd.Int(1, facets - 2);
+        opening.i1 = rnd.Int(opening.i0 + 1, facets - 1);
+        opening.z0 = rnd.Chance(0.4) ? 0.0 : rnd.Uniform(0.3, height - 1.0);
+        opening.z1 = rnd.Uniform(opening.z0 + 0.3, height - 0.2);
+        c.name += opening.z0 > 0 ? "_window" : "_door";
+    }
+    // The mitred corner lies on the first facet's line, up to a wall
+    // thickness past the start.
+    double mitre = 0.0;
+    if (rnd.Chance(0.5)) {
+        mitre = rnd.Uniform(0.02, t);
+        c.name += "_mitred";
+    }
+    c.body.faces = CurvedBody(centre, radius, radius - t, start, step, facets, height,
+                              open ? &opening : nullptr, mitre);
+
+    double q = 0, r = 0;
+    RandomDepths(rnd, t, q, r, c.name);
+    // The ring from the wall's own start: before the first rim point by the
+    // mitre's reach.
+    const double reach = mitre > 0 ? std::atan2(mitre * std::cos(step / 2), radius) : 0.0;
+    double h = height;
+    if (rnd.Chance(0.2)) {
+        h = rnd.Uniform(0.2, height);
+        c.name += "_low";
+    }
+    c.band = RingBand(centre, start - reach, sweep + reach, step, radius - q, radius - r, h);
+    if (rnd.Chance(0.5)) {
+        std::reverse(c.band.base.begin(), c.band.base.end());
+        c.name += "_clockwise";
+    }
+    c.placement = RandomPlacement(rnd, c.name);
+    return c;
+}
+
+// One roof plane: an L-shaped outline in the plane pitched about the x axis,
+// listed from any of its corners, cut by a slab parallel to the plane
+// between two depths.
+inline WallCase RoofOutlineCase(std::uint64_t seed) {
+    Random rnd(seed);
+    WallCase c;
+    c.name = "roof" + std::to_string(seed);
+    const double a = rnd.Uniform(2.0, 8.0), b = rnd.Uniform(2.0, 6.0);
+    const double a1 = rnd.Uniform(0.5, a - 0.5), b1 = rnd.Uniform(0.5, b - 0.5);
+    Loop2 outline{{0, 0}, {a, 0}, {a, b1}, {a1, b1}, {a1, b}, {0, b}};
+    const int first = rnd.Int(0, 5);
+    std::rotate(outline.begin(), outline.begin() + first, outline.end());
+    if (rnd.Chance(0.5))
+        std::reverse(outline.begin(), outline.end());
+    c.name += "_from" + std::to_string(first);
+    const double pitch = rnd.Uniform(5.0, 60.0) * M_PI / 180.0;
+    const double thickness = rnd.Uniform(0.15, 0.4);
+    const SG_POINT up{0, std::cos(pitch), std::sin(pitch)};
+    const SG_POINT N{0, -std::sin(pitch), std::cos(pitch)};
+    const double eave = rnd.Uniform(-1.0, 4.0);
+    auto map = [&](double u, double v) { return SG_POINT{u, 0, eave} + up * v; };
+    c.body.faces = PrismFaces(outline, {}, map, N * -thickness);
+    double q = 0, r = 0;
+    RandomDepths(rnd, thickness, q, r, c.name);
+    const SG_POINT top = map(-1, -1) - N * q;
+    c.band.base = {top, top + SG_POINT{a + 2, 0, 0}, top + SG_POINT{a + 2, 0, 0} + up * (b + 2),
+                   top + up * (b + 2)};
+    c.band.vec = N * -(r - q);
     c.placement = RandomPlacement(rnd, c.name);
     return c;
 }

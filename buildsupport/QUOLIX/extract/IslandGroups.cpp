@@ -43,7 +43,8 @@ bool EnterIsland(int32_t x, const sgCMatrix* parent, const IslandLink* link,
         SG_POINT axis = sgSpaceMath::VectorsVectorMult(nc, np);
         const double s = Length(axis);
         if (s > kSmall) {
-            const double angle = std::asin(std::min(s, 1.0));
+            // Obtuse folds too: the cosine tells 80 from 100 degrees.
+            const double angle = std::atan2(s, sgSpaceMath::VectorsScalarMult(nc, np));
             sgSpaceMath::NormalVector(axis);
             SG_POINT a = link->a;
             m.ApplyMatrixToPoint(a);

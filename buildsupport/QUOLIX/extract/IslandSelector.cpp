@@ -58,9 +58,9 @@ bool CylindricalSelector::Select(const std::vector<MeshTriangle>& triangles,
     sgSpaceMath::NormalVector(r);
     sgSpaceMath::NormalVector(n);
 
-    const SG_POINT w = sgSpaceMath::VectorsVectorMult(r, n);
-    const SG_POINT s{n.x + r.x, n.y + r.y, 0.0};
-    const double sine = Length(w);
-    // Rounding can lift the sine of unit vectors just above 1.
-    return Length(s) > 1.0 && (sine <= kSame || std::asin(std::min(sine, 1.0)) < kSideAngle);
+    // The turn from r to n, 0 to pi: the sine alone cannot tell 80 from 100
+    // degrees, so the cosine decides the side.
+    const double sine = Length(sgSpaceMath::VectorsVectorMult(r, n));
+    const double cosine = sgSpaceMath::VectorsScalarMult(r, n);
+    return std::atan2(sine, cosine) < kSideAngle;
 }

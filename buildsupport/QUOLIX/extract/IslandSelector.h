@@ -41,7 +41,8 @@ class SimpleNormalSelector : public IslandSelector {
 };
 
 // Accepts vertical islands that face away from the centre (towards it when
-// internal), rejecting the radial end faces.
+// internal): turned less than 89.5 degrees from the radial direction. Radial
+// end faces, reveals and faces that look back are rejected.
 class CylindricalSelector : public IslandSelector {
   public:
     CylindricalSelector(const SG_POINT& centre, bool internal);

@@ -105,6 +105,19 @@ void CheckBodyReferences(const BodyModel& body) {
                     throw std::out_of_range("polygon names a missing edge");
 }
 
+SG_POINT NewellNormal(const std::vector<SG_POINT>& loop) {
+    SG_POINT n{0.0, 0.0, 0.0};
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const SG_POINT& p = loop[i];
+        const SG_POINT& q = loop[(i + 1) % loop.size()];
+        n.x += (p.y - q.y) * (p.z + q.z);
+        n.y += (p.z - q.z) * (p.x + q.x);
+        n.z += (p.x - q.x) * (p.y + q.y);
+    }
+    sgSpaceMath::NormalVector(n);
+    return n;
+}
+
 std::vector<ContourLine> ContourLines(const BodyModel& body, const EdgeRefContour& contour,
                                       bool hole) {
     std::vector<ContourLine> lines;
@@ -152,6 +165,7 @@ KernelPtr<sgC3DObject> BuildBodySolid(const BodyModel& body, std::vector<Outline
                 record.hasTriangle = starts.size() >= 3;
                 for (size_t c = 0; c < 3 && c < starts.size(); ++c)
                     record.triangle[c] = starts[c];
+                record.normal = NewellNormal(starts);
                 record.longestEdge = LongestEdge(body, polygon);
                 outlines->push_back(record);
             }

@@ -48,8 +48,16 @@ struct OutlineRecord {
     int32_t polygon = 0;
     bool hasTriangle = false; // at least three outline lines were made
     SG_POINT triangle[3];     // start points of the first three outline lines
+    // Unit normal of the whole outline (Newell), right-handed about its running
+    // direction; valid with hasTriangle. Unlike the triangle's, it does not
+    // turn over when the outline starts at a reflex corner.
+    SG_POINT normal;
     double longestEdge = 0.0; // longest edge any of its contours refers to
 };
+
+// Newell's normal of a closed loop, scaled to unit length (zero when the
+// loop encloses no area).
+SG_POINT NewellNormal(const std::vector<SG_POINT>& loop);
 
 // The kernel lines of one contour in running order (holes run backwards).
 struct ContourLine {

@@ -27,15 +27,16 @@ double Wrap(double angle) {
 class AngleOrder {
   public:
     AngleOrder(double startAngle, double endAngle)
-        : start_(Wrap(startAngle)), full_(std::fabs(endAngle - startAngle - kTwoPi) < kSnapAngle) {}
+        : start_(Wrap(startAngle)), span_(Wrap(endAngle - startAngle)),
+          full_(std::fabs(endAngle - startAngle - kTwoPi) < kSnapAngle) {}
 
     double Rel(const SG_POINT& p, bool wrapNearFull) const {
-        double angle = std::atan2(p.y, p.x);
+        const double angle = std::atan2(p.y, p.x);
         if (!full_) {
-            // Just below the start counts as the start.
-            const double below = Wrap(start_ - Wrap(angle));
-            if (below > 0 && below < kSnapAngle)
-                angle = start_;
+            // Measured from the middle of the span, so that a point a little
+            // before the start (a mitred end) comes first, not last.
+            const double half = span_ / 2;
+            return Wrap(Wrap(angle) - start_ - half + kTwoPi / 2) - kTwoPi / 2 + half;
         }
         const double rel = Wrap(Wrap(angle) - start_);
         if (wrapNearFull && !full_ && std::fabs(rel - kTwoPi) < kSnapAngle)
@@ -59,6 +60,7 @@ class AngleOrder {
 
   private:
     double start_;
+    double span_;
     bool full_;
 };
 
@@ -139,33 +141,77 @@ double DominantAngularStep(std::vector<SG_POINT> points, double startAngle, doub
 }
 
 int ArcPoints(const SG_POINT& first, const SG_POINT& last, double radius, double step,
-              std::vector<SG_POINT>& points) {
+              std::vector<SG_POINT>& points, double before, double after) {
     points.clear();
     const double a0 = Wrap(std::atan2(first.y, first.x));
-    const double a1 = Wrap(std::atan2(last.y, last.x));
-    const double sweep = Wrap(a1 - a0);
-    const double limit = sweep - kHalfDegree;
+    const double a1 = a0 + Wrap(Wrap(std::atan2(last.y, last.x)) - a0);
+    const double start = a0 - before, end = a1 + after;
+    // Inner points lie at odd half steps from the first rim point, on both
+    // sides of it, and keep half a degree from the ends.
+    const double forward = end - kHalfDegree - a0;
+    const double backward = before - kHalfDegree;
 
-    if (!(step / 2 >= limit)) {
-        // Inner points needed: the step must reach the end within the cap.
-        if (!(step > 0) || !std::isfinite(step) || (limit - step / 2) / step > kMaxArcPoints)
+    if (!(step / 2 >= forward) || !(step / 2 >= backward)) {
+        // Inner points needed: the step must reach the ends within the cap.
+        if (!(step > 0) || !std::isfinite(step) ||
+            (std::max(forward, backward) - step / 2) / step > kMaxArcPoints)
             return 0;
     }
 
     auto add = [&](double angle) {
         points.push_back({radius * std::cos(angle), radius * std::sin(angle), 0.0});
     };
-    add(a0 - kTwoDegrees);
-    add(a0);
+    add(start - kTwoDegrees);
+    add(start);
+    int behind = 0;
+    while (behind <= kMaxArcPoints && step / 2 + behind * step < backward)
+        ++behind;
+    for (int i = behind - 1; i >= 0; --i)
+        add(a0 - (step / 2 + i * step));
     for (int i = 0; i <= kMaxArcPoints; ++i) {
         const double offset = step / 2 + i * step;
-        if (!(offset < limit))
+        if (!(offset < forward))
             break;
         add(a0 + offset);
     }
-    add(a1);
-    add(a1 + kTwoDegrees);
+    add(end);
+    add(end + kTwoDegrees);
     return static_cast<int>(points.size());
+}
+
+bool RunsClockwise(const std::vector<SG_POINT>& rim, double startAngle, double endAngle) {
+    const double start = Wrap(startAngle);
+    const double ccw = Wrap(endAngle - startAngle);
+    int ccwSide = 0, cwSide = 0;
+    for (const SG_POINT& p : rim) {
+        const double rel = Wrap(Wrap(std::atan2(p.y, p.x)) - start);
+        if (rel > kHalfDegree && rel < ccw - kHalfDegree)
+            ++ccwSide;
+        else if (rel > ccw + kHalfDegree && rel < kTwoPi - kHalfDegree)
+            ++cwSide;
+    }
+    return cwSide > ccwSide;
+}
+
+WallReach ReachPastRim(const SG_POINT& first, const SG_POINT& last,
+                       const std::vector<SG_POINT>& points) {
+    const double a0 = Wrap(std::atan2(first.y, first.x));
+    const double sweep = Wrap(Wrap(std::atan2(last.y, last.x)) - a0);
+    WallReach reach;
+    for (const SG_POINT& p : points) {
+        if (!(std::hypot(p.x, p.y) > kRimTolerance))
+            continue;
+        // Measured from the middle of the rim, so that a point just before the
+        // first rim point is not taken for one near the far end.
+        const double fromMiddle =
+            Wrap(std::atan2(p.y, p.x) - a0 - sweep / 2 + kTwoPi / 2) - kTwoPi / 2;
+        const double rel = fromMiddle + sweep / 2;
+        if (-rel > kSnapAngle)
+            reach.before = std::max(reach.before, -rel);
+        if (rel - sweep > kSnapAngle)
+            reach.after = std::max(reach.after, rel - sweep);
+    }
+    return reach;
 }
 
 std::vector<SG_POINT> RingPolygon(const std::vector<SG_POINT>& arc, const SG_POINT& centre,
@@ -195,17 +241,40 @@ KernelPtr<sgC3DObject> BuildCurvedBand(const picojson::value& request, const Wal
     std::vector<SG_POINT> rim = RimPoints(vertices, centre, radius);
 
     const picojson::value& refline = Field(request, "refline");
-    const double startAngle = PolarAngle(centre, PlanPoint(Field(refline, "start")));
-    const double endAngle = PolarAngle(centre, PlanPoint(Field(refline, "end")));
+    const SG_POINT start = PlanPoint(Field(refline, "start"));
+    const SG_POINT end = PlanPoint(Field(refline, "end"));
     const double height = Number(request, "height");
+
+    // A wall drawn clockwise is the same wall drawn counter-clockwise from
+    // its other end.
+    double startAngle = PolarAngle(centre, start);
+    double endAngle = PolarAngle(centre, end);
+    if (RunsClockwise(rim, startAngle, endAngle))
+        std::swap(startAngle, endAngle);
 
     const double step = DominantAngularStep(rim, startAngle, endAngle);
     SortRimPoints(rim, startAngle, endAngle);
     if (rim.size() < 2)
         return nullptr;
 
+    // The ring runs from the wall's own ends: a mitred end may reach past the
+    // first or last rim point.
+    std::vector<SG_POINT> ends;
+    ends.reserve(vertices.size() + 2);
+    for (const SG_POINT& p : vertices)
+        ends.push_back({p.x - centre.x, p.y - centre.y, 0.0});
+    ends.push_back(start - centre);
+    ends.push_back(end - centre);
+    const WallReach reach = ReachPastRim(rim.front(), rim.back(), ends);
+    const double sweep =
+        Wrap(std::atan2(rim.back().y, rim.back().x) - std::atan2(rim.front().y, rim.front().x));
+    // A ring that reaches round onto itself (with its 2 degrees past either
+    // end) is no band; the Boolean would labour long over it to no answer.
+    if (reach.before + sweep + reach.after + 2 * kTwoDegrees > kTwoPi - kHalfDegree)
+        return nullptr;
+
     std::vector<SG_POINT> arc;
-    if (ArcPoints(rim.front(), rim.back(), radius, step, arc) == 0)
+    if (ArcPoints(rim.front(), rim.back(), radius, step, arc, reach.before, reach.after) == 0)
         return nullptr;
     std::reverse(arc.begin(), arc.end());
 

@@ -33,10 +33,27 @@ void SortRimPoints(std::vector<SG_POINT>& points, double startAngle, double endA
 double DominantAngularStep(std::vector<SG_POINT> points, double startAngle, double endAngle);
 
 // Polyline on the radius from 2 degrees before first to 2 degrees past last,
-// inner points at odd multiples of half a step. Answers the point count; 0
-// (and no points) when the step cannot cover the sweep within kMaxArcPoints.
+// inner points at odd multiples of half a step from first. A wall that
+// reaches before radians before first and after radians past last has its
+// polyline widened by as much, the inner points keeping their places.
+// Answers the point count; 0 (and no points) when the step cannot cover the
+// sweep within kMaxArcPoints.
 int ArcPoints(const SG_POINT& first, const SG_POINT& last, double radius, double step,
-              std::vector<SG_POINT>& points);
+              std::vector<SG_POINT>& points, double before = 0.0, double after = 0.0);
+
+// Whether more rim points lie on the clockwise way from startAngle to
+// endAngle than on the counter-clockwise way.
+bool RunsClockwise(const std::vector<SG_POINT>& rim, double startAngle, double endAngle);
+
+// How far (radians) points reach before the first and past the last rim
+// point of the counter-clockwise run first .. last; points relative to the
+// centre.
+struct WallReach {
+    double before = 0.0;
+    double after = 0.0;
+};
+WallReach ReachPastRim(const SG_POINT& first, const SG_POINT& last,
+                       const std::vector<SG_POINT>& points);
 
 // Closed cross-section of the band (absolute plan coordinates, z = 0) from
 // arc points in ring order: outer side pulled in by q, inner side by r.
@@ -45,7 +62,8 @@ std::vector<SG_POINT> RingPolygon(const std::vector<SG_POINT>& arc, const SG_POI
 
 SG_POINT ArcCentre(const picojson::value& request);
 
-// None when the wall has too few rim points or no usable step.
+// None when the wall has too few rim points or no usable step, or when the
+// ring would reach round onto itself (walls of more than about 355.5 degrees).
 KernelPtr<sgC3DObject> BuildCurvedBand(const picojson::value& request, const WallLayer& layer,
                                        const std::vector<SG_POINT>& vertices);
 

@@ -4,7 +4,6 @@
 #include "DebugCopy.h"
 #include "JsonRead.h"
 #include "LayerCut.h"
-#include "MeshTriangle.h"
 #include "PlanContour.h"
 
 #include <cmath>
@@ -23,6 +22,16 @@ constexpr double kMinPitch = 1e-6;
 SG_POINT Turned(const sgCMatrix& m, SG_POINT v) {
     m.ApplyMatrixToVector(SG_POINT{0, 0, 0}, v);
     return v;
+}
+
+// The face's normal from its whole outline, so that a reflex first corner
+// does not turn it over; components below 1e-5 are 0.
+SG_POINT RoofFaceNormal(const OutlineRecord& record) {
+    SG_POINT n = record.normal;
+    for (double* c : {&n.x, &n.y, &n.z})
+        if (std::fabs(*c) < kPlaneTolerance)
+            *c = 0.0;
+    return n;
 }
 
 } // namespace
@@ -99,9 +108,7 @@ int32_t BuildRoofPolygons(const std::string& request, std::string& answer) {
     for (const OutlineRecord& record : outlines) {
         if (!record.hasTriangle)
             continue;
-        const SG_POINT m =
-            Turned(T1, TriangleNormal(MeshTriangle(record.triangle[2], record.triangle[1],
-                                                   record.triangle[0])));
+        const SG_POINT m = Turned(T1, RoofFaceNormal(record));
         if (std::fabs(m.z - 1.0) < kPlaneTolerance) {
             top = &record;
             break;
@@ -110,8 +117,7 @@ int32_t BuildRoofPolygons(const std::string& request, std::string& answer) {
     if (!top)
         return 1;
 
-    const MeshTriangle topTriangle(top->triangle[2], top->triangle[1], top->triangle[0]);
-    const SG_POINT N = TriangleNormal(topTriangle);
+    const SG_POINT N = RoofFaceNormal(*top);
     const SG_POINT p0 = top->triangle[0];
     const double V = top->longestEdge;
     // Height of the top face's plane above the baseline's start (below: negative).

@@ -2,6 +2,7 @@
 
 #include "EdgeKey.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -24,6 +25,76 @@ bool ConvexQuad(const Point2D& a, const Point2D& b, const Point2D& c, const Poin
         const double cross = ex * fy - ey * fx;
         if (!(cross > 1e-9 * std::hypot(ex, ey) * std::hypot(fx, fy)))
             return false;
+    }
+    return true;
+}
+
+double Cross(const Point2D& o, const Point2D& a, const Point2D& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+double PointSegmentDistance(const Point2D& p, const Point2D& a, const Point2D& b) {
+    const double ex = b.x - a.x, ey = b.y - a.y;
+    const double len2 = ex * ex + ey * ey;
+    double t = len2 > 0 ? ((p.x - a.x) * ex + (p.y - a.y) * ey) / len2 : 0.0;
+    t = std::max(0.0, std::min(1.0, t));
+    return std::hypot(p.x - a.x - t * ex, p.y - a.y - t * ey);
+}
+
+// Whether segments ab and cd cross or come within eps of each other.
+bool SegmentsMeet(const Point2D& a, const Point2D& b, const Point2D& c, const Point2D& d,
+                  double eps) {
+    const double o1 = Cross(a, b, c), o2 = Cross(a, b, d);
+    const double o3 = Cross(c, d, a), o4 = Cross(c, d, b);
+    if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0)))
+        return true;
+    return PointSegmentDistance(c, a, b) < eps || PointSegmentDistance(d, a, b) < eps ||
+           PointSegmentDistance(a, c, d) < eps || PointSegmentDistance(b, c, d) < eps;
+}
+
+// Whether the closed polygon's edges meet only where neighbours share a
+// corner. Edges are swept in order of their lowest x, so that only edges
+// whose x ranges overlap are compared.
+bool SimplePolygon(const std::vector<Point2D>& p) {
+    const std::size_t n = p.size();
+    double lo[2] = {p[0].x, p[0].y}, hi[2] = {p[0].x, p[0].y};
+    for (const Point2D& q : p) {
+        lo[0] = std::min(lo[0], q.x);
+        lo[1] = std::min(lo[1], q.y);
+        hi[0] = std::max(hi[0], q.x);
+        hi[1] = std::max(hi[1], q.y);
+    }
+    const double eps = 1e-9 * std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    auto minX = [&](std::size_t e) { return std::min(p[e].x, p[(e + 1) % n].x); };
+    auto maxX = [&](std::size_t e) { return std::max(p[e].x, p[(e + 1) % n].x); };
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return minX(a) < minX(b); });
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t e = order[i];
+        const Point2D& a = p[e];
+        const Point2D& b = p[(e + 1) % n];
+        for (std::size_t j = i + 1; j < n && minX(order[j]) <= maxX(e) + eps; ++j) {
+            const std::size_t f = order[j];
+            const Point2D& c = p[f];
+            const Point2D& d = p[(f + 1) % n];
+            if (f == (e + 1) % n || e == (f + 1) % n) {
+                // Neighbours share a corner; they must not fold back onto each other.
+                const Point2D& shared = f == (e + 1) % n ? b : a;
+                const Point2D& u = f == (e + 1) % n ? a : b;
+                const Point2D& v = f == (e + 1) % n ? d : c;
+                const double cross = Cross(shared, u, v);
+                const double dot =
+                    (u.x - shared.x) * (v.x - shared.x) + (u.y - shared.y) * (v.y - shared.y);
+                if (std::abs(cross) <= eps * std::hypot(u.x - shared.x, u.y - shared.y) && dot > 0)
+                    return false;
+                continue;
+            }
+            if (SegmentsMeet(a, b, c, d, eps))
+                return false;
+        }
     }
     return true;
 }
@@ -105,7 +176,9 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
         if (convex)
             start = r;
     }
-    if (start < 0)
+    // Convex quadrilaterals alone may still overlap one another (a ring that
+    // reaches round onto itself); they are disjoint when the outline is simple.
+    if (start < 0 || !SimplePolygon(p))
         return false;
     auto q = [&](int k) { return (start + k) % n; };
 
