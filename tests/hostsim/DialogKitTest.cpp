@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -188,6 +191,8 @@ const LoudCase LoudCases[] = {
     {"expectation that does not hold",
      "dialog 32511\nexpect dialog-item 5 visible on\nclick 2\nend\nmenu 32510 1\n",
      "FAILED (line 2): dialog 32511 item 5 (static) is visible off, expected on", "result 2"},
+    {"item expectation outside a script", "expect dialog-item 1 text \"OK\"\n",
+     "FAILED (line 1): expect dialog-item stands inside a dialog script", ""},
     {"unknown action", "dialog 32510\nwiggle 1\nclick 1\nend\nmenu 32510 3\n",
      "FAILED (line 2): dialog actions:", "result 1"},
     {"alert without answer", "menu 32510 4\n",
@@ -246,6 +251,51 @@ TEST_F(DialogKitTest, OneGoAnswerTypesThenClicks) {
     const auto reports = host.journal().ReportTexts();
     EXPECT_EQ(reports, (std::vector<std::string>{"ID K2 layer 1 cut 0", "result 1"}));
     EXPECT_TRUE(host.journal().answerFailures.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A dialog or alert resource that breaks the format is refused when the
+// plug-in loads, with a message naming it.
+TEST(DialogResourceTest, BrokenResourcesAreRefusedByName) {
+    struct Case {
+        const char* resources;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("dialogs": {"5": {"title": "t", "size": [1, 1], "items": [{"kind": "knob", "pos": [0, 0], "size": [1, 1]}]}})",
+         "dialog 5 item 1 has no known \"kind\""},
+        {R"("dialogs": {"5": {"title": "t", "size": [1, 1], "items": [{"kind": "button", "pos": [0, 0], "size": [1, 1], "maxChars": 4}]}})",
+         "dialog 5 item 1 \"maxChars\" belongs to an edit text, from 1 to 32767"},
+        {R"("dialogs": {"5": {"title": "t", "size": [1, 1], "items": [{"kind": "listview", "pos": [0, 0], "size": [1, 1], "text": "x"}]}})",
+         "dialog 5 item 1 \"text\" is wrong for a listview"},
+        {R"("dialogs": {"5": {"title": "t", "size": [1, -1], "items": []}})",
+         "dialog 5 \"size\" and \"pos\" are two whole numbers each"},
+        {R"("dialogs": {"0": {}})", "dialogs: id 0 is no number from 1 to 32767"},
+        {R"("alerts": {"7": {"title": "t", "text": "x", "buttons": ["a", "b", "c", "d"]}})",
+         "alert 7 needs one to three \"buttons\" texts"},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("dialog-resources-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path plugin = dir / "DialogPlugin.so";
+    std::filesystem::copy_file(HOSTSIM_DIALOG_PLUGIN, plugin,
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resources);
+        std::ofstream(dir / "DialogPlugin.rsrc")
+            << R"({"MDID": {"developer": 1, "local": 2}, "strings": {"32510": ["a"]}, )"
+            << c.resources << "}";
+        hostsim::Host host;
+        host.LoadPlugin(plugin.string());
+        const auto& misuse = host.journal().misuse;
+        ASSERT_FALSE(misuse.empty());
+        EXPECT_EQ(misuse.front(), std::string("resource file unreadable: ") + c.message);
+        host.UnloadPlugin();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ bool DialogSteps::Handles(const ScenarioStep& step) const {
     if (inScript_)
         return true;
     return w[0] == "dialog" || w[0] == "alert" || w[0] == "file" ||
-           (w[0] == "expect" && w.size() >= 2 && w[1] == "dialog");
+           (w[0] == "expect" && w.size() >= 2 && (w[1] == "dialog" || w[1] == "dialog-item"));
 }
 
 std::string DialogSteps::Action(const ScenarioStep& step, DialogAction* a) const {
@@ -179,6 +179,8 @@ std::string DialogSteps::Run(const ScenarioStep& step) {
             script.AnswerFile(w[1], step.line);
         return "";
     }
+    if (w[1] == "dialog-item")
+        return "expect dialog-item stands inside a dialog script (dialog <resId> ... end)";
     return Expect(w);
 }
 
