@@ -30,7 +30,7 @@ struct DialogAction {
 };
 
 struct DialogScript {
-    int32_t resId = 0; // the dialog resource the script is for
+    int32_t resId = 0; // the dialog resource the script is for; 0: whichever opens
     int line = 0;      // where the script starts
     std::vector<DialogAction> actions;
 };

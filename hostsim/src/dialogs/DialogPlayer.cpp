@@ -87,7 +87,7 @@ std::string Act(HostInternals& in, OpenDialog& d, const DialogAction& a) {
                    " characters";
         item->text = text;
         in.journal.Log("  user typed \"" + a.text + "\" into item " + std::to_string(a.item));
-        SendDialogMessage(in, d, DG_MSG_CHANGE, a.item);
+        SendDialogMessage(d, DG_MSG_CHANGE, a.item);
         return "";
     }
     case DialogActionKind::Tick:
@@ -106,7 +106,7 @@ std::string Act(HostInternals& in, OpenDialog& d, const DialogAction& a) {
             return bad;
         item->value = v;
         in.journal.Log("  user set item " + std::to_string(a.item) + " to " + std::to_string(v));
-        SendDialogMessage(in, d, DG_MSG_CHANGE, a.item);
+        SendDialogMessage(d, DG_MSG_CHANGE, a.item);
         return "";
     }
     case DialogActionKind::Select: {
@@ -123,7 +123,7 @@ std::string Act(HostInternals& in, OpenDialog& d, const DialogAction& a) {
                 std::count(a.values.begin(), a.values.end(), static_cast<int32_t>(i + 1)) > 0;
         in.journal.Log("  user selected rows " + Rows(a.values) + " of item " +
                        std::to_string(a.item));
-        SendDialogMessage(in, d, DG_MSG_CHANGE, a.item);
+        SendDialogMessage(d, DG_MSG_CHANGE, a.item);
         return "";
     }
     case DialogActionKind::Click:
@@ -132,7 +132,7 @@ std::string Act(HostInternals& in, OpenDialog& d, const DialogAction& a) {
         if (!why.empty())
             return why;
         in.journal.Log("  user clicked item " + std::to_string(a.item));
-        SendDialogMessage(in, d, DG_MSG_CLICK, a.item);
+        SendDialogMessage(d, DG_MSG_CLICK, a.item);
         if (!d.closed)
             in.journal.Log("  dialog " + std::to_string(d.resId) + " stays open");
         return "";
@@ -143,8 +143,7 @@ std::string Act(HostInternals& in, OpenDialog& d, const DialogAction& a) {
 }
 
 // Checks one expectation; answers how it failed ("" when it held).
-std::string Check(HostInternals& in, OpenDialog& d, const DialogAction& a) {
-    (void)in;
+std::string Check(OpenDialog& d, const DialogAction& a) {
     DialogItem* item = d.Item(a.item);
     if (item == nullptr)
         return "dialog " + std::to_string(d.resId) + " has no item " + std::to_string(a.item);
@@ -206,14 +205,13 @@ std::string Check(HostInternals& in, OpenDialog& d, const DialogAction& a) {
 
 } // namespace
 
-void SendDialogMessage(HostInternals& in, OpenDialog& d, int16_t message, int32_t item) {
+void SendDialogMessage(OpenDialog& d, int16_t message, int32_t item) {
     const int16_t answer =
         d.handler(message, static_cast<int16_t>(d.resId), static_cast<int16_t>(item), d.userData);
     if (message == DG_MSG_CLICK && answer != 0 && !d.closed) {
         d.closed = true;
         d.result = answer;
     }
-    (void)in;
 }
 
 void PlayDialogScript(HostInternals& in, OpenDialog& d, const DialogScript& script) {
@@ -228,7 +226,7 @@ void PlayDialogScript(HostInternals& in, OpenDialog& d, const DialogScript& scri
             return;
         }
         const std::string failure =
-            a.kind == DialogActionKind::Expect ? Check(in, d, a) : Act(in, d, a);
+            a.kind == DialogActionKind::Expect ? Check(d, a) : Act(in, d, a);
         if (!failure.empty())
             in.AnswerFailed(a.line, failure);
         if (d.closed)
