@@ -54,6 +54,11 @@ void HostInternals::Misuse(const std::string& what) {
     journal.Log("misuse: " + what);
 }
 
+void HostInternals::AnswerFailed(int line, const std::string& what) {
+    journal.answerFailures.push_back({line, what});
+    journal.Log("script failure: " + what);
+}
+
 std::string HostInternals::Label(const API_Guid& guid) const {
     const Element* e = project.Find(guid);
     return e ? LabelOrGuid(*e) : GuidToString(guid);
@@ -96,7 +101,7 @@ GSErrCode Host::LoadPlugin(const std::string& path) {
     std::string text, error;
     in_->resources.Clear();
     if (ReadTextFile(rsrc.string(), &text) && !in_->resources.Parse(text, &error))
-        in_->journal.Log("resource file unreadable: " + error);
+        in_->Misuse("resource file unreadable: " + error);
 
     in_->library = dlopen(in_->pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (in_->library == nullptr) {

@@ -3,6 +3,7 @@
 
 #include "Handles.h"
 #include "Resources.h"
+#include "dialogs/OpenDialog.h"
 #include "hostsim/Host.h"
 
 #include <map>
@@ -60,6 +61,9 @@ struct HostInternals {
     int activePointInput = -1;
     std::size_t activeCursor = 0;
 
+    // Modal dialogs running, innermost last
+    std::vector<OpenDialog*> openDialogs;
+
     // Elements deleted in this project, for events sent after the deletion
     std::vector<Element> deleted;
 
@@ -67,6 +71,8 @@ struct HostInternals {
     bool InCommand() const { return commandDepth > 0; }
     void RecordChange(ChangeKind kind, const Element& e);
     void Misuse(const std::string& what);
+    // A part of the user's script that could not be played (line 0: the current step).
+    void AnswerFailed(int line, const std::string& what);
     std::string Label(const API_Guid& guid) const;
 };
 

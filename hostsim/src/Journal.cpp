@@ -14,6 +14,8 @@ void Journal::ClearEvents() {
     suspendToggles.clear();
     resetDialogRectangles = 0;
     keepInMemory.clear();
+    dialogs.clear();
+    answerFailures.clear();
     misuse.clear();
     log.clear();
 }

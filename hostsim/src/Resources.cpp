@@ -32,6 +32,8 @@ void Resources::Clear() {
     lists_.clear();
     developerId = 0;
     localId = 0;
+    dialogs.clear();
+    alerts.clear();
 }
 
 bool Resources::Parse(const std::string& text, std::string* error) {
@@ -63,7 +65,7 @@ bool Resources::Parse(const std::string& text, std::string* error) {
         ReadId(m, "developer", &developerId);
         ReadId(m, "local", &localId);
     }
-    return true;
+    return ParseDialogResources(o, &dialogs, &alerts, error);
 }
 
 bool Resources::Get(int32_t list, int32_t index, std::string* out) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "acapi/HostServices.h"
+#include "dialogs/DialogResources.h"
 
 #include <map>
 #include <string>
@@ -19,6 +20,8 @@ class Resources {
 
     int32_t developerId = 0;
     int32_t localId = 0;
+    std::map<int32_t, DialogResource> dialogs;
+    std::map<int32_t, AlertResource> alerts;
 
     Resources();
 

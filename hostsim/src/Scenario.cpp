@@ -4,6 +4,7 @@
 #include "ParamJson.h"
 #include "Text.h"
 #include "hostsim/Host.h"
+#include "scenario/DialogSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -353,29 +354,6 @@ std::string Runner::Run(const std::vector<std::string>& w) {
         in.script.AnswerPoint({v[0], v[1], v[2]}, cursor);
         return "";
     }
-    if (cmd == "dialog" && w.size() >= 2 && ToInt(w[1], &a)) {
-        DialogAnswer d;
-        d.item = static_cast<int32_t>(a);
-        for (std::size_t i = 2; i < w.size(); ++i) {
-            const auto eq = w[i].find('=');
-            if (eq == std::string::npos || !ToInt(w[i].substr(0, eq), &b))
-                return "dialog <item> [<item>=<text> ...]";
-            d.texts[static_cast<int32_t>(b)] = w[i].substr(eq + 1);
-        }
-        in.script.AnswerDialog(d);
-        return "";
-    }
-    if (cmd == "alert" && w.size() == 2 && ToInt(w[1], &a)) {
-        in.script.AnswerAlert(static_cast<int32_t>(a));
-        return "";
-    }
-    if (cmd == "file" && w.size() == 2) {
-        if (w[1] == "cancel")
-            in.script.CancelFile();
-        else
-            in.script.AnswerFile(w[1]);
-        return "";
-    }
     if (cmd == "palette" && w.size() >= 3 && ToInt(w[2], &b)) {
         long param = 0;
         if (w.size() == 4 && !ToInt(w[3], &param))
@@ -436,6 +414,7 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioStep>* steps, st
 
 ScenarioResult RunScenario(Host& host, const std::vector<ScenarioStep>& steps, std::ostream& out) {
     Runner runner(host, out);
+    DialogSteps dialogSteps(host);
     ScenarioResult result;
     Journal& j = host.journal();
     for (const auto& s : steps) {
@@ -446,13 +425,22 @@ ScenarioResult RunScenario(Host& host, const std::vector<ScenarioStep>& steps, s
                      (w.find(' ') != std::string::npos || w.empty() ? "\"" + w + "\"" : w);
         out << "> " << shown << "\n";
         const std::size_t before = j.log.size();
-        const std::string failure = runner.Run(s.words);
+        const std::string failure =
+            dialogSteps.Handles(s) ? dialogSteps.Run(s) : runner.Run(s.words);
         for (std::size_t i = before; i < j.log.size(); ++i)
             out << "    " << j.log[i] << "\n";
         if (!failure.empty()) {
             ++result.failures;
             out << "FAILED (line " << s.line << "): " << failure << "\n";
         }
+        for (const auto& f : dialogSteps.TakeFailures(s.line)) {
+            ++result.failures;
+            out << "FAILED (line " << f.line << "): " << f.text << "\n";
+        }
+    }
+    for (const auto& f : dialogSteps.Finish()) {
+        ++result.failures;
+        out << "FAILED (line " << f.line << "): " << f.text << "\n";
     }
     return result;
 }

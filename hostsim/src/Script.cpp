@@ -2,6 +2,18 @@
 
 namespace hostsim {
 
+void Script::AnswerDialog(const DialogAnswer& answer) {
+    DialogScript script;
+    script.resId = answer.resId;
+    for (const auto& [item, text] : answer.texts)
+        script.actions.push_back({DialogActionKind::Type, 0, item, text, {}, {}});
+    for (const auto& [item, value] : answer.values)
+        script.actions.push_back(
+            {DialogActionKind::Set, 0, item, {}, {static_cast<int32_t>(value)}, {}});
+    script.actions.push_back({DialogActionKind::Click, 0, answer.item, {}, {}, {}});
+    PlayDialog(std::move(script));
+}
+
 void Script::Clear() {
     cancelAt.clear();
     points.clear();

@@ -18,6 +18,11 @@ ServiceCall::ServiceCall(const char* service, HostToken token) : ServiceCall(ser
         CheckToken(service, token);
 }
 
+ServiceCall::ServiceCall(const char* service, GSType code) : ServiceCall(service) {
+    if (in_ != nullptr)
+        Count(std::string(service) + ":" + CodeName(code));
+}
+
 ServiceCall::ServiceCall(const char* service, HostToken token, GSType code) : ServiceCall(service) {
     if (in_ == nullptr)
         return;

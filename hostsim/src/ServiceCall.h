@@ -16,6 +16,9 @@ class ServiceCall {
     ServiceCall(const char* service, HostToken token);
     // A service without a token.
     explicit ServiceCall(const char* service);
+    // A service without a token that takes a four-character code; counted
+    // under both "Service" and "Service:CODE".
+    ServiceCall(const char* service, GSType code);
     // A service that takes a token and a four-character code; counted under
     // both "Service" and "Service:CODE".
     ServiceCall(const char* service, HostToken token, GSType code);

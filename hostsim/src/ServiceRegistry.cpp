@@ -19,6 +19,7 @@ void FillServiceTable(HostServiceTable& table) {
     FillRegistrationServices(t);
     FillMemoryServices(t);
     FillKitServices(t);
+    FillDialogKitServices(t);
 }
 
 } // namespace hostsim

@@ -22,6 +22,7 @@ void FillPreferenceServices(HostNamedServices& t);
 void FillRegistrationServices(HostNamedServices& t);
 void FillMemoryServices(HostNamedServices& t);
 void FillKitServices(HostNamedServices& t);
+void FillDialogKitServices(HostNamedServices& t);
 
 // Every family, in one call.
 void FillServiceTable(HostServiceTable& table);

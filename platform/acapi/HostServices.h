@@ -82,7 +82,8 @@ struct HostNamedServices {
     // --- Process window, point input, messages ---
     // 'IPWD' par1: API_ProcessWindow*; 'SPRP' par1: int32* phase, par2: API_ProcessPhase*;
     // 'SPRV' par1: int32* value; 'IPRV' par1: int32* step; 'CANC' answers non-zero when
-    // cancelled; 'CPWD'; 'IPOI' par1: API_GetPointType*; 'DRLI' par1: API_RubberLineInfo*.
+    // cancelled; 'CPWD'; 'IPOI' par1: API_GetPointType*; 'DRLI' par1: API_RubberLineInfo*;
+    // 'SUCC' par1: API_UCCallbackType* (a dialog item becomes a host control).
     GSErrCode (*Interface)(HostToken, GSType code, void* par1, void* par2);
     // Shows text as a report; alert: as an alert box.
     GSErrCode (*WriteReport)(HostToken, const char16_t* text, bool alert);
@@ -120,6 +121,12 @@ struct HostNamedServices {
     // Opens path with the shell verb; the stand-in records it.
     int64_t (*ShellOpen)(void* window, const char* verb, const char* path, const char* params,
                          const char* dir, int32_t show);
+
+    // --- Dialog kit: modal dialogs, their items, alerts, file dialogs (no token) ---
+    // 'MODL' par1: DGModalDialogPars*; 'ALRT' par1: DGResAlertPars*; 'FDLG' par1:
+    // DGFileDialogPars*; item codes par1: DGItemPars* (HostTypes.h). par2, par3:
+    // reserved, null. An item call on a dialog that is not open answers APIERR_BADID.
+    GSErrCode (*DialogKit)(GSType code, void* par1, void* par2, void* par3);
 };
 
 constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;

@@ -273,3 +273,73 @@ struct AddOnEntryRecord {
     char reserved[120 - 4 - 4 - 4 * sizeof(void*) - 4];
 };
 static_assert(sizeof(AddOnEntryRecord) == 120, "entry record is 120 bytes");
+
+// --- Dialog kit ---
+// A modal dialog is a tree of items built from a dialog resource. One callback
+// drives it: it gets the message, the dialog (its resource id), the item and
+// the caller's data; on a click, an item number answered closes the dialog
+// with that item.
+struct HostResourceModule;
+
+constexpr int16_t DG_MSG_INIT = 1;
+constexpr int16_t DG_MSG_CLICK = 4;
+constexpr int16_t DG_MSG_CHANGE = 6;
+constexpr int16_t DG_OK = 1;
+constexpr int16_t DG_CANCEL = 2;
+constexpr int32_t DG_ALL_ITEMS = 0;    // list view: every list item
+constexpr int32_t DG_LIST_BOTTOM = -1; // list view: insert after the last item
+
+using DGUserData = intptr_t;
+using DGDialCallBack = int16_t (*)(int16_t message, int16_t dialId, int16_t item,
+                                   DGUserData userData);
+
+// 'MODL': runs the dialog; result is the item that closed it (0 when it could
+// not run).
+struct DGModalDialogPars {
+    const HostResourceModule* module;
+    int32_t resId;
+    DGDialCallBack handler;
+    DGUserData userData;
+    int16_t result;
+};
+
+// Every item call ('GTXT', 'STXT', 'GVAL', 'SVAL', 'SVIS', 'ENAB', 'RDRW' and
+// the list-view codes 'LV..'); each code reads the fields it names.
+struct DGItemPars {
+    int16_t dialId;
+    int16_t item;
+    int32_t listItem;     // list view row from 1, DG_ALL_ITEMS or DG_LIST_BOTTOM
+    int32_t value;        // value; 1 / 0 for visible and enabled; width
+    int32_t value2;       // height
+    const char16_t* text; // text to set, zero-terminated
+    char16_t* buf;        // text read, with its terminator, into cap units
+    int32_t cap;
+    int32_t length;   // out: length of the text read, without the terminator
+    const char* path; // picture file of a list view row (UTF-8)
+};
+
+// 'ALRT': shows the alert resource; result is the button pressed (from 1).
+struct DGResAlertPars {
+    const HostResourceModule* module;
+    int32_t resId;
+    int16_t result;
+};
+
+// 'FDLG': a file dialog (type 4: save). The chosen path (UTF-8) goes into
+// path; the answer is APIERR_CANCEL when the user cancelled.
+struct DGFileDialogPars {
+    int32_t type;
+    const char16_t* const* filters; // filter texts such as u"*.txt"
+    int32_t filterCount;
+    char* path;
+    int32_t cap;
+};
+
+// 'SUCC' of the Interface service: turns a dialog's user item into a host
+// control (type 18: the layer pop-up, whose value is a layer index).
+constexpr int32_t APIUserControlType_Layer = 18;
+struct API_UCCallbackType {
+    int32_t typeID;
+    int16_t dialogID;
+    int16_t itemID;
+};

@@ -5,6 +5,9 @@
 // The source keeps each list as an object of numbered strings ("1", "2", ...
 // without gaps); the output keeps them as arrays, string k at element k-1.
 // Line breaks inside strings are written as LF or CR LF.
+// Dialog and alert resources ("dialogs", "alerts", keyed by resource id) are
+// checked against the format in resources/FORMAT.md and copied with their
+// texts' line breaks converted the same way.
 #include <picojson.h>
 
 #include <cstdio>
@@ -51,6 +54,150 @@ bool ConvertLists(const picojson::object& source, bool crlf, picojson::object* l
     return true;
 }
 
+bool IsResourceId(const std::string& id) {
+    return !id.empty() && id.size() <= 5 &&
+           id.find_first_not_of("0123456789") == std::string::npos && std::stol(id) >= 1 &&
+           std::stol(id) <= 32767;
+}
+
+bool IsPair(const picojson::value& v) {
+    if (!v.is<picojson::array>() || v.get<picojson::array>().size() != 2)
+        return false;
+    for (const auto& n : v.get<picojson::array>())
+        if (!n.is<double>() || n.get<double>() < 0 || n.get<double>() > 32767)
+            return false;
+    return true;
+}
+
+// A text field: absent when optional, else a string, line breaks converted.
+bool CopyText(const picojson::object& in, const char* key, bool required, bool crlf,
+              const std::string& where, picojson::object* out) {
+    const auto it = in.find(key);
+    if (it == in.end())
+        return required ? Fail(where + " has no \"" + key + "\"") : true;
+    if (!it->second.is<std::string>())
+        return Fail(where + " \"" + key + "\" is no text");
+    (*out)[key] = picojson::value(WithLineEnds(it->second.get<std::string>(), crlf));
+    return true;
+}
+
+bool ConvertItem(const picojson::value& item, bool crlf, const std::string& where,
+                 picojson::array* items) {
+    static const char* const Kinds[] = {"button", "static",   "edit", "check",
+                                        "popup",  "listview", "user"};
+    if (!item.is<picojson::object>())
+        return Fail(where + " is not an object");
+    const picojson::object& in = item.get<picojson::object>();
+    picojson::object out;
+    const auto kind = in.find("kind");
+    bool known = false;
+    for (const char* k : Kinds)
+        known = known || (kind != in.end() && kind->second.is<std::string>() &&
+                          kind->second.get<std::string>() == k);
+    if (!known)
+        return Fail(where + " has no known \"kind\"");
+    const std::string k = kind->second.get<std::string>();
+    out["kind"] = kind->second;
+    for (const char* key : {"pos", "size"}) {
+        if (!in.count(key) || !IsPair(in.at(key)))
+            return Fail(where + " \"" + key + "\" is not two numbers from 0 to 32767");
+        out[key] = in.at(key);
+    }
+    const bool hasText = k != "listview" && k != "user";
+    if (!hasText && in.count("text"))
+        return Fail(where + " of kind " + k + " has no text");
+    if (hasText && !CopyText(in, "text", false, crlf, where, &out))
+        return false;
+    if (in.count("maxChars")) {
+        const picojson::value& m = in.at("maxChars");
+        if (k != "edit" || !m.is<double>() || m.get<double>() < 1 || m.get<double>() > 32767)
+            return Fail(where + " \"maxChars\" belongs to an edit text, from 1 to 32767");
+        out["maxChars"] = m;
+    }
+    if (in.count("entries")) {
+        const picojson::value& e = in.at("entries");
+        if (k != "popup" || !e.is<picojson::array>())
+            return Fail(where + " \"entries\" belongs to a pop-up, as a list of texts");
+        picojson::array entries;
+        for (const auto& t : e.get<picojson::array>()) {
+            if (!t.is<std::string>())
+                return Fail(where + " has an entry that is no text");
+            entries.emplace_back(WithLineEnds(t.get<std::string>(), crlf));
+        }
+        out["entries"] = picojson::value(entries);
+    }
+    items->emplace_back(out);
+    return true;
+}
+
+bool ConvertDialogs(const picojson::value& source, bool crlf, picojson::object* dialogs) {
+    if (!source.is<picojson::object>())
+        return Fail("\"dialogs\" is not an object");
+    for (const auto& [id, dialog] : source.get<picojson::object>()) {
+        const std::string where = "dialog " + id;
+        if (!IsResourceId(id))
+            return Fail(where + ": the id is no number from 1 to 32767");
+        if (!dialog.is<picojson::object>())
+            return Fail(where + " is not an object");
+        const picojson::object& in = dialog.get<picojson::object>();
+        picojson::object out;
+        if (!CopyText(in, "title", true, crlf, where, &out))
+            return false;
+        if (!in.count("size") || !IsPair(in.at("size")))
+            return Fail(where + " \"size\" is not two numbers from 0 to 32767");
+        out["size"] = in.at("size");
+        if (in.count("pos")) {
+            if (!IsPair(in.at("pos")))
+                return Fail(where + " \"pos\" is not two numbers from 0 to 32767");
+            out["pos"] = in.at("pos");
+        }
+        if (!in.count("items") || !in.at("items").is<picojson::array>() ||
+            in.at("items").get<picojson::array>().empty())
+            return Fail(where + " has no items");
+        picojson::array items;
+        const picojson::array& sourceItems = in.at("items").get<picojson::array>();
+        for (std::size_t i = 0; i < sourceItems.size(); ++i)
+            if (!ConvertItem(sourceItems[i], crlf, where + " item " + std::to_string(i + 1),
+                             &items))
+                return false;
+        out["items"] = picojson::value(items);
+        (*dialogs)[id] = picojson::value(out);
+    }
+    return true;
+}
+
+bool ConvertAlerts(const picojson::value& source, bool crlf, picojson::object* alerts) {
+    if (!source.is<picojson::object>())
+        return Fail("\"alerts\" is not an object");
+    for (const auto& [id, alert] : source.get<picojson::object>()) {
+        const std::string where = "alert " + id;
+        if (!IsResourceId(id))
+            return Fail(where + ": the id is no number from 1 to 32767");
+        if (!alert.is<picojson::object>())
+            return Fail(where + " is not an object");
+        const picojson::object& in = alert.get<picojson::object>();
+        picojson::object out;
+        if (!CopyText(in, "title", true, crlf, where, &out) ||
+            !CopyText(in, "text", true, crlf, where, &out) ||
+            !CopyText(in, "note", false, crlf, where, &out))
+            return false;
+        const auto buttons = in.find("buttons");
+        if (buttons == in.end() || !buttons->second.is<picojson::array>() ||
+            buttons->second.get<picojson::array>().empty() ||
+            buttons->second.get<picojson::array>().size() > 3)
+            return Fail(where + " needs one to three \"buttons\"");
+        picojson::array texts;
+        for (const auto& b : buttons->second.get<picojson::array>()) {
+            if (!b.is<std::string>())
+                return Fail(where + " has a button that is no text");
+            texts.emplace_back(WithLineEnds(b.get<std::string>(), crlf));
+        }
+        out["buttons"] = picojson::value(texts);
+        (*alerts)[id] = picojson::value(out);
+    }
+    return true;
+}
+
 bool Generate(const std::string& sourcePath, const std::string& outputPath, bool crlf) {
     std::ifstream in(sourcePath, std::ios::binary);
     if (!in)
@@ -83,6 +230,19 @@ bool Generate(const std::string& sourcePath, const std::string& outputPath, bool
             icons.emplace_back(static_cast<double>(std::stol(id)));
         }
         output["icons"] = picojson::value(icons);
+    }
+
+    if (source.contains("dialogs")) {
+        picojson::object dialogs;
+        if (!ConvertDialogs(source.get("dialogs"), crlf, &dialogs))
+            return false;
+        output["dialogs"] = picojson::value(dialogs);
+    }
+    if (source.contains("alerts")) {
+        picojson::object alerts;
+        if (!ConvertAlerts(source.get("alerts"), crlf, &alerts))
+            return false;
+        output["alerts"] = picojson::value(alerts);
     }
 
     const std::string temporary = outputPath + ".tmp";

@@ -94,6 +94,22 @@ struct ScriptRunRecord {
     bool inCommand = false;
 };
 
+// One modal dialog, alert or file dialog shown to the user.
+struct DialogRecord {
+    std::string kind;   // "dialog", "alert" or "file"
+    int32_t resId = 0;  // dialog or alert resource; 0 for a file dialog
+    int32_t result = 0; // item that closed the dialog, button pressed; file: 1 chosen, 0 cancelled
+    int scriptLine = 0; // scenario line of the script or answer used; 0 for none
+};
+
+// A part of the user's script that could not be played as written: an
+// action on an item the dialog lacks, a dialog left open, an answer missing
+// or never used. The scenario fails with it at `line` (0: the current step).
+struct AnswerFailure {
+    int line = 0;
+    std::string text;
+};
+
 class Journal {
   public:
     // Events
@@ -108,6 +124,8 @@ class Journal {
     std::vector<bool> suspendToggles;  // the suspend-groups state after each 'SUSP'
     int32_t resetDialogRectangles = 0; // DGResetDialogRectangles calls
     std::vector<bool> keepInMemory;
+    std::vector<DialogRecord> dialogs;
+    std::vector<AnswerFailure> answerFailures;
     std::vector<std::string> misuse; // unknown handles, wrong tokens, bad records...
     std::vector<std::string> log;    // one readable line per event
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "acapi/HostTypes.h"
+#include "hostsim/DialogScript.h"
 
 #include <deque>
 #include <map>
@@ -17,8 +18,10 @@ struct PointAnswer {
     bool cancel = false;
 };
 
+// A dialog answered in one go: texts typed, values set, then a click.
 struct DialogAnswer {
-    int32_t item = 1;                     // the item that closes it (1 OK, 2 Cancel)
+    int32_t resId = 0;                    // the dialog resource expected
+    int32_t item = 1;                     // the item clicked (1 OK, 2 Cancel)
     std::map<int32_t, std::string> texts; // item -> text typed in (UTF-8)
     std::map<int32_t, double> values;     // item -> value set
 };
@@ -26,6 +29,7 @@ struct DialogAnswer {
 struct FileAnswer {
     std::string path;
     bool cancel = false;
+    int line = 0;
 };
 
 class Script {
@@ -37,16 +41,18 @@ class Script {
         points.push_back({std::move(cursor), point, false});
     }
     void CancelPoint() { points.push_back({{}, {}, true}); }
-    void AnswerDialog(DialogAnswer answer) { dialogs.push_back(std::move(answer)); }
-    void AnswerAlert(int32_t button) { alerts.push_back(button); }
-    void AnswerFile(const std::string& path) { files.push_back({path, false}); }
-    void CancelFile() { files.push_back({"", true}); }
+    // The next modal dialog plays the script.
+    void PlayDialog(DialogScript script) { dialogs.push_back(std::move(script)); }
+    void AnswerDialog(const DialogAnswer& answer);
+    void AnswerAlert(int32_t button, int line = 0) { alerts.push_back({button, line}); }
+    void AnswerFile(const std::string& path, int line = 0) { files.push_back({path, false, line}); }
+    void CancelFile(int line = 0) { files.push_back({"", true, line}); }
     void Clear();
 
     std::deque<int> cancelAt;
     std::deque<PointAnswer> points; // empty queue: point input is cancelled
-    std::deque<DialogAnswer> dialogs;
-    std::deque<int32_t> alerts;
+    std::deque<DialogScript> dialogs;
+    std::deque<AlertAnswer> alerts;
     std::deque<FileAnswer> files;
 };
 

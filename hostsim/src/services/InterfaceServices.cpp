@@ -2,6 +2,7 @@
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+#include "../dialogs/HostControls.h"
 #include "GS/CharCode.h"
 
 namespace hostsim {
@@ -182,6 +183,8 @@ GSErrCode Interface(HostToken token, GSType code, void* par1, void* par2) {
             return PointInput(in, static_cast<API_GetPointType*>(par1));
         if (code == FourCC("DRLI"))
             return RubberLine(in, static_cast<const API_RubberLineInfo*>(par1));
+        if (code == FourCC("SUCC"))
+            return TurnIntoHostControl(in, static_cast<const API_UCCallbackType*>(par1));
         in.journal.Log("Interface: unknown code " + CodeName(code));
         return APIERR_BADID;
     });
