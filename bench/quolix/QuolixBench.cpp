@@ -20,10 +20,13 @@ void RunRequest(benchmark::State& state, QuolixLibrary::RequestFn QuolixLibrary:
     QuolixLibrary& lib = Library();
     std::vector<char> buffer;
     for (auto _ : state) {
+        int32_t job = 0;
+        lib.BeginJob(&job);
         int32_t length = 0;
-        (lib.*fn)(1, request.c_str(), nullptr, &length);
+        (lib.*fn)(job, request.c_str(), nullptr, &length);
         buffer.assign(static_cast<size_t>(length), '\0');
-        (lib.*fn)(1, request.c_str(), buffer.data(), &length);
+        (lib.*fn)(job, request.c_str(), buffer.data(), &length);
+        lib.EndJob(job);
         benchmark::DoNotOptimize(buffer.data());
     }
     if (buffer.size() < 2 || buffer[0] != '{')
@@ -51,6 +54,22 @@ void BM_RoofWithSkylight(benchmark::State& state) {
     RunRequest(state, &QuolixLibrary::Roof, quolix_test::RoofRequest(quolix_test::SkylightRoof()));
 }
 
+// 25 m long with 50 windows of 0.3 x 0.6 m in one row.
+void BM_WallWith50Windows(benchmark::State& state) {
+    quolix_test::StraightWall w;
+    w.length = 25;
+    for (int i = 0; i < 50; ++i)
+        w.openings.push_back({0.1 + 0.5 * i, 1.0, 0.4 + 0.5 * i, 1.6});
+    RunRequest(state, &QuolixLibrary::Wall, quolix_test::WallRequest(w));
+}
+
+// The quarter wall in 200 facets.
+void BM_CurvedWall200Facets(benchmark::State& state) {
+    quolix_test::CurvedWall w = quolix_test::QuarterWall();
+    w.facets = 200;
+    RunRequest(state, &QuolixLibrary::Wall, quolix_test::WallRequest(w));
+}
+
 // The part of a request that is plain text handling: parsing the request.
 void BM_ParseCurvedWallRequest(benchmark::State& state) {
     const std::string request = quolix_test::WallRequest(quolix_test::QuarterWall());
@@ -63,6 +82,8 @@ void BM_ParseCurvedWallRequest(benchmark::State& state) {
 BENCHMARK(BM_WallWithWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlantedWall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvedWall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallWith50Windows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvedWall200Facets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlabWithHoles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoofWithSkylight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseCurvedWallRequest)->Unit(benchmark::kMicrosecond);

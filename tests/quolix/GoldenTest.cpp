@@ -178,14 +178,16 @@ TEST_F(GoldenTest, InternalWallLayerFacesInwards) {
     ExpectBox(polygons[0].loops[0], Plane::XZ, {-5, 0, 0, 3});
 }
 
+// Each loop starts at its lowest point (x, then y, then z).
 const char* const kBoxWallAnswer =
-    R"({"polygons":[{"loops":[[{"x":-2,"y":0,"z":1},{"x":-2,"y":0,"z":0},)"
-    R"({"x":7.7037197775489434e-33,"y":0,"z":0},{"x":7.7037197775489434e-33,"y":0,"z":1},)"
-    R"({"x":-2,"y":0,"z":1}]],"outerIndex":0}]})";
+    R"({"polygons":[{"loops":[[{"x":-2,"y":0,"z":0},{"x":7.7037197775489434e-33,"y":0,"z":0},)"
+    R"({"x":7.7037197775489434e-33,"y":0,"z":1},{"x":-2,"y":0,"z":1},)"
+    R"({"x":-2,"y":0,"z":0}]],"outerIndex":0}]})";
 const char* const kBoxSlabAnswer =
-    R"({"polygons":[{"loops":[[{"x":-1.2246467991473532e-16,"y":-1,"z":0},)"
-    R"({"x":-2,"y":-0.99999999999999978,"z":0},{"x":-2,"y":2.4492935982947064e-16,"z":0},)"
-    R"({"x":0,"y":0,"z":0},{"x":-1.2246467991473532e-16,"y":-1,"z":0}]],"outerIndex":0}]})";
+    R"({"polygons":[{"loops":[[{"x":-2,"y":-0.99999999999999978,"z":0},)"
+    R"({"x":-2,"y":2.4492935982947064e-16,"z":0},{"x":0,"y":0,"z":0},)"
+    R"({"x":-1.2246467991473532e-16,"y":-1,"z":0},{"x":-2,"y":-0.99999999999999978,"z":0}]],)"
+    R"("outerIndex":0}]})";
 
 // Exact answer texts of small cases.
 TEST_F(GoldenTest, ExactAnswerTexts) {

@@ -1,5 +1,6 @@
 #include "BoundaryLoops.h"
 
+#include "LoopOrder.h"
 #include "ToleranceMap.h"
 
 #include <cmath>
@@ -152,5 +153,6 @@ bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POI
         }
         loops.push_back(std::move(loop));
     }
+    PutLoopsInOrder(loops);
     return true;
 }

@@ -26,6 +26,8 @@ SG_POINT DropTargetAxis(SG_POINT p, const SG_POINT& target);
 
 // Traces the closed loops along the edges that only one triangle has. Every
 // point is written with the target axis dropped and the origin (axis dropped
-// too) subtracted. Answers false when a walk finds no continuing edge.
+// too) subtracted. The loops come in the order of PutLoopsInOrder, so that
+// they do not depend on how the faces were cut into triangles. Answers false
+// when a walk finds no continuing edge.
 bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POINT& target,
                         const std::optional<SG_POINT>& origin, std::vector<Loop>& loops);

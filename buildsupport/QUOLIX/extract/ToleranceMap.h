@@ -2,11 +2,13 @@
 // A lookup answers the earliest inserted entry whose key lies within the
 // tolerance of the query; iteration runs in insertion order. Keys are hashed
 // into a grid of cells twice the tolerance wide, so a lookup only compares
-// the keys of the 27 cells around the query.
+// the keys of the cells (at most eight) that the tolerance box around the
+// query meets.
 #pragma once
 
 #include "MeshTriangle.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -54,14 +56,14 @@ template <class Key, class Value, class Rule> class ToleranceMap {
     explicit ToleranceMap(double tolerance) : tolerance_(tolerance), cellSize_(2.0 * tolerance) {}
 
     Entry* Find(const Key& key) {
-        CellIndex cell;
-        if (!CellOf(Rule::Anchor(key), cell))
+        CellIndex lo, hi;
+        if (!CellRange(Rule::Anchor(key), lo, hi))
             return nullptr;
         std::size_t best = kNone;
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz) {
-                    auto it = cells_.find({cell[0] + dx, cell[1] + dy, cell[2] + dz});
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    auto it = cells_.find({x, y, z});
                     if (it == cells_.end())
                         continue;
                     for (std::size_t i : it->second)
@@ -150,6 +152,24 @@ template <class Key, class Value, class Rule> class ToleranceMap {
             !std::isfinite(p.z))
             return false;
         cell = {Coordinate(p.x), Coordinate(p.y), Coordinate(p.z)};
+        return true;
+    }
+
+    // The cells that can hold a key within the tolerance of p: those met by
+    // the box of half width a little over the tolerance, at most two along
+    // each axis, and never fewer than the 27 cells around p would find.
+    bool CellRange(const SG_POINT& p, CellIndex& lo, CellIndex& hi) const {
+        CellIndex cell;
+        if (!CellOf(p, cell))
+            return false;
+        const double c[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) {
+            // Widened by the rounding of c +- tolerance.
+            const double reach = tolerance_ * (1.0 + 1e-9) +
+                                 8.0 * std::numeric_limits<double>::epsilon() * std::fabs(c[k]);
+            lo[k] = std::max(cell[k] - 1, std::min(cell[k], Coordinate(c[k] - reach)));
+            hi[k] = std::min(cell[k] + 1, std::max(cell[k], Coordinate(c[k] + reach)));
+        }
         return true;
     }
 

@@ -188,7 +188,8 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, TopoD
             Handle(Geom_Plane) plane = new Geom_Plane(gp_Ax3(pts[face.loops[0][0]], normal));
             TopoDS_Face faceShape;
             builder.MakeFace(faceShape, plane, face.tolerance);
-            std::vector<TopoDS_Edge> faceEdges;
+            // Edges on a plane need no stored curve of their own there: the
+            // kernel projects them when asked.
             for (const std::vector<int>& loop : face.loops) {
                 TopoDS_Wire wire;
                 builder.MakeWire(wire);
@@ -196,14 +197,11 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, TopoD
                 for (std::size_t i = 0; i < n; ++i) {
                     const std::size_t k = face.flipped ? n - 1 - i : i;
                     const std::size_t kNext = face.flipped ? (k + n - 1) % n : (k + 1) % n;
-                    faceEdges.push_back(edgeFor(loop[k], loop[kNext]));
-                    builder.Add(wire, faceEdges.back());
+                    builder.Add(wire, edgeFor(loop[k], loop[kNext]));
                 }
                 wire.Closed(true);
                 builder.Add(faceShape, wire);
             }
-            for (const TopoDS_Edge& e : faceEdges)
-                BRepLib::BuildPCurveForEdgeOnPlane(e, faceShape);
             builder.Add(shell, faceShape);
         }
         shell.Closed(true);

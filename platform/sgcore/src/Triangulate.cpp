@@ -1,6 +1,10 @@
 // Triangle record of a solid: every face meshed on its own boundary nodes.
+// Planar faces with straight edges are clipped directly; any other shape goes
+// through the general mesher.
 #include "KernelState.h"
+#include "MesherChoice.h"
 #include "ObjectsImpl.h"
+#include "PlanarTriangulation.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
@@ -14,6 +18,8 @@ using sgkernel::Fail;
 using sgkernel::Guarded;
 
 namespace {
+
+bool planarEnabled = true;
 
 SG_POINT ToPoint(const gp_XYZ& p) {
     return {p.X(), p.Y(), p.Z()};
@@ -35,10 +41,30 @@ IMeshTools_Parameters CoarseParameters() {
 
 } // namespace
 
+namespace sgkernel {
+
+void SetPlanarTriangulationEnabled(bool enabled) {
+    planarEnabled = enabled;
+}
+
+bool PlanarTriangulationEnabled() {
+    return planarEnabled;
+}
+
+} // namespace sgkernel
+
 bool sgC3DObject::Triangulate(int /*mode*/, int /*flags*/) {
     return Guarded<bool>(false, [&]() -> bool {
         if (!impl || impl->shape.IsNull())
             return Fail<bool>(SG_ER_BAD_ARGUMENT, false);
+        if (planarEnabled) {
+            SG_ALL_TRIANGLES record;
+            if (sgkernel::TriangulatePlanar(impl->shape, record)) {
+                impl->triangles = std::move(record);
+                impl->triangulated = true;
+                return true;
+            }
+        }
         BRepMesh_IncrementalMesh mesher(impl->shape, CoarseParameters());
         if (!mesher.IsDone())
             return Fail<bool>(SG_ER_KERNEL_FAILURE, false);
