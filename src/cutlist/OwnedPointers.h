@@ -16,6 +16,9 @@ template <typename T> class OwnedPointers {
     explicit OwnedPointers(uint32_t capacity = 50) : items_(capacity) {}
     OwnedPointers(const OwnedPointers&) = delete;
     OwnedPointers& operator=(const OwnedPointers&) = delete;
+    OwnedPointers(OwnedPointers&& other) noexcept : items_(std::move(other.items_)) {
+        other.items_.Clear();
+    }
     ~OwnedPointers() { Clear(); }
 
     uint32_t GetItemCount() const { return items_.GetItemCount(); }
