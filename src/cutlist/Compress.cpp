@@ -1,0 +1,40 @@
+#include "cutlist/CompressStage.h"
+#include "cutlist/KeyHash.h"
+#include "cutlist/PlacementManager.h"
+
+namespace Cutlist {
+
+void MergeGroupInto(IronArrayByProperty& earlier, IronArrayByProperty& later) {
+    earlier.members.TakeAll(later.members);
+    AddListingTotals(earlier.key.listingColumns, later.key.listingColumns);
+}
+
+void MergeGroupInto(ComplexIronArrayByProperty& earlier, ComplexIronArrayByProperty& later) {
+    // later's key is its first member and moves with it.
+    AddListingTotals(*earlier.key, *later.key);
+    earlier.members.TakeAll(later.members);
+    later.key = nullptr;
+}
+
+bool PlacementManager::Compress(IronGroups& groups) {
+    return CompressGroups(
+        groups, Progress(), PhaseText::CompressingIndividual,
+        [](const IronArrayByProperty& g) { return PieceKeyHash(g.key); },
+        [](const IronArrayByProperty& b, const IronArrayByProperty& i) {
+            return b.key.IsEqual(i.key);
+        },
+        [](IronArrayByProperty& b, IronArrayByProperty& i) { MergeGroupInto(b, i); });
+}
+
+// Complex groups whose keys are equal are merged like piece groups.
+bool PlacementManager::CompressComplex(ComplexIronGroups& groups) {
+    return CompressGroups(
+        groups, Progress(), PhaseText::CompressingComplex,
+        [](const ComplexIronArrayByProperty& g) { return ComplexKeyHash(*g.key); },
+        [](const ComplexIronArrayByProperty& b, const ComplexIronArrayByProperty& i) {
+            return b.key->IsEqual(*i.key);
+        },
+        [](ComplexIronArrayByProperty& b, ComplexIronArrayByProperty& i) { MergeGroupInto(b, i); });
+}
+
+} // namespace Cutlist

@@ -1,0 +1,64 @@
+// Merging groups whose keys are equal, shared by piece and complex groups.
+#pragma once
+
+#include "cutlist/OwnedPointers.h"
+#include "cutlist/StageProgress.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace Cutlist {
+
+// For b = 1 to n - 1 (the outer steps) and each later i, in order: when
+// neither was merged away and equal(key of b, key of i) holds, merge(b, i)
+// moves i into b and i is dropped. Only groups whose keys share a hash are
+// compared. Dropped groups are deleted at the end; the others keep their order.
+template <typename Group, typename HashOf, typename Equal, typename Merge>
+bool CompressGroups(OwnedPointers<Group>& groups, StageProgress* progress, int32_t phaseText,
+                    HashOf hashOf, Equal equal, Merge merge) {
+    const uint32_t n = groups.GetItemCount();
+    if (progress != nullptr)
+        progress->StartPhase(phaseText, static_cast<int32_t>(n));
+
+    // Positions of each hash in order, and where each group sits among them.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> buckets;
+    buckets.reserve(n);
+    std::vector<std::vector<uint32_t>*> bucketOf(n);
+    std::vector<uint32_t> placeInBucket(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        std::vector<uint32_t>& bucket = buckets[hashOf(*groups[i])];
+        placeInBucket[i] = static_cast<uint32_t>(bucket.size());
+        bucket.push_back(i);
+        bucketOf[i] = &bucket;
+    }
+
+    std::vector<char> dropped(n, 0);
+    for (uint32_t b = 0; b + 1 < n; ++b) {
+        if (progress != nullptr && !progress->Step(static_cast<int32_t>(b + 1)))
+            return false;
+        if (dropped[b])
+            continue;
+        const std::vector<uint32_t>& bucket = *bucketOf[b];
+        for (std::size_t k = placeInBucket[b] + 1; k < bucket.size(); ++k) {
+            const uint32_t i = bucket[k];
+            if (dropped[i] || !equal(*groups[b], *groups[i]))
+                continue;
+            merge(*groups[b], *groups[i]);
+            dropped[i] = 1;
+        }
+    }
+
+    GS::VAArray<Group*>& order = groups.Order();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (dropped[i])
+            delete order[i];
+        else
+            order[kept++] = order[i];
+    }
+    order.SetSize(kept);
+    return true;
+}
+
+} // namespace Cutlist

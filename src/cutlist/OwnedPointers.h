@@ -1,0 +1,63 @@
+// A GS::VAArray of pointers that owns what they point to: deleted with the
+// array, or when taken out with Remove. Moving items between two arrays hands
+// them over.
+#pragma once
+
+#include "GS/VAArray.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace Cutlist {
+
+template <typename T> class OwnedPointers {
+  public:
+    explicit OwnedPointers(uint32_t capacity = 50) : items_(capacity) {}
+    OwnedPointers(const OwnedPointers&) = delete;
+    OwnedPointers& operator=(const OwnedPointers&) = delete;
+    OwnedPointers(OwnedPointers&& other) noexcept : items_(std::move(other.items_)) {
+        other.items_.Clear();
+    }
+    ~OwnedPointers() { Clear(); }
+
+    uint32_t GetItemCount() const { return items_.GetItemCount(); }
+    bool IsEmpty() const { return items_.IsEmpty(); }
+    // 0-based; out-of-range indices raise the kit's exception.
+    T* operator[](uint32_t i) const { return items_[i]; }
+
+    T* Push(std::unique_ptr<T> item) {
+        items_.Push(item.get());
+        return item.release();
+    }
+    // Deletes the item at i; later items move down.
+    void Remove(uint32_t i) {
+        std::unique_ptr<T> owned(items_[i]);
+        items_.Delete(i);
+    }
+    void Clear() {
+        for (T* item : items_)
+            delete item;
+        items_.Clear();
+    }
+    // Appends all of other's items in order; other is left empty.
+    void TakeAll(OwnedPointers& other) {
+        items_.Reserve(items_.GetItemCount() + other.items_.GetItemCount());
+        for (T* item : other.items_)
+            items_.Push(item);
+        other.items_.Clear();
+    }
+    void Swap(uint32_t i, uint32_t j) { std::swap(items_[i], items_[j]); }
+
+    // The pointers themselves, for reordering; whoever drops one through it
+    // deletes it.
+    GS::VAArray<T*>& Order() { return items_; }
+
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+  private:
+    GS::VAArray<T*> items_;
+};
+
+} // namespace Cutlist

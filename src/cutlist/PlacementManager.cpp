@@ -1,0 +1,47 @@
+#include "cutlist/PlacementManager.h"
+
+#include "cutlist/IdOrder.h"
+#include "cutlist/IdStages.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace Cutlist {
+
+PlacementManager::PlacementManager(uint8_t goOn, StageProgress* progress)
+    : goOn(goOn), progress_(progress) {}
+
+bool PlacementManager::MergeIds(IronGroups& groups) {
+    return MergeGroupIds(groups, Progress(), PhaseText::MergingIndividual);
+}
+
+bool PlacementManager::MergeComplexIds(ComplexIronGroups& groups) {
+    return MergeGroupIds(groups, Progress(), PhaseText::MergingComplex);
+}
+
+std::string PlacementManager::NextFreeId(const IronGroups& groups) {
+    return NextFreeGroupId(groups);
+}
+
+std::string PlacementManager::NextFreeComplexId(const ComplexIronGroups& groups) {
+    return NextFreeGroupId(groups);
+}
+
+int PlacementManager::CompareIds(const char* a, const char* b) {
+    return Cutlist::CompareIds(a, b);
+}
+
+bool PlacementManager::SortById(IronGroups& groups) {
+    return SortGroupsById(groups, Progress(), PhaseText::SortingIndividual);
+}
+
+bool PlacementManager::SortComplexById(ComplexIronGroups& groups) {
+    return SortGroupsById(groups, Progress(), PhaseText::SortingComplex);
+}
+
+bool SortIndicesDescending(GS::VAArray<int32_t>& indices) {
+    std::sort(indices.begin(), indices.end(), std::greater<int32_t>());
+    return true;
+}
+
+} // namespace Cutlist

@@ -1,0 +1,129 @@
+// Compressing: equal keys merge whatever their IDs, each group at most once.
+#include "CutlistFixtures.h"
+#include "cutlist/PlacementManager.h"
+
+#include <gtest/gtest.h>
+
+namespace cutlisttest {
+namespace {
+
+using Cutlist::PlacementManager;
+using Members = std::vector<std::vector<uint32_t>>;
+
+IronProperties Numbered(IronProperties piece, uint32_t n) {
+    piece.guid = cutlisttest::Numbered(n);
+    return piece;
+}
+
+TEST(Compress, MergesEqualKeysSummingListingColumnsOneFourFive) {
+    IronGroups groups;
+    AddGroup(groups, Numbered(Bar({1}, 1), 1), "5");
+    AddGroup(groups, Numbered(Bar({2}, 1), 2), "6");
+    AddGroup(groups, Numbered(Bar({1}, 1), 3), "7");
+    PlacementManager manager(1);
+    EXPECT_TRUE(manager.Compress(groups));
+    EXPECT_EQ(IdsOf(groups), (std::vector<std::string>{"5", "6"}));
+    EXPECT_EQ(MembersOf(groups), (Members{{1, 3}, {2}}));
+    const auto& columns = groups[0]->key.listingColumns;
+    EXPECT_EQ(columns[0][0], 2);
+    EXPECT_EQ(columns[1][0], 2);
+    EXPECT_EQ(columns[2][0], 3);
+    EXPECT_EQ(columns[3][0], 8);
+    EXPECT_EQ(columns[4][0], 10);
+}
+
+TEST(Compress, AGroupMergedOnceIsNotMergedOrDroppedAgain) {
+    // 1 and 2 differ on the filtered extra value; 3 has no extra rows and
+    // equals both. 3 goes into 1 only.
+    IronProperties first = Numbered(Bar({1}, 1), 1);
+    first.filterLength = 1;
+    first.extraRows = {{1}};
+    IronProperties second = Numbered(Bar({1}, 1), 2);
+    second.extraRows = {{2}};
+    IronProperties third = Numbered(Bar({1}, 1), 3);
+    third.extraRows.clear();
+    ASSERT_FALSE(first.IsEqual(second));
+    ASSERT_TRUE(first.IsEqual(third));
+    ASSERT_TRUE(second.IsEqual(third));
+
+    IronGroups groups;
+    AddGroup(groups, first, "1");
+    AddGroup(groups, second, "2");
+    AddGroup(groups, third, "3");
+    PlacementManager manager(1);
+    EXPECT_TRUE(manager.Compress(groups));
+    EXPECT_EQ(IdsOf(groups), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(MembersOf(groups), (Members{{1, 3}, {2}}));
+    EXPECT_EQ(groups[0]->key.listingColumns[0][0], 2);
+    EXPECT_EQ(groups[1]->key.listingColumns[0][0], 1);
+}
+
+TEST(Compress, ALaterGroupWithMoreListingRowsAddsOnlyTheRowsTheKeyHas) {
+    IronProperties one = Bar({1}, 1);
+    IronProperties three = one;
+    for (auto& column : three.listingColumns)
+        column = {1, 1, 1};
+    IronGroups groups;
+    AddGroup(groups, one, "1");
+    AddGroup(groups, three, "2");
+    PlacementManager manager(1);
+    manager.Compress(groups);
+    ASSERT_EQ(groups.GetItemCount(), 1u);
+    EXPECT_EQ(groups[0]->key.listingColumns[0], (std::vector<double>{2}));
+}
+
+TEST(Compress, OneGroupAndNoGroupsPassUnchanged) {
+    PlacementManager manager(1);
+    IronGroups none;
+    EXPECT_TRUE(manager.Compress(none));
+    IronGroups one = GroupsWithIds({"4"});
+    EXPECT_TRUE(manager.Compress(one));
+    EXPECT_EQ(IdsOf(one), (std::vector<std::string>{"4"}));
+}
+
+TEST(Compress, StopsWhenCancelled) {
+    IronGroups groups = GroupsWithIds({"1", "2", "3"});
+    RecordingProgress progress(2);
+    PlacementManager manager(1, &progress);
+    EXPECT_FALSE(manager.Compress(groups));
+    EXPECT_EQ(progress.phases, (std::vector<std::pair<int32_t, int32_t>>{{6, 3}}));
+    EXPECT_EQ(progress.steps, (std::vector<int32_t>{1, 2}));
+}
+
+TEST(CompressComplex, MergesComplexGroupsWithEqualKeys) {
+    ComplexIronProperties beam;
+    beam.rowCount = 1;
+    beam.positions = std::vector<double>{0, 0, 0};
+    beam.listingRowCount = 1;
+    for (auto& column : beam.listingColumns)
+        column = std::vector<double>{1};
+    ComplexIronProperties other = beam;
+    (*other.positions)[0] = 1;
+    ComplexIronProperties near = beam;
+    (*near.positions)[0] = 1e-6;
+
+    ComplexIronGroups groups;
+    AddComplexGroup(groups, beam, "B1");
+    AddComplexGroup(groups, other, "B2");
+    AddComplexGroup(groups, near, "B3");
+    RecordingProgress progress;
+    PlacementManager manager(1, &progress);
+    EXPECT_TRUE(manager.CompressComplex(groups));
+    EXPECT_EQ(IdsOf(groups), (std::vector<std::string>{"B1", "B2"}));
+    EXPECT_EQ(groups[0]->members.GetItemCount(), 2u);
+    EXPECT_EQ((*groups[0]->key->listingColumns[0])[0], 2);
+    EXPECT_EQ((*groups[0]->key->listingColumns[2])[0], 1);
+    EXPECT_EQ(progress.phases, (std::vector<std::pair<int32_t, int32_t>>{{9, 3}}));
+}
+
+TEST(SortIndicesDescending, OrdersFromTheHighestDown) {
+    GS::VAArray<int32_t> indices;
+    for (int32_t i : {3, 9, 1, 9, 4})
+        indices.Push(i);
+    EXPECT_TRUE(Cutlist::SortIndicesDescending(indices));
+    EXPECT_EQ(std::vector<int32_t>(indices.begin(), indices.end()),
+              (std::vector<int32_t>{9, 9, 4, 3, 1}));
+}
+
+} // namespace
+} // namespace cutlisttest

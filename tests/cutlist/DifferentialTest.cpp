@@ -1,0 +1,214 @@
+// The fast stages against the straightforward ones on random inputs with
+// fixed seeds, ID sets that break transitivity among them.
+#include "CutlistFixtures.h"
+#include "ReferenceStages.h"
+#include "cutlist/Grouping.h"
+#include "cutlist/IdOrder.h"
+#include "cutlist/PlacementManager.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace cutlisttest {
+namespace {
+
+using Cutlist::PlacementManager;
+
+// IDs that end in digits under shared prefixes, with leading zeros, and ones
+// that lie between numbers by text (A5x1, 10a, A1x).
+const std::vector<std::string> TrickyIds = {"",    "0",  "1",  "2",   "3",   "9",    "10",
+                                            "10a", "01", "12", "1b",  "A",   "A0",   "A1",
+                                            "A01", "A2", "A9", "A10", "A11", "A5x1", "A1x",
+                                            "A0x", "B",  "B1", "B10", "a1",  "C2-3", "C2-10"};
+// IDs whose order is consistent.
+const std::vector<std::string> PlainIds = {"",   "1",  "2",   "3",   "9", "10", "11",  "A1",
+                                           "A2", "A9", "A10", "A01", "B", "B1", "B20", "C"};
+
+template <typename T> const T& Pick(std::mt19937& rng, const std::vector<T>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+}
+
+int Below(std::mt19937& rng, int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(rng);
+}
+
+std::string RandomId(std::mt19937& rng) {
+    static const char alphabet[] = "0123456789AAab-x";
+    std::string id;
+    const int length = Below(rng, 6);
+    for (int i = 0; i < length; ++i)
+        id += alphabet[Below(rng, sizeof alphabet - 1)];
+    return id;
+}
+
+std::vector<std::string> RandomIds(std::mt19937& rng, int n, const std::vector<std::string>* pool) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < n; ++i)
+        ids.push_back(pool != nullptr ? Pick(rng, *pool) : RandomId(rng));
+    return ids;
+}
+
+IronGroups GroupsOf(const std::vector<std::string>& ids) {
+    IronGroups groups;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        IronProperties key;
+        key.guid = Numbered(static_cast<uint32_t>(i));
+        AddGroup(groups, key, ids[i].c_str());
+    }
+    return groups;
+}
+
+// Few distinct values, so that many pieces are equal, some only for one of
+// the two orders of comparison.
+IronProperties RandomPiece(std::mt19937& rng, uint32_t n) {
+    IronProperties piece;
+    piece.guid = Numbered(n);
+    piece.isBar = 1;
+    piece.isConcrete = Below(rng, 20) == 0;
+    piece.isListing = Below(rng, 3) != 0;
+    piece.filterLength = Below(rng, 3) == 0;
+    const int rows = 1 + (Below(rng, 4) == 0);
+    for (int r = 0; r < rows; ++r) {
+        piece.typeRows.push_back({double(1 + Below(rng, 2)), 0, 0, double(1 + Below(rng, 2))});
+        piece.dataRows.push_back(
+            {double(Below(rng, 2)), double(Below(rng, 2)), double(Below(rng, 9))});
+    }
+    for (int r = Below(rng, 3); r > 0; --r)
+        piece.extraRows.push_back({double(Below(rng, 2)), double(Below(rng, 5))});
+    const int listingRows = 1 + Below(rng, 3);
+    for (auto& column : piece.listingColumns)
+        for (int r = 0; r < listingRows; ++r)
+            column.push_back(1 + Below(rng, 5));
+    Cutlist::CopyIdText(piece.quality,
+                        Pick(rng, std::vector<std::string>{"B500", "b500", "S235"}).c_str());
+    return piece;
+}
+
+struct GroupState {
+    std::string id;
+    std::vector<uint32_t> members;
+    std::array<std::vector<double>, 5> listing;
+    uint8_t isListing;
+    bool operator==(const GroupState& o) const {
+        return id == o.id && members == o.members && listing == o.listing &&
+               isListing == o.isListing;
+    }
+};
+
+std::vector<GroupState> StateOf(const IronGroups& groups) {
+    std::vector<GroupState> state;
+    for (const auto* group : groups) {
+        GroupState s{group->id, {}, group->key.listingColumns, group->key.isListing};
+        for (const IronProperties* member : group->members)
+            s.members.push_back(NumberOf(member->guid));
+        state.push_back(s);
+    }
+    return state;
+}
+
+TEST(Differential, CompareIdsAgreesWithIntReadingOnShortRuns) {
+    std::mt19937 rng(11);
+    for (int i = 0; i < 20000; ++i) {
+        const std::string a = Below(rng, 2) ? RandomId(rng) : Pick(rng, TrickyIds);
+        const std::string b = Below(rng, 2) ? RandomId(rng) : Pick(rng, TrickyIds);
+        const int got = Cutlist::CompareIds(a.c_str(), b.c_str());
+        ASSERT_EQ((got > 0) - (got < 0), reference::CompareIds(a, b)) << a << " vs " << b;
+    }
+}
+
+TEST(Differential, ConsistencyCheckAgreesWithEveryTriple) {
+    std::mt19937 rng(12);
+    int consistent = 0;
+    const int sets = 4000;
+    for (int i = 0; i < sets; ++i) {
+        const int n = 1 + Below(rng, 12);
+        const std::vector<std::string> ids =
+            RandomIds(rng, n, Below(rng, 2) ? &TrickyIds : nullptr);
+        const std::vector<std::string_view> views(ids.begin(), ids.end());
+        const bool expected = reference::IsStrictWeakOrder(ids);
+        ASSERT_EQ(Cutlist::IdOrderIsConsistent(views), expected) << ::testing::PrintToString(ids);
+        consistent += expected;
+    }
+    // Both kinds of set were met.
+    EXPECT_GT(consistent, sets / 10);
+    EXPECT_GT(sets - consistent, sets / 20);
+}
+
+TEST(Differential, SortByIdGivesThePassesOrder) {
+    std::mt19937 rng(13);
+    int inconsistent = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const int n = Below(rng, 70);
+        const int kind = Below(rng, 3);
+        const std::vector<std::string> ids = RandomIds(rng, n,
+                                                       kind == 0   ? &PlainIds
+                                                       : kind == 1 ? &TrickyIds
+                                                                   : nullptr);
+        inconsistent += !Cutlist::IdOrderIsConsistent({ids.begin(), ids.end()});
+        IronGroups groups = GroupsOf(ids);
+        PlacementManager manager(1);
+        ASSERT_TRUE(manager.SortById(groups));
+        std::vector<uint32_t> got;
+        for (const auto* group : groups)
+            got.push_back(NumberOf(group->key.guid));
+        const std::vector<std::size_t> expected = reference::SortById(ids);
+        ASSERT_EQ(got, std::vector<uint32_t>(expected.begin(), expected.end()))
+            << ::testing::PrintToString(ids);
+    }
+    EXPECT_GT(inconsistent, 100);
+}
+
+TEST(Differential, MergeIdsGivesTheRescanningAnswers) {
+    std::mt19937 rng(14);
+    for (int i = 0; i < 1500; ++i) {
+        const int n = Below(rng, 60);
+        std::vector<std::string> ids = RandomIds(rng, n, Below(rng, 2) ? &PlainIds : &TrickyIds);
+        IronGroups groups = GroupsOf(ids);
+        PlacementManager manager(1);
+        ASSERT_TRUE(manager.MergeIds(groups));
+        reference::MergeIds(ids);
+        ASSERT_EQ(IdsOf(groups), ids);
+    }
+}
+
+TEST(Differential, GroupingAndCompressGiveTheAllPairsAnswers) {
+    std::mt19937 rng(15);
+    for (int i = 0; i < 400; ++i) {
+        const int n = Below(rng, 120);
+        const bool silent = Below(rng, 2);
+        IronGroups fast;
+        IronGroups slow;
+        Cutlist::PieceGrouping grouping(fast);
+        for (int k = 0; k < n; ++k) {
+            const IronProperties piece = RandomPiece(rng, static_cast<uint32_t>(k));
+            const std::string id = Pick(rng, PlainIds);
+            grouping.Add(std::make_unique<IronProperties>(piece), id.c_str(), silent);
+            reference::Group(slow, std::make_unique<IronProperties>(piece), id.c_str(), silent);
+        }
+        ASSERT_EQ(StateOf(fast), StateOf(slow)) << "grouping, case " << i;
+
+        PlacementManager manager(1);
+        ASSERT_TRUE(manager.MergeIds(fast));
+        ASSERT_TRUE(manager.SortById(fast));
+        ASSERT_TRUE(manager.Compress(fast));
+        ASSERT_TRUE(manager.SortById(fast));
+        std::vector<std::string> ids = IdsOf(slow);
+        reference::MergeIds(ids);
+        for (uint32_t g = 0; g < slow.GetItemCount(); ++g)
+            Cutlist::CopyIdText(slow[g]->id, ids[g].c_str());
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1)
+                reference::Compress(slow);
+            const std::vector<std::size_t> order = reference::SortById(IdsOf(slow));
+            GS::VAArray<Cutlist::IronArrayByProperty*> sorted;
+            for (std::size_t p : order)
+                sorted.Push(slow[static_cast<uint32_t>(p)]);
+            slow.Order() = sorted;
+        }
+        ASSERT_EQ(StateOf(fast), StateOf(slow)) << "pipeline, case " << i;
+    }
+}
+
+} // namespace
+} // namespace cutlisttest

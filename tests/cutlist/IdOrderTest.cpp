@@ -1,0 +1,90 @@
+// The natural ID order and when a stable sort may stand in for the passes.
+#include "cutlist/IdOrder.h"
+#include "cutlist/PlacementManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+int SignOf(int v) {
+    return (v > 0) - (v < 0);
+}
+
+struct OrderCase {
+    const char* a;
+    const char* b;
+    int sign;
+};
+
+TEST(CompareIds, NumbersAfterEqualPrefixesTextOtherwise) {
+    const std::string long1 = "A" + std::string(40, '9');        // beyond 64 bits
+    const std::string long2 = "A1" + std::string(40, '0');       // larger still
+    const std::string padded = "A" + std::string(30, '0') + "7"; // = A7
+    const OrderCase cases[] = {
+        {"A2", "A9", -1},
+        {"A9", "A10", -1},
+        {"A10", "A9", 1},
+        {"9", "10", -1},
+        {"B1", "A10", 1},
+        {"A01", "A1", 0},
+        {"A1", "A01", 0},
+        {"0", "00", 0},
+        {"A", "A1", -1},  // A does not end in a digit: text
+        {"A1b", "A1", 1}, // text
+        {"a1", "A2", 1},  // prefixes differ in case: text, lower case after
+        {"", "", 0},
+        {"", "1", -1},
+        {"1", "", 1},
+        {"", "A", -1},
+        {"4294967296", "4294967295", 1}, // beyond 32 bits
+        {"X2147483648", "X1", 1},
+        {long1.c_str(), long2.c_str(), -1},
+        {padded.c_str(), "A7", 0},
+        {padded.c_str(), "A8", -1},
+        {"\xE4"
+         "1",
+         "z1", 1}, // bytes above 0x7F after ASCII
+    };
+    for (const OrderCase& c : cases) {
+        EXPECT_EQ(SignOf(Cutlist::PlacementManager::CompareIds(c.a, c.b)), c.sign)
+            << c.a << " vs " << c.b;
+        EXPECT_EQ(SignOf(Cutlist::CompareIds(c.b, c.a)), -c.sign) << c.b << " vs " << c.a;
+    }
+    EXPECT_EQ(Cutlist::CompareIds(nullptr, ""), 0);
+}
+
+struct ConsistencyCase {
+    std::vector<std::string_view> ids;
+    bool consistent;
+};
+
+TEST(IdOrderIsConsistent, FindsIdsThatBreakTransitivity) {
+    const ConsistencyCase cases[] = {
+        {{}, true},
+        {{"A9", "A10", "A2"}, true},
+        {{"A9", "A10", "A5x1"}, false}, // A9 < A10 < A5x1 < A9
+        {{"9", "10", "10a"}, false},    // 10 < 10a < 9 < 10
+        {{"1", "2", "10a"}, true},      // 10a lies between 1 and 2 either way
+        {{"1", "12", "1b"}, true},      // nothing lies between 1 and 12 by text
+        {{"A1", "A2", "A1b"}, true},
+        {{"A1", "A2", "A10", "A1b"}, false},
+        {{"A01", "A1", "A0x"}, false}, // A0x between two equal IDs
+        {{"A01", "A1", "A1x"}, true},
+        {{"B1", "A10", "A9", "C"}, true},
+        {{"A9", "A10", "B5x1"}, true},
+        {{"x1", "x2", "x1", ""}, true},
+        {{"A2", "A10", "A1x", "A3"}, false},
+    };
+    for (const ConsistencyCase& c : cases) {
+        std::string text;
+        for (std::string_view id : c.ids)
+            text += std::string(id) + " ";
+        EXPECT_EQ(Cutlist::IdOrderIsConsistent(c.ids), c.consistent) << text;
+    }
+}
+
+} // namespace
