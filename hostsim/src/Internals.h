@@ -60,6 +60,9 @@ struct HostInternals {
     int activePointInput = -1;
     std::size_t activeCursor = 0;
 
+    // Host time in milliseconds; 'WAIT' advances it instead of sleeping
+    int64_t clockMs = 0;
+
     // Elements deleted in this project, for events sent after the deletion
     std::vector<Element> deleted;
 

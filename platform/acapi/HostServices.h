@@ -120,6 +120,11 @@ struct HostNamedServices {
     // Opens path with the shell verb; the stand-in records it.
     int64_t (*ShellOpen)(void* window, const char* verb, const char* path, const char* params,
                          const char* dir, int32_t show);
+
+    // --- Host clock ---
+    // 'WAIT' par: const int32_t* milliseconds (>= 0) to wait; 'TIME' par: int64_t* the
+    // milliseconds since the host started.
+    GSErrCode (*Clock)(HostToken, GSType code, void* par);
 };
 
 constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;

@@ -42,12 +42,23 @@ class Script {
     void AnswerFile(const std::string& path) { files.push_back({path, false}); }
     void CancelFile() { files.push_back({"", true}); }
     void Clear();
+    // One line per queued answer no one asked for ("point: 2 answers left").
+    std::vector<std::string> Unused() const;
 
     std::deque<int> cancelAt;
     std::deque<PointAnswer> points; // empty queue: point input is cancelled
     std::deque<DialogAnswer> dialogs;
     std::deque<int32_t> alerts;
     std::deque<FileAnswer> files;
+
+    // Calls f(name, queue) for every queue of answers; a new queue is one line here.
+    template <class F> void ForEachQueue(F&& f) const {
+        f("cancel-process", cancelAt);
+        f("point", points);
+        f("dialog", dialogs);
+        f("alert", alerts);
+        f("file", files);
+    }
 };
 
 } // namespace hostsim
