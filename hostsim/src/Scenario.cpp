@@ -30,9 +30,9 @@ std::string RunStep(StepContext& c, const Words& w) {
     if (form == nullptr) {
         if (w[0] == "expect")
             return w.size() < 2 ? "expect: expects one of " + KnownExpectations()
-                                : "expect: unknown expectation " + ShowWord(w[1]) + " (one of " +
+                                : "expect: unknown expectation " + Quoted(w[1]) + " (one of " +
                                       KnownExpectations() + ")";
-        return "unknown step " + ShowWord(w[0]);
+        return "unknown step " + Quoted(w[0]);
     }
     c.form = form;
     return form->run(c, w);

@@ -22,9 +22,9 @@ std::string Report(StepContext& c, const Words& w) {
         return "";
     const ReportEntry* r = NextReport(c);
     if (r == nullptr)
-        return "expected report " + ShowWord(w[2]) + ", none shown";
+        return "expected report " + Quoted(w[2]) + ", none shown";
     if (r->text != w[2])
-        return "expected report " + ShowWord(w[2]) + ", got " + ShowWord(r->text);
+        return "expected report " + Quoted(w[2]) + ", got " + Quoted(r->text);
     return "";
 }
 
@@ -35,9 +35,9 @@ std::string ReportContaining(StepContext& c, const Words& w) {
         return "";
     const ReportEntry* r = NextReport(c);
     if (r == nullptr)
-        return "expected a report containing " + ShowWord(w[2]) + ", none shown";
+        return "expected a report containing " + Quoted(w[2]) + ", none shown";
     if (r->text.find(w[2]) == std::string::npos)
-        return "expected a report containing " + ShowWord(w[2]) + ", got " + ShowWord(r->text);
+        return "expected a report containing " + Quoted(w[2]) + ", got " + Quoted(r->text);
     return "";
 }
 
@@ -56,7 +56,7 @@ std::string NoReport(StepContext& c, const Words& w) {
         return "";
     const auto& reports = c.host()->journal().reports;
     if (c.reportsSeen < reports.size())
-        return "expected no report, got " + ShowWord(reports[c.reportsSeen].text);
+        return "expected no report, got " + Quoted(reports[c.reportsSeen].text);
     return "";
 }
 
@@ -93,7 +93,7 @@ std::string ParamValue(StepContext& c, const Words& w) {
         return "";
     const Element* e = FindElement(c, w[2]);
     if (e == nullptr)
-        return ("unknown element " + ShowWord(w[2]));
+        return ("unknown element " + Quoted(w[2]));
     const Param* p = FindParam(e->params, w[3]);
     if (p == nullptr)
         return (w[2] + " has no parameter " + w[3]);
@@ -105,7 +105,7 @@ std::string ParamValue(StepContext& c, const Words& w) {
             return w[3] + " is " + FormatNumber(p->number, 6) + ", expected " + w[4];
     } else if (p->kind == ParamKind::Text) {
         if (p->TextUtf8() != w[4])
-            return w[3] + " is " + ShowWord(p->TextUtf8()) + ", expected " + ShowWord(w[4]);
+            return w[3] + " is " + Quoted(p->TextUtf8()) + ", expected " + Quoted(w[4]);
     } else {
         Param want;
         std::string why;
@@ -156,7 +156,7 @@ std::string ShellOpened(StepContext& c, const Words& w) {
         if (s.path.size() >= w[2].size() &&
             s.path.compare(s.path.size() - w[2].size(), w[2].size(), w[2]) == 0)
             return "";
-    return "nothing ending in " + ShowWord(w[2]) + " was opened";
+    return "nothing ending in " + Quoted(w[2]) + " was opened";
 }
 
 std::string NoLeaks(StepContext& c, const Words& w) {
@@ -194,7 +194,7 @@ std::string ElementField(StepContext& c, const Words& w) {
         return c.Bad(why);
     const Element* e = FindElement(c, w[2]);
     if (e == nullptr)
-        return ("unknown element " + ShowWord(w[2]));
+        return ("unknown element " + Quoted(w[2]));
     if (what == "pos") {
         const API_Coord& p = e->object.pos;
         if (std::fabs(p.x - x) > 1e-6 || std::fabs(p.y - y) > 1e-6)
@@ -218,12 +218,12 @@ std::string UndoStepName(StepContext& c, const Words& w) {
         return "";
     const auto& steps = c.host()->journal().undoSteps;
     if (steps.empty() || (k > 0 && static_cast<std::size_t>(k) > steps.size()))
-        return "expected undo step " + w[2] + " " + ShowWord(w[3]) + ", there are " +
+        return "expected undo step " + w[2] + " " + Quoted(w[3]) + ", there are " +
                std::to_string(steps.size());
     const UndoStep& s = k == 0 ? steps.back() : steps[static_cast<std::size_t>(k) - 1];
     return s.name == w[3]
                ? ""
-               : "undo step " + w[2] + " is " + ShowWord(s.name) + ", expected " + ShowWord(w[3]);
+               : "undo step " + w[2] + " is " + Quoted(s.name) + ", expected " + Quoted(w[3]);
 }
 
 std::string JournalContaining(StepContext& c, const Words& w) {
@@ -234,7 +234,7 @@ std::string JournalContaining(StepContext& c, const Words& w) {
     for (const auto& line : c.host()->journal().log)
         if (line.find(w[2]) != std::string::npos)
             return "";
-    return "no journal line contains " + ShowWord(w[2]);
+    return "no journal line contains " + Quoted(w[2]);
 }
 
 std::string ReadHex(const std::string& word, std::string* bytes) {
@@ -245,11 +245,11 @@ std::string ReadHex(const std::string& word, std::string* bytes) {
                                         : -1;
     };
     if (word.size() % 2 != 0)
-        return ShowWord(word) + " is not hex bytes (two digits each)";
+        return Quoted(word) + " is not hex bytes (two digits each)";
     for (std::size_t i = 0; i < word.size(); i += 2) {
         const int hi = digit(word[i]), lo = digit(word[i + 1]);
         if (hi < 0 || lo < 0)
-            return ShowWord(word) + " is not hex bytes (two digits each)";
+            return Quoted(word) + " is not hex bytes (two digits each)";
         bytes->push_back(static_cast<char>(hi * 16 + lo));
     }
     return "";
@@ -268,15 +268,15 @@ std::string FileBytes(StepContext& c, const Words& w) {
         want = w[3];
     std::string got;
     if (!ReadTextFile(w[2], &got))
-        return "file " + ShowWord(w[2]) + " was not written";
+        return "file " + Quoted(w[2]) + " was not written";
     if (got == want)
         return "";
     std::size_t at = 0;
     while (at < got.size() && at < want.size() && got[at] == want[at])
         ++at;
-    return "file " + ShowWord(w[2]) + " holds " + std::to_string(got.size()) + " bytes, expected " +
+    return "file " + Quoted(w[2]) + " holds " + std::to_string(got.size()) + " bytes, expected " +
            std::to_string(want.size()) + "; they differ from byte " + std::to_string(at) + ": " +
-           ShowWord(got.substr(at, 24)) + " instead of " + ShowWord(want.substr(at, 24));
+           Quoted(got.substr(at, 24)) + " instead of " + Quoted(want.substr(at, 24));
 }
 
 } // namespace

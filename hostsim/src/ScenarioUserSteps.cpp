@@ -20,7 +20,7 @@ std::string Select(StepContext& c, const Words& w) {
         for (std::size_t i = 1; i < w.size(); ++i) {
             API_Guid g;
             if (!c.Resolve(w[i], &g) || in.project.Find(g) == nullptr)
-                return ("unknown element " + ShowWord(w[i]));
+                return ("unknown element " + Quoted(w[i]));
             guids.push_back(g);
         }
     }
@@ -59,13 +59,13 @@ std::string Event(StepContext& c, const Words& w) {
         return "";
     API_Guid g;
     if (!c.Resolve(w[2], &g))
-        return ("unknown element " + ShowWord(w[2]));
+        return ("unknown element " + Quoted(w[2]));
     HostInternals& in = c.host()->internals();
     const bool known =
         in.project.Find(g) != nullptr || std::any_of(in.deleted.begin(), in.deleted.end(),
                                                      [&](const Element& e) { return e.guid == g; });
     if (!known)
-        return ("unknown element " + ShowWord(w[2]));
+        return ("unknown element " + Quoted(w[2]));
     if (in.elementHandler == nullptr)
         return ("the plug-in catches no element events");
     c.host()->SendElementEvent(code, g);
@@ -138,7 +138,7 @@ std::string Change(StepContext& c, const Words& w) {
         API_Guid g;
         e = c.Resolve(w[1], &g) ? c.host()->project().Find(g) : nullptr;
         if (e == nullptr)
-            return ("unknown element " + ShowWord(w[1]));
+            return ("unknown element " + Quoted(w[1]));
     }
     if (what == "param") {
         if (const std::string failed = ChangeParam(c, e, w); !failed.empty() || c.Checking())
@@ -167,11 +167,11 @@ std::string Delete(StepContext& c, const Words& w) {
     HostInternals& in = c.host()->internals();
     API_Guid g;
     if (!c.Resolve(w[1], &g))
-        return ("unknown element " + ShowWord(w[1]));
+        return ("unknown element " + Quoted(w[1]));
     auto& els = in.project.elements;
     auto it = std::find_if(els.begin(), els.end(), [&](const Element& e) { return e.guid == g; });
     if (it == els.end())
-        return ("unknown element " + ShowWord(w[1]));
+        return ("unknown element " + Quoted(w[1]));
     in.deleted.push_back(*it);
     els.erase(it);
     auto& sel = in.project.selection;

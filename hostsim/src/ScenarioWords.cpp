@@ -48,6 +48,10 @@ bool SplitWords(const std::string& line, Words* words, std::string* error) {
 std::string ShowWord(const std::string& word) {
     if (!word.empty() && word.find_first_of(" \t\r\n\"") == std::string::npos)
         return word;
+    return Quoted(word);
+}
+
+std::string Quoted(const std::string& word) {
     std::string out = "\"";
     for (const char c : word) {
         if (c == '"' || c == '\\')
@@ -69,9 +73,9 @@ std::string ReadNumber(const std::string& word, double* out) {
     char* end = nullptr;
     const double v = word.empty() ? 0 : std::strtod(word.c_str(), &end);
     if (word.empty() || end != word.c_str() + word.size() || std::isnan(v))
-        return ShowWord(word) + " is not a number";
+        return Quoted(word) + " is not a number";
     if (std::isinf(v) || (errno == ERANGE && std::fabs(v) > 1))
-        return ShowWord(word) + " is beyond the range of numbers";
+        return Quoted(word) + " is beyond the range of numbers";
     *out = v;
     return "";
 }
@@ -85,21 +89,21 @@ std::string ReadInt(const std::string& word, int64_t lo, int64_t hi, int64_t* ou
     const bool hex =
         digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
     if (digits.empty() || digits[0] == '-' || digits[0] == '+' || digits[0] == ' ')
-        return ShowWord(word) + " is not a whole number" + range;
+        return Quoted(word) + " is not a whole number" + range;
     errno = 0;
     char* end = nullptr;
     const unsigned long long mag =
         std::strtoull(digits.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
     if (end == digits.c_str() + (hex ? 2 : 0) || *end != 0)
-        return ShowWord(word) + " is not a whole number" + range;
+        return Quoted(word) + " is not a whole number" + range;
     const auto limit = static_cast<unsigned long long>(std::numeric_limits<int64_t>::max());
     if (errno == ERANGE || mag > limit + (negative ? 1 : 0))
-        return ShowWord(word) + " is out of range" + range;
+        return Quoted(word) + " is out of range" + range;
     const int64_t v = negative ? (mag == limit + 1 ? std::numeric_limits<int64_t>::min()
                                                    : -static_cast<int64_t>(mag))
                                : static_cast<int64_t>(mag);
     if (v < lo || v > hi)
-        return ShowWord(word) + " is out of range" + range;
+        return Quoted(word) + " is out of range" + range;
     *out = v;
     return "";
 }
@@ -117,8 +121,8 @@ std::string ReadCode(const std::string& word, GSErrCode* out) {
     if (!ReadInt(word, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(),
                  &v)
              .empty())
-        return ShowWord(word) + " is not a 32-bit code (0x00000000 to 0xffffffff, or -2147483648 "
-                                "to 2147483647)";
+        return Quoted(word) + " is not a 32-bit code (0x00000000 to 0xffffffff, or -2147483648 "
+                              "to 2147483647)";
     *out = static_cast<GSErrCode>(static_cast<uint32_t>(v));
     return "";
 }
@@ -128,10 +132,10 @@ std::string ReadJson(const std::string& word, picojson::value* out) {
     try {
         err = picojson::parse(*out, word);
     } catch (const std::exception&) {
-        return ShowWord(word) + " holds a number beyond the range of numbers";
+        return Quoted(word) + " holds a number beyond the range of numbers";
     }
     if (!err.empty())
-        return ShowWord(word) + " is not JSON";
+        return Quoted(word) + " is not JSON";
     return "";
 }
 

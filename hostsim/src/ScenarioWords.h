@@ -18,6 +18,8 @@ bool SplitWords(const std::string& line, Words* words, std::string* error);
 // The word as a scenario writes it (quoted when it holds a blank or is empty).
 std::string ShowWord(const std::string& word);
 std::string ShowWords(const Words& words);
+// The text in double quotes, always ("\"wrong\"").
+std::string Quoted(const std::string& text);
 
 // A finite number.
 std::string ReadNumber(const std::string& word, double* out);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -76,10 +77,16 @@ bool ReadScenario(const std::string& path, std::vector<hostsim::ScenarioStep>* s
 }
 
 bool CheckProject(const Options& o) {
-    hostsim::Host probe;
     std::string error;
-    if (probe.CheckProject(o.plugin, o.project, &error))
-        return true;
+    try {
+        hostsim::Host probe;
+        if (probe.CheckProject(o.plugin, o.project, &error))
+            return true;
+    } catch (const std::overflow_error&) {
+        error = "a number beyond the range of numbers (in the project or its library)";
+    } catch (const std::exception& e) {
+        error = std::string("unreadable (in the project or its library): ") + e.what();
+    }
     std::cerr << o.project << ": " << error << "\n";
     return false;
 }
@@ -96,6 +103,11 @@ int Run(const Options& o) {
     if (ec || !journalFile) {
         std::cerr << "cannot write into the output folder " << o.outDir
                   << (ec ? ": " + ec.message() : std::string()) << "\n";
+        return ExitBadInput;
+    }
+    std::error_code fileError;
+    if (!std::filesystem::is_regular_file(o.plugin, fileError)) {
+        std::cerr << "cannot find the plug-in " << o.plugin << "\n";
         return ExitBadInput;
     }
     if (!CheckProject(o))
@@ -171,7 +183,8 @@ int main(int argc, char** argv) {
         return Run(o);
     } catch (const std::exception& e) {
         std::cout.flush();
-        std::cerr << "hostsim_run stopped: " << e.what() << "\n";
+        std::cerr << "hostsim_run stopped: "
+                  << (*e.what() != 0 ? e.what() : "an error without a message") << "\n";
     } catch (...) {
         std::cout.flush();
         std::cerr << "hostsim_run stopped by an unknown error\n";
