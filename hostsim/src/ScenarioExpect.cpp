@@ -70,7 +70,7 @@ std::string Rows(const Param& p) {
     return v.contains("array") ? v.get("array").serialize() : v.serialize();
 }
 
-std::string CompareRows(const Param& got, const Param& want) {
+std::string CompareRows(const Param& got, const Param& want, const std::string& given) {
     const bool same =
         got.rows == want.rows && (got.rows == 0 || got.cols == want.cols) &&
         (got.kind == ParamKind::Texts
@@ -78,7 +78,7 @@ std::string CompareRows(const Param& got, const Param& want) {
              : got.numbers.size() == want.numbers.size() &&
                    std::equal(got.numbers.begin(), got.numbers.end(), want.numbers.begin(),
                               [](double a, double b) { return std::fabs(a - b) <= 1e-6; }));
-    return same ? "" : got.name + " is " + Rows(got) + ", expected " + Rows(want);
+    return same ? "" : got.name + " is " + Rows(got) + ", expected " + given;
 }
 
 std::string ParamValue(StepContext& c, const Words& w) {
@@ -116,7 +116,7 @@ std::string ParamValue(StepContext& c, const Words& w) {
         if (want.kind != p->kind && !empty)
             return w[3] + " is " + Rows(*p) + ", expected " + w[4];
         want.kind = p->kind;
-        return CompareRows(*p, want);
+        return CompareRows(*p, want, w[4]);
     }
     return "";
 }
