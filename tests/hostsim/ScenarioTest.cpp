@@ -263,3 +263,19 @@ INSTANTIATE_TEST_SUITE_P(Expect, ExpectationTest, ::testing::ValuesIn(ExpectCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Every queue of answers is looked at when a run ends, the dialog kit's too.
+TEST(ScriptTest, UnusedNamesEveryQueueThatStillHoldsAnswers) {
+    hostsim::Script script;
+    EXPECT_TRUE(script.Unused().empty());
+    script.CancelProcessAt(1);
+    script.AnswerPoint({1, 2, 3});
+    script.CancelPoint();
+    script.AnswerDialog({});
+    script.AnswerAlert(1);
+    script.CancelFile();
+    EXPECT_EQ(script.Unused(), (std::vector<std::string>{
+                                   "cancel-process: 1 answer never used",
+                                   "point: 2 answers never used", "dialog: 1 answer never used",
+                                   "alert: 1 answer never used", "file: 1 answer never used"}));
+}
