@@ -58,8 +58,9 @@ void PrintLog(const hostsim::Journal& j, std::size_t from) {
 
 // The scenario's steps, or the reasons it cannot run (file:line: why).
 bool ReadScenario(const std::string& path, std::vector<hostsim::ScenarioStep>* steps) {
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!std::filesystem::is_regular_file(path, ec) || !in) {
         std::cerr << "cannot read the scenario " << path << "\n";
         return false;
     }

@@ -182,3 +182,31 @@ TEST_F(RunnerTest, FaultCodesArePrintedInHexEverywhere) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RunnerTest, AHugeNumberInALibraryIsRefusedBeforeLoading) {
+    WriteAll(dir / "huge.lcf", R"({"format": "object-library", "name": "Huge", "parts": [
+        {"name": "huge", "ownUnID": "{0E02560F-F2D4-4111-B77D-A281F38B95E3}-{F2C5F222-5978-408E-AF31-1F05C8E5C954}",
+         "parameters": [{"name": "A", "type": "Length", "value": 1e999}]}]})");
+    const RunResult r =
+        Run("menu 100 7\n", R"({"libraries": [")" + (dir / "huge.lcf").string() + R"("]})");
+    EXPECT_EQ(r.exit, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("project.json: a number beyond the range of numbers"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("loading"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, AFolderIsNoScenario) {
+    fs::create_directories(dir / "folder");
+    WriteAll(dir / "project.json", GoodProject);
+    const std::string cmd = std::string("'") + HOSTSIM_RUN + "' --plugin '" + HOSTSIM_FAKE_PLUGIN +
+                            "' --project '" + (dir / "project.json").string() + "' --scenario '" +
+                            (dir / "folder").string() + "' --out '" + (dir / "out").string() +
+                            "' > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+} // namespace
