@@ -96,6 +96,11 @@ int Run(const Options& o) {
     std::vector<hostsim::ScenarioStep> steps;
     if (!ReadScenario(o.scenario, &steps))
         return ExitBadInput;
+    std::error_code fileError;
+    if (!std::filesystem::is_regular_file(o.plugin, fileError)) {
+        std::cerr << "cannot find the plug-in " << o.plugin << "\n";
+        return ExitBadInput;
+    }
 
     const std::filesystem::path out(o.outDir);
     std::error_code ec;
@@ -104,11 +109,6 @@ int Run(const Options& o) {
     if (ec || !journalFile) {
         std::cerr << "cannot write into the output folder " << o.outDir
                   << (ec ? ": " + ec.message() : std::string()) << "\n";
-        return ExitBadInput;
-    }
-    std::error_code fileError;
-    if (!std::filesystem::is_regular_file(o.plugin, fileError)) {
-        std::cerr << "cannot find the plug-in " << o.plugin << "\n";
         return ExitBadInput;
     }
     if (!CheckProject(o))
@@ -159,8 +159,10 @@ int Run(const Options& o) {
         f = "fault never fired: " + f;
     for (const auto& a : host.script().Unused())
         unused.push_back("answer never used: " + a);
-    if (!leaks.empty())
+    if (!leaks.empty()) {
         std::cout << "LEAKS:\n" << leaks;
+        host.journal().Mark("LEAKS:\n" + leaks);
+    }
     const auto& misuse = host.journal().misuse;
     for (const auto& m : misuse)
         std::cout << "MISUSE: " << m << "\n";

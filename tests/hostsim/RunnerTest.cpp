@@ -131,8 +131,9 @@ TEST_P(BadRunTest, FailsWithAClearMessage) {
     EXPECT_EQ(r.exit, c.exit) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
     // Refused input is refused before the plug-in is loaded.
-    if (c.exit == 2 && c.plugin == nullptr)
+    if (c.exit == 2 && c.plugin == nullptr) {
         EXPECT_EQ(r.out.find("loading"), std::string::npos) << r.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, BadRunTest, ::testing::ValuesIn(BadRuns),
