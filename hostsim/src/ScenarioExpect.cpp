@@ -196,6 +196,8 @@ std::string ElementField(StepContext& c, const Words& w) {
     if (e == nullptr)
         return ("unknown element " + Quoted(w[2]));
     if (what == "pos") {
+        if (e->type != API_ObjectID)
+            return w[2] + " is no object; only objects have a position";
         const API_Coord& p = e->object.pos;
         if (std::fabs(p.x - x) > 1e-6 || std::fabs(p.y - y) > 1e-6)
             return w[2] + " is at " + FormatNumber(p.x, 6) + " " + FormatNumber(p.y, 6) +

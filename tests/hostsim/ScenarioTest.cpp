@@ -212,6 +212,8 @@ const ExpectCase ExpectCases[] = {
     {"PositionHolds", "change r1 pos 2.5 -1\nexpect element r1 pos 2.5 -1", ""},
     {"PositionDiffers", "expect element r1 pos 1 0", "r1 is at 0.000000 0.000000, expected 1 0"},
     {"LayerAndStoryHold", "expect element r1 layer 1\nexpect element r1 story 0", ""},
+    {"WallLayerHolds", "expect element w1 layer 1", ""},
+    {"WallHasNoPosition", "expect element w1 pos 0 0", "w1 is no object"},
     {"StoryDiffers", "expect element r1 story 2", "r1 is on story 0, expected 2"},
     {"UndoStepByNumberAndLast",
      "menu 100 3\nmenu 100 4\nexpect undo-step 1 \"Fake\"\nexpect undo-step last \"Fake\"", ""},
@@ -244,6 +246,7 @@ TEST_P(ExpectationTest, HoldsOrSaysWhatDiffers) {
         text.replace(at, 5, tmpl);
 
     SelectedRebar("Q");
+    host.project().AddElement(API_WallID, 1, 0, "w1");
     std::vector<hostsim::ScenarioStep> steps;
     std::string error;
     ASSERT_TRUE(hostsim::ParseScenario(text, &steps, &error)) << error;
