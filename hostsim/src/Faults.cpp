@@ -1,10 +1,19 @@
 #include "hostsim/Faults.h"
 
+#include "Text.h"
+#include "hostsim/ServiceNames.h"
+
+#include <stdexcept>
+
 namespace hostsim {
 
 void Faults::Inject(const std::string& service, int k, GSErrCode code) {
+    const std::string why = CheckServiceName(service);
+    if (!why.empty())
+        throw std::invalid_argument(why);
     if (k < 1)
-        return;
+        throw std::invalid_argument("fault on " + service + ": the call number " +
+                                    std::to_string(k) + " is below 1");
     pending_[service].push_back({calls_[service] + k, code});
 }
 
@@ -31,6 +40,16 @@ bool Faults::Hit(const std::string& service, GSErrCode* code) {
 int Faults::Calls(const std::string& service) const {
     auto it = calls_.find(service);
     return it == calls_.end() ? 0 : it->second;
+}
+
+std::vector<std::string> Faults::Unfired() const {
+    std::vector<std::string> out;
+    for (const auto& [service, list] : pending_)
+        for (const auto& p : list)
+            out.push_back(service + ": call " + std::to_string(p.atCall) + " answers " +
+                          CodeText(p.code) + " (called " + std::to_string(Calls(service)) +
+                          " times)");
+    return out;
 }
 
 } // namespace hostsim

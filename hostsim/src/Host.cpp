@@ -23,9 +23,7 @@ using SetImportedProc = GSErrCode (*)(const HostServiceTable*);
 const char* LibraryFileName = "Morvex_Reinforcement.lcf";
 
 std::string Hex(GSErrCode code) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(code));
-    return buf;
+    return CodeText(code);
 }
 
 } // namespace
@@ -276,6 +274,31 @@ bool Host::LoadProject(const std::string& jsonPath, std::string* error) {
     return ok;
 }
 
+bool Host::CheckProject(const std::string& pluginPath, const std::string& jsonPath,
+                        std::string* error) {
+    if (IsLoaded())
+        return LoadProject(jsonPath, error);
+    std::string text;
+    if (!ReadTextFile(jsonPath, &text)) {
+        if (error)
+            *error = "cannot read " + jsonPath;
+        return false;
+    }
+    const std::string kept = in_->pluginPath;
+    in_->pluginPath = NormalisePath(pluginPath);
+    in_->project.Clear();
+    ReadDefaultLibrary(nullptr);
+    bool ok = false;
+    try {
+        ok = ParseProjectJson(text, *this, PluginFolder(), error);
+    } catch (...) {
+        in_->pluginPath = kept;
+        throw;
+    }
+    in_->pluginPath = kept;
+    return ok;
+}
+
 std::string Host::ProjectJson() const {
     return WriteProjectJson(in_->project);
 }
@@ -380,6 +403,10 @@ GSErrCode Host::Undo() {
     s.undone = true;
     in_->journal.Log("undo: \"" + s.name + "\" (" + std::to_string(s.changes.size()) + " changes)");
     return NoError;
+}
+
+int64_t Host::ClockMs() const {
+    return in_->clockMs;
 }
 
 int64_t Host::LiveHandles() const {

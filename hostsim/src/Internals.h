@@ -63,6 +63,8 @@ struct HostInternals {
 
     // Modal dialogs running, innermost last
     std::vector<OpenDialog*> openDialogs;
+    // Host time in milliseconds; 'WAIT' advances it instead of sleeping
+    int64_t clockMs = 0;
 
     // Elements deleted in this project, for events sent after the deletion
     std::vector<Element> deleted;

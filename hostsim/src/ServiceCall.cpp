@@ -1,6 +1,7 @@
 #include "ServiceCall.h"
 
 #include "Text.h"
+#include "hostsim/ServiceNames.h"
 
 namespace hostsim {
 
@@ -10,6 +11,9 @@ ServiceCall::ServiceCall(const char* service) {
         return;
     in_ = &host->internals();
     ok_ = true;
+    // Faults and counts go by the registry's names: a service missing there could not be faulted.
+    if (!CheckServiceName(service).empty())
+        in_->Misuse(std::string("service ") + service + " is not in ServiceNames()");
     Count(service);
 }
 
@@ -35,7 +39,7 @@ void ServiceCall::Count(const std::string& name) {
     if (in_->faults.Hit(name, &code) && ok_) {
         ok_ = false;
         answer_ = code;
-        in_->journal.Log("fault: " + name + " answers " + std::to_string(code));
+        in_->journal.Log("fault: " + name + " answers " + CodeText(code));
     }
 }
 

@@ -1,8 +1,85 @@
 #include "Services.h"
+#include "hostsim/ServiceNames.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace hostsim {
+
+const std::vector<ServiceName>& ServiceNames() {
+    static const std::vector<ServiceName> names = {
+        {"Environment", {"ISSG", "GLIB", "ALIB"}},
+        {"OwnLocation", {}},
+        {"OwnResourceModule", {}},
+        {"MainWindow", {}},
+        {"KeepInMemory", {}},
+        {"GetElement", {}},
+        {"GetElementMemo", {}},
+        {"DisposeMemo", {}},
+        {"CreateElement", {}},
+        {"ChangeElement", {}},
+        {"DeleteElements", {}},
+        {"ElementFilter", {}},
+        {"GetElementList", {}},
+        {"ElementTool", {"SUSP"}},
+        {"SearchLibraryPart", {}},
+        {"GetLibraryPart", {}},
+        {"GetAttribute", {}},
+        {"ModifyAttribute", {}},
+        {"GetSelection", {}},
+        {"UndoableCommand", {}},
+        {"Interface", {"IPWD", "SPRP", "SPRV", "IPRV", "CANC", "CPWD", "IPOI", "DRLI", "SUCC"}},
+        {"WriteReport", {}},
+        {"Goodies", {"NTOE", "RPAS"}},
+        {"GetPreferences", {}},
+        {"SetPreferences", {}},
+        {"CatchElementEvents", {}},
+        {"CatchSelectionChange", {}},
+        {"InstallMenuHandler", {}},
+        {"RegisterMenu", {}},
+        {"RegisterModelessWindow", {}},
+        {"UnregisterModelessWindow", {}},
+        {"NewHandle", {}},
+        {"DisposeHandle", {}},
+        {"HandleSize", {}},
+        {"ResizeHandle", {}},
+        {"DGResetDialogRectangles", {}},
+        {"DGShowModeless", {}},
+        {"ShellOpen", {}},
+        {"DialogKit",
+         {"MODL", "ALRT", "FDLG", "GTXT", "STXT", "GVAL", "SVAL", "SVIS", "ENAB", "RDRW",
+          "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST", "LVMS", "LVSC"}},
+        {"Clock", {"WAIT", "TIME"}},
+    };
+    return names;
+}
+
+std::string CheckServiceName(const std::string& name) {
+    const auto colon = name.find(':');
+    const std::string service = name.substr(0, colon);
+    const std::string code = colon == std::string::npos ? "" : name.substr(colon + 1);
+    for (const auto& s : ServiceNames()) {
+        if (service == s.name) {
+            if (colon == std::string::npos)
+                return "";
+            std::string known;
+            for (const char* c : s.codes) {
+                if (code == c)
+                    return "";
+                if (strcasecmp(code.c_str(), c) == 0)
+                    return "unknown service \"" + name +
+                           "\" (codes are case-sensitive: " + service + ":" + c + ")";
+                known += std::string(known.empty() ? "" : ", ") + c;
+            }
+            return "unknown service \"" + name + "\": " + service +
+                   (known.empty() ? " takes no code" : " knows the codes " + known);
+        }
+        if (strcasecmp(service.c_str(), s.name) == 0)
+            return "unknown service \"" + name + "\" (names are case-sensitive: " + s.name +
+                   (colon == std::string::npos ? "" : ":" + code) + ")";
+    }
+    return "unknown service \"" + name + "\" (the README lists the services)";
+}
 
 void FillServiceTable(HostServiceTable& table) {
     std::memset(&table, 0, sizeof table);
@@ -20,6 +97,7 @@ void FillServiceTable(HostServiceTable& table) {
     FillMemoryServices(t);
     FillKitServices(t);
     FillDialogKitServices(t);
+    FillClockServices(t);
 }
 
 } // namespace hostsim

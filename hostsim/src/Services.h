@@ -3,7 +3,8 @@
 // a ServiceCall (token check, fault injection, call counting), set its slot in
 // that family's Fill function, and test it through host.Table() or a plug-in.
 // A new code of 'Environment', 'Interface' or 'Goodies' is one function plus
-// one line of the code's dispatch.
+// one line of the code's dispatch. Name every service and code in
+// ServiceNames() (ServiceRegistry.cpp) and the README's list.
 #pragma once
 
 #include "acapi/HostServices.h"
@@ -23,6 +24,7 @@ void FillRegistrationServices(HostNamedServices& t);
 void FillMemoryServices(HostNamedServices& t);
 void FillKitServices(HostNamedServices& t);
 void FillDialogKitServices(HostNamedServices& t);
+void FillClockServices(HostNamedServices& t);
 
 // Every family, in one call.
 void FillServiceTable(HostServiceTable& table);

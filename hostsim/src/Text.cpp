@@ -66,4 +66,10 @@ bool ReadTextFile(const std::string& path, std::string* out) {
     return true;
 }
 
+std::string CodeText(GSErrCode code) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(code));
+    return buf;
+}
+
 } // namespace hostsim

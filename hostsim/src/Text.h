@@ -18,6 +18,8 @@ std::string CFromBuffer(const char* text, std::size_t cap);
 // "GLIB" for FourCC("GLIB"); unprintable bytes as '?'.
 std::string CodeName(GSType code);
 std::string FormatNumber(double value, int decimals);
+// A host code as the journal prints every code: "0x81060001".
+std::string CodeText(GSErrCode code);
 // The whole file as bytes; false when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string* out);
 

@@ -127,6 +127,10 @@ struct HostNamedServices {
     // DGFileDialogPars*; item codes par1: DGItemPars* (HostTypes.h). par2, par3:
     // reserved, null. An item call on a dialog that is not open answers APIERR_BADID.
     GSErrCode (*DialogKit)(GSType code, void* par1, void* par2, void* par3);
+    // --- Host clock ---
+    // 'WAIT' par: const int32_t* milliseconds (>= 0) to wait; 'TIME' par: int64_t* the
+    // milliseconds since the host started.
+    GSErrCode (*Clock)(HostToken, GSType code, void* par);
 };
 
 constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;

@@ -2,7 +2,9 @@
 
 #include "GS/UniString.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -202,4 +204,16 @@ int64_t HostHandleSize(GSHandle handle) {
 
 GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize) {
     return CallWithoutToken(gTable.ResizeHandle, handle, newSize);
+}
+
+GSErrCode HostClock(GSType code, void* par) {
+    return CallWithToken(gTable.Clock, code, par);
+}
+
+GSErrCode HostWait(int32_t milliseconds) {
+    if (gTable.Clock == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return NoError;
+    }
+    return HostClock(FourCC("WAIT"), &milliseconds);
 }

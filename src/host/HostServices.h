@@ -79,3 +79,8 @@ GSHandle HostNewHandle(int64_t size);
 GSErrCode HostDisposeHandle(GSHandle handle);
 int64_t HostHandleSize(GSHandle handle);
 GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);
+
+// Host clock
+GSErrCode HostClock(GSType code, void* par);
+// Waits milliseconds of host time; sleeps for real when the host has no clock.
+GSErrCode HostWait(int32_t milliseconds);

@@ -13,9 +13,7 @@
 
 #include "GS/UniString.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 int32_t CheckAddOnEnvironment(API_EnvirParams* envir) {
     if (envir == nullptr || envir->applicationID != 1)
@@ -56,7 +54,7 @@ GSErrCode InitializeAddOn() {
 }
 
 GSErrCode FreeAddOnData() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(FreeDataDelayMs));
+    HostWait(FreeDataDelayMs);
     HostUnregisterModelessWindow(PaletteRefId);
     // Nothing of the add-on may outlive it.
     DestroyVasalasPaletta();

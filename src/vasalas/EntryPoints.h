@@ -11,5 +11,5 @@ GSErrCode FreeAddOnData();
 GSErrCode MenuCommandHandler(const API_MenuParams* params);
 GSErrCode ElementEventHandler(const API_NotifyElementType* event);
 
-// How long free data waits before it lets the palette go.
+// How long free data waits (host time) before it lets the palette go.
 constexpr int FreeDataDelayMs = 3000;

@@ -217,15 +217,29 @@ TEST(PaletteRefIdTest, IsTheSumOfThePaletteGuid) {
     EXPECT_EQ(PaletteRefId, 0x42715563);
 }
 
-// Unloading waits three seconds; only these tests do it.
+// Free data waits three seconds of host time, then lets the palette go; the
+// stand-in's clock advances instead of sleeping.
 TEST_F(LoadingTest, FreeDataUnregistersThePaletteAndLeavesNothingBehind) {
     ASSERT_EQ(host().InvokeMenu(32510, 1), NoError); // creates the palette
+    const int64_t before = host().ClockMs();
+    const std::size_t logged = journal().log.size();
     const std::string leaks = host().UnloadPlugin();
     EXPECT_EQ(leaks, "");
     EXPECT_EQ(host().FreeDataAnswer(), NoError);
     const hostsim::ModelessRecord* palette = journal().FindModeless(PaletteRefId);
     ASSERT_NE(palette, nullptr);
     EXPECT_FALSE(palette->registered);
+
+    EXPECT_EQ(host().ClockMs() - before, 3000);
+    const std::vector<std::string> unload(journal().log.begin() + static_cast<long>(logged),
+                                          journal().log.end());
+    const auto waited = std::find(unload.begin(), unload.end(), "waited 3000 ms");
+    const auto unregistered = std::find_if(unload.begin(), unload.end(), [](const std::string& l) {
+        return l.find("unregistered") != std::string::npos;
+    });
+    ASSERT_NE(waited, unload.end());
+    ASSERT_NE(unregistered, unload.end());
+    EXPECT_LT(waited, unregistered) << "the palette goes only after the wait";
 
     LoadPluginAgain();
 }

@@ -1,5 +1,6 @@
 #include "FakePluginFixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 using hostsim::Param;
@@ -273,4 +274,34 @@ TEST_F(ElementServicesTest, ShellOpenAndModelessShowAreRecorded) {
     EXPECT_EQ(std::u16string(buf), u"First");
     EXPECT_NE(m->GetString(m->context, 100, 4, buf, 32), NoError);
     EXPECT_NE(m->GetString(m->context, 100, 2, buf, 3), NoError);
+}
+
+// Waiting advances the host's time at once and is journalled; nothing sleeps.
+TEST_F(FakePluginTest, ClockWaitsAdvanceHostTime) {
+    const auto clock = host.Table().Clock;
+    ASSERT_NE(clock, nullptr);
+    int64_t now = -1;
+    ASSERT_EQ(clock(host.Token(), FourCC("TIME"), &now), NoError);
+    EXPECT_EQ(now, host.ClockMs());
+    int32_t ms = 3000;
+    EXPECT_EQ(clock(host.Token(), FourCC("WAIT"), &ms), NoError);
+    ms = 250;
+    EXPECT_EQ(clock(host.Token(), FourCC("WAIT"), &ms), NoError);
+    int64_t later = 0;
+    ASSERT_EQ(clock(host.Token(), FourCC("TIME"), &later), NoError);
+    EXPECT_EQ(later - now, 3250);
+    const auto& log = host.journal().log;
+    EXPECT_NE(std::find(log.begin(), log.end(), "waited 3000 ms"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "waited 250 ms"), log.end());
+
+    // Refused: a negative wait, no parameter, an unknown code, a wrong token.
+    ms = -1;
+    EXPECT_EQ(clock(host.Token(), FourCC("WAIT"), &ms), APIERR_BADPARS);
+    EXPECT_EQ(clock(host.Token(), FourCC("WAIT"), nullptr), APIERR_BADPARS);
+    EXPECT_EQ(clock(host.Token(), FourCC("TIME"), nullptr), APIERR_BADPARS);
+    EXPECT_EQ(clock(host.Token(), FourCC("NOON"), &ms), APIERR_BADID);
+    char other = 0;
+    ms = 5;
+    EXPECT_EQ(clock(&other, FourCC("WAIT"), &ms), APIERR_BADID);
+    EXPECT_EQ(host.ClockMs() - now, 3250);
 }

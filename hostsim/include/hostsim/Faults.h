@@ -17,6 +17,8 @@ class Faults {
     // "Environment:GLIB", "Interface:CANC", "Goodies:RPAS".
     // Services that answer no code fail their own way: NewHandle answers
     // null, ElementFilter false, OwnResourceModule null, HandleSize 0.
+    // Throws std::invalid_argument for a name that is no service (see
+    // ServiceNames.h) and for k < 1.
     void Inject(const std::string& service, int k, GSErrCode code);
     void Clear();
 
@@ -25,6 +27,9 @@ class Faults {
     bool Hit(const std::string& service, GSErrCode* code);
     // Calls counted so far.
     int Calls(const std::string& service) const;
+    // One line per fault injected and not fired yet ("GetElement: call 3
+    // answers 0x81060001").
+    std::vector<std::string> Unfired() const;
 
   private:
     struct Pending {

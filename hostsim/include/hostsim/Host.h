@@ -73,6 +73,11 @@ class Host {
     // is kept.
     bool LoadProject(const std::string& jsonPath, std::string* error);
     std::string ProjectJson() const;
+    // Reads a project file as LoadProject would with the plug-in at pluginPath
+    // loaded (its library beside it, paths from its folder), without loading
+    // it: to check a project before a run. Replaces this host's project.
+    bool CheckProject(const std::string& pluginPath, const std::string& jsonPath,
+                      std::string* error);
 
     // The path OwnLocation answers: the plug-in's real path unless set here
     // ("" restores the default).
@@ -103,6 +108,9 @@ class Host {
     // Rolls back the last undo step that is not undone yet (APIERR_GENERAL
     // when there is none).
     GSErrCode Undo();
+
+    // Host time in milliseconds: the plug-in's waits advance it, nothing sleeps.
+    int64_t ClockMs() const;
 
     // --- Accounting ---
     int64_t LiveHandles() const;

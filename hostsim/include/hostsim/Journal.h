@@ -6,6 +6,7 @@
 #include "acapi/HostTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,9 @@ class Journal {
     std::vector<AnswerFailure> answerFailures;
     std::vector<std::string> misuse; // unknown handles, wrong tokens, bad records...
     std::vector<std::string> log;    // one readable line per event
+    // Gets every log line and mark as it comes (the runner writes them out at
+    // once); kept by Clear.
+    std::function<void(const std::string&)> sink;
 
     // Registrations (kept by ClearEvents)
     std::vector<MenuRecord> menus;
@@ -143,7 +147,16 @@ class Journal {
     const MenuRecord* FindMenu(int32_t menuResId) const;
     // Texts of every report, in order.
     std::vector<std::string> ReportTexts() const;
-    void Log(const std::string& line) { log.push_back(line); }
+    void Log(const std::string& line) {
+        log.push_back(line);
+        if (sink)
+            sink(line);
+    }
+    // A line for the sink only, not an event ("== line 12: menu 32510 1").
+    void Mark(const std::string& line) {
+        if (sink)
+            sink(line);
+    }
 };
 
 } // namespace hostsim

@@ -16,13 +16,17 @@ struct ScenarioStep {
 };
 
 bool ParseScenario(const std::string& text, std::vector<ScenarioStep>* steps, std::string* error);
+// Reads every step's words without a host: unknown steps, missing words, bad
+// numbers, codes, JSON and fault services. One "line n: <step>: why" per fault.
+std::vector<std::string> CheckScenario(const std::vector<ScenarioStep>& steps);
 
 struct ScenarioResult {
     int steps = 0;
     int failures = 0; // failed expectations and steps that could not run
 };
 
-// Replays the steps, printing what happened to out.
+// Replays the steps, printing what happened to out (flushed after each step);
+// each step is marked in the journal ("== line 12: menu 32510 1").
 ScenarioResult RunScenario(Host& host, const std::vector<ScenarioStep>& steps, std::ostream& out);
 
 } // namespace hostsim

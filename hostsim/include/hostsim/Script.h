@@ -48,12 +48,23 @@ class Script {
     void AnswerFile(const std::string& path, int line = 0) { files.push_back({path, false, line}); }
     void CancelFile(int line = 0) { files.push_back({"", true, line}); }
     void Clear();
+    // One line per queued answer no one asked for ("point: 2 answers left").
+    std::vector<std::string> Unused() const;
 
     std::deque<int> cancelAt;
     std::deque<PointAnswer> points; // empty queue: point input is cancelled
     std::deque<DialogScript> dialogs;
     std::deque<AlertAnswer> alerts;
     std::deque<FileAnswer> files;
+
+    // Calls f(name, queue) for every queue of answers; a new queue is one line here.
+    template <class F> void ForEachQueue(F&& f) const {
+        f("cancel-process", cancelAt);
+        f("point", points);
+        f("dialog", dialogs);
+        f("alert", alerts);
+        f("file", files);
+    }
 };
 
 } // namespace hostsim

@@ -120,7 +120,9 @@ std::string DialogSteps::Expect(const std::vector<std::string>& w) const {
     int32_t id = 0, result = 0;
     if (w.size() != 4 || !ToInt(w[2], &id) || !ToInt(w[3], &result))
         return "expect dialog <resId> <item that closed it>";
-    const auto& records = host_.journal().dialogs;
+    if (host_ == nullptr)
+        return "";
+    const auto& records = host_->journal().dialogs;
     for (auto it = records.rbegin(); it != records.rend(); ++it)
         if (it->kind == "dialog" && it->resId == id)
             return it->result == result ? ""
@@ -131,7 +133,8 @@ std::string DialogSteps::Expect(const std::vector<std::string>& w) const {
 
 std::string DialogSteps::Run(const ScenarioStep& step) {
     const auto& w = step.words;
-    Script& script = host_.script();
+    Script unplayed;
+    Script& script = host_ != nullptr ? host_->script() : unplayed;
     if (inScript_) {
         if (w.size() == 1 && w[0] == "end") {
             inScript_ = false;
@@ -185,7 +188,9 @@ std::string DialogSteps::Run(const ScenarioStep& step) {
 }
 
 std::vector<StepFailure> DialogSteps::TakeFailures(int stepLine) {
-    const auto& failures = host_.journal().answerFailures;
+    if (host_ == nullptr)
+        return {};
+    const auto& failures = host_->journal().answerFailures;
     if (failuresSeen_ > failures.size())
         failuresSeen_ = 0; // the journal was cleared
     std::vector<StepFailure> out;
@@ -203,7 +208,9 @@ std::vector<StepFailure> DialogSteps::Finish() {
                        "the script of dialog " + std::to_string(script_.resId) + " has no end"});
         inScript_ = false;
     }
-    const Script& script = host_.script();
+    if (host_ == nullptr)
+        return out;
+    const Script& script = host_->script();
     for (const auto& d : script.dialogs)
         out.push_back({d.line, "the script of dialog " + std::to_string(d.resId) +
                                    " was never used: no such dialog opened"});

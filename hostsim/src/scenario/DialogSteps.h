@@ -18,7 +18,8 @@ struct StepFailure {
 
 class DialogSteps {
   public:
-    explicit DialogSteps(Host& host) : host_(host) {}
+    // Without a host the steps are only read and checked.
+    explicit DialogSteps(Host* host) : host_(host) {}
 
     // True for the steps below and for every line inside a dialog script.
     bool Handles(const ScenarioStep& step) const;
@@ -35,7 +36,7 @@ class DialogSteps {
     std::string Action(const ScenarioStep& step, DialogAction* action) const;
     std::string Expect(const std::vector<std::string>& w) const;
 
-    Host& host_;
+    Host* host_;
     bool inScript_ = false;
     DialogScript script_;
     std::size_t failuresSeen_ = 0;

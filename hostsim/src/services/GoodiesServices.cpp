@@ -1,6 +1,7 @@
 // Goodies: element type by GUID ('NTOE') and parameter-script runs ('RPAS').
 #include "../ServiceCall.h"
 #include "../Services.h"
+#include "../Text.h"
 #include "hostsim/ParamScripts.h"
 
 namespace hostsim {
@@ -28,7 +29,7 @@ GSErrCode RunScript(HostInternals& in, HostElementRecord* rec, const int32_t* fl
     run.answer = part->script.empty() ? NoError : RunParamScript(part->script, *e);
     in.journal.scriptRuns.push_back(run);
     in.journal.Log("parameter script " + (part->script.empty() ? "(none)" : part->script) + " on " +
-                   in.Label(e->guid) + " answered " + std::to_string(run.answer));
+                   in.Label(e->guid) + " answered " + CodeText(run.answer));
     if (!(before == e->params))
         in.RecordChange(ChangeKind::ScriptRun, *e);
     return run.answer;

@@ -44,7 +44,7 @@ GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommand
         in.undoSnapshots.pop_back();
         in.undoStepOf.pop_back();
         done.rolledBack = true;
-        in.journal.Log("undoable command \"" + done.name + "\" failed (" + std::to_string(answer) +
+        in.journal.Log("undoable command \"" + done.name + "\" failed (" + CodeText(answer) +
                        "): rolled back");
     } else {
         in.journal.Log("undoable command \"" + done.name + "\" ends with " +

@@ -1,0 +1,83 @@
+// Queued answers to the plug-in's questions, and injected faults.
+#include "Internals.h"
+#include "ScenarioSteps.h"
+#include "hostsim/ServiceNames.h"
+
+namespace hostsim {
+
+namespace {
+
+std::string CancelProcess(StepContext& c, const Words& w) {
+    if (w.size() != 2)
+        return c.Expects();
+    int32_t k = 0;
+    if (const std::string why = ReadInt32(w[1], 1, INT32_MAX, &k); !why.empty() || c.Checking())
+        return c.Bad(why);
+    c.host()->script().CancelProcessAt(k);
+    return "";
+}
+
+std::string Point(StepContext& c, const Words& w) {
+    if (w.size() == 2 && w[1] == "cancel") {
+        if (!c.Checking())
+            c.host()->script().CancelPoint();
+        return "";
+    }
+    std::vector<double> v;
+    std::size_t i = 1;
+    for (; i < w.size() && w[i] != "via"; ++i) {
+        double x = 0;
+        if (const std::string why = ReadNumber(w[i], &x); !why.empty())
+            return c.Bad(why);
+        v.push_back(x);
+    }
+    if (v.size() != 3)
+        return c.Expects();
+    std::vector<double> xyz;
+    for (++i; i < w.size(); ++i) {
+        double x = 0;
+        if (const std::string why = ReadNumber(w[i], &x); !why.empty())
+            return c.Bad(why);
+        xyz.push_back(x);
+    }
+    if (xyz.size() % 3 != 0 || (w.size() > 4 && xyz.empty()))
+        return c.Bad("each via point needs x y z");
+    if (c.Checking())
+        return "";
+    std::vector<API_Coord3D> cursor;
+    for (std::size_t k = 0; k < xyz.size(); k += 3)
+        cursor.push_back({xyz[k], xyz[k + 1], xyz[k + 2]});
+    c.host()->script().AnswerPoint({v[0], v[1], v[2]}, cursor);
+    return "";
+}
+
+std::string Fault(StepContext& c, const Words& w) {
+    if (w.size() != 4)
+        return c.Expects();
+    int32_t k = 0;
+    GSErrCode code = NoError;
+    std::string why = CheckServiceName(w[1]);
+    if (why.empty())
+        why = ReadInt32(w[2], 1, INT32_MAX, &k);
+    if (why.empty())
+        why = ReadCode(w[3], &code);
+    if (why.empty() && code == NoError)
+        why = "a fault answering 0 (no error) is no fault";
+    if (!why.empty() || c.Checking())
+        return c.Bad(why);
+    c.host()->faults().Inject(w[1], k, code);
+    return "";
+}
+
+} // namespace
+
+const std::vector<StepForm>& AnswerSteps() {
+    static const std::vector<StepForm> steps = {
+        {"cancel-process", "<k> (the k-th cancel check, from 1)", &CancelProcess},
+        {"point", "<x> <y> <z> [via <x> <y> <z> ...] | cancel", &Point},
+        {"fault", "<service> <k> <code>", &Fault},
+    };
+    return steps;
+}
+
+} // namespace hostsim

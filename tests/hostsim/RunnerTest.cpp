@@ -1,0 +1,213 @@
+// hostsim_run as a process: what it refuses before loading the plug-in, what
+// fails a run, and what it leaves in the output folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* GoodProject = R"({"elements": [{"label": "r1", "part": "rf_rebar"}]})";
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+struct RunResult {
+    int exit = -1;
+    std::string out, err;
+};
+
+class RunnerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/hostsim-runner-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    RunResult Run(const std::string& scenario, const std::string& project = GoodProject,
+                  const std::string& plugin = HOSTSIM_FAKE_PLUGIN, std::string out = "") {
+        if (out.empty())
+            out = (dir / "out").string();
+        WriteAll(dir / "scenario.txt", scenario);
+        WriteAll(dir / "project.json", project);
+        const std::string cmd = std::string("'") + HOSTSIM_RUN + "' --plugin '" + plugin +
+                                "' --project '" + (dir / "project.json").string() +
+                                "' --scenario '" + (dir / "scenario.txt").string() + "' --out '" +
+                                out + "' > '" + (dir / "stdout").string() + "' 2> '" +
+                                (dir / "stderr").string() + "'";
+        const int status = std::system(cmd.c_str());
+        RunResult r;
+        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = ReadAll(dir / "stdout");
+        r.err = ReadAll(dir / "stderr");
+        return r;
+    }
+
+    fs::path dir;
+};
+
+struct BadRun {
+    const char* name;
+    const char* scenario;
+    const char* project; // null: a good one
+    const char* plugin;  // null: the fake plug-in
+    int exit;
+    const char* says; // in stdout or stderr
+};
+
+const BadRun BadRuns[] = {
+    {"UnknownStep", "menu 100 7\nfrobnicate 1\n", nullptr, nullptr, 2,
+     "scenario.txt: line 2: unknown step \"frobnicate\""},
+    {"MissingWords", "menu 100\n", nullptr, nullptr, 2,
+     "scenario.txt: line 1: menu: expects <menuResId> <item>"},
+    {"ExpectationMissingWords", "expect param r1\n", nullptr, nullptr, 2,
+     "line 1: expect param: expects <el> <name>"},
+    {"UnknownExpectation", "expect nothing-at-all\n", nullptr, nullptr, 2,
+     "line 1: expect: unknown expectation \"nothing-at-all\""},
+    {"HugeNumber", "point 1e999 0 0\n", nullptr, nullptr, 2,
+     "line 1: point: \"1e999\" is beyond the range of numbers"},
+    {"HugeNumberInJson", "change r1 param ironData [[1e999,1,2]]\n", nullptr, nullptr, 2,
+     "line 1: change: \"[[1e999,1,2]]\" holds a number beyond the range"},
+    {"BrokenJson", "change r1 param ironData [[1,2\n", nullptr, nullptr, 2,
+     "line 1: change: \"[[1,2\" is not JSON"},
+    {"UnclosedQuote", "expect report \"open\n", nullptr, nullptr, 2,
+     "scenario.txt: line 1: unclosed quote at column 15"},
+    {"UnknownFaultService", "fault GetElephant 1 5\n", nullptr, nullptr, 2,
+     "line 1: fault: unknown service \"GetElephant\""},
+    {"FaultServiceWrongCase", "fault getelement 1 5\n", nullptr, nullptr, 2,
+     "names are case-sensitive: GetElement"},
+    {"FaultCodeWrongCase", "fault Environment:glib 1 5\n", nullptr, nullptr, 2,
+     "codes are case-sensitive: Environment:GLIB"},
+    {"FaultAtCallZero", "fault GetElement 0 5\n", nullptr, nullptr, 2,
+     "line 1: fault: \"0\" is out of range"},
+    {"FaultCodeBeyond32Bits", "fault GetElement 1 0x1ffffffff\n", nullptr, nullptr, 2,
+     "\"0x1ffffffff\" is not a 32-bit code"},
+    {"EventCodeWraps", "event 4294967299 r1\n", nullptr, nullptr, 2,
+     "line 1: event: \"4294967299\" is out of range"},
+    {"MissingPlugin", "menu 100 7\n", nullptr, "/nonexistent/NoPlugin.so", 2,
+     "cannot find the plug-in /nonexistent/NoPlugin.so"},
+    {"UnloadablePlugin", "menu 100 7\n", "{}", HOSTSIM_EXAMPLES_DIR "/project.json", 2,
+     "did not load (0x"},
+    {"BadProjectJson", "menu 100 7\n", "{\"elements\": [", nullptr, 2, "project.json: "},
+    {"HugeNumberInProject", "menu 100 7\n",
+     R"({"elements": [{"label": "r1", "part": "rf_rebar", "pos": [1e999, 0]}]})", nullptr, 2,
+     "project.json: "},
+    {"FaultNeverFires", "fault GetElement 1000 0x81060001\n", nullptr, nullptr, 1,
+     "UNUSED: fault never fired: GetElement: call 1000 answers 0x81060001"},
+    {"PointNeverUsed", "point 1 2 3\n", nullptr, nullptr, 1,
+     "UNUSED: answer never used: point: 1 answer never used"},
+    {"CancelNeverUsed", "cancel-process 2\n", nullptr, nullptr, 1,
+     "UNUSED: answer never used: cancel-process"},
+    {"EventForUnknownElement", "event changed ghost\n", nullptr, nullptr, 1,
+     "FAILED (line 1): unknown element \"ghost\""},
+    {"EventForUnknownGuid", "event changed {00000000-0000-0000-0000-00000000BEEF}\n", nullptr,
+     nullptr, 1, "FAILED (line 1): unknown element"},
+};
+
+class BadRunTest : public RunnerTest, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(BadRunTest, FailsWithAClearMessage) {
+    const BadRun& c = GetParam();
+    const RunResult r = Run(c.scenario, c.project ? c.project : GoodProject,
+                            c.plugin ? c.plugin : HOSTSIM_FAKE_PLUGIN);
+    EXPECT_EQ(r.exit, c.exit) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    // Refused input is refused before the plug-in is loaded.
+    if (c.exit == 2 && c.plugin == nullptr) {
+        EXPECT_EQ(r.out.find("loading"), std::string::npos) << r.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, BadRunTest, ::testing::ValuesIn(BadRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunnerTest, AnOutputFolderThatCannotBeMadeIsRefusedBeforeLoading) {
+    WriteAll(dir / "plain-file", "x");
+    const RunResult r = Run("menu 100 7\n", GoodProject, HOSTSIM_FAKE_PLUGIN,
+                            (dir / "plain-file" / "out").string());
+    EXPECT_EQ(r.exit, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("cannot write into the output folder"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("loading"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, EveryScenarioErrorIsListedAtOnce) {
+    const RunResult r = Run("menu 100\nselect r1\nfault Nope 1 5\npoint 1 2\n");
+    EXPECT_EQ(r.exit, 2);
+    for (const char* line : {"line 1: menu:", "line 3: fault:", "line 4: point:"})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+    EXPECT_EQ(r.err.find("line 2"), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerTest, JournalMarksEachStepAndKeepsTheWholeRun) {
+    const RunResult r = Run("menu 100 7\nexpect report \"wrong\"\nmenu 100 3\n");
+    EXPECT_EQ(r.exit, 1) << r.out << r.err;
+    const std::string journal = ReadAll(dir / "out" / "journal.txt");
+    const std::size_t load = journal.find("initialise: 0x00000000");
+    const std::size_t step1 = journal.find("== line 1: menu 100 7");
+    const std::size_t failed = journal.find("FAILED (line 2): expected report \"wrong\"");
+    const std::size_t step3 = journal.find("== line 3: menu 100 3");
+    const std::size_t created = journal.find("element created", step3);
+    const std::size_t unload = journal.find("free data: 0x00000000");
+    for (std::size_t at : {load, step1, failed, step3, created, unload})
+        ASSERT_NE(at, std::string::npos) << journal;
+    EXPECT_LT(load, step1);
+    EXPECT_LT(step1, failed);
+    EXPECT_LT(failed, step3);
+    EXPECT_LT(created, unload);
+    EXPECT_NE(r.out.find("3 steps, 1 failed"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, FaultCodesArePrintedInHexEverywhere) {
+    const RunResult r = Run("fault Environment:GLIB 1 -2130313215\nmenu 100 7\n"
+                            "expect report \"library -2130313215\"\n");
+    EXPECT_EQ(r.exit, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("fault: Environment:GLIB answers 0x81060001"), std::string::npos) << r.out;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RunnerTest, AHugeNumberInALibraryIsRefusedBeforeLoading) {
+    WriteAll(dir / "huge.lcf", R"({"format": "object-library", "name": "Huge", "parts": [
+        {"name": "huge", "ownUnID": "{0E02560F-F2D4-4111-B77D-A281F38B95E3}-{F2C5F222-5978-408E-AF31-1F05C8E5C954}",
+         "parameters": [{"name": "A", "type": "Length", "value": 1e999}]}]})");
+    const RunResult r =
+        Run("menu 100 7\n", R"({"libraries": [")" + (dir / "huge.lcf").string() + R"("]})");
+    EXPECT_EQ(r.exit, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("project.json: a number beyond the range of numbers"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("loading"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, AFolderIsNoScenario) {
+    fs::create_directories(dir / "folder");
+    WriteAll(dir / "project.json", GoodProject);
+    const std::string cmd = std::string("'") + HOSTSIM_RUN + "' --plugin '" + HOSTSIM_FAKE_PLUGIN +
+                            "' --project '" + (dir / "project.json").string() + "' --scenario '" +
+                            (dir / "folder").string() + "' --out '" + (dir / "out").string() +
+                            "' > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+} // namespace
