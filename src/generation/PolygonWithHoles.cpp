@@ -113,7 +113,8 @@ void PolygonWithHoles::BuildFromMemo(const HostElementMemo& memo, GS::Array<doub
         return;
     const int32_t* ends = Records<int32_t>(memo.pends);
 
-    SubdivideArcs(memo.coords, ends[0] + 1, ends[1], memo.parcs, outer, flags);
+    GS::Array<double> outerFlags;
+    SubdivideArcs(memo.coords, ends[0] + 1, ends[1], memo.parcs, outer, outerFlags);
     GS::Array<GS::Array<double>> holeFlags;
     for (int64_t k = 1; k + 1 < endCount; ++k) {
         Contour hole;
@@ -126,9 +127,11 @@ void PolygonWithHoles::BuildFromMemo(const HostElementMemo& memo, GS::Array<doub
     const API_Coord origin = Records<API_Coord>(memo.coords)[1];
     Translate(-origin.x, -origin.y);
 
-    MakeCounterClockwise(outer, flags);
+    MakeCounterClockwise(outer, outerFlags);
     for (uint32_t k = 0; k < holes.GetSize(); ++k)
         MakeCounterClockwise(holes[k], holeFlags[k]);
+    for (double flag : outerFlags)
+        flags.Push(flag);
     for (const GS::Array<double>& own : holeFlags)
         for (double flag : own)
             flags.Push(flag);
