@@ -72,6 +72,20 @@ struct API_Coord3D {
     double z;
 };
 
+// A segment of the plan from s1 to s2.
+struct API_Sector {
+    API_Coord s1;
+    API_Coord s2;
+};
+
+// One arc of a memo polygon: the edge from vertex begIndex to vertex endIndex
+// (memo numbering, from 1) bends by arcAngle, counter-clockwise when positive.
+struct PolyArcRec {
+    int32_t begIndex;
+    int32_t endIndex;
+    double arcAngle;
+};
+
 // Element types, in the host's numbering.
 enum API_ElemTypeID : int32_t {
     API_ZombieElemID = 0,
