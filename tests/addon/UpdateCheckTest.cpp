@@ -169,24 +169,38 @@ TEST_F(UpdateCheckerTest, ARefusedConnectionFailsWithOneLineOnStderr) {
     EXPECT_EQ(result.transferCode, CURLE_COULDNT_CONNECT);
 }
 
-// Certificates are always checked: an authority not trusted, or a
-// certificate for another name, ends the transfer before any request.
-TEST_F(UpdateCheckerTest, ACertificateThatDoesNotCheckOutFails) {
+struct CertificateCase {
+    void (*tweak)(UpdateSettings&);
+    const char* name;
+};
+
+class UntrustedCertificateTest : public UpdateCheckerTest,
+                                 public ::testing::WithParamInterface<CertificateCase> {};
+
+// Certificates are always checked: a server whose certificate does not check
+// out is never asked.
+TEST_P(UntrustedCertificateTest, FailsBeforeAnyRequest) {
     server_->SetDefaultResponse(JsonResponse(Reply("4", "0", "0")));
-    const UpdateSettings trusted = settings_;
-    for (const auto& tweak :
-         {+[](UpdateSettings& s) { s.caBundle = gCertificates->otherCaFile; },
-          +[](UpdateSettings& s) { s.url.replace(s.url.find("127.0.0.1"), 9, "localhost"); }}) {
-        settings_ = trusted;
-        tweak(settings_);
-        ::testing::internal::CaptureStderr();
-        const UpdateResult result = Check();
-        ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(result.outcome, UpdateOutcome::Failed) << settings_.url;
-        EXPECT_EQ(result.transferCode, CURLE_PEER_FAILED_VERIFICATION) << settings_.url;
-    }
+    GetParam().tweak(settings_);
+    ::testing::internal::CaptureStderr();
+    const UpdateResult result = Check();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.outcome, UpdateOutcome::Failed);
+    EXPECT_EQ(result.transferCode, CURLE_PEER_FAILED_VERIFICATION);
     EXPECT_TRUE(server_->Targets().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Certificates, UntrustedCertificateTest,
+    ::testing::Values(
+        CertificateCase{[](UpdateSettings& s) { s.caBundle = gCertificates->otherCaFile; },
+                        "SignedByAnAuthorityNotTrusted"},
+        // The system's store does not hold the test authority.
+        CertificateCase{[](UpdateSettings& s) { s.caBundle.clear(); }, "CheckedAgainstTheSystem"},
+        CertificateCase{
+            [](UpdateSettings& s) { s.url.replace(s.url.find("127.0.0.1"), 9, "localhost"); },
+            "MadeForAnotherName"}),
+    [](const ::testing::TestParamInfo<CertificateCase>& info) { return info.param.name; });
 
 struct SilentCase {
     LocalHttpsServer::Mode mode;
