@@ -45,22 +45,22 @@ class ScopedEnv {
     std::unique_ptr<std::string> old_;
 };
 
-TestCertificates* gCertificates = nullptr;
+// Made on first use, removed when the program ends.
+TestCertificates& Certificates() {
+    static TestCertificates certificates;
+    return certificates;
+}
 
 // The checker against a local server whose authority it trusts.
 class UpdateCheckerTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (gCertificates == nullptr)
-            gCertificates = new TestCertificates();
-    }
     void SetUp() override {
-        ASSERT_TRUE(gCertificates->made) << "openssl could not make the test certificates";
-        server_ = std::make_unique<LocalHttpsServer>(gCertificates->serverCertFile,
-                                                     gCertificates->serverKeyFile);
+        ASSERT_TRUE(Certificates().made) << "openssl could not make the test certificates";
+        server_ = std::make_unique<LocalHttpsServer>(Certificates().serverCertFile,
+                                                     Certificates().serverKeyFile);
         ASSERT_TRUE(server_->started());
         settings_.url = UpdateEndpointUrl(server_->HostAndPort());
-        settings_.caBundle = gCertificates->caFile;
+        settings_.caBundle = Certificates().caFile;
     }
 
     UpdateResult Check() {
@@ -193,7 +193,7 @@ TEST_P(UntrustedCertificateTest, FailsBeforeAnyRequest) {
 INSTANTIATE_TEST_SUITE_P(
     Certificates, UntrustedCertificateTest,
     ::testing::Values(
-        CertificateCase{[](UpdateSettings& s) { s.caBundle = gCertificates->otherCaFile; },
+        CertificateCase{[](UpdateSettings& s) { s.caBundle = Certificates().otherCaFile; },
                         "SignedByAnAuthorityNotTrusted"},
         // The system's store does not hold the test authority.
         CertificateCase{[](UpdateSettings& s) { s.caBundle.clear(); }, "CheckedAgainstTheSystem"},
@@ -339,14 +339,12 @@ class UpdateCheckMenuTest : public AddonTest {
   protected:
     void SetUp() override {
         AddonTest::SetUp();
-        if (gCertificates == nullptr)
-            gCertificates = new TestCertificates();
-        ASSERT_TRUE(gCertificates->made);
-        server_ = std::make_unique<LocalHttpsServer>(gCertificates->serverCertFile,
-                                                     gCertificates->serverKeyFile);
+        ASSERT_TRUE(Certificates().made);
+        server_ = std::make_unique<LocalHttpsServer>(Certificates().serverCertFile,
+                                                     Certificates().serverKeyFile);
         ASSERT_TRUE(server_->started());
         host_ = std::make_unique<ScopedEnv>("REBARION_UPDATE_HOST", server_->HostAndPort());
-        bundle_ = std::make_unique<ScopedEnv>("REBARION_UPDATE_CA_BUNDLE", gCertificates->caFile);
+        bundle_ = std::make_unique<ScopedEnv>("REBARION_UPDATE_CA_BUNDLE", Certificates().caFile);
     }
     void TearDown() override {
         bundle_.reset();
@@ -393,7 +391,7 @@ TEST_F(UpdateCheckMenuTest, AServerThatNeverAnswersIsAFailedCheckAndTheCommandGo
 
 TEST_F(UpdateCheckMenuTest, AnUntrustedServerIsAFailedCheck) {
     server_->SetDefaultResponse(JsonResponse(Reply("4", "0", "0")));
-    ScopedEnv bundle("REBARION_UPDATE_CA_BUNDLE", gCertificates->otherCaFile);
+    ScopedEnv bundle("REBARION_UPDATE_CA_BUNDLE", Certificates().otherCaFile);
     EXPECT_EQ(AlertsOfAMenuCommand(), std::vector<std::string>{FailedText});
 }
 
