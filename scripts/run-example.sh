@@ -4,6 +4,8 @@ set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The example's update check asks a loopback port where nothing listens.
+REBARION_UPDATE_HOST=127.0.0.1:1 \
 "$root/build/bin/hostsim_run" \
   --plugin "$root/build/bin/Rebarion_AC24.so" \
   --project "$root/examples/project.json" \

@@ -2,14 +2,16 @@
 //
 //   rsrcgen <source.json> <output.rsrc> <lf|crlf>
 //
-// The source keeps each list as an object of numbered strings ("1", "2", ...
-// without gaps); the output keeps them as arrays, string k at element k-1.
+// The source keeps each list as an object of numbered strings ("1", "2", ...);
+// the output keeps them as arrays, string k at element k-1, up to the highest
+// number. Numbers a list leaves out become empty strings.
 // Line breaks inside strings are written as LF or CR LF.
 // Dialog and alert resources ("dialogs", "alerts", keyed by resource id) are
 // checked against the format in resources/FORMAT.md and copied with their
 // texts' line breaks converted the same way.
 #include <picojson.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -40,15 +42,20 @@ bool ConvertLists(const picojson::object& source, bool crlf, picojson::object* l
         if (!entries.is<picojson::object>())
             return Fail("list " + listId + " is not an object");
         const picojson::object& numbered = entries.get<picojson::object>();
-        picojson::array strings;
-        for (std::size_t k = 1; k <= numbered.size(); ++k) {
-            const auto it = numbered.find(std::to_string(k));
-            if (it == numbered.end())
-                return Fail("list " + listId + " has no string " + std::to_string(k));
-            if (!it->second.is<std::string>())
-                return Fail("list " + listId + " string " + std::to_string(k) + " is no text");
-            strings.emplace_back(WithLineEnds(it->second.get<std::string>(), crlf));
+        std::size_t highest = 0;
+        for (const auto& [number, text] : numbered) {
+            const bool digits = !number.empty() && number.size() <= 5 && number[0] != '0' &&
+                                number.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits)
+                return Fail("list " + listId + " has a string numbered " + number);
+            if (!text.is<std::string>())
+                return Fail("list " + listId + " string " + number + " is no text");
+            highest = std::max<std::size_t>(highest, std::stoul(number));
         }
+        picojson::array strings(highest, picojson::value(std::string()));
+        for (const auto& [number, text] : numbered)
+            strings[std::stoul(number) - 1] =
+                picojson::value(WithLineEnds(text.get<std::string>(), crlf));
         (*lists)[listId] = picojson::value(strings);
     }
     return true;

@@ -4,10 +4,19 @@
 
 #include "KitsHost.h"
 
+#include <cstdlib>
+
 namespace {
 
 hostsim::Host* gHost = nullptr; // lives until the program ends
 hostsim::Journal gLoadJournal;
+
+// Nothing listens on port 1: the update check never leaves this machine.
+void PointTheUpdateCheckNowhere() {
+    ::setenv("REBARION_UPDATE_HOST", "127.0.0.1:1", 1);
+    ::unsetenv("REBARION_UPDATE_CA_BUNDLE");
+    ::unsetenv("REBARION_UPDATE_TIMEOUT_MS");
+}
 
 void Load() {
     ASSERT_EQ(gHost->LoadPlugin(PluginPath(24)), NoError);
@@ -16,6 +25,9 @@ void Load() {
 }
 
 } // namespace
+
+const char* const UpdateCheckFailedText = "The update check failed: the update server could not "
+                                          "be reached or gave no valid answer.";
 
 std::string PluginPath(int version) {
     return std::string(REBARION_BIN_DIR) + "/Rebarion_AC" + std::to_string(version) + ".so";
@@ -29,6 +41,7 @@ void BindInProcessAddOn() {
 
 hostsim::Host& TheHost() {
     if (gHost == nullptr) {
+        PointTheUpdateCheckNowhere();
         gHost = new hostsim::Host();
         Load();
     }
@@ -54,6 +67,13 @@ void AddonTest::TearDown() {
     EXPECT_EQ(host().LiveHandles(), 0) << host().LeakReport();
     EXPECT_EQ(host().LiveMemos(), 0) << host().LeakReport();
     EXPECT_TRUE(journal().misuse.empty()) << ::testing::PrintToString(journal().misuse);
+}
+
+std::vector<std::string> AddonTest::ReportTexts() {
+    std::vector<std::string> texts;
+    for (const hostsim::ReportEntry& report : journal().reports)
+        texts.push_back(report.text);
+    return texts;
 }
 
 void AddonTest::LoadLibrary() {

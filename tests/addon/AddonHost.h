@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 std::string PluginPath(int version);
+
+// Every menu command first runs the update check. This program points it at a
+// closed loopback port, so unless a test names a server the check fails.
+extern const char* const UpdateCheckFailedText;
 
 // Loads the plug-in on first use. The add-on's own code linked into this
 // program is bound to the same table and token, so its pieces can be called
@@ -32,6 +37,8 @@ class AddonTest : public ::testing::Test {
     hostsim::Host& host() { return TheHost(); }
     hostsim::Project& project() { return TheHost().project(); }
     hostsim::Journal& journal() { return TheHost().journal(); }
+    // The texts of the reports so far, in order.
+    std::vector<std::string> ReportTexts();
 
     // Loads the object library into the host's list.
     void LoadLibrary();

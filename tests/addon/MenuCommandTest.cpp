@@ -27,7 +27,7 @@ TEST_F(MenuCommandTest, SuspendGroupsIsOnDuringTheCommandAndOffAgainAfterwards) 
     EXPECT_EQ(journal().resetDialogRectangles, 1);
     EXPECT_TRUE(LibraryLoaded());
     EXPECT_TRUE(PaletteShown());
-    EXPECT_TRUE(journal().reports.empty());
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{UpdateCheckFailedText});
 }
 
 TEST_F(MenuCommandTest, SuspendGroupsAlreadyOnStaysOn) {
@@ -45,7 +45,7 @@ TEST_F(MenuCommandTest, SecondMenuLoadsTheLibraryOnceAndOpensThePalette) {
                          hostsim::NormalisePath(host().DefaultLibraryPath())),
               1);
     EXPECT_TRUE(PaletteShown());
-    EXPECT_TRUE(journal().reports.empty());
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>(2, UpdateCheckFailedText));
 }
 
 // Without an answer to the query the setting is not touched, whatever it is.
@@ -74,9 +74,11 @@ class FailingLoadTest : public MenuCommandTest,
 TEST_P(FailingLoadTest, IsReportedAndThePaletteOpensAllTheSame) {
     host().faults().Inject(GetParam().failingService, 1, APIERR_GENERAL);
     EXPECT_EQ(host().InvokeMenu(GetParam().menu, 1), NoError);
-    ASSERT_EQ(journal().reports.size(), 1u);
-    EXPECT_EQ(journal().reports[0].text, "Library loading failed!");
+    EXPECT_EQ(ReportTexts(),
+              (std::vector<std::string>{UpdateCheckFailedText, "Library loading failed!"}));
+    ASSERT_EQ(journal().reports.size(), 2u);
     EXPECT_TRUE(journal().reports[0].alert);
+    EXPECT_TRUE(journal().reports[1].alert);
     EXPECT_TRUE(PaletteShown());
     EXPECT_FALSE(project().suspendGroups);
 }
@@ -93,7 +95,7 @@ TEST_F(MenuCommandTest, UnknownItemsDoNothingButRestoreSuspendGroups) {
     EXPECT_EQ(journal().suspendToggles, (std::vector<bool>{true, false}));
     EXPECT_FALSE(LibraryLoaded());
     EXPECT_TRUE(journal().shellOpens.empty());
-    EXPECT_TRUE(journal().reports.empty());
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{UpdateCheckFailedText});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <picojson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -86,10 +87,15 @@ TEST(ResourceFileTest, BothBuildsCarryTheSameListsWithTheirLineEnds) {
     for (const auto& [listId, numbered] : source.get("strings").get<picojson::object>()) {
         const picojson::array& a24 = v24.get("strings").get(listId).get<picojson::array>();
         const picojson::array& a23 = v23.get("strings").get(listId).get<picojson::array>();
-        ASSERT_EQ(a24.size(), numbered.get<picojson::object>().size()) << listId;
+        std::size_t highest = 0;
+        for (const auto& entry : numbered.get<picojson::object>())
+            highest = std::max<std::size_t>(highest, std::stoul(entry.first));
+        ASSERT_EQ(a24.size(), highest) << listId;
         ASSERT_EQ(a23.size(), a24.size()) << listId;
         for (std::size_t k = 0; k < a24.size(); ++k) {
-            const std::string s = numbered.get(std::to_string(k + 1)).get<std::string>();
+            // Numbers a list leaves out are empty strings.
+            const picojson::value& entry = numbered.get(std::to_string(k + 1));
+            const std::string s = entry.is<std::string>() ? entry.get<std::string>() : "";
             std::string crlf;
             for (char c : s)
                 crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -98,6 +104,7 @@ TEST(ResourceFileTest, BothBuildsCarryTheSameListsWithTheirLineEnds) {
         }
     }
     EXPECT_EQ(v24.get("strings").get("130").get<picojson::array>().size(), 72u);
+    EXPECT_EQ(v24.get("strings").get("32600").get<picojson::array>().size(), 22u);
     EXPECT_NE(
         v23.get("strings").get("130").get<picojson::array>()[45].get<std::string>().find("\r\n"),
         std::string::npos);

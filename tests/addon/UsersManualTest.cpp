@@ -49,13 +49,13 @@ TEST_F(UsersManualTest, ExtensionInCapitalsIsNotAManual) {
     Touch("Manual.pdf.bak");
     EXPECT_EQ(host().InvokeMenu(32510, 2), NoError);
     EXPECT_TRUE(journal().shellOpens.empty());
-    EXPECT_TRUE(journal().reports.empty());
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{UpdateCheckFailedText});
 }
 
 TEST_F(UsersManualTest, NoManualDoesNothing) {
     EXPECT_EQ(host().InvokeMenu(32510, 2), NoError);
     EXPECT_TRUE(journal().shellOpens.empty());
-    EXPECT_TRUE(journal().reports.empty());
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{UpdateCheckFailedText});
 }
 
 } // namespace
