@@ -207,7 +207,9 @@ bool WriteTextArray(HostElementMemo& memo, const char* name, int32_t rows, int32
 }
 
 GSErrCode ChangeObject(const HostElementRecord& element, const HostElementMemo& memo) {
-    return HostChangeElement(&element.header.guid, &element, &memo, APIMemoMask_All);
+    HostElementRecord mask;
+    HOST_ELEMENT_MASK_SETFULL(mask);
+    return HostChangeElements(&element.header.guid, 1, &element, &memo, &mask);
 }
 
 GSErrCode RunParameterScript(HostElementRecord* element) {

@@ -47,9 +47,11 @@ struct HostNamedServices {
     GSErrCode (*DisposeMemo)(HostElementMemo* memo);
     // Creates an element from the record and memo; writes its new GUID into elem.
     GSErrCode (*CreateElement)(HostToken, HostElementRecord* elem, const HostElementMemo* memo);
-    // Changes the element: every field of elem and the memo parts in memoMask.
+    // Changes the element: the fields of elem whose bytes are set in mask (null:
+    // every field) and the memo parts in memoMask.
     GSErrCode (*ChangeElement)(HostToken, const API_Guid* guid, const HostElementRecord* elem,
-                               const HostElementMemo* memo, uint64_t memoMask);
+                               const HostElementRecord* mask, const HostElementMemo* memo,
+                               uint64_t memoMask);
     GSErrCode (*DeleteElements)(HostToken, const API_Guid* guids, int32_t count);
     // Answers whether the element passes the filter bits (2: on a visible layer).
     bool (*ElementFilter)(HostToken, const API_Guid* guid, int32_t filterBits);
@@ -120,6 +122,14 @@ struct HostNamedServices {
     // Opens path with the shell verb; the stand-in records it.
     int64_t (*ShellOpen)(void* window, const char* verb, const char* path, const char* params,
                          const char* dir, int32_t show);
+
+    // --- Elements, more ---
+    // Changes each listed element as ChangeElement does, with the memo parts
+    // that the memo holds (its non-null handles); mask null changes no field.
+    // Stops at the first element the host refuses and answers its code.
+    GSErrCode (*ChangeElements)(HostToken, const API_Guid* guids, int32_t count,
+                                const HostElementRecord* elem, const HostElementMemo* memo,
+                                const HostElementRecord* mask);
 };
 
 constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;
