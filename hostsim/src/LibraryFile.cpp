@@ -1,5 +1,6 @@
 #include "hostsim/LibraryFile.h"
 
+#include "JsonRead.h"
 #include "ParamJson.h"
 #include "Text.h"
 #include "hostsim/ParamScripts.h"
@@ -19,8 +20,8 @@ bool Fail(std::string* error, const std::string& text) {
 
 bool ParseLibraryText(const std::string& text, std::vector<LibPart>* parts, std::string* error) {
     picojson::value root;
-    const std::string err = picojson::parse(root, text);
-    if (!err.empty())
+    std::string err;
+    if (!ParseJsonText(text, &root, &err))
         return Fail(error, "library file: " + err);
     if (!root.is<picojson::object>())
         return Fail(error, "library file: the top level must be an object");

@@ -14,7 +14,7 @@ const char* Project = R"({
   "elements": [
     {"label": "r1", "part": "rf_rebar", "layer": 1, "story": 0, "pos": [1, 2],
      "params": {"strIronID": "A1", "ironData": [[12, 4, 3.0]]}},
-    {"label": "w1", "type": "wall", "layer": 2, "story": 1}
+    {"label": "w1", "type": "wall", "layer": 2, "story": 1, "begin": [0, 0], "end": [4, 0]}
   ],
   "selection": ["r1"],
   "suspendGroups": true
