@@ -67,7 +67,7 @@ bool ParseLibraryText(const std::string& text, std::vector<LibPart>* parts, std:
             Param p;
             std::string perr;
             if (!ParamFromJson(v, &p, &perr))
-                return Fail(error, part.name + ": " + perr);
+                return Fail(error, "library file: part " + part.name + ": parameter " + perr);
             part.defaults.push_back(std::move(p));
         }
         out.push_back(std::move(part));
@@ -80,7 +80,12 @@ bool ReadLibraryPath(const std::string& path, std::vector<LibPart>* parts, std::
     std::string text;
     if (!ReadTextFile(path, &text))
         return Fail(error, "cannot read library file " + path);
-    return ParseLibraryText(text, parts, error);
+    if (!ParseLibraryText(text, parts, error)) {
+        if (error)
+            *error = path + ": " + *error;
+        return false;
+    }
+    return true;
 }
 
 } // namespace hostsim

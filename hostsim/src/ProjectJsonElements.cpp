@@ -318,7 +318,7 @@ bool ReadKind(JsonFields& f, const Project& project, const Model& m, Element* e,
     }
 }
 
-void WriteKind(const Element& e, const Project& project, picojson::object& o) {
+void WriteKind(const Element& e, const Project& project, const Model& m, picojson::object& o) {
     switch (e.type) {
     case API_ObjectID: {
         const LibPart* part = project.FindPartByIndex(e.object.libInd);
@@ -402,12 +402,15 @@ void WriteKind(const Element& e, const Project& project, picojson::object& o) {
         }
         break;
     }
-    case API_SkylightID:
+    case API_SkylightID: {
+        const Element* roof = m.Find(e.skylight.owner);
+        o["roof"] = picojson::value(roof ? LabelOrGuid(*roof) : GuidToString(e.skylight.owner));
         o["pos"] = Pair(e.skylight.pos);
         o["width"] = Num(e.skylight.width);
         o["length"] = Num(e.skylight.length);
         o["polygon"] = WritePolygon(e.polygon);
         break;
+    }
     case API_BeamID:
         o["begin"] = Pair(e.beam.begC);
         o["end"] = Pair(e.beam.endC);
@@ -499,7 +502,7 @@ bool ReadElement(const picojson::value& v, const std::string& place, const Proje
     return true;
 }
 
-picojson::value WriteElement(const Element& e, const Project& project, const Model&) {
+picojson::value WriteElement(const Element& e, const Project& project, const Model& m) {
     picojson::object o;
     o["guid"] = picojson::value(GuidToString(e.guid));
     if (!e.label.empty())
@@ -509,7 +512,7 @@ picojson::value WriteElement(const Element& e, const Project& project, const Mod
     o["story"] = Num(e.story);
     if (!e.infoText.empty())
         o["info"] = picojson::value(GS::ConvertToUtf8(e.infoText));
-    WriteKind(e, project, o);
+    WriteKind(e, project, m, o);
     return picojson::value(o);
 }
 
