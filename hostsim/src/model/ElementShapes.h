@@ -1,6 +1,30 @@
 // Plain shapes of the host elements that have a plan outline and a 3D body,
 // and the outlines and bodies the stand-in host makes from them. Lengths in
 // metres, angles in radians, plan coordinates in the project's frame.
+//
+// Walls. The reference line runs from begin to end, straight or (arcAngle
+// != 0) an arc turning by arcAngle, counter-clockwise when positive, its
+// centre left of the chord. Across the wall, u is the distance to the right
+// of the reference line (looking from begin to end). The outside face lies
+// at u = -f and the thickness runs from it to the right, so the inside face
+// lies at u = t - f; a flipped wall is the mirror image (every u becomes -u).
+// f is WallOffsetFromOutside. Without flip the outside face is thus the left
+// face, the inside face the right one.
+// Slanted walls: the faces are planes at slantAlpha (outside face) and
+// slantBeta (inside face) from the horizontal, leaning towards the outside
+// as they rise; t is measured square to the outside face, so at the base
+// the inside face lies t / sin(slantAlpha) beyond the outside face. The
+// height is vertical, and the plan outline is the footprint at the base.
+// Plan outline: one contour of four corners, counter-clockwise, starting at
+// the corner at the begin point on the right face: c1 right face at begin,
+// c2 right face at end, c3 left face at end, c4 left face at begin. In a
+// curved wall c1 -> c2 is an arc of arcAngle and c3 -> c4 one of -arcAngle,
+// both about the reference line's centre; the end caps are straight.
+//
+// Invalid shapes (a wall without length or thickness, a radius that does
+// not stay positive, an opening outside the wall, openings that overlap
+// or touch, non-finite values, ...) throw std::invalid_argument naming the
+// field.
 #pragma once
 
 #include "acapi/HostTypes.h"
@@ -12,6 +36,10 @@ namespace hostsim {
 
 // An opening cut through a wall: along the reference line from the wall's
 // begin point (for a curved wall, along its arc), and up from the wall's base.
+// It cuts through both long faces; one that reaches the base or the top (a
+// door) is a notch in the faces' outlines. Openings must lie within the wall,
+// keep apart from each other and not cut it through its whole height or
+// length.
 struct WallOpening {
     double begin = 0.0; // distance of its first jamb from the begin point
     double width = 0.0;
@@ -25,8 +53,15 @@ struct WallShape {
     double arcAngle = 0.0; // signed; 0 for a straight wall
     double thickness = 0.0;
     bool flipped = false;
-    int32_t refLineLocation = 0; // 0 to 5, as the host numbers them
-    double refLineOffset = 0.0;  // offset of the reference line from the outside face
+    // Where the reference line lies across the wall: 0 outside face, 1
+    // refLineOffset inside the outside face, 2 inside face, 3 the core's
+    // outside face, 4 the core's centre, 5 the core's inside face.
+    int32_t refLineLocation = 0;
+    double refLineOffset = 0.0; // offset of the reference line from the outside face (location 1)
+    // The core skin: its outside face's distance from the wall's outside
+    // face and its width; a width of 0 makes the whole thickness the core.
+    double coreOffset = 0.0;
+    double coreThickness = 0.0;
     double height = 0.0;
     double baseLevel = 0.0;                 // absolute level of the wall's base
     double slantAlpha = 1.5707963267948966; // pi/2: vertical
@@ -58,6 +93,10 @@ struct SlabShape {
     double thickness = 0.0;
 };
 
+// A roof plane: the top face is the plane through the pivot line at level;
+// the thickness is measured square to that plane (the bottom face lies
+// thickness / cos(slopeAngle) lower); the sides stand vertically on the plan
+// outline. slopeAngle lies in [0, pi/2).
 struct RoofShape {
     PlanPolygon outline;
     API_Coord pivotBegin{0, 0}; // the pivot (base) line
@@ -84,8 +123,15 @@ struct ElementBody {
     std::vector<API_Coord3D> normals;
 };
 
-// Facets used for one full turn of an arc.
+// Facets used for one full turn of an arc; an arc of any angle has at least
+// one. A curved wall's long faces are cut the same way, plus at the jambs of
+// its openings.
 constexpr int kArcFacetsPerTurn = 72;
+
+// Distance of the reference line from the outside face at the base (the
+// host's "offset from outside"), from refLineLocation; may be negative or
+// beyond the thickness for location 1.
+double WallOffsetFromOutside(const WallShape& wall);
 
 PlanPolygon WallOutline(const WallShape& wall);
 ElementBody WallBody(const WallShape& wall);
