@@ -413,6 +413,17 @@ void RefreshShape(const Model& model, Element& e) {
         shape.flipped = e.wall.flipped;
         shape.refLineLocation = e.wall.referenceLineLocation;
         shape.refLineOffset = e.wall.offsetFromOutside;
+        if (e.wall.modelElemStructureType == API_CompositeStructure)
+            if (const Composite* c = model.FindComposite(e.wall.composite))
+                for (const auto& skin : c->skins) {
+                    if (skin.flags & kSkinCoreFlag) {
+                        shape.coreThickness = skin.thickness;
+                        break;
+                    }
+                    shape.coreOffset += skin.thickness;
+                }
+        if (shape.coreThickness == 0.0)
+            shape.coreOffset = 0.0;
         shape.height = e.wall.height;
         shape.baseLevel = storyLevel + e.wall.bottomOffset;
         shape.slantAlpha = e.wall.slantAlpha;
@@ -453,10 +464,22 @@ void RefreshShape(const Model& model, Element& e) {
     }
 }
 
+namespace {
+
+PlanPolygon UnitSquare() {
+    PlanPolygon p;
+    p.coords = {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    p.contourEnds = {0, 5};
+    return p;
+}
+
+} // namespace
+
 void SetKindDefaults(Element& e) {
     constexpr double kVertical = 1.5707963267948966;
     switch (e.type) {
     case API_WallID:
+        e.wall.endC = {1.0, 0.0};
         e.wall.thickness = 0.3;
         e.wall.height = 3.0;
         e.wall.slantAlpha = kVertical;
@@ -464,9 +487,15 @@ void SetKindDefaults(Element& e) {
         break;
     case API_SlabID:
         e.slab.thickness = 0.2;
+        e.polygon = UnitSquare();
         break;
     case API_RoofID:
+        e.roof.baseLineEnd = {1.0, 0.0};
         e.roof.thickness = 0.2;
+        e.polygon = UnitSquare();
+        break;
+    case API_SkylightID:
+        e.polygon = UnitSquare();
         break;
     case API_ObjectID:
         e.object.xRatio = 1.0;

@@ -7,10 +7,19 @@
 
 #include <filesystem>
 #include <picojson.h>
+#include <stdexcept>
 
 namespace hostsim {
 
 namespace {
+
+// The floor plan's element list and every detail database's.
+std::vector<std::vector<Element>*> AllLists(Model* m) {
+    std::vector<std::vector<Element>*> lists{&m->elements};
+    for (auto& d : m->details)
+        lists.push_back(&d.elements);
+    return lists;
+}
 
 // Reads the model part by part into a fresh Model; the project takes it only
 // when every part was sound.
@@ -285,12 +294,7 @@ bool ModelReader::CheckElements(Model* m) {
                             GuidToString(all[i]->guid) + " used twice");
         }
     // Elements without a GUID get new ones no element has.
-    for (auto* list : [&] {
-             std::vector<std::vector<Element>*> lists{&m->elements};
-             for (auto& d : m->details)
-                 lists.push_back(&d.elements);
-             return lists;
-         }())
+    for (auto* list : AllLists(m))
         for (auto& e : *list)
             if (e.guid == APINULLGuid) {
                 do
@@ -337,11 +341,13 @@ bool ModelReader::Read(const picojson::object& root, Model* m) {
             return false;
     if (!CheckElements(m))
         return false;
-    for (auto& e : m->elements)
-        RefreshShape(*m, e);
-    for (auto& d : m->details)
-        for (auto& e : d.elements)
-            RefreshShape(*m, e);
+    for (auto* list : AllLists(m))
+        for (auto& e : *list)
+            try {
+                RefreshShape(*m, e);
+            } catch (const std::invalid_argument& ex) {
+                return Fail("element " + LabelOrGuid(e) + ": " + ex.what());
+            }
     if (const auto* v = get("defaults"))
         if (!ReadDefaults(*v, m))
             return false;

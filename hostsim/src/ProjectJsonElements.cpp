@@ -228,8 +228,8 @@ bool ReadRoofPlane(JsonFields& f, API_RoofType* r, PlanPolygon* outline) {
         !f.Number("level", &r->level) || !f.Number("thickness", &r->thickness) ||
         !NotNegative(f, "thickness", r->thickness) || !NeedPolygon(f, "polygon", outline))
         return false;
-    if (!(std::fabs(r->angle) < 1.5707963267948966))
-        return f.Fail("slope", "must lie between -pi/2 and pi/2");
+    if (!(r->angle >= 0 && r->angle < 1.5707963267948966))
+        return f.Fail("slope", "must lie in [0, pi/2)");
     if (r->baseLineBeg.x == r->baseLineEnd.x && r->baseLineBeg.y == r->baseLineEnd.y)
         return f.Fail("pivotEnd", "must differ from \"pivotBegin\"");
     return true;

@@ -53,6 +53,8 @@ TEST_F(ModelTest, TheExampleProjectRoundTripsWhole) {
     EXPECT_EQ(skylight.skylight.owner, roof2.guid);
     EXPECT_EQ(p().ConnectedTo(roof2.guid, API_SkylightID), std::vector<API_Guid>{skylight.guid});
     ASSERT_EQ(roof2.planes.size(), 2u);
+    EXPECT_EQ(roof2.bodies.size(), 2u);
+    EXPECT_EQ(p().FindLabel("slab1")->bodies.size(), 1u);
     EXPECT_EQ(roof2.roof.planeCount, 2);
     EXPECT_EQ(p().FindLabel("wall3")->wall.modelElemStructureType, API_CompositeStructure);
     EXPECT_EQ(p().FindLabel("slab1")->slab.poly.nSubPolys, 2);
@@ -230,6 +232,8 @@ TEST_F(ModelTest, AZeroMaskWithAMemoChangesOnlyTheParameters) {
 // A wall's record change through a mask reaches its derived parts.
 TEST_F(ModelTest, AWallChangeKeepsItsRecordAndCounts) {
     HostElementRecord rec = Record("wall3");
+    const hostsim::ElementBody before = p().FindLabel("wall3")->bodies.at(0);
+    EXPECT_FALSE(before.vertices.empty());
     EXPECT_EQ(rec.wall.openingCount, 1);
     EXPECT_EQ(rec.wall.composite, 1);
     rec.wall.thickness = 0.4;
@@ -241,4 +245,63 @@ TEST_F(ModelTest, AWallChangeKeepsItsRecordAndCounts) {
     EXPECT_EQ(now.wall.thickness, 0.4);
     EXPECT_EQ(now.wall.openingCount, 1);
     EXPECT_EQ(now.wall.modelElemStructureType, API_CompositeStructure);
+    // The body follows the record.
+    const hostsim::ElementBody& after = p().FindLabel("wall3")->bodies.at(0);
+    ASSERT_EQ(after.vertices.size(), before.vertices.size());
+    bool moved = false;
+    for (std::size_t i = 0; i < after.vertices.size(); ++i)
+        moved = moved || after.vertices[i].x != before.vertices[i].x ||
+                after.vertices[i].y != before.vertices[i].y;
+    EXPECT_TRUE(moved);
+}
+
+// A wall's memo polygon is the host's own outline of its record: one closed
+// contour of four corners, arcs on the two long faces of a curved wall.
+TEST_F(ModelTest, AWallMemoCarriesItsOutline) {
+    struct Case {
+        const char* label;
+        std::size_t arcs;
+    };
+    for (const Case c : {Case{"wall1", 0}, Case{"wall2", 2}, Case{"wall3", 0}}) {
+        SCOPED_TRACE(c.label);
+        HostElementMemo memo{};
+        const API_Guid g = G(c.label);
+        ASSERT_EQ(t().GetElementMemo(host.Token(), &g, &memo, APIMemoMask_WallPolygon), NoError);
+        const auto coords = HandleItems<API_Coord>(t(), memo.coords);
+        const auto arcs = HandleItems<API_PolyArc>(t(), memo.parcs);
+        EXPECT_EQ(HandleItems<int32_t>(t(), memo.pends), (std::vector<int32_t>{0, 5}));
+        ASSERT_EQ(coords.size(), 6u);
+        EXPECT_EQ(coords[1].x, coords[5].x);
+        EXPECT_EQ(coords[1].y, coords[5].y);
+        ASSERT_EQ(arcs.size(), c.arcs);
+        const HostElementRecord rec = Record(c.label);
+        EXPECT_EQ(rec.wall.poly.nCoords, 5);
+        EXPECT_EQ(rec.wall.poly.nArcs, static_cast<int32_t>(c.arcs));
+        if (c.arcs == 2) {
+            EXPECT_EQ(arcs[0].begIndex, 1);
+            EXPECT_EQ(arcs[0].arcAngle, rec.wall.angle);
+            EXPECT_EQ(arcs[1].begIndex, 3);
+            EXPECT_EQ(arcs[1].arcAngle, -rec.wall.angle);
+        }
+        // Counter-clockwise: the shoelace area is positive.
+        double area = 0;
+        for (std::size_t i = 1; i < 5; ++i)
+            area += coords[i].x * coords[i + 1].y - coords[i + 1].x * coords[i].y;
+        EXPECT_GT(area, 0);
+        t().DisposeMemo(&memo);
+    }
+}
+
+// A change the host cannot build (a wall of no length) is refused and noted
+// as the plug-in's misuse; the wall stays as it was.
+TEST_F(ModelTest, AWallOfNoLengthIsRefused) {
+    HostElementRecord rec = Record("wall1");
+    const Element before = *p().FindLabel("wall1");
+    rec.wall.endC = rec.wall.begC;
+    const API_Guid g = rec.header.guid;
+    EXPECT_EQ(t().ChangeElement(host.Token(), &g, &rec, nullptr, nullptr, 0), APIERR_BADPARS);
+    EXPECT_TRUE(*p().FindLabel("wall1") == before);
+    ASSERT_EQ(host.journal().misuse.size(), 1u);
+    EXPECT_NE(host.journal().misuse[0].find("ChangeElement: wall"), std::string::npos)
+        << host.journal().misuse[0];
 }

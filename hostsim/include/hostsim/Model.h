@@ -227,9 +227,11 @@ struct Model {
 
 // Remakes an element's derived parts from its record: a wall's memo polygon,
 // the polygon counts in its record, and the bodies of walls, slabs and roofs.
+// Throws std::invalid_argument, naming what is wrong, when the record and
+// polygon make no shape (a wall of no length, a slab of no thickness, ...).
 void RefreshShape(const Model& model, Element& e);
-// The record values of a new element of its type (vertical walls, unit
-// object ratios, ...).
+// The record values of a new element of its type: a vertical wall 1 long, a
+// slab and roof on the unit square, unit object ratios.
 void SetKindDefaults(Element& e);
 
 } // namespace hostsim

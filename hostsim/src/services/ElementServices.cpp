@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace hostsim {
 
@@ -99,6 +100,17 @@ bool MaskSetsType(const HostElementRecord* mask) {
     return false;
 }
 
+// Remakes the element's shape; a record that makes none is the plug-in's fault.
+bool Reshape(HostInternals& in, const std::string& service, const Model& m, Element& e) {
+    try {
+        RefreshShape(m, e);
+        return true;
+    } catch (const std::invalid_argument& ex) {
+        in.Misuse(service + ": " + ex.what());
+        return false;
+    }
+}
+
 // Changes one element from the record (under the mask) and the memo parts in
 // memoMask. Writes nothing unless every part is sound.
 GSErrCode ChangeOne(HostInternals& in, const std::string& service, const API_Guid& guid,
@@ -142,7 +154,8 @@ GSErrCode ChangeOne(HostInternals& in, const std::string& service, const API_Gui
             return APIERR_BADPARS;
         }
     }
-    RefreshShape(p, changed);
+    if (!Reshape(in, service, p, changed))
+        return APIERR_BADPARS;
     *e = std::move(changed);
     in.RecordChange(ChangeKind::Changed, *e);
     return NoError;
@@ -281,7 +294,8 @@ GSErrCode CreateElement(HostToken token, HostElementRecord* elem, const HostElem
             in.Misuse("CreateElement: " + why);
             return APIERR_BADPARS;
         }
-        RefreshShape(p, e);
+        if (!Reshape(in, "CreateElement", p, e))
+            return APIERR_BADPARS;
         e.guid = p.NewGuid();
         p.elements.push_back(e);
         elem->header.guid = e.guid;
