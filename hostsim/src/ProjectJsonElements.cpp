@@ -144,8 +144,8 @@ bool ReadParams(JsonFields& f, const LibPart& part, ParamList* params) {
                           "names \"" + g.name + "\", which part " + part.name + " does not have");
         const bool haveArray = have->kind == ParamKind::Numbers || have->kind == ParamKind::Texts;
         const bool givenArray = g.kind == ParamKind::Numbers || g.kind == ParamKind::Texts;
-        if (haveArray && givenArray && g.rows == 0)
-            g.kind = have->kind, g.type = have->type, g.cols = have->cols;
+        if (haveArray && givenArray && g.rows == 0) // [] is empty of either kind
+            g.kind = have->kind, g.cols = have->cols;
         const char* kinds[] = {"a number", "a text", "an array of numbers", "an array of texts"};
         if (g.kind != have->kind)
             return f.Fail("params", "\"" + g.name + "\" must be " +
@@ -154,10 +154,7 @@ bool ReadParams(JsonFields& f, const LibPart& part, ParamList* params) {
         if (haveArray && have->cols != 0 && g.cols != have->cols)
             return f.Fail("params", "\"" + g.name + "\" must have " + std::to_string(have->cols) +
                                         " columns, not " + std::to_string(g.cols));
-        if (g.kind == ParamKind::Number && g.type != APIParT_Boolean)
-            g.type = have->type;
-        if (g.kind == ParamKind::Number && g.type == APIParT_Boolean)
-            g.type = have->type == APIParT_Boolean ? APIParT_Boolean : have->type;
+        g.type = have->type; // a value keeps the part's parameter type
         *have = std::move(g);
     }
     return true;
