@@ -417,10 +417,14 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
     }
     Model m;
     ModelReader reader(p, source);
-    if (!reader.Read(o, &m)) {
-        if (error)
-            *error = reader.Error();
-        return false;
+    try {
+        if (!reader.Read(o, &m)) {
+            if (error)
+                *error = reader.Error();
+            return false;
+        }
+    } catch (const std::exception& ex) {
+        return fail(std::string("cannot be read: ") + ex.what());
     }
     p.model() = std::move(m);
     return true;

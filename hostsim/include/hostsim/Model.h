@@ -79,7 +79,8 @@ struct Element {
     // record for walls (see RefreshShape).
     PlanPolygon polygon;
     // Made from the record and polygon: one body per wall, slab or
-    // single-plane roof, one per plane of a multi-plane roof.
+    // single-plane roof, one per plane of a multi-plane roof. In plan
+    // coordinates: the host hands them out less the model offset.
     std::vector<ElementBody> bodies;
 
     bool HasPolygon() const;
