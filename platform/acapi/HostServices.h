@@ -40,7 +40,8 @@ struct HostNamedServices {
     // --- Elements ---
     // Fills the record whose header.guid is set.
     GSErrCode (*GetElement)(HostToken, HostElementRecord* elem);
-    // Fills memo (cleared by the caller) with the parts in mask; caller disposes it.
+    // Fills memo (cleared by the caller) with the parts in mask that the element
+    // has (APIMemoMask_*: polygon, element ID text, parameters); caller disposes it.
     GSErrCode (*GetElementMemo)(HostToken, const API_Guid* guid, HostElementMemo* memo,
                                 uint64_t mask);
     // No token: disposes every handle of the memo and clears it.
