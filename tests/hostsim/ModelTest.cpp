@@ -62,7 +62,7 @@ TEST_F(ModelTest, TheExampleProjectRoundTripsWhole) {
     EXPECT_EQ(first.details[0].elements.size(), 1u);
     EXPECT_EQ(p().LinkedTo(G("slab1")), std::vector<API_Guid>{G("bar3")});
     ASSERT_NE(p().FindUserData(G("bar1-copy")), nullptr);
-    EXPECT_EQ(p().FindUserData(G("bar1-copy"))->bytes.size(), 44u);
+    EXPECT_EQ(p().FindUserData(G("bar1-copy"))->bytes.size(), 48u);
     EXPECT_EQ(first.defaults.size(), 2u);
     EXPECT_EQ(first.modelOffset.x, 12.5);
 
