@@ -50,6 +50,8 @@ class Project : public Model {
 
     int16_t AddLayer(const std::string& name, bool locked = false, bool hidden = false);
     int16_t AddStory(const std::string& name, double level);
+    // A new element with the defaults of its type (SetKindDefaults). After
+    // changing its record fields directly, call RefreshShape.
     API_Guid AddElement(API_ElemTypeID type, int16_t layer = 1, int16_t story = 0,
                         const std::string& label = "");
     // Places an object of the named part (read from a library file first) with
