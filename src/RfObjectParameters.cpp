@@ -256,7 +256,9 @@ GSErrCode WriteTextArray(HostElementMemo& memo, const char* name, int32_t rows, 
 }
 
 GSErrCode ChangeObject(const HostElementRecord& element, const HostElementMemo& memo) {
-    return HostChangeElement(&element.header.guid, &element, &memo, APIMemoMask_All);
+    HostElementRecord mask;
+    HOST_ELEMENT_MASK_SETFULL(mask);
+    return HostChangeElements(&element.header.guid, 1, &element, &memo, &mask);
 }
 
 GSErrCode RunParameterScript(HostElementRecord* element) {

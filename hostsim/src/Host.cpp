@@ -268,7 +268,7 @@ bool Host::LoadProject(const std::string& jsonPath, std::string* error) {
                            : std::filesystem::path(NormalisePath(jsonPath)).parent_path().string();
     // Misuse is the plug-in's, not the project's: what loading noted stays.
     std::vector<std::string> misuse = in_->journal.misuse;
-    const bool ok = ParseProjectJson(text, *this, base, error);
+    const bool ok = ParseProjectJson(text, *this, base, error, jsonPath);
     misuse.insert(misuse.end(), in_->journal.misuse.begin(), in_->journal.misuse.end());
     in_->journal.misuse = std::move(misuse);
     return ok;

@@ -51,7 +51,7 @@ struct HostInternals {
     // Undoable commands: the project before each step, paired with
     // journal.undoSteps by index.
     int commandDepth = 0;
-    std::vector<Project> undoSnapshots;
+    std::vector<Model> undoSnapshots;
     std::vector<std::size_t> undoStepOf; // snapshot k belongs to journal step undoStepOf[k]
 
     // Process window: index into journal.processWindows while open, else -1

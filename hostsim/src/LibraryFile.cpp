@@ -1,5 +1,6 @@
 #include "hostsim/LibraryFile.h"
 
+#include "JsonRead.h"
 #include "ParamJson.h"
 #include "Text.h"
 #include "hostsim/ParamScripts.h"
@@ -19,8 +20,8 @@ bool Fail(std::string* error, const std::string& text) {
 
 bool ParseLibraryText(const std::string& text, std::vector<LibPart>* parts, std::string* error) {
     picojson::value root;
-    const std::string err = picojson::parse(root, text);
-    if (!err.empty())
+    std::string err;
+    if (!ParseJsonText(text, &root, &err))
         return Fail(error, "library file: " + err);
     if (!root.is<picojson::object>())
         return Fail(error, "library file: the top level must be an object");
@@ -66,7 +67,7 @@ bool ParseLibraryText(const std::string& text, std::vector<LibPart>* parts, std:
             Param p;
             std::string perr;
             if (!ParamFromJson(v, &p, &perr))
-                return Fail(error, part.name + ": " + perr);
+                return Fail(error, "library file: part " + part.name + ": parameter " + perr);
             part.defaults.push_back(std::move(p));
         }
         out.push_back(std::move(part));
@@ -79,7 +80,12 @@ bool ReadLibraryPath(const std::string& path, std::vector<LibPart>* parts, std::
     std::string text;
     if (!ReadTextFile(path, &text))
         return Fail(error, "cannot read library file " + path);
-    return ParseLibraryText(text, parts, error);
+    if (!ParseLibraryText(text, parts, error)) {
+        if (error)
+            *error = path + ": " + *error;
+        return false;
+    }
+    return true;
 }
 
 } // namespace hostsim

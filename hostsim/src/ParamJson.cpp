@@ -1,6 +1,7 @@
 #include "ParamJson.h"
 
 #include "GS/CharCode.h"
+#include "JsonRead.h"
 
 #include <cmath>
 
@@ -57,12 +58,14 @@ bool ReadRows(const std::string& name, const picojson::array& rows, bool texts, 
             return Fail(error, name + ": array rows differ in length");
         for (const auto& c : cells) {
             if (texts) {
-                if (!c.is<std::string>())
-                    return Fail(error, name + ": text array cells must be texts");
+                if (!c.is<std::string>() || IsOutOfRange(c))
+                    return Fail(error,
+                                name + ": text array cells must be texts, not " + JsonKind(c));
                 p->texts.push_back(GS::ConvertFromUtf8(c.get<std::string>()));
             } else {
                 if (!c.is<double>() || !std::isfinite(c.get<double>()))
-                    return Fail(error, name + ": number array cells must be finite numbers");
+                    return Fail(error, name + ": number array cells must be finite numbers, not " +
+                                           JsonKind(c));
                 p->numbers.push_back(c.get<double>());
             }
         }
@@ -98,8 +101,10 @@ bool ParamFromJson(const picojson::value& v, Param* out, std::string* error) {
         auto c = o.find("cols");
         if (c != o.end()) {
             if (!c->second.is<double>() || c->second.get<double>() < 0 ||
-                c->second.get<double>() > 1e6)
-                return Fail(error, p.name + ": bad \"cols\"");
+                c->second.get<double>() > 1e6 ||
+                c->second.get<double>() != std::floor(c->second.get<double>()))
+                return Fail(error, p.name + ": \"cols\" must be a whole number 0 to 1000000, not " +
+                                       c->second.serialize());
             cols = static_cast<int32_t>(c->second.get<double>());
         }
         p.kind = texts ? ParamKind::Texts : ParamKind::Numbers;
@@ -107,15 +112,17 @@ bool ParamFromJson(const picojson::value& v, Param* out, std::string* error) {
             return false;
     } else if (value != o.end()) {
         if (texts) {
-            if (!value->second.is<std::string>())
-                return Fail(error, p.name + ": value must be a text");
+            if (!value->second.is<std::string>() || IsOutOfRange(value->second))
+                return Fail(error,
+                            p.name + ": value must be a text, not " + JsonKind(value->second));
             p.kind = ParamKind::Text;
             p.text = GS::ConvertFromUtf8(value->second.get<std::string>());
             if (p.text.size() >= API_UAddParStrLen)
                 return Fail(error, p.name + ": text longer than 255 units");
         } else {
             if (!value->second.is<double>() || !std::isfinite(value->second.get<double>()))
-                return Fail(error, p.name + ": value must be a finite number");
+                return Fail(error, p.name + ": value must be a finite number, not " +
+                                       JsonKind(value->second));
             p.kind = ParamKind::Number;
             p.number = value->second.get<double>();
         }
@@ -132,6 +139,8 @@ bool ParamFromValue(const std::string& name, const picojson::value& v, Param* ou
         return Fail(error, "parameter name must be 1 to 31 bytes");
     Param p;
     p.name = name;
+    if (IsOutOfRange(v))
+        return Fail(error, name + ": a number beyond the double range");
     if (v.is<double>()) {
         if (!std::isfinite(v.get<double>()))
             return Fail(error, name + ": not a finite number");

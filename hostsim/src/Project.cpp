@@ -11,144 +11,19 @@
 
 namespace hostsim {
 
-Param Param::Number(const std::string& name, double value, API_AddParID type) {
-    Param p;
-    p.name = name;
-    p.type = type;
-    p.kind = ParamKind::Number;
-    p.number = value;
-    return p;
-}
-
-Param Param::Text(const std::string& name, const std::string& utf8) {
-    Param p;
-    p.name = name;
-    p.type = APIParT_CString;
-    p.kind = ParamKind::Text;
-    p.text = GS::ConvertFromUtf8(utf8);
-    return p;
-}
-
-Param Param::Numbers(const std::string& name, int32_t rows, int32_t cols,
-                     const std::vector<double>& values) {
-    Param p;
-    p.name = name;
-    p.type = APIParT_RealNum;
-    p.kind = ParamKind::Numbers;
-    p.rows = rows;
-    p.cols = cols;
-    p.numbers = values;
-    p.numbers.resize(static_cast<std::size_t>(std::max(0, rows) * std::max(0, cols)), 0.0);
-    return p;
-}
-
-Param Param::Texts(const std::string& name, int32_t rows, int32_t cols,
-                   const std::vector<std::string>& utf8Values) {
-    Param p;
-    p.name = name;
-    p.type = APIParT_CString;
-    p.kind = ParamKind::Texts;
-    p.rows = rows;
-    p.cols = cols;
-    for (const auto& s : utf8Values)
-        p.texts.push_back(GS::ConvertFromUtf8(s));
-    p.texts.resize(static_cast<std::size_t>(std::max(0, rows) * std::max(0, cols)));
-    return p;
-}
-
-std::string Param::TextUtf8() const {
-    return GS::ConvertToUtf8(text);
-}
-
-std::vector<std::string> Param::TextsUtf8() const {
-    std::vector<std::string> out;
-    for (const auto& t : texts)
-        out.push_back(GS::ConvertToUtf8(t));
-    return out;
-}
-
-double Param::At(int32_t r, int32_t c) const {
-    if (r < 0 || c < 0 || r >= rows || c >= cols)
-        return 0.0;
-    const std::size_t i =
-        static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c);
-    return i < numbers.size() ? numbers[i] : 0.0;
-}
-
-bool Param::operator==(const Param& o) const {
-    return name == o.name && type == o.type && kind == o.kind && number == o.number &&
-           text == o.text && rows == o.rows && cols == o.cols && numbers == o.numbers &&
-           texts == o.texts;
-}
-
-Param* FindParam(ParamList& params, const std::string& name) {
-    for (auto& p : params)
-        if (p.name == name)
-            return &p;
-    return nullptr;
-}
-
-const Param* FindParam(const ParamList& params, const std::string& name) {
-    for (const auto& p : params)
-        if (p.name == name)
-            return &p;
-    return nullptr;
-}
-
 Project::Project() {
     Clear();
 }
 
 void Project::Clear() {
-    elements.clear();
-    layers.clear();
-    stories.clear();
-    selection.clear();
+    model() = Model();
     libraryList.clear();
     libParts.clear();
     suspendGroups = false;
     preferencesVersion = 0;
     preferences.clear();
+    currentDatabase = kFloorPlanDatabaseId;
     guidCounter = 0;
-    layers.push_back({1, "Layer 1", false, false});
-    stories.push_back({0, "Ground floor", 0.0});
-}
-
-Element* Project::Find(const API_Guid& guid) {
-    for (auto& e : elements)
-        if (e.guid == guid)
-            return &e;
-    return nullptr;
-}
-
-const Element* Project::Find(const API_Guid& guid) const {
-    for (const auto& e : elements)
-        if (e.guid == guid)
-            return &e;
-    return nullptr;
-}
-
-Element* Project::FindLabel(const std::string& label) {
-    if (label.empty())
-        return nullptr;
-    for (auto& e : elements)
-        if (e.label == label)
-            return &e;
-    return nullptr;
-}
-
-Layer* Project::FindLayer(int16_t index) {
-    for (auto& l : layers)
-        if (l.index == index)
-            return &l;
-    return nullptr;
-}
-
-const Layer* Project::FindLayer(int16_t index) const {
-    for (const auto& l : layers)
-        if (l.index == index)
-            return &l;
-    return nullptr;
 }
 
 const LibPart* Project::FindPart(const std::string& name) const {
@@ -199,6 +74,8 @@ API_Guid Project::AddElement(API_ElemTypeID type, int16_t layer, int16_t story,
     e.layer = layer;
     e.story = story;
     e.label = label;
+    SetKindDefaults(e);
+    RefreshShape(*this, e);
     elements.push_back(e);
     return e.guid;
 }
@@ -233,11 +110,8 @@ void Project::Select(const std::vector<API_Guid>& guids) {
     selection = guids;
 }
 
-void Project::RestoreModel(Project&& before) {
-    elements = std::move(before.elements);
-    layers = std::move(before.layers);
-    stories = std::move(before.stories);
-    selection = std::move(before.selection);
+void Project::RestoreModel(Model&& before) {
+    model() = std::move(before);
 }
 
 bool Project::ReadLibraryFile(const std::string& path, bool load, std::string* error) {

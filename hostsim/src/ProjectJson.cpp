@@ -1,252 +1,444 @@
 #include "hostsim/ProjectJson.h"
 
+#include "JsonRead.h"
 #include "ParamJson.h"
+#include "ProjectJsonElements.h"
 #include "hostsim/Host.h"
 
-#include <cmath>
 #include <filesystem>
 #include <picojson.h>
+#include <stdexcept>
 
 namespace hostsim {
 
 namespace {
 
-struct TypeName {
-    const char* name;
-    API_ElemTypeID id;
-};
-const TypeName ElemTypes[] = {
-    {"wall", API_WallID},     {"column", API_ColumnID},       {"beam", API_BeamID},
-    {"window", API_WindowID}, {"door", API_DoorID},           {"object", API_ObjectID},
-    {"lamp", API_LampID},     {"slab", API_SlabID},           {"roof", API_RoofID},
-    {"mesh", API_MeshID},     {"dimension", API_DimensionID}, {"text", API_TextID},
-    {"line", API_LineID},     {"detail", API_DetailID},       {"shell", API_ShellID},
-};
-
-bool TypeFromName(const std::string& s, API_ElemTypeID* id) {
-    for (const auto& t : ElemTypes)
-        if (s == t.name) {
-            *id = t.id;
-            return true;
-        }
-    return false;
+// The floor plan's element list and every detail database's.
+std::vector<std::vector<Element>*> AllLists(Model* m) {
+    std::vector<std::vector<Element>*> lists{&m->elements};
+    for (auto& d : m->details)
+        lists.push_back(&d.elements);
+    return lists;
 }
 
-std::string NameOfType(API_ElemTypeID id) {
-    for (const auto& t : ElemTypes)
-        if (t.id == id)
-            return t.name;
-    return std::to_string(static_cast<int>(id));
-}
+// Reads the model part by part into a fresh Model; the project takes it only
+// when every part was sound.
+class ModelReader {
+  public:
+    ModelReader(Project& project, std::string source) : p_(project), source_(std::move(source)) {}
 
-bool Fail(std::string* error, const std::string& text) {
-    if (error)
-        *error = "project: " + text;
-    return false;
-}
+    bool Read(const picojson::object& root, Model* m);
+    const std::string& Error() const { return error_; }
 
-const picojson::value* Get(const picojson::object& o, const char* key) {
-    auto it = o.find(key);
-    return it == o.end() ? nullptr : &it->second;
-}
-
-bool Number(const picojson::object& o, const char* key, double* out) {
-    const picojson::value* v = Get(o, key);
-    if (v == nullptr)
-        return true;
-    if (!v->is<double>() || !std::isfinite(v->get<double>()))
+  private:
+    bool Fail(const std::string& text) {
+        error_ = source_ + ": " + text;
         return false;
-    *out = v->get<double>();
-    return true;
-}
-
-bool Flag(const picojson::object& o, const char* key, bool* out) {
-    const picojson::value* v = Get(o, key);
-    if (v == nullptr)
-        return true;
-    if (!v->is<bool>())
-        return false;
-    *out = v->get<bool>();
-    return true;
-}
-
-bool Text(const picojson::object& o, const char* key, std::string* out) {
-    const picojson::value* v = Get(o, key);
-    if (v == nullptr)
-        return true;
-    if (!v->is<std::string>())
-        return false;
-    *out = v->get<std::string>();
-    return true;
-}
-
-bool ReadElement(const picojson::object& o, Project& p, std::string* error) {
-    std::string label, typeName = "object", part, guidText;
-    double layer = 1, story = 0, level = 0, angle = 0;
-    if (!Text(o, "label", &label) || !Text(o, "type", &typeName) || !Text(o, "part", &part) ||
-        !Text(o, "guid", &guidText) || !Number(o, "layer", &layer) || !Number(o, "story", &story) ||
-        !Number(o, "level", &level) || !Number(o, "angle", &angle))
-        return Fail(error, "element " + label + ": a field has the wrong JSON type");
-    if (std::fabs(layer) > 32767 || std::fabs(story) > 32767)
-        return Fail(error, "element " + label + ": layer or story out of range");
-    API_ElemTypeID type;
-    if (!TypeFromName(typeName, &type))
-        return Fail(error, "element " + label + ": unknown type " + typeName);
-    if (!label.empty() && p.FindLabel(label) != nullptr)
-        return Fail(error, "element label " + label + " used twice");
-    if (p.FindLayer(static_cast<int16_t>(layer)) == nullptr)
-        return Fail(error, "element " + label + ": unknown layer");
-    API_Coord pos{0, 0};
-    if (const picojson::value* v = Get(o, "pos")) {
-        if (!v->is<picojson::array>() || v->get<picojson::array>().size() != 2 ||
-            !v->get<picojson::array>()[0].is<double>() ||
-            !v->get<picojson::array>()[1].is<double>())
-            return Fail(error, "element " + label + ": pos must be [x, y]");
-        pos = {v->get<picojson::array>()[0].get<double>(),
-               v->get<picojson::array>()[1].get<double>()};
     }
-    API_Guid guid;
-    if (type == API_ObjectID) {
-        ParamList overrides;
-        if (const picojson::value* v = Get(o, "params")) {
-            if (v->is<picojson::array>()) {
-                for (const auto& item : v->get<picojson::array>()) {
-                    Param prm;
-                    std::string perr;
-                    if (!ParamFromJson(item, &prm, &perr))
-                        return Fail(error, "element " + label + ": " + perr);
-                    overrides.push_back(prm);
-                }
-            } else if (v->is<picojson::object>()) {
-                for (const auto& kv : v->get<picojson::object>()) {
-                    Param prm;
-                    std::string perr;
-                    if (!ParamFromValue(kv.first, kv.second, &prm, &perr))
-                        return Fail(error, "element " + label + ": " + perr);
-                    overrides.push_back(prm);
-                }
-            } else {
-                return Fail(error, "element " + label + ": params must be an object or array");
-            }
-        }
-        if (p.FindPart(part) == nullptr)
-            return Fail(error, "element " + label + ": unknown library part \"" + part + "\"");
-        guid = p.AddObject(part, pos, overrides, static_cast<int16_t>(layer),
-                           static_cast<int16_t>(story), label);
-    } else {
-        guid = p.AddElement(type, static_cast<int16_t>(layer), static_cast<int16_t>(story), label);
+    bool Fail(const JsonFields& f) { return Fail(f.Error()); }
+    bool ReadLayers(const picojson::value& v, Model* m);
+    bool ReadStories(const picojson::value& v, Model* m);
+    bool ReadComposites(const picojson::value& v, Model* m);
+    bool ReadElements(const picojson::value& v, const std::string& where, std::vector<Element>* out,
+                      Model* m);
+    bool ReadDatabases(const picojson::value& v, Model* m);
+    bool ReadDefaults(const picojson::value& v, Model* m);
+    bool ReadLinks(const picojson::value& v, Model* m);
+    bool ReadUserData(const picojson::value& v, Model* m);
+    bool ReadGuidList(const picojson::value& v, const std::string& what, const Model& m,
+                      std::vector<API_Guid>* out);
+    bool Resolve(const Model& m, const std::string& name, const std::string& where, API_Guid* out);
+    bool CheckElements(Model* m);
+
+    Project& p_;
+    std::string source_;
+    std::string error_;
+    // Floor-plan skylights (by position) and the roof each names.
+    std::vector<std::pair<std::size_t, std::string>> skylightRoofs_;
+};
+
+bool ModelReader::ReadLayers(const picojson::value& v, Model* m) {
+    if (!v.is<picojson::array>())
+        return Fail("\"layers\" must be an array, not " + JsonKind(v));
+    m->layers.clear();
+    int n = 0;
+    for (const auto& lv : v.get<picojson::array>()) {
+        JsonFields f(lv, "layer #" + std::to_string(++n));
+        if (!f.IsObject())
+            return Fail(f.Place() + " must be an object, not " + JsonKind(lv));
+        Layer l;
+        if (!f.Has("index"))
+            return Fail(f.Place() + ": needs an \"index\"");
+        if (!f.Int16("index", 1, &l.index) || !f.Text("name", &l.name) ||
+            !f.Flag("locked", &l.locked) || !f.Flag("hidden", &l.hidden))
+            return Fail(f);
+        if (m->FindLayer(l.index) != nullptr)
+            return Fail(f.Place() + ": index " + std::to_string(l.index) + " used twice");
+        m->layers.push_back(l);
     }
-    Element* e = p.Find(guid);
-    e->object.level = level;
-    e->object.angle = angle;
-    if (type != API_ObjectID)
-        e->object.pos = pos;
-    if (!guidText.empty()) {
+    return true;
+}
+
+bool ModelReader::ReadStories(const picojson::value& v, Model* m) {
+    if (!v.is<picojson::array>())
+        return Fail("\"stories\" must be an array, not " + JsonKind(v));
+    m->stories.clear();
+    int n = 0;
+    for (const auto& sv : v.get<picojson::array>()) {
+        JsonFields f(sv, "story #" + std::to_string(++n));
+        if (!f.IsObject())
+            return Fail(f.Place() + " must be an object, not " + JsonKind(sv));
+        Story s;
+        if (!f.Int16("index", -32768, &s.index) || !f.Text("name", &s.name) ||
+            !f.Number("level", &s.level))
+            return Fail(f);
+        if (m->FindStory(s.index) != nullptr)
+            return Fail(f.Place() + ": index " + std::to_string(s.index) + " used twice");
+        m->stories.push_back(s);
+    }
+    return true;
+}
+
+bool ModelReader::ReadComposites(const picojson::value& v, Model* m) {
+    if (!v.is<picojson::array>())
+        return Fail("\"composites\" must be an array, not " + JsonKind(v));
+    int n = 0;
+    for (const auto& cv : v.get<picojson::array>()) {
+        JsonFields f(cv, "composite #" + std::to_string(++n));
+        if (!f.IsObject())
+            return Fail(f.Place() + " must be an object, not " + JsonKind(cv));
+        Composite c;
+        const picojson::array* skins = nullptr;
+        if (!f.Int16("index", 1, &c.index) || !f.Text("name", &c.name) || !f.Array("skins", &skins))
+            return Fail(f);
+        if (c.index == 0 || m->FindComposite(c.index) != nullptr)
+            return Fail(f.Place() + ": needs an \"index\" of its own");
+        int k = 0;
+        for (const auto& sv : skins ? *skins : picojson::array()) {
+            JsonFields s(sv, f.Place() + " skin #" + std::to_string(++k));
+            if (!s.IsObject())
+                return Fail(s.Place() + " must be an object, not " + JsonKind(sv));
+            Skin skin;
+            int64_t flags = 0;
+            if (!s.Number("thickness", &skin.thickness) || !s.Int("flags", 0, 0xFFFF, &flags))
+                return Fail(s);
+            if (skin.thickness < 0)
+                return Fail(s.Place() + ": field \"thickness\" must not be negative");
+            skin.flags = static_cast<uint16_t>(flags);
+            c.skins.push_back(skin);
+        }
+        m->composites.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool ModelReader::ReadElements(const picojson::value& v, const std::string& where,
+                               std::vector<Element>* out, Model* m) {
+    if (!v.is<picojson::array>())
+        return Fail("\"elements\"" + where + " must be an array, not " + JsonKind(v));
+    int n = 0;
+    for (const auto& ev : v.get<picojson::array>()) {
+        ++n;
+        Element e;
+        std::string roof, error;
+        if (!ReadElement(ev, ElementPlace(ev, n) + where, p_, *m, &e, &roof, &error))
+            return Fail(error);
+        if (e.type == API_SkylightID && out != &m->elements)
+            return Fail(ElementPlace(ev, n) + where + ": skylights sit in floor-plan roofs only");
+        out->push_back(std::move(e));
+        if (!roof.empty())
+            skylightRoofs_.emplace_back(out->size() - 1, roof);
+    }
+    return true;
+}
+
+bool ModelReader::ReadDatabases(const picojson::value& v, Model* m) {
+    if (!v.is<picojson::array>())
+        return Fail("\"databases\" must be an array, not " + JsonKind(v));
+    int n = 0;
+    for (const auto& dv : v.get<picojson::array>()) {
+        JsonFields f(dv, "database #" + std::to_string(++n));
+        if (!f.IsObject())
+            return Fail(f.Place() + " must be an object, not " + JsonKind(dv));
+        Database d;
+        if (!f.Int32("id", &d.id) || !f.Text("name", &d.name) || !f.Text("ref", &d.ref))
+            return Fail(f);
+        if (d.id <= kFloorPlanDatabaseId || m->FindDatabase(d.id) != nullptr)
+            return Fail(f.Place() + ": needs an \"id\" above 1 of its own");
+        if (!ReadZoom(f, &d.zoom))
+            return Fail(f);
+        m->details.push_back(std::move(d));
+        if (const picojson::value* ev = f.Get("elements"))
+            if (!ReadElements(*ev, " in database " + std::to_string(m->details.back().id),
+                              &m->details.back().elements, m))
+                return false;
+    }
+    return true;
+}
+
+bool ModelReader::ReadDefaults(const picojson::value& v, Model* m) {
+    if (!v.is<picojson::array>())
+        return Fail("\"defaults\" must be an array, not " + JsonKind(v));
+    int n = 0;
+    for (const auto& dv : v.get<picojson::array>()) {
+        ElementDefault d;
+        std::string roof, error;
+        if (!ReadElement(dv, "default #" + std::to_string(++n), p_, *m, &d.element, &roof, &error))
+            return Fail(error);
+        d.type = d.element.type;
+        d.libInd = d.type == API_ObjectID ? d.element.object.libInd : 0;
+        d.element.guid = APINULLGuid;
+        for (const auto& other : m->defaults)
+            if (other.type == d.type && other.libInd == d.libInd)
+                return Fail("default #" + std::to_string(n) + ": a second default of its kind");
+        m->defaults.push_back(std::move(d));
+    }
+    return true;
+}
+
+bool ModelReader::Resolve(const Model& m, const std::string& name, const std::string& where,
+                          API_Guid* out) {
+    API_Guid g;
+    if (const Element* e = m.FindLabel(name))
+        *out = e->guid;
+    else if (GuidFromString(name, &g) && m.Find(g) != nullptr)
+        *out = g;
+    else
+        return Fail(where + " names an unknown element \"" + name + "\"");
+    return true;
+}
+
+bool ModelReader::ReadGuidList(const picojson::value& v, const std::string& what, const Model& m,
+                               std::vector<API_Guid>* out) {
+    if (!v.is<picojson::array>())
+        return Fail(what + " must be an array of labels or GUIDs, not " + JsonKind(v));
+    for (const auto& sv : v.get<picojson::array>()) {
+        if (!sv.is<std::string>() || IsOutOfRange(sv))
+            return Fail(what + " entries are labels or GUIDs, not " + JsonKind(sv));
         API_Guid g;
-        if (!GuidFromString(guidText, &g) || (p.Find(g) != nullptr && p.Find(g) != e))
-            return Fail(error, "element " + label + ": bad or repeated guid");
-        e->guid = g;
+        if (!Resolve(m, sv.get<std::string>(), what, &g))
+            return false;
+        out->push_back(g);
     }
     return true;
+}
+
+bool ModelReader::ReadLinks(const picojson::value& v, Model* m) {
+    if (!v.is<picojson::array>())
+        return Fail("\"links\" must be an array, not " + JsonKind(v));
+    int n = 0;
+    for (const auto& lv : v.get<picojson::array>()) {
+        JsonFields f(lv, "link #" + std::to_string(++n));
+        std::string from;
+        if (!f.IsObject())
+            return Fail(f.Place() + " must be an object, not " + JsonKind(lv));
+        if (!f.Text("from", &from))
+            return Fail(f);
+        Link link;
+        if (!Resolve(*m, from, f.Place() + " field \"from\"", &link.from))
+            return false;
+        const picojson::value* to = f.Get("to");
+        if (to == nullptr || !ReadGuidList(*to, f.Place() + " field \"to\"", *m, &link.to))
+            return to == nullptr ? Fail(f.Place() + ": needs \"to\"") : false;
+        for (const auto& g : link.to)
+            m->AddLink(link.from, g);
+    }
+    return true;
+}
+
+bool ModelReader::ReadUserData(const picojson::value& v, Model* m) {
+    if (!v.is<picojson::array>())
+        return Fail("\"userData\" must be an array, not " + JsonKind(v));
+    int n = 0;
+    for (const auto& uv : v.get<picojson::array>()) {
+        JsonFields f(uv, "user data #" + std::to_string(++n));
+        if (!f.IsObject())
+            return Fail(f.Place() + " must be an object, not " + JsonKind(uv));
+        std::string element, hex, base64;
+        int64_t version = 0;
+        if (!f.Text("element", &element) || !f.Int("version", 0, 0xFFFFFFFFLL, &version) ||
+            !f.Text("hex", &hex) || !f.Text("base64", &base64))
+            return Fail(f);
+        API_Guid g;
+        if (!Resolve(*m, element, f.Place() + " field \"element\"", &g))
+            return false;
+        if (m->FindUserData(g) != nullptr)
+            return Fail(f.Place() + ": a second block for \"" + element + "\"");
+        std::vector<unsigned char> bytes;
+        std::string problem;
+        if (f.Has("hex") == f.Has("base64"))
+            return Fail(f.Place() + ": needs either \"hex\" or \"base64\"");
+        if (f.Has("hex") ? !BytesFromHex(hex, &bytes, &problem)
+                         : !BytesFromBase64(base64, &bytes, &problem))
+            return Fail(f.Place() + ": field \"" + (f.Has("hex") ? "hex" : "base64") + "\" " +
+                        problem);
+        m->SetUserData(g, static_cast<uint32_t>(version), std::move(bytes));
+    }
+    return true;
+}
+
+// Whole-model checks: GUIDs and labels unique, skylights in roofs.
+bool ModelReader::CheckElements(Model* m) {
+    std::vector<const Element*> all;
+    for (const auto& e : m->elements)
+        all.push_back(&e);
+    for (const auto& d : m->details)
+        for (const auto& e : d.elements)
+            all.push_back(&e);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!all[i]->label.empty() && all[i]->label == all[j]->label)
+                return Fail("element label \"" + all[i]->label + "\" used twice");
+            if (all[i]->guid != APINULLGuid && all[i]->guid == all[j]->guid)
+                return Fail("element " + LabelOrGuid(*all[i]) + ": guid " +
+                            GuidToString(all[i]->guid) + " used twice");
+        }
+    // Elements without a GUID get new ones no element has.
+    for (auto* list : AllLists(m))
+        for (auto& e : *list)
+            if (e.guid == APINULLGuid) {
+                do
+                    e.guid = p_.NewGuid();
+                while (m->Find(e.guid) != &e);
+            }
+    for (const auto& sr : skylightRoofs_) {
+        Element& e = m->elements[sr.first];
+        const std::string where = "skylight " + LabelOrGuid(e) + " field \"roof\"";
+        API_Guid g;
+        if (!Resolve(*m, sr.second, where, &g))
+            return false;
+        const Element* r = m->Find(g);
+        if (r->type != API_RoofID)
+            return Fail(where + " names a " + ElementTypeName(r->type) + ", not a roof");
+        e.skylight.owner = g;
+    }
+    return true;
+}
+
+bool ModelReader::Read(const picojson::object& root, Model* m) {
+    auto get = [&](const char* key) -> const picojson::value* {
+        auto it = root.find(key);
+        return it == root.end() ? nullptr : &it->second;
+    };
+    if (const auto* v = get("layers"))
+        if (!ReadLayers(*v, m))
+            return false;
+    if (const auto* v = get("stories"))
+        if (!ReadStories(*v, m))
+            return false;
+    if (const auto* v = get("composites"))
+        if (!ReadComposites(*v, m))
+            return false;
+    picojson::value rootValue(root);
+    JsonFields top(rootValue, "the top level");
+    if (!top.Coord("modelOffset", &m->modelOffset) || !ReadZoom(top, &m->zoom))
+        return Fail(top);
+    if (const auto* v = get("elements"))
+        if (!ReadElements(*v, "", &m->elements, m))
+            return false;
+    if (const auto* v = get("databases"))
+        if (!ReadDatabases(*v, m))
+            return false;
+    if (!CheckElements(m))
+        return false;
+    for (auto* list : AllLists(m))
+        for (auto& e : *list)
+            try {
+                RefreshShape(*m, e);
+            } catch (const std::invalid_argument& ex) {
+                return Fail("element " + LabelOrGuid(e) + ": " + ex.what());
+            }
+    if (const auto* v = get("defaults"))
+        if (!ReadDefaults(*v, m))
+            return false;
+    if (const auto* v = get("selection"))
+        if (!ReadGuidList(*v, "\"selection\"", *m, &m->selection))
+            return false;
+    for (std::size_t i = 0; i < m->details.size(); ++i) {
+        JsonFields f((*get("databases")).get<picojson::array>()[i], "");
+        if (const auto* v = f.Get("selection"))
+            if (!ReadGuidList(*v, "database " + std::to_string(m->details[i].id) + " selection", *m,
+                              &m->details[i].selection))
+                return false;
+    }
+    if (const auto* v = get("links"))
+        if (!ReadLinks(*v, m))
+            return false;
+    if (const auto* v = get("userData"))
+        if (!ReadUserData(*v, m))
+            return false;
+    if (const auto* v = get("observed"))
+        if (!ReadGuidList(*v, "\"observed\"", *m, &m->observed))
+            return false;
+    return true;
+}
+
+picojson::value GuidNames(const Model& m, const std::vector<API_Guid>& guids) {
+    picojson::array out;
+    for (const auto& g : guids) {
+        const Element* e = m.Find(g);
+        out.emplace_back(e ? LabelOrGuid(*e) : GuidToString(g));
+    }
+    return picojson::value(out);
 }
 
 } // namespace
 
 bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
-                      std::string* error) {
+                      std::string* error, const std::string& source) {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = source + ": " + why;
+        return false;
+    };
     picojson::value root;
-    const std::string err = picojson::parse(root, text);
-    if (!err.empty())
-        return Fail(error, err);
+    std::string err;
+    if (!ParseJsonText(text, &root, &err))
+        return fail(err);
     if (!root.is<picojson::object>())
-        return Fail(error, "the top level must be an object");
+        return fail("the top level must be an object, not " + JsonKind(root));
     const auto& o = root.get<picojson::object>();
     host.ResetProject();
     Project& p = host.project();
 
-    if (const picojson::value* v = Get(o, "layers")) {
-        if (!v->is<picojson::array>())
-            return Fail(error, "layers must be an array");
-        p.layers.clear();
-        for (const auto& lv : v->get<picojson::array>()) {
-            if (!lv.is<picojson::object>())
-                return Fail(error, "a layer must be an object");
-            const auto& lo = lv.get<picojson::object>();
-            Layer l;
-            double index = 0;
-            if (!Number(lo, "index", &index) || !Text(lo, "name", &l.name) ||
-                !Flag(lo, "locked", &l.locked) || !Flag(lo, "hidden", &l.hidden) || index < 1 ||
-                index > 32767 || p.FindLayer(static_cast<int16_t>(index)) != nullptr)
-                return Fail(error, "bad layer");
-            l.index = static_cast<int16_t>(index);
-            p.layers.push_back(l);
-        }
+    JsonFields top(root, "the top level");
+    const picojson::array* libraries = nullptr;
+    if (!top.Array("libraries", &libraries) || !top.Flag("suspendGroups", &p.suspendGroups))
+        return fail(top.Error());
+    for (const auto& lv : libraries ? *libraries : picojson::array()) {
+        if (!lv.is<std::string>() || IsOutOfRange(lv))
+            return fail("\"libraries\" entries are paths, not " + JsonKind(lv));
+        std::filesystem::path path(lv.get<std::string>());
+        if (path.is_relative())
+            path = std::filesystem::path(baseDir) / path;
+        std::string lerr;
+        if (!p.ReadLibraryFile(path.string(), true, &lerr))
+            return fail(lerr);
     }
-    if (const picojson::value* v = Get(o, "stories")) {
-        if (!v->is<picojson::array>())
-            return Fail(error, "stories must be an array");
-        p.stories.clear();
-        for (const auto& sv : v->get<picojson::array>()) {
-            if (!sv.is<picojson::object>())
-                return Fail(error, "a story must be an object");
-            const auto& so = sv.get<picojson::object>();
-            Story s;
-            double index = 0;
-            if (!Number(so, "index", &index) || !Text(so, "name", &s.name) ||
-                !Number(so, "level", &s.level) || std::fabs(index) > 32767)
-                return Fail(error, "bad story");
-            s.index = static_cast<int16_t>(index);
-            p.stories.push_back(s);
+    Model m;
+    ModelReader reader(p, source);
+    try {
+        if (!reader.Read(o, &m)) {
+            if (error)
+                *error = reader.Error();
+            return false;
         }
+    } catch (const std::exception& ex) {
+        return fail(std::string("cannot be read: ") + ex.what());
     }
-    if (const picojson::value* v = Get(o, "libraries")) {
-        if (!v->is<picojson::array>())
-            return Fail(error, "libraries must be an array of paths");
-        for (const auto& lv : v->get<picojson::array>()) {
-            if (!lv.is<std::string>())
-                return Fail(error, "libraries must be an array of paths");
-            std::filesystem::path path(lv.get<std::string>());
-            if (path.is_relative())
-                path = std::filesystem::path(baseDir) / path;
-            std::string lerr;
-            if (!p.ReadLibraryFile(path.string(), true, &lerr))
-                return Fail(error, lerr);
-        }
-    }
-    if (!Flag(o, "suspendGroups", &p.suspendGroups))
-        return Fail(error, "suspendGroups must be true or false");
-    if (const picojson::value* v = Get(o, "elements")) {
-        if (!v->is<picojson::array>())
-            return Fail(error, "elements must be an array");
-        for (const auto& ev : v->get<picojson::array>()) {
-            if (!ev.is<picojson::object>())
-                return Fail(error, "an element must be an object");
-            if (!ReadElement(ev.get<picojson::object>(), p, error))
-                return false;
-        }
-    }
-    if (const picojson::value* v = Get(o, "selection")) {
-        if (!v->is<picojson::array>())
-            return Fail(error, "selection must be an array");
-        for (const auto& sv : v->get<picojson::array>()) {
-            if (!sv.is<std::string>())
-                return Fail(error, "selection entries are labels or GUIDs");
-            const std::string& s = sv.get<std::string>();
-            API_Guid g;
-            if (Element* e = p.FindLabel(s))
-                p.selection.push_back(e->guid);
-            else if (GuidFromString(s, &g) && p.Find(g) != nullptr)
-                p.selection.push_back(g);
-            else
-                return Fail(error, "selection names an unknown element " + s);
-        }
-    }
+    p.model() = std::move(m);
     return true;
+}
+
+bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
+                      std::string* error) {
+    return ParseProjectJson(text, host, baseDir, error, "project");
 }
 
 std::string WriteProjectJson(const Project& p) {
     picojson::object root;
-    picojson::array layers, stories, libraries, elements, selection;
+    picojson::array layers, stories, libraries, elements, databases, composites, defaults, links,
+        userData;
     for (const auto& l : p.layers) {
         picojson::object o;
         o["index"] = picojson::value(static_cast<double>(l.index));
@@ -262,39 +454,69 @@ std::string WriteProjectJson(const Project& p) {
         o["level"] = picojson::value(s.level);
         stories.emplace_back(o);
     }
+    for (const auto& c : p.composites) {
+        picojson::object o;
+        o["index"] = picojson::value(static_cast<double>(c.index));
+        o["name"] = picojson::value(c.name);
+        picojson::array skins;
+        for (const auto& s : c.skins) {
+            picojson::object so;
+            so["thickness"] = picojson::value(s.thickness);
+            so["flags"] = picojson::value(static_cast<double>(s.flags));
+            skins.emplace_back(so);
+        }
+        o["skins"] = picojson::value(skins);
+        composites.emplace_back(o);
+    }
     for (const auto& l : p.libraryList)
         libraries.emplace_back(l);
-    for (const auto& e : p.elements) {
+    for (const auto& e : p.elements)
+        elements.push_back(WriteElement(e, p, p));
+    for (const auto& d : p.details) {
         picojson::object o;
-        o["guid"] = picojson::value(GuidToString(e.guid));
-        if (!e.label.empty())
-            o["label"] = picojson::value(e.label);
-        o["type"] = picojson::value(NameOfType(e.type));
-        o["layer"] = picojson::value(static_cast<double>(e.layer));
-        o["story"] = picojson::value(static_cast<double>(e.story));
-        if (e.type == API_ObjectID) {
-            const LibPart* part = p.FindPartByIndex(e.object.libInd);
-            o["part"] = picojson::value(part ? part->name : std::string());
-            o["pos"] = picojson::value(
-                picojson::array{picojson::value(e.object.pos.x), picojson::value(e.object.pos.y)});
-            o["level"] = picojson::value(e.object.level);
-            o["angle"] = picojson::value(e.object.angle);
-            picojson::array params;
-            for (const auto& prm : e.params)
-                params.push_back(ParamToJson(prm));
-            o["params"] = picojson::value(params);
-        }
-        elements.emplace_back(o);
+        o["id"] = picojson::value(static_cast<double>(d.id));
+        o["name"] = picojson::value(d.name);
+        o["ref"] = picojson::value(d.ref);
+        o["zoom"] = WriteZoom(d.zoom);
+        picojson::array list;
+        for (const auto& e : d.elements)
+            list.push_back(WriteElement(e, p, p));
+        o["elements"] = picojson::value(list);
+        o["selection"] = GuidNames(p, d.selection);
+        databases.emplace_back(o);
     }
-    for (const auto& g : p.selection) {
-        const Element* e = p.Find(g);
-        selection.emplace_back(e ? LabelOrGuid(*e) : GuidToString(g));
+    for (const auto& d : p.defaults) {
+        picojson::value v = WriteElement(d.element, p, p);
+        v.get<picojson::object>().erase("guid");
+        defaults.push_back(v);
+    }
+    for (const auto& l : p.links) {
+        picojson::object o;
+        o["from"] = GuidNames(p, {l.from}).get<picojson::array>()[0];
+        o["to"] = GuidNames(p, l.to);
+        links.emplace_back(o);
+    }
+    for (const auto& u : p.userData) {
+        picojson::object o;
+        o["element"] = GuidNames(p, {u.guid}).get<picojson::array>()[0];
+        o["version"] = picojson::value(static_cast<double>(u.version));
+        o["hex"] = picojson::value(BytesToHex(u.bytes));
+        userData.emplace_back(o);
     }
     root["layers"] = picojson::value(layers);
     root["stories"] = picojson::value(stories);
+    root["composites"] = picojson::value(composites);
     root["libraries"] = picojson::value(libraries);
     root["elements"] = picojson::value(elements);
-    root["selection"] = picojson::value(selection);
+    root["databases"] = picojson::value(databases);
+    root["defaults"] = picojson::value(defaults);
+    root["links"] = picojson::value(links);
+    root["userData"] = picojson::value(userData);
+    root["observed"] = GuidNames(p, p.observed);
+    root["selection"] = GuidNames(p, p.selection);
+    root["zoom"] = WriteZoom(p.zoom);
+    root["modelOffset"] = picojson::value(
+        picojson::array{picojson::value(p.modelOffset.x), picojson::value(p.modelOffset.y)});
     root["suspendGroups"] = picojson::value(p.suspendGroups);
     return picojson::value(root).serialize(true);
 }

@@ -50,6 +50,7 @@ const std::vector<ServiceName>& ServiceNames() {
          {"MODL", "ALRT", "FDLG", "GTXT", "STXT", "GVAL", "SVAL", "SVIS", "ENAB", "RDRW",
           "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST", "LVMS", "LVSC"}},
         {"Clock", {"WAIT", "TIME"}},
+        {"ChangeElements", {}},
     };
     return names;
 }

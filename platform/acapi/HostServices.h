@@ -40,16 +40,19 @@ struct HostNamedServices {
     // --- Elements ---
     // Fills the record whose header.guid is set.
     GSErrCode (*GetElement)(HostToken, HostElementRecord* elem);
-    // Fills memo (cleared by the caller) with the parts in mask; caller disposes it.
+    // Fills memo (cleared by the caller) with the parts in mask that the element
+    // has (APIMemoMask_*: polygon, element ID text, parameters); caller disposes it.
     GSErrCode (*GetElementMemo)(HostToken, const API_Guid* guid, HostElementMemo* memo,
                                 uint64_t mask);
     // No token: disposes every handle of the memo and clears it.
     GSErrCode (*DisposeMemo)(HostElementMemo* memo);
     // Creates an element from the record and memo; writes its new GUID into elem.
     GSErrCode (*CreateElement)(HostToken, HostElementRecord* elem, const HostElementMemo* memo);
-    // Changes the element: every field of elem and the memo parts in memoMask.
+    // Changes the element: the fields of elem whose bytes are set in mask (null:
+    // every field) and the memo parts in memoMask.
     GSErrCode (*ChangeElement)(HostToken, const API_Guid* guid, const HostElementRecord* elem,
-                               const HostElementMemo* memo, uint64_t memoMask);
+                               const HostElementRecord* mask, const HostElementMemo* memo,
+                               uint64_t memoMask);
     GSErrCode (*DeleteElements)(HostToken, const API_Guid* guids, int32_t count);
     // Answers whether the element passes the filter bits (2: on a visible layer).
     bool (*ElementFilter)(HostToken, const API_Guid* guid, int32_t filterBits);
@@ -131,6 +134,13 @@ struct HostNamedServices {
     // 'WAIT' par: const int32_t* milliseconds (>= 0) to wait; 'TIME' par: int64_t* the
     // milliseconds since the host started.
     GSErrCode (*Clock)(HostToken, GSType code, void* par);
+    // --- Elements, more ---
+    // Changes each listed element as ChangeElement does, with the memo parts
+    // that the memo holds (its non-null handles); mask null changes no field.
+    // Stops at the first element the host refuses and answers its code.
+    GSErrCode (*ChangeElements)(HostToken, const API_Guid* guids, int32_t count,
+                                const HostElementRecord* elem, const HostElementMemo* memo,
+                                const HostElementRecord* mask);
 };
 
 constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;

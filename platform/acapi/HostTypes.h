@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 using GSErrCode = int32_t;
 using GSType = uint32_t;
@@ -24,7 +25,7 @@ constexpr GSErrCode APIERR_NOMEMOMASK = static_cast<GSErrCode>(0x81060068u);
 constexpr GSErrCode APIERR_BADID = static_cast<GSErrCode>(0x81060012u);
 constexpr GSErrCode APIERR_BADINDEX = static_cast<GSErrCode>(0x81060010u);
 constexpr GSErrCode APIERR_CANCEL = static_cast<GSErrCode>(0x81060390u);
-constexpr GSErrCode APIERR_MEMFULL = static_cast<GSErrCode>(0x81060006u);
+constexpr GSErrCode APIERR_MEMFULL = static_cast<GSErrCode>(0x81060002u);
 // The element lies on a locked layer: the host refuses to change or delete it.
 constexpr GSErrCode APIERR_LOCKEDLAY = static_cast<GSErrCode>(0x81060074u);
 // A record or handle passed in does not hold what its fields say.
@@ -104,6 +105,7 @@ enum API_ElemTypeID : int32_t {
     API_LineID = 18,
     API_DetailID = 27,
     API_ShellID = 40,
+    API_SkylightID = 44,
 };
 
 struct API_Elem_Head {
@@ -125,12 +127,118 @@ struct API_ObjectType {
     bool reflected;
 };
 
-// One host element: its header and the fields of its type. Later element
-// kinds add their own member here.
+// Sizes of the plan polygon an element keeps in its memo.
+struct API_Polygon {
+    int32_t nCoords;   // coordinates, numbered from 1
+    int32_t nSubPolys; // contours: the outline, then the holes
+    int32_t nArcs;
+};
+
+// Structure kinds of a wall.
+constexpr int32_t API_BasicStructure = 0;
+constexpr int32_t API_CompositeStructure = 1;
+constexpr int32_t API_ProfileStructure = 2;
+
+// Geometry kinds of a wall.
+constexpr int32_t APIWtyp_Normal = 0;
+constexpr int32_t APIWtyp_Trapez = 1;
+constexpr int32_t APIWtyp_Poly = 2;
+
+struct API_WallType {
+    API_Coord begC;
+    API_Coord endC;
+    double angle; // signed arc angle; 0 for a straight wall
+    double thickness;
+    double height;
+    double bottomOffset; // base above the story's level
+    double offsetFromOutside;
+    double slantAlpha; // pi/2: vertical
+    double slantBeta;
+    int32_t referenceLineLocation; // 0 to 5
+    int32_t modelElemStructureType;
+    int32_t type;      // geometry kind
+    int16_t composite; // composite attribute index, with a composite structure
+    bool flipped;
+    int32_t openingCount;
+    API_Polygon poly;
+};
+
+struct API_SlabType {
+    double level;         // of the reference plane, above the story's level
+    double offsetFromTop; // of the reference plane below the top face
+    double thickness;
+    API_Polygon poly;
+};
+
+// Roof classes.
+constexpr int32_t API_PlaneRoofID = 0;
+constexpr int32_t API_PolyRoofID = 1;
+
+struct API_RoofType {
+    int32_t roofClass;     // single- or multi-plane
+    API_Coord baseLineBeg; // the pivot line
+    API_Coord baseLineEnd;
+    double angle; // slope
+    bool posSign; // rises to the right of the pivot line when set
+    double level; // of the pivot line, above the story's level
+    double thickness;
+    int32_t planeCount; // multi-plane roofs
+    API_Polygon poly;
+};
+
+// A skylight sits in a roof and cuts a hole in it (the memo's polygon).
+struct API_SkylightType {
+    API_Guid owner; // the roof
+    int32_t libInd;
+    API_Coord pos;
+    double width;
+    double length;
+    API_Polygon poly;
+};
+
+struct API_BeamType {
+    API_Coord begC;
+    API_Coord endC;
+    double level;
+    double width;
+    double height;
+};
+
+struct API_ColumnType {
+    API_Coord origoPos;
+    double bottomOffset;
+    double height;
+    double width;
+    double depth;
+};
+
+// A detail marker on the floor plan naming a detail database.
+struct API_DetailType {
+    API_Coord pos;
+    double angle;
+    int32_t databaseId;
+};
+
+// One host element: its header and the fields of its type, one member per
+// element kind. Only the member of the header's type is meaningful.
 struct HostElementRecord {
     API_Elem_Head header;
     API_ObjectType object;
+    API_WallType wall;
+    API_SlabType slab;
+    API_RoofType roof;
+    API_SkylightType skylight;
+    API_BeamType beam;
+    API_ColumnType column;
+    API_DetailType detail;
 };
+
+// A change mask is a record of the same layout: a field changes only where
+// its bytes are set. Every byte 0xFF changes every field; the header's type
+// and GUID never change.
+#define HOST_ELEMENT_MASK_SET(mask, kind, field)                                                   \
+    std::memset(&(mask).kind.field, 0xFF, sizeof((mask).kind.field))
+#define HOST_ELEMENT_MASK_SETFULL(mask) std::memset(&(mask), 0xFF, sizeof(mask))
 
 // One additional parameter of a library object.
 enum API_AddParID : int32_t {
@@ -163,17 +271,31 @@ struct API_AddParType {
 constexpr int16_t API_ParSimple = 0;
 constexpr int16_t API_ParArray = 2;
 
-// An element's variable-length data. Unused handles are null.
-struct HostElementMemo {
-    GSHandle coords; // API_Coord, numbered from 1
-    GSHandle pends;  // int32 contour ends
-    GSHandle parcs;  // arcs
-    GSHandle params; // API_AddParType records back to back
-    GSHandle reserved[4];
+// One arc of a memo polygon: from vertex begIndex to vertex endIndex.
+struct API_PolyArc {
+    int32_t begIndex;
+    int32_t endIndex;
+    double arcAngle; // signed
 };
 
+// An element's variable-length data. Unused handles are null.
+struct HostElementMemo {
+    GSHandle coords;         // API_Coord, numbered from 1 (slot 0 unused)
+    GSHandle pends;          // int32 contour ends; entry 0 is 0
+    GSHandle parcs;          // API_PolyArc
+    GSHandle params;         // API_AddParType records back to back
+    GSHandle elemInfoString; // the element ID text, UTF-16, zero-terminated
+    GSHandle reserved[3];
+};
+
+// Memo parts. Bits the stand-in keeps nothing for select nothing.
+constexpr uint64_t APIMemoMask_Polygon = 0x0000000000000001ULL; // coords, pends, parcs
+constexpr uint64_t APIMemoMask_ElemInfoString = 0x0000000000000002ULL;
+constexpr uint64_t APIMemoMask_AddPars = 0x0000000000000004ULL; // parameters only
 constexpr uint64_t APIMemoMask_All = 0x3fffffffbfffffffULL;
-constexpr uint64_t APIMemoMask_AddPars = 0x0000000000000020ULL;
+// What the add-on asks for a wall's polygon and for a changed element's polygon.
+constexpr uint64_t APIMemoMask_WallPolygon = 0x0000000000000009ULL;
+constexpr uint64_t APIMemoMask_ElementPolygon = 0x00000000000c0001ULL;
 
 // One entry of the selection.
 struct API_Neig {

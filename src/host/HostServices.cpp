@@ -89,7 +89,19 @@ GSErrCode HostCreateElement(HostElementRecord* elem, const HostElementMemo* memo
 
 GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,
                             const HostElementMemo* memo, uint64_t memoMask) {
-    return CallWithToken(gTable.ChangeElement, guid, elem, memo, memoMask);
+    return CallWithToken(gTable.ChangeElement, guid, elem, nullptr, memo, memoMask);
+}
+
+GSErrCode HostChangeElement(const HostElementRecord* elem, const HostElementRecord* mask,
+                            const HostElementMemo* memo, uint64_t memoMask, bool) {
+    if (elem == nullptr)
+        return APIERR_BADPARS;
+    return CallWithToken(gTable.ChangeElement, &elem->header.guid, elem, mask, memo, memoMask);
+}
+
+GSErrCode HostChangeElements(const API_Guid* guids, int32_t count, const HostElementRecord* elem,
+                             const HostElementMemo* memo, const HostElementRecord* mask) {
+    return CallWithToken(gTable.ChangeElements, guids, count, elem, memo, mask);
 }
 
 GSErrCode HostDeleteElements(const API_Guid* guids, int32_t count) {

@@ -30,8 +30,15 @@ GSErrCode HostGetElement(HostElementRecord* elem);
 GSErrCode HostGetElementMemo(const API_Guid* guid, HostElementMemo* memo, uint64_t mask);
 GSErrCode HostDisposeMemo(HostElementMemo* memo);
 GSErrCode HostCreateElement(HostElementRecord* elem, const HostElementMemo* memo);
+// Changes every field of elem and the memo parts in memoMask.
 GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,
                             const HostElementMemo* memo, uint64_t memoMask);
+// Changes the element elem names: the fields set in mask and the memo parts in memoMask.
+GSErrCode HostChangeElement(const HostElementRecord* elem, const HostElementRecord* mask,
+                            const HostElementMemo* memo, uint64_t memoMask, bool withDel);
+// Changes each listed element: the fields set in mask and the parts the memo holds.
+GSErrCode HostChangeElements(const API_Guid* guids, int32_t count, const HostElementRecord* elem,
+                             const HostElementMemo* memo, const HostElementRecord* mask);
 GSErrCode HostDeleteElements(const API_Guid* guids, int32_t count);
 bool HostElementFilter(const API_Guid* guid, int32_t filterBits);
 GSErrCode HostGetElementList(API_ElemTypeID type, GSHandle* guids, int32_t filterBits,

@@ -96,3 +96,33 @@ TEST(LibraryFile, RefusesMalformedFiles) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+// Numbers beyond the double range and badly typed fields are refused with the
+// part and parameter named, never thrown.
+TEST(LibraryFile, NamesThePartAndParameterOfABadValue) {
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Part(R"({"name": "x", "type": "RealNum", "value": 1e999})"),
+         "part p: parameter x: value must be a finite number, not a number beyond the double "
+         "range"},
+        {Part(R"({"name": "x", "type": "RealNum", "array": [[1, -1e999]]})"),
+         "part p: parameter x: number array cells must be finite numbers, not a number beyond "
+         "the double range"},
+        {Part(R"({"name": "x", "type": "CString", "value": 1e999})"),
+         "part p: parameter x: value must be a text, not a number beyond the double range"},
+        {Part(R"({"name": "x", "type": "RealNum", "array": [], "cols": 1.5})"),
+         "part p: parameter x: \"cols\" must be a whole number 0 to 1000000, not 1.5"},
+        {R"({"format": "object-library", "parts": [1e999]})", "a part must be an object"},
+    };
+    for (const auto& c : cases) {
+        std::vector<LibPart> parts;
+        std::string error;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = hostsim::ParseLibraryText(c.text, &parts, &error)) << c.text;
+        EXPECT_FALSE(ok) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}

@@ -14,7 +14,7 @@ const char* Project = R"({
   "elements": [
     {"label": "r1", "part": "rf_rebar", "layer": 1, "story": 0, "pos": [1, 2],
      "params": {"strIronID": "A1", "ironData": [[12, 4, 3.0]]}},
-    {"label": "w1", "type": "wall", "layer": 2, "story": 1}
+    {"label": "w1", "type": "wall", "layer": 2, "story": 1, "begin": [0, 0], "end": [4, 0]}
   ],
   "selection": ["r1"],
   "suspendGroups": true
@@ -77,4 +77,77 @@ TEST_F(FakePluginTest, LoadingAProjectKeepsTheMisuseNotedSoFar) {
         << error;
     EXPECT_FALSE(host.project().elements.empty());
     EXPECT_EQ(host.journal().misuse.size(), 1u);
+}
+
+// Every bad input is refused with a message that names the file, the element
+// and the field, and none of them throws.
+TEST_F(FakePluginTest, BadProjectFilesNameTheirPlace) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"elements": [{"label": "x", "part": "rf_rebar", "layer": 1e999}]})",
+         R"(file.json: element "x": field "layer" must be a whole number, not a number beyond the double range)"},
+        {R"({"elements": [{"part": "rf_rebar", "pos": [0, -1e999]}]})",
+         R"(element #1: field "pos" coordinates must be numbers, not a number beyond the double range)"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar", "layer": 65537}]})",
+         R"(element "x": field "layer" 65537 is out of range (1 to 32767))"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar", "layer": 9}]})",
+         R"(element "x": field "layer" names no layer of the project (9))"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar", "layer": 1.5}]})",
+         R"(element "x": field "layer" must be a whole number, not 1.5)"},
+        {R"({"databases": [{"id": 3000000000}]})",
+         R"(database #1: field "id" 3000000000 is out of range (-2147483648 to 2147483647))"},
+        {R"({"elements": [{"label": "w", "type": "wall", "begin": [0, 0], "end": [1, 0], "thickness": "thick"}]})",
+         R"(element "w": field "thickness" must be a number, not a text)"},
+        {R"({"elements": [{"label": "w", "type": "wall", "begin": [0, 0], "end": [1, 0], "refLine": 6}]})",
+         R"(element "w": field "refLine" 6 is out of range (0 to 5))"},
+        {R"({"elements": [{"label": "w", "type": "wall", "begin": [0, 0], "end": [1, 0], "structure": "composite", "composite": 4}]})",
+         R"(element "w": field "composite" names no composite (4))"},
+        {R"({"elements": [{"label": "s", "type": "slab", "polygon": [[[0, 0], [1, 0]]]}]})",
+         R"(element "s": field "polygon" contour 1 must be an array of at least 3 vertices)"},
+        {R"({"elements": [{"label": "s", "type": "slab"}]})", R"(element "s": needs a "polygon")"},
+        {R"({"elements": [{"label": "r", "type": "roof", "class": "multi", "polygon": [[[0, 0], [1, 0], [1, 1]]]}]})",
+         R"(element "r": field "planes" must list the planes of a multi-plane roof)"},
+        {R"({"elements": [{"label": "w", "type": "wall", "begin": [0, 0], "end": [1, 0]},
+                          {"label": "k", "type": "skylight", "roof": "w", "polygon": [[[0, 0], [1, 0], [1, 1]]]}]})",
+         R"(skylight k field "roof" names a wall, not a roof)"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar", "params": {"noSuchParam": 1}}]})",
+         R"(element "x": field "params" names "noSuchParam", which part rf_rebar does not have)"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar", "params": {"strIronID": 5}}]})",
+         R"(element "x": field "params" "strIronID" must be a text, not a number)"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar", "params": {"ironType": "A"}}]})",
+         R"(element "x": field "params" "ironType" must be an array of numbers, not a text)"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar", "params": {"ironType": [[1, 2, 3]]}}]})",
+         R"(element "x": field "params" "ironType" must have 4 columns, not 3)"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar", "params": {"dummy": 1e999}}]})",
+         R"(element "x": field "params" dummy: a number beyond the double range)"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar"}], "userData": [{"element": "x", "hex": "0g"}]})",
+         R"(user data #1: field "hex" holds a character that is no hex digit at 1)"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar"}], "userData": [{"element": "x", "base64": "AQ="}]})",
+         R"(user data #1: field "base64" must be base64 in groups of four characters)"},
+        {R"({"links": [{"from": "nobody", "to": []}]})",
+         R"(link #1 field "from" names an unknown element "nobody")"},
+        {R"({"layers": [{"index": 1e999}]})",
+         R"(layer #1: field "index" must be a whole number, not a number beyond the double range)"},
+        {R"({"layers": [{"index": 1}, {"index": 1}]})", R"(layer #2: index 1 used twice)"},
+        {R"({"modelOffset": [1e999, 0]})",
+         R"(the top level: field "modelOffset" coordinates must be numbers, not a number beyond the double range)"},
+        {R"({"elements": [1e999]})",
+         R"(element #1 must be an object, not a number beyond the double range)"},
+        {R"({"elements": [{"label": "x", "part": "rf_rebar"},)",
+         R"(file.json: syntax error at line 1)"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        bool ok = true;
+        EXPECT_NO_THROW(
+            ok = hostsim::ParseProjectJson(c.text, host, host.PluginFolder(), &error, "file.json"))
+            << c.text;
+        EXPECT_FALSE(ok) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << c.text << "\n  message: " << error << "\n  wanted:  " << c.message;
+        EXPECT_EQ(error.rfind("file.json: ", 0), 0u) << error;
+    }
 }

@@ -193,7 +193,9 @@ TEST_F(RunnerTest, AHugeNumberInALibraryIsRefusedBeforeLoading) {
     const RunResult r =
         Run("menu 100 7\n", R"({"libraries": [")" + (dir / "huge.lcf").string() + R"("]})");
     EXPECT_EQ(r.exit, 2) << r.out << r.err;
-    EXPECT_NE(r.err.find("project.json: a number beyond the range of numbers"), std::string::npos)
+    EXPECT_NE(r.err.find("huge.lcf: library file: part huge: parameter A: value must be a finite "
+                         "number, not a number beyond the double range"),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(r.out.find("loading"), std::string::npos) << r.out;
 }

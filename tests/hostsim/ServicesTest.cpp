@@ -149,11 +149,12 @@ TEST_F(ElementServicesTest, ChangeRefusesRecordsThatLieAboutTheirArrays) {
             ironType = i;
     ASSERT_GE(ironType, 0);
     recs[ironType].dim1 = 50; // more rows than the handle holds
-    EXPECT_EQ(t().ChangeElement(host.Token(), &g, nullptr, &memo, APIMemoMask_AddPars),
+    EXPECT_EQ(t().ChangeElement(host.Token(), &g, nullptr, nullptr, &memo, APIMemoMask_AddPars),
               APIERR_BADPARS);
     recs[ironType].dim1 = 1;
     recs[ironType].dim2 = 2; // fewer values: accepted and shrunk
-    EXPECT_EQ(t().ChangeElement(host.Token(), &g, nullptr, &memo, APIMemoMask_AddPars), NoError);
+    EXPECT_EQ(t().ChangeElement(host.Token(), &g, nullptr, nullptr, &memo, APIMemoMask_AddPars),
+              NoError);
     const Param* p = hostsim::FindParam(host.project().Find(g)->params, "ironType");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->numbers, (std::vector<double>{1, 1}));
@@ -167,7 +168,7 @@ TEST_F(ElementServicesTest, LockedLayerRefusesChangesAndDeletion) {
     HostElementRecord rec{};
     rec.header.guid = g;
     ASSERT_EQ(t().GetElement(host.Token(), &rec), NoError);
-    EXPECT_EQ(t().ChangeElement(host.Token(), &g, &rec, nullptr, 0), APIERR_LOCKEDLAY);
+    EXPECT_EQ(t().ChangeElement(host.Token(), &g, &rec, nullptr, nullptr, 0), APIERR_LOCKEDLAY);
     EXPECT_EQ(t().DeleteElements(host.Token(), &g, 1), APIERR_LOCKEDLAY);
 
     API_Attribute attr{};

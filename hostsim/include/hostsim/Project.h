@@ -1,73 +1,16 @@
-// The stand-in host's in-memory project: elements, objects with their
-// parameter records, layers, stories, the selection, the library list and the
-// library parts read from object library files.
+// The stand-in host's in-memory project: the model (what undo restores) and,
+// outside it, the library list, the library parts read from object library
+// files, preferences, suspend groups, the current database and the GUID counter.
 #pragma once
 
 #include "acapi/HostTypes.h"
+#include "hostsim/Model.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace hostsim {
-
-// How a parameter's value is held.
-enum class ParamKind { Number, Text, Numbers, Texts };
-
-// One additional parameter of a library object, as the host keeps it.
-struct Param {
-    std::string name;
-    API_AddParID type = APIParT_RealNum;
-    ParamKind kind = ParamKind::Number;
-    double number = 0.0;
-    std::u16string text;
-    int32_t rows = 0;                  // arrays: first dimension
-    int32_t cols = 0;                  // arrays: second dimension
-    std::vector<double> numbers;       // rows x cols, row by row
-    std::vector<std::u16string> texts; // rows x cols, row by row
-
-    static Param Number(const std::string& name, double value, API_AddParID type = APIParT_RealNum);
-    static Param Text(const std::string& name, const std::string& utf8);
-    static Param Numbers(const std::string& name, int32_t rows, int32_t cols,
-                         const std::vector<double>& values);
-    static Param Texts(const std::string& name, int32_t rows, int32_t cols,
-                       const std::vector<std::string>& utf8Values);
-
-    std::string TextUtf8() const;
-    std::vector<std::string> TextsUtf8() const;
-    // Value at row r, column c of an array of numbers (0 outside it).
-    double At(int32_t r, int32_t c) const;
-    bool operator==(const Param& other) const;
-};
-
-using ParamList = std::vector<Param>;
-
-// First parameter with exactly this name, or null.
-Param* FindParam(ParamList& params, const std::string& name);
-const Param* FindParam(const ParamList& params, const std::string& name);
-
-struct Element {
-    API_Guid guid = APINULLGuid;
-    API_ElemTypeID type = API_ObjectID;
-    int16_t layer = 1;
-    int16_t story = 0;
-    std::string label;       // the project file's name for the element (may be empty)
-    API_ObjectType object{}; // objects: library index, position, level, angle
-    ParamList params;        // objects: parameter records in their order
-};
-
-struct Layer {
-    int16_t index = 0;
-    std::string name;
-    bool locked = false;
-    bool hidden = false;
-};
-
-struct Story {
-    int16_t index = 0;
-    std::string name;
-    double level = 0.0;
-};
 
 // A library part read from an object library file.
 struct LibPart {
@@ -79,28 +22,26 @@ struct LibPart {
     ParamList defaults;  // parameter records with their defaults, in order
 };
 
-class Project {
+class Project : public Model {
   public:
     Project();
 
-    std::vector<Element> elements;
-    std::vector<Layer> layers;  // a new project has layer 1 "Layer 1"
-    std::vector<Story> stories; // a new project has story 0 "Ground floor"
-    std::vector<API_Guid> selection;
     std::vector<std::string> libraryList; // loaded library files (normalised paths)
     std::vector<LibPart> libParts;        // every part read so far; index = position + 1
     bool suspendGroups = false;
     int32_t preferencesVersion = 0;
     std::vector<char> preferences;
-    uint32_t guidCounter = 0;
+    int32_t currentDatabase = kFloorPlanDatabaseId;
+    uint32_t guidCounter = 0; // not taken back by undo: GUIDs are never given twice
+
+    Model& model() { return *this; }
+    const Model& model() const { return *this; }
 
     void Clear();
 
-    Element* Find(const API_Guid& guid);
-    const Element* Find(const API_Guid& guid) const;
-    Element* FindLabel(const std::string& label);
-    Layer* FindLayer(int16_t index);
-    const Layer* FindLayer(int16_t index) const;
+    using Model::Find;
+    using Model::FindLabel;
+    using Model::FindLayer;
     const LibPart* FindPart(const std::string& name) const;
     const LibPart* FindPartByIndex(int32_t index) const;
     const LibPart* FindPartByUnID(const std::string& ownUnID) const;
@@ -109,6 +50,8 @@ class Project {
 
     int16_t AddLayer(const std::string& name, bool locked = false, bool hidden = false);
     int16_t AddStory(const std::string& name, double level);
+    // A new element with the defaults of its type (SetKindDefaults). After
+    // changing its record fields directly, call RefreshShape.
     API_Guid AddElement(API_ElemTypeID type, int16_t layer = 1, int16_t story = 0,
                         const std::string& label = "");
     // Places an object of the named part (read from a library file first) with
@@ -117,9 +60,8 @@ class Project {
     API_Guid AddObject(const std::string& partName, API_Coord pos, const ParamList& overrides = {},
                        int16_t layer = 1, int16_t story = 0, const std::string& label = "");
     void Select(const std::vector<API_Guid>& guids);
-    // Takes back the model (elements, layers, stories, selection) of an
-    // earlier copy; the library list, preferences and settings stay.
-    void RestoreModel(Project&& before);
+    // Takes back an earlier copy of the model; what lies outside it stays.
+    void RestoreModel(Model&& before);
 
     // Reads an object library file and adds the parts not known yet. With
     // load, the file is also put into the library list (once).

@@ -12,6 +12,10 @@ class Host;
 // Fills host.project() from the text; library paths relative to baseDir.
 bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
                       std::string* error);
+// The same; messages begin with source (the file's name). The model is
+// taken only when the whole text is sound; otherwise the project stays new.
+bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
+                      std::string* error, const std::string& source);
 std::string WriteProjectJson(const Project& project);
 
 } // namespace hostsim

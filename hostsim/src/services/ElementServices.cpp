@@ -1,5 +1,6 @@
 // Elements: records, memos, creation, change, deletion, filters, lists and
 // the tool commands.
+#include "../MemoPolygon.h"
 #include "../ParamRecords.h"
 #include "../ServiceCall.h"
 #include "../Services.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace hostsim {
 
@@ -43,8 +45,148 @@ void FillRecord(const Element& e, HostElementRecord* rec) {
     rec->header.guid = e.guid;
     rec->header.layer = e.layer;
     rec->header.floorInd = e.story;
-    if (e.type == API_ObjectID)
-        rec->object = e.object;
+    rec->object = e.object;
+    rec->wall = e.wall;
+    rec->slab = e.slab;
+    rec->roof = e.roof;
+    rec->skylight = e.skylight;
+    rec->beam = e.beam;
+    rec->column = e.column;
+    rec->detail = e.detail;
+}
+
+// The record fields of rec, as far as the element keeps them.
+void TakeRecord(const HostElementRecord& rec, Element* e) {
+    e->layer = rec.header.layer;
+    e->story = rec.header.floorInd;
+    e->object = rec.object;
+    e->wall = rec.wall;
+    e->slab = rec.slab;
+    e->roof = rec.roof;
+    e->skylight = rec.skylight;
+    e->beam = rec.beam;
+    e->column = rec.column;
+    e->detail = rec.detail;
+}
+
+// The element's record with the bytes of elem that mask sets (every byte
+// without a mask); type and GUID stay the element's.
+HostElementRecord MergeRecord(const Element& e, const HostElementRecord& elem,
+                              const HostElementRecord* mask) {
+    HostElementRecord merged;
+    FillRecord(e, &merged);
+    if (mask == nullptr) {
+        merged = elem;
+    } else {
+        auto* out = reinterpret_cast<unsigned char*>(&merged);
+        const auto* in = reinterpret_cast<const unsigned char*>(&elem);
+        const auto* m = reinterpret_cast<const unsigned char*>(mask);
+        for (std::size_t i = 0; i < sizeof merged; ++i)
+            if (m[i] != 0)
+                out[i] = in[i];
+    }
+    merged.header.typeID = e.type;
+    merged.header.guid = e.guid;
+    return merged;
+}
+
+bool MaskSetsType(const HostElementRecord* mask) {
+    if (mask == nullptr)
+        return true;
+    const auto* m = reinterpret_cast<const unsigned char*>(&mask->header.typeID);
+    for (std::size_t i = 0; i < sizeof mask->header.typeID; ++i)
+        if (m[i] != 0)
+            return true;
+    return false;
+}
+
+// Remakes the element's shape; a record that makes none is the plug-in's fault.
+bool Reshape(HostInternals& in, const std::string& service, const Model& m, Element& e) {
+    try {
+        RefreshShape(m, e);
+        return true;
+    } catch (const std::invalid_argument& ex) {
+        in.Misuse(service + ": " + ex.what());
+        return false;
+    }
+}
+
+// Changes one element from the record (under the mask) and the memo parts in
+// memoMask. Writes nothing unless every part is sound.
+GSErrCode ChangeOne(HostInternals& in, const std::string& service, const API_Guid& guid,
+                    const HostElementRecord* elem, const HostElementRecord* mask,
+                    const HostElementMemo* memo, uint64_t memoMask) {
+    Project& p = in.project;
+    Element* e = p.Find(guid);
+    if (e == nullptr)
+        return APIERR_BADID;
+    if (LayerLocked(p, e->layer))
+        return APIERR_LOCKEDLAY;
+    Element changed = *e;
+    if (elem != nullptr) {
+        if (MaskSetsType(mask) && elem->header.typeID != e->type)
+            return APIERR_BADPARS;
+        const HostElementRecord merged = MergeRecord(*e, *elem, mask);
+        if (const GSErrCode err = CheckPlacement(p, merged.header.layer, merged.header.floorInd))
+            return err;
+        if (e->type == API_ObjectID && p.FindPartByIndex(merged.object.libInd) == nullptr)
+            return APIERR_BADID;
+        TakeRecord(merged, &changed);
+    }
+    if (memo != nullptr) {
+        std::string why;
+        if ((memoMask & APIMemoMask_AddPars) && memo->params != nullptr &&
+            e->type == API_ObjectID &&
+            !ReadParamsHandle(in.handles, memo->params, &changed.params, &why)) {
+            in.Misuse(service + ": " + why);
+            return APIERR_BADPARS;
+        }
+        // A wall's polygon is the host's own, made from its record.
+        if ((memoMask & APIMemoMask_Polygon) && memo->coords != nullptr && e->HasPolygon() &&
+            e->type != API_WallID &&
+            !ReadPolygonHandles(in.handles, *memo, &changed.polygon, &why)) {
+            in.Misuse(service + ": " + why);
+            return APIERR_BADPARS;
+        }
+        if ((memoMask & APIMemoMask_ElemInfoString) && memo->elemInfoString != nullptr &&
+            !ReadInfoTextHandle(in.handles, memo->elemInfoString, &changed.infoText, &why)) {
+            in.Misuse(service + ": " + why);
+            return APIERR_BADPARS;
+        }
+    }
+    if (!Reshape(in, service, p, changed))
+        return APIERR_BADPARS;
+    *e = std::move(changed);
+    in.RecordChange(ChangeKind::Changed, *e);
+    return NoError;
+}
+
+// The memo parts a memo holds, as a memo mask.
+uint64_t PartsHeld(const HostElementMemo* memo) {
+    if (memo == nullptr)
+        return 0;
+    uint64_t mask = 0;
+    if (memo->coords != nullptr)
+        mask |= APIMemoMask_Polygon;
+    if (memo->params != nullptr)
+        mask |= APIMemoMask_AddPars;
+    if (memo->elemInfoString != nullptr)
+        mask |= APIMemoMask_ElemInfoString;
+    return mask;
+}
+
+void DisposeMemoHandles(HostInternals& in, HostElementMemo* memo) {
+    GSHandle plain[] = {memo->coords,         memo->pends,       memo->parcs,
+                        memo->elemInfoString, memo->reserved[0], memo->reserved[1],
+                        memo->reserved[2]};
+    for (GSHandle h : plain) {
+        if (h == nullptr)
+            continue;
+        if (!in.handles.DisposeMemoPart(h))
+            in.Misuse("DisposeMemo: not a live handle");
+    }
+    DisposeParamsHandle(in, memo->params);
+    std::memset(memo, 0, sizeof *memo);
 }
 
 GSErrCode GetElement(HostToken token, HostElementRecord* elem) {
@@ -75,11 +217,26 @@ GSErrCode GetElementMemo(HostToken token, const API_Guid* guid, HostElementMemo*
         if (memo->coords || memo->pends || memo->parcs || memo->params)
             in.Misuse("GetElementMemo: memo not cleared before the call");
         std::memset(memo, 0, sizeof *memo);
-        if (e->type == API_ObjectID && (mask & APIMemoMask_AddPars)) {
-            const int id = in.handles.NewMemo("GetElementMemo " + in.Label(*guid));
+        const bool params = e->type == API_ObjectID && (mask & APIMemoMask_AddPars);
+        const bool polygon = e->HasPolygon() && (mask & APIMemoMask_Polygon);
+        const bool info = (mask & APIMemoMask_ElemInfoString) != 0;
+        if (!params && !polygon && !info)
+            return NoError;
+        const int id = in.handles.NewMemo("GetElementMemo " + in.Label(*guid));
+        bool ok = true;
+        if (params) {
             memo->params = MakeParamsHandle(in, e->params, id);
-            if (memo->params == nullptr)
-                return APIERR_MEMFULL;
+            ok = memo->params != nullptr;
+        }
+        if (ok && polygon)
+            ok = MakePolygonHandles(in, e->polygon, id, memo);
+        if (ok && info) {
+            memo->elemInfoString = MakeInfoTextHandle(in, e->infoText, id);
+            ok = memo->elemInfoString != nullptr;
+        }
+        if (!ok) {
+            DisposeMemoHandles(in, memo);
+            return APIERR_MEMFULL;
         }
         return NoError;
     });
@@ -91,17 +248,7 @@ GSErrCode DisposeMemo(HostElementMemo* memo) {
         return call.Answer();
     if (memo == nullptr)
         return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    GSHandle plain[] = {memo->coords,      memo->pends,       memo->parcs,      memo->reserved[0],
-                        memo->reserved[1], memo->reserved[2], memo->reserved[3]};
-    for (GSHandle h : plain) {
-        if (h == nullptr)
-            continue;
-        if (!in.handles.DisposeMemoPart(h))
-            in.Misuse("DisposeMemo: not a live handle");
-    }
-    DisposeParamsHandle(in, memo->params);
-    std::memset(memo, 0, sizeof *memo);
+    DisposeMemoHandles(call.In(), memo);
     return NoError;
 }
 
@@ -118,22 +265,37 @@ GSErrCode CreateElement(HostToken token, HostElementRecord* elem, const HostElem
             return err;
         Element e;
         e.type = elem->header.typeID;
-        e.layer = elem->header.layer;
-        e.story = elem->header.floorInd;
+        TakeRecord(*elem, &e);
+        std::string why;
         if (e.type == API_ObjectID) {
             const LibPart* part = p.FindPartByIndex(elem->object.libInd);
             if (part == nullptr || !p.IsAvailable(*part))
                 return APIERR_BADID;
-            e.object = elem->object;
             e.params = part->defaults;
-            if (memo != nullptr && memo->params != nullptr) {
-                std::string why;
-                if (!ReadParamsHandle(in.handles, memo->params, &e.params, &why)) {
-                    in.Misuse("CreateElement: " + why);
-                    return APIERR_BADPARS;
-                }
+            if (memo != nullptr && memo->params != nullptr &&
+                !ReadParamsHandle(in.handles, memo->params, &e.params, &why)) {
+                in.Misuse("CreateElement: " + why);
+                return APIERR_BADPARS;
             }
         }
+        if (e.HasPolygon() && e.type != API_WallID) {
+            if (memo == nullptr || memo->coords == nullptr) {
+                in.Misuse("CreateElement: a " + std::to_string(e.type) +
+                          " element needs its polygon in the memo");
+                return APIERR_BADPARS;
+            }
+            if (!ReadPolygonHandles(in.handles, *memo, &e.polygon, &why)) {
+                in.Misuse("CreateElement: " + why);
+                return APIERR_BADPARS;
+            }
+        }
+        if (memo != nullptr && memo->elemInfoString != nullptr &&
+            !ReadInfoTextHandle(in.handles, memo->elemInfoString, &e.infoText, &why)) {
+            in.Misuse("CreateElement: " + why);
+            return APIERR_BADPARS;
+        }
+        if (!Reshape(in, "CreateElement", p, e))
+            return APIERR_BADPARS;
         e.guid = p.NewGuid();
         p.elements.push_back(e);
         elem->header.guid = e.guid;
@@ -143,7 +305,8 @@ GSErrCode CreateElement(HostToken token, HostElementRecord* elem, const HostElem
 }
 
 GSErrCode ChangeElement(HostToken token, const API_Guid* guid, const HostElementRecord* elem,
-                        const HostElementMemo* memo, uint64_t memoMask) {
+                        const HostElementRecord* mask, const HostElementMemo* memo,
+                        uint64_t memoMask) {
     ServiceCall call("ChangeElement", token);
     if (!call.Ok())
         return call.Answer();
@@ -151,37 +314,27 @@ GSErrCode ChangeElement(HostToken token, const API_Guid* guid, const HostElement
         return APIERR_BADPARS;
     HostInternals& in = call.In();
     return Guarded([&]() -> GSErrCode {
-        Project& p = in.project;
-        Element* e = p.Find(*guid);
-        if (e == nullptr)
-            return APIERR_BADID;
-        if (LayerLocked(p, e->layer))
-            return APIERR_LOCKEDLAY;
-        Element changed = *e;
-        if (elem != nullptr) {
-            if (elem->header.typeID != e->type)
-                return APIERR_BADPARS;
-            if (const GSErrCode err = CheckPlacement(p, elem->header.layer, elem->header.floorInd))
+        return ChangeOne(in, "ChangeElement", *guid, elem, mask, memo, memoMask);
+    });
+}
+
+GSErrCode ChangeElements(HostToken token, const API_Guid* guids, int32_t count,
+                         const HostElementRecord* elem, const HostElementMemo* memo,
+                         const HostElementRecord* mask) {
+    ServiceCall call("ChangeElements", token);
+    if (!call.Ok())
+        return call.Answer();
+    if (count < 0 || (count > 0 && guids == nullptr))
+        return APIERR_BADPARS;
+    HostInternals& in = call.In();
+    HostElementRecord none{};
+    return Guarded([&]() -> GSErrCode {
+        for (int32_t i = 0; i < count; ++i) {
+            const GSErrCode err = ChangeOne(in, "ChangeElements", guids[i], elem,
+                                            mask != nullptr ? mask : &none, memo, PartsHeld(memo));
+            if (err != NoError)
                 return err;
-            changed.layer = elem->header.layer;
-            changed.story = elem->header.floorInd;
-            if (e->type == API_ObjectID) {
-                const LibPart* part = p.FindPartByIndex(elem->object.libInd);
-                if (part == nullptr)
-                    return APIERR_BADID;
-                changed.object = elem->object;
-            }
         }
-        if (memo != nullptr && memo->params != nullptr && (memoMask & APIMemoMask_AddPars) &&
-            e->type == API_ObjectID) {
-            std::string why;
-            if (!ReadParamsHandle(in.handles, memo->params, &changed.params, &why)) {
-                in.Misuse("ChangeElement: " + why);
-                return APIERR_BADPARS;
-            }
-        }
-        *e = std::move(changed);
-        in.RecordChange(ChangeKind::Changed, *e);
         return NoError;
     });
 }
@@ -203,12 +356,11 @@ GSErrCode DeleteElements(HostToken token, const API_Guid* guids, int32_t count) 
                 return APIERR_LOCKEDLAY;
         }
         for (int32_t i = 0; i < count; ++i) {
-            auto it = std::find_if(p.elements.begin(), p.elements.end(),
-                                   [&](const Element& e) { return e.guid == guids[i]; });
-            if (it == p.elements.end())
+            Element gone;
+            if (!p.RemoveElement(guids[i], &gone))
                 continue; // listed twice
-            Element gone = *it;
-            p.elements.erase(it);
+            // Links, user data and observation stay: the delete event still
+            // reads them.
             p.selection.erase(std::remove(p.selection.begin(), p.selection.end(), gone.guid),
                               p.selection.end());
             in.deleted.push_back(gone);
@@ -281,6 +433,7 @@ void FillElementServices(HostNamedServices& t) {
     t.ElementFilter = &ElementFilter;
     t.GetElementList = &GetElementList;
     t.ElementTool = &ElementTool;
+    t.ChangeElements = &ChangeElements;
 }
 
 } // namespace hostsim

@@ -26,7 +26,7 @@ GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommand
     step.name = GS::ConvertToUtf8(U16FromBuffer(name, 1024));
     in.journal.undoSteps.push_back(step);
     const std::size_t index = in.journal.undoSteps.size() - 1;
-    in.undoSnapshots.push_back(in.project);
+    in.undoSnapshots.push_back(in.project.model());
     in.undoStepOf.push_back(index);
     in.journal.Log("undoable command \"" + step.name + "\" begins");
     ++in.commandDepth;

@@ -1,0 +1,237 @@
+#include "JsonRead.h"
+
+#include <cmath>
+#include <limits>
+
+namespace hostsim {
+
+namespace {
+
+// Text that no JSON string of ours holds: the mark of a number beyond range.
+const char kOutOfRange[] = "\x01number beyond the double range\x01";
+
+// picojson's own context, except that a number beyond the double range is
+// kept as the mark instead of throwing std::overflow_error.
+class SafeContext {
+  public:
+    SafeContext(picojson::value* out, std::size_t depths) : out_(out), depths_(depths) {}
+    bool set_null() {
+        *out_ = picojson::value();
+        return true;
+    }
+    bool set_bool(bool b) {
+        *out_ = picojson::value(b);
+        return true;
+    }
+#ifdef PICOJSON_USE_INT64
+    bool set_int64(int64_t i) {
+        *out_ = picojson::value(i);
+        return true;
+    }
+#endif
+    bool set_number(double f) {
+        *out_ = std::isfinite(f) ? picojson::value(f) : picojson::value(std::string(kOutOfRange));
+        return true;
+    }
+    template <typename Iter> bool parse_string(picojson::input<Iter>& in) {
+        *out_ = picojson::value(picojson::string_type, false);
+        return picojson::_parse_string(out_->get<std::string>(), in);
+    }
+    bool parse_array_start() {
+        if (depths_ == 0)
+            return false;
+        --depths_;
+        *out_ = picojson::value(picojson::array_type, false);
+        return true;
+    }
+    template <typename Iter> bool parse_array_item(picojson::input<Iter>& in, std::size_t) {
+        picojson::array& a = out_->get<picojson::array>();
+        a.push_back(picojson::value());
+        SafeContext ctx(&a.back(), depths_);
+        return picojson::_parse(ctx, in);
+    }
+    bool parse_array_stop(std::size_t) {
+        ++depths_;
+        return true;
+    }
+    bool parse_object_start() {
+        if (depths_ == 0)
+            return false;
+        *out_ = picojson::value(picojson::object_type, false);
+        return true;
+    }
+    template <typename Iter>
+    bool parse_object_item(picojson::input<Iter>& in, const std::string& key) {
+        picojson::object& o = out_->get<picojson::object>();
+        SafeContext ctx(&o[key], depths_);
+        return picojson::_parse(ctx, in);
+    }
+    bool parse_object_stop() {
+        ++depths_;
+        return true;
+    }
+
+  private:
+    picojson::value* out_;
+    std::size_t depths_;
+};
+
+} // namespace
+
+bool ParseJsonText(const std::string& text, picojson::value* out, std::string* error) {
+    SafeContext ctx(out, 100);
+    std::string err;
+    picojson::_parse(ctx, text.begin(), text.end(), &err);
+    if (!err.empty()) {
+        if (error)
+            *error = err;
+        return false;
+    }
+    return true;
+}
+
+bool IsOutOfRange(const picojson::value& v) {
+    return v.is<std::string>() && v.get<std::string>() == kOutOfRange;
+}
+
+std::string JsonKind(const picojson::value& v) {
+    if (IsOutOfRange(v))
+        return "a number beyond the double range";
+    if (v.is<picojson::null>())
+        return "null";
+    if (v.is<bool>())
+        return "true or false";
+    if (v.is<double>())
+        return "a number";
+    if (v.is<std::string>())
+        return "a text";
+    if (v.is<picojson::array>())
+        return "an array";
+    return "an object";
+}
+
+bool CoordFromJson(const picojson::value& v, API_Coord* out, std::string* problem) {
+    if (!v.is<picojson::array>() || v.get<picojson::array>().size() != 2) {
+        *problem = "must be [x, y], not " + JsonKind(v);
+        return false;
+    }
+    const auto& a = v.get<picojson::array>();
+    for (const auto& c : a)
+        if (!c.is<double>()) {
+            *problem = "coordinates must be numbers, not " + JsonKind(c);
+            return false;
+        }
+    *out = {a[0].get<double>(), a[1].get<double>()};
+    return true;
+}
+
+JsonFields::JsonFields(const picojson::value& v, std::string place) : place_(std::move(place)) {
+    if (v.is<picojson::object>())
+        object_ = &v.get<picojson::object>();
+}
+
+bool JsonFields::Has(const char* key) const {
+    return Get(key) != nullptr;
+}
+
+const picojson::value* JsonFields::Get(const char* key) const {
+    if (object_ == nullptr)
+        return nullptr;
+    auto it = object_->find(key);
+    return it == object_->end() ? nullptr : &it->second;
+}
+
+bool JsonFields::Fail(const char* key, const std::string& problem) {
+    error_ = place_ + ": field \"" + key + "\" " + problem;
+    return false;
+}
+
+bool JsonFields::Fail(const std::string& problem) {
+    error_ = place_ + ": " + problem;
+    return false;
+}
+
+bool JsonFields::Number(const char* key, double* out) {
+    const picojson::value* v = Get(key);
+    if (v == nullptr)
+        return true;
+    if (!v->is<double>())
+        return Fail(key, "must be a number, not " + JsonKind(*v));
+    *out = v->get<double>();
+    return true;
+}
+
+bool JsonFields::Int(const char* key, int64_t lo, int64_t hi, int64_t* out) {
+    const picojson::value* v = Get(key);
+    if (v == nullptr)
+        return true;
+    if (!v->is<double>())
+        return Fail(key, "must be a whole number, not " + JsonKind(*v));
+    const double d = v->get<double>();
+    if (d != std::floor(d))
+        return Fail(key, "must be a whole number, not " + v->serialize());
+    if (d < static_cast<double>(lo) || d > static_cast<double>(hi))
+        return Fail(key, v->serialize() + " is out of range (" + std::to_string(lo) + " to " +
+                             std::to_string(hi) + ")");
+    *out = static_cast<int64_t>(d);
+    return true;
+}
+
+bool JsonFields::Int32(const char* key, int32_t* out) {
+    int64_t v = *out;
+    if (!Int(key, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), &v))
+        return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
+bool JsonFields::Int16(const char* key, int16_t lo, int16_t* out) {
+    int64_t v = *out;
+    if (!Int(key, lo, std::numeric_limits<int16_t>::max(), &v))
+        return false;
+    *out = static_cast<int16_t>(v);
+    return true;
+}
+
+bool JsonFields::Flag(const char* key, bool* out) {
+    const picojson::value* v = Get(key);
+    if (v == nullptr)
+        return true;
+    if (!v->is<bool>())
+        return Fail(key, "must be true or false, not " + JsonKind(*v));
+    *out = v->get<bool>();
+    return true;
+}
+
+bool JsonFields::Text(const char* key, std::string* out) {
+    const picojson::value* v = Get(key);
+    if (v == nullptr)
+        return true;
+    if (!v->is<std::string>() || IsOutOfRange(*v))
+        return Fail(key, "must be a text, not " + JsonKind(*v));
+    *out = v->get<std::string>();
+    return true;
+}
+
+bool JsonFields::Coord(const char* key, API_Coord* out) {
+    const picojson::value* v = Get(key);
+    if (v == nullptr)
+        return true;
+    std::string problem;
+    if (!CoordFromJson(*v, out, &problem))
+        return Fail(key, problem);
+    return true;
+}
+
+bool JsonFields::Array(const char* key, const picojson::array** out) {
+    *out = nullptr;
+    const picojson::value* v = Get(key);
+    if (v == nullptr)
+        return true;
+    if (!v->is<picojson::array>())
+        return Fail(key, "must be an array, not " + JsonKind(*v));
+    *out = &v->get<picojson::array>();
+    return true;
+}
+
+} // namespace hostsim

@@ -1,0 +1,62 @@
+// Reading the stand-in host's JSON files: a parse that keeps numbers beyond
+// the double range as a mark instead of throwing, and typed field reads that
+// say which field is wrong and why.
+#pragma once
+
+#include "acapi/HostTypes.h"
+
+#include <picojson.h>
+#include <string>
+
+namespace hostsim {
+
+// Parses text; false with picojson's message. A number beyond the double
+// range (1e999) is kept as a value that IsOutOfRange recognises.
+bool ParseJsonText(const std::string& text, picojson::value* out, std::string* error);
+bool IsOutOfRange(const picojson::value& v);
+// "a number", "a text", ... for messages; "a number beyond the double range" for the mark.
+std::string JsonKind(const picojson::value& v);
+
+// The fields of one JSON object; each read leaves its output alone when the
+// key is absent and, on a bad value, answers false with Error() naming the
+// place and the field.
+class JsonFields {
+  public:
+    JsonFields(const picojson::value& v, std::string place);
+
+    bool IsObject() const { return object_ != nullptr; }
+    bool Has(const char* key) const;
+    const picojson::value* Get(const char* key) const;
+
+    bool Number(const char* key, double* out);
+    // A whole number in [lo, hi].
+    bool Int(const char* key, int64_t lo, int64_t hi, int64_t* out);
+    bool Int32(const char* key, int32_t* out);
+    bool Int16(const char* key, int16_t lo, int16_t* out);
+    bool Flag(const char* key, bool* out);
+    bool Text(const char* key, std::string* out);
+    bool Coord(const char* key, API_Coord* out);
+    // An array; null when absent.
+    bool Array(const char* key, const picojson::array** out);
+
+    // Fails with a message about this field.
+    bool Fail(const char* key, const std::string& problem);
+    bool Fail(const std::string& problem);
+    // Fails with the message of a nested object's fields.
+    bool Take(const JsonFields& inner) {
+        error_ = inner.error_;
+        return false;
+    }
+    const std::string& Error() const { return error_; }
+    const std::string& Place() const { return place_; }
+
+  private:
+    const picojson::object* object_ = nullptr;
+    std::string place_;
+    std::string error_;
+};
+
+// A coordinate pair [x, y] of finite numbers.
+bool CoordFromJson(const picojson::value& v, API_Coord* out, std::string* problem);
+
+} // namespace hostsim
