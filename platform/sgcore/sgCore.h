@@ -135,7 +135,9 @@ class sgCGroup : public sgCObject {
 namespace sgSurfaces {
 // Planar face bounded by outer with holes; none when the contours are not planar.
 sgCObject* Face(const sgCContour& outer, const sgCContour* const* holes, int holeCount);
-// Closed solid from faces; none when the shell has free edges.
+// Closed solid from faces; none when the shell has free edges. A hole that
+// touches its face's outline is a notch; where faces lie on each other, the
+// common part belongs to neither.
 sgC3DObject* SewSurfaces(sgCObject** faces, int count);
 } // namespace sgSurfaces
 

@@ -160,6 +160,32 @@ TEST(RandomIntersectionTest, StraightWalls) {
     RunFamily("straight", 1000, StraightWallCase);
 }
 
+// Openings written as holes of the whole face, also those on the outline,
+// sew into the body that the notched outline gives.
+TEST(RandomIntersectionTest, OpeningsAsHolesSewLikeNotches) {
+    const int n = CaseCount();
+    for (int i = 0; i < n; ++i) {
+        Random rnd(5000 + static_cast<std::uint64_t>(i));
+        Straight w;
+        w.direction = rnd.Uniform(-M_PI, M_PI);
+        w.length = rnd.Uniform(1.0, 12.0);
+        w.thickness = rnd.Uniform(0.1, 0.5);
+        w.height = rnd.Uniform(2.0, 4.0);
+        if (rnd.Chance(0.3))
+            w.slant = rnd.Uniform(60.0, 89.8) * M_PI / 180.0;
+        w.openings = RandomOpenings(rnd, w.length, w.height);
+        std::string name = "asHoles" + std::to_string(i);
+        const sgCMatrix placement = RandomPlacement(rnd, name);
+        SCOPED_TRACE(name);
+        Owned<sgC3DObject> notched = Build(sgshapes::Faces(StraightBody(w)), placement);
+        w.openingsAsHoles = true;
+        Owned<sgC3DObject> holed = Build(sgshapes::Faces(StraightBody(w)), placement);
+        ASSERT_TRUE(notched && holed);
+        EXPECT_NEAR(notched->Volume(), holed->Volume(), 1e-7);
+        EXPECT_NEAR(notched->SurfaceArea(), holed->SurfaceArea(), 1e-6);
+    }
+}
+
 TEST(RandomIntersectionTest, CurvedWalls) {
     RunFamily("curved", 2000, CurvedWallCase);
 }

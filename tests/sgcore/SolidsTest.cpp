@@ -39,6 +39,38 @@ TEST_P(SewTest, WallWithWindowKeepsItsOpening) {
     EXPECT_NEAR(wall->Volume(), 5 * 0.3 * 3 - 1.2 * 1.2 * 0.3, 1e-6);
 }
 
+// An opening that reaches the outline, written as a hole of the full face:
+// its reveal on the outline lies on the wall's own face, facing the other
+// way. Both must go, and the hole become a notch of the outline.
+TEST_P(SewTest, OpeningOnTheOutlineBecomesANotch) {
+    const double l = 5, t = 0.3, h = 3;
+    const struct {
+        const char* name;
+        double x0, z0, x1, z1;
+        double onOutline; // length of the opening's edges on the outline
+    } cases[] = {
+        {"door at the start", 0, 0, 1, 2.1, 1 + 2.1}, {"door in the middle", 1.5, 0, 2.5, 2.1, 1},
+        {"door at the end", 4, 0, 5, 2.1, 1 + 2.1},   {"door up to the top", 1.5, 0, 2.5, 3, 2},
+        {"window up to the top", 1.5, 1, 2.5, 3, 1},  {"window inside", 1.5, 1, 2.5, 2, 0},
+    };
+    for (const auto& c : cases)
+        for (bool turned : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (turned ? ", faces turned" : ""));
+            const double w = c.x1 - c.x0, oh = c.z1 - c.z0;
+            std::vector<Polygon> faces = WallWithWindowFaces(l, t, h, c.x0, c.z0, c.x1, c.z1);
+            // Faces may run either way: the box's six turned, the reveals not.
+            for (std::size_t i = 0; turned && i < 6; ++i)
+                for (Loop& loop : faces[i])
+                    std::reverse(loop.begin(), loop.end());
+            Owned<sgC3DObject> wall = Sew(Placed(faces));
+            ASSERT_NE(wall, nullptr);
+            EXPECT_NEAR(wall->Volume(), (l * h - w * oh) * t, 1e-6);
+            // Both long faces, and the sides all round the notched outline.
+            const double perimeter = 2 * (l + h) + 2 * (w + oh) - 2 * c.onOutline;
+            EXPECT_NEAR(wall->SurfaceArea(), 2 * (l * h - w * oh) + t * perimeter, 1e-6);
+        }
+}
+
 TEST_P(SewTest, OpenShellIsNone) {
     std::vector<Polygon> faces = BoxFaces({0, 0, 0}, {2, 3, 4});
     faces.pop_back();

@@ -229,6 +229,9 @@ struct Straight {
     bool flipped = false;
     double offset = 0;
     std::vector<Box2> openings;
+    // Every opening a hole of the whole face, also one on the outline (as
+    // hosts write doors), instead of a notch.
+    bool openingsAsHoles = false;
 };
 
 inline std::vector<Polygon> StraightBody(const Straight& w) {
@@ -241,7 +244,13 @@ inline std::vector<Polygon> StraightBody(const Straight& w) {
     };
     Loop2 outline;
     std::vector<Loop2> holes;
-    Elevation(w.length, w.height, w.openings, outline, holes);
+    if (w.openingsAsHoles) {
+        outline = Rect(0, 0, w.length, w.height);
+        for (const Box2& o : w.openings)
+            holes.push_back(Rect(o.u0, o.v0, o.u1, o.v1));
+    } else {
+        Elevation(w.length, w.height, w.openings, outline, holes);
+    }
     return PrismFaces(outline, holes, map, n * (w.thickness / k));
 }
 
@@ -396,6 +405,12 @@ inline WallCase StraightWallCase(std::uint64_t seed) {
         h = -0.9;
     c.band = StraightBand(s, e, w.flipped, w.offset, q, r, w.slant, h);
     c.placement = RandomPlacement(rnd, c.name);
+    // Drawn last, so that the other draws stay as they were.
+    if (!w.openings.empty() && rnd.Chance(0.3)) {
+        w.openingsAsHoles = true;
+        c.body.faces = StraightBody(w);
+        c.name += "_asHoles";
+    }
     return c;
 }
 

@@ -1,4 +1,5 @@
 // Planar faces from contours, and closed solids sewn from faces.
+#include "FaceOverlap.h"
 #include "KernelState.h"
 #include "ObjectsImpl.h"
 #include "PolyhedronBuilder.h"
@@ -53,6 +54,14 @@ sgC3DObject* SewSurfaces(sgCObject** faces, int count) {
             if (!face->impl)
                 return Fail<sgC3DObject*>(SG_ER_BAD_ARGUMENT, nullptr);
             polygons.push_back(&face->impl->polygon);
+        }
+        // Holes on the outline become notches; faces on each other lose
+        // their common part.
+        std::vector<sgkernel::PlanarPolygon> resolved;
+        if (sgkernel::ResolveFaceOverlaps(polygons, resolved)) {
+            polygons.clear();
+            for (const sgkernel::PlanarPolygon& poly : resolved)
+                polygons.push_back(&poly);
         }
         TopoDS_Shape solid;
         const int code = sgkernel::BuildClosedSolid(polygons, solid);
