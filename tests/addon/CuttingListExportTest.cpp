@@ -6,6 +6,7 @@
 #include "vasalas/CuttingListExport.h"
 #include "vasalas/CuttingListTable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,6 +69,10 @@ TEST_F(CuttingListExportTest, WritesEachRowAsTabSeparatedCellsEndedByCrLf) {
     Export({AddList(2, 3, {"A", "B", "C", "D", "E", "F"})}, path);
     EXPECT_EQ(Bytes(path), std::string("A\tB\tC\r\nD\tE\tF\r\n"));
     EXPECT_TRUE(ReportTexts().empty());
+    // A save dialog offering text files.
+    EXPECT_NE(std::find(journal().log.begin(), journal().log.end(),
+                        "file dialog (type 4, filters *.txt) answered \"" + path + "\""),
+              journal().log.end());
 }
 
 TEST_F(CuttingListExportTest, CellsAreWrittenUnchangedInTheEightBitCodePage) {
