@@ -11,6 +11,7 @@
 #include "FTM/FileTypeManager.h"
 #include "IO/File.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
