@@ -16,6 +16,8 @@ void Journal::ClearEvents() {
     keepInMemory.clear();
     dialogs.clear();
     answerFailures.clear();
+    settingsDialogs.clear();
+    highlights.clear();
     misuse.clear();
     log.clear();
 }

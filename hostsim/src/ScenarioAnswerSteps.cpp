@@ -51,6 +51,32 @@ std::string Point(StepContext& c, const Words& w) {
     return "";
 }
 
+// settings <part> [<name>=<value> ...] | settings cancel
+std::string Settings(StepContext& c, const Words& w) {
+    if (w.size() < 2)
+        return c.Expects();
+    SettingsAnswer answer;
+    if (w[1] == "cancel") {
+        if (w.size() != 2)
+            return c.Expects();
+        answer.cancel = true;
+    } else {
+        answer.part = w[1];
+        for (std::size_t i = 2; i < w.size(); ++i) {
+            const auto eq = w[i].find('=');
+            if (eq == std::string::npos || eq == 0)
+                return c.Bad("a parameter override is <name>=<number>, not \"" + w[i] + "\"");
+            double value = 0;
+            if (const std::string why = ReadNumber(w[i].substr(eq + 1), &value); !why.empty())
+                return c.Bad(why);
+            answer.overrides.emplace_back(w[i].substr(0, eq), value);
+        }
+    }
+    if (!c.Checking())
+        c.host()->script().AnswerSettings(answer);
+    return "";
+}
+
 std::string Fault(StepContext& c, const Words& w) {
     if (w.size() != 4)
         return c.Expects();
@@ -76,6 +102,7 @@ const std::vector<StepForm>& AnswerSteps() {
         {"cancel-process", "<k> (the k-th cancel check, from 1)", &CancelProcess},
         {"point", "<x> <y> <z> [via <x> <y> <z> ...] | cancel", &Point},
         {"fault", "<service> <k> <code>", &Fault},
+        {"settings", "<part> [<name>=<number> ...] | cancel", &Settings},
     };
     return steps;
 }

@@ -20,6 +20,7 @@ void Script::Clear() {
     dialogs.clear();
     alerts.clear();
     files.clear();
+    settings.clear();
 }
 
 std::vector<std::string> Script::Unused() const {

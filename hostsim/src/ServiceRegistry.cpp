@@ -28,9 +28,9 @@ const std::vector<ServiceName>& ServiceNames() {
         {"ModifyAttribute", {}},
         {"GetSelection", {}},
         {"UndoableCommand", {}},
-        {"Interface", {"IPWD", "SPRP", "SPRV", "IPRV", "CANC", "CPWD", "IPOI", "DRLI", "SUCC"}},
+        {"Interface", {"IPWD", "SPRP", "SPRV", "IPRV", "CANC", "CPWD", "IPOI", "DRLI", "SUCC", "SETD", "HGEL"}},
         {"WriteReport", {}},
-        {"Goodies", {"NTOE", "RPAS"}},
+        {"Goodies", {"NTOE", "RPAS", "GSHP"}},
         {"GetPreferences", {}},
         {"SetPreferences", {}},
         {"CatchElementEvents", {}},
@@ -51,6 +51,9 @@ const std::vector<ServiceName>& ServiceNames() {
           "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST", "LVMS", "LVSC"}},
         {"Clock", {"WAIT", "TIME"}},
         {"ChangeElements", {}},
+        {"DecomposeElement", {}},
+        {"GetElementPolygon", {}},
+        {"DisposeRecordHandles", {}},
     };
     return names;
 }
@@ -99,6 +102,7 @@ void FillServiceTable(HostServiceTable& table) {
     FillKitServices(t);
     FillDialogKitServices(t);
     FillClockServices(t);
+    FillDecomposeServices(t);
 }
 
 } // namespace hostsim

@@ -1,8 +1,10 @@
 // hostsim_run: loads a plug-in into the stand-in host, loads a project,
-// replays a scenario and writes the resulting model and report journal.
+// replays a scenario and writes the resulting model, its plan picture
+// (plan.svg) and report journal.
 // Everything it is given is checked before the plug-in is loaded; what it
 // prints and journals is flushed as it goes.
 #include "hostsim/Host.h"
+#include "hostsim/PlanPicture.h"
 #include "hostsim/Scenario.h"
 
 #include <filesystem>
@@ -143,6 +145,7 @@ int Run(const Options& o) {
         reports += std::string(r.alert ? "alert\t" : "report\t") + r.text + "\n";
     bool written = WriteFile(out / "model.json", host.ProjectJson());
     written = WriteFile(out / "reports.txt", reports) && written;
+    written = WriteFile(out / "plan.svg", hostsim::PlanSvg(host.project())) && written;
 
     std::cout << "unloading" << std::endl;
     host.journal().Mark("== unloading");

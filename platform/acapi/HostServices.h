@@ -86,14 +86,19 @@ struct HostNamedServices {
     // 'IPWD' par1: API_ProcessWindow*; 'SPRP' par1: int32* phase, par2: API_ProcessPhase*;
     // 'SPRV' par1: int32* value; 'IPRV' par1: int32* step; 'CANC' answers non-zero when
     // cancelled; 'CPWD'; 'IPOI' par1: API_GetPointType*; 'DRLI' par1: API_RubberLineInfo*;
-    // 'SUCC' par1: API_UCCallbackType* (a dialog item becomes a host control).
+    // 'SUCC' par1: API_UCCallbackType* (a dialog item becomes a host control);
+    // 'SETD' par1: const API_ToolBoxItem*, opens the tool's settings dialog (answers
+    // APIERR_CANCEL when the user cancels, else stores the tool's new default);
+    // 'HGEL' par1: const API_HighlightTable* (null clears the highlight), par2: const bool*.
     GSErrCode (*Interface)(HostToken, GSType code, void* par1, void* par2);
     // Shows text as a report; alert: as an alert box.
     GSErrCode (*WriteReport)(HostToken, const char16_t* text, bool alert);
 
     // --- Goodies ---
     // 'NTOE' par1: HostElementRecord* with header.guid set, fills header.typeID;
-    // 'RPAS' par1: HostElementRecord* of the object, par2: int32* flags.
+    // 'RPAS' par1: HostElementRecord* of the object, par2: int32* flags;
+    // 'GSHP' par1: const API_Guid* of a skylight, par2: Geometry::Polygon2DData*
+    // (holding no handles) filled with the hole it cuts in its roof (plan).
     GSErrCode (*Goodies)(HostToken, GSType code, void* par1, void* par2);
 
     // --- Preferences ---
@@ -141,6 +146,18 @@ struct HostNamedServices {
     GSErrCode (*ChangeElements)(HostToken, const API_Guid* guids, int32_t count,
                                 const HostElementRecord* elem, const HostElementMemo* memo,
                                 const HostElementRecord* mask);
+    // --- Element decomposition and plan outlines ---
+    // Hands each part of the element (each plane of a multi-plane roof) to
+    // the decomposer in turn, parts in the host's order; answers the first
+    // non-zero answer of the decomposer, APIERR_BADID for an element that
+    // has no parts.
+    GSErrCode (*DecomposeElement)(HostToken, const API_Guid* guid,
+                                  const API_ElementDecomposerInterface* decomposer);
+    // Fills poly (guid and typeID set by the caller) with the element's plan
+    // outline in new handles; the caller gives them back (DisposeRecordHandles).
+    GSErrCode (*GetElementPolygon)(HostToken, API_ElementPolygon* poly);
+    // No token: disposes the handles the outline record holds and clears them.
+    GSErrCode (*DisposeRecordHandles)(API_ElementPolygon* poly);
 };
 
 constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;

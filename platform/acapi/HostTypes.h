@@ -479,3 +479,61 @@ struct API_UCCallbackType {
     int16_t dialogID;
     int16_t itemID;
 };
+
+// --- Element decomposer, element polygons, highlight, tool settings ---
+// A part of a decomposed element, three words as the host numbers it; stable
+// while the element lives.
+struct API_ElemPartId {
+    int32_t words[3];
+};
+
+// The plug-in's side of the element decomposer: the host calls ProcessPart
+// once per part, with context as given, the decomposed element's GUID, the
+// part's id, and the part as an element of its own (a plane of a multi-plane
+// roof is a single-plane roof). The record and memo belong to the host and
+// live only during the call. The answer is the plug-in's (0 goes on; any
+// other stops the decomposition, which then answers it).
+struct API_ElementDecomposerInterface {
+    void* context;
+    GSErrCode (*ProcessPart)(void* context, const API_Guid* element, const API_ElemPartId* partId,
+                             const HostElementRecord* part, const HostElementMemo* partMemo);
+};
+
+// An element's plan outline as the host hands it out: poly gives the counts,
+// the handles the memo polygon's parts (coords from 1, contour ends with
+// entry 0 = 0, arcs from 0; parcs null without arcs). The receiver gives the
+// handles back through DisposeRecordHandles.
+struct API_ElementPolygon {
+    API_Guid guid;
+    API_ElemTypeID typeID;
+    API_Polygon poly;
+    GSHandle coords;
+    GSHandle pends;
+    GSHandle parcs;
+};
+
+struct API_RGBAColor {
+    double f_red;
+    double f_green;
+    double f_blue;
+    double f_alpha;
+};
+
+// 'HGEL' of the Interface service: the elements to show highlighted.
+struct API_HighlightEntry {
+    API_Guid guid;
+    API_RGBAColor color;
+};
+struct API_HighlightTable {
+    const API_HighlightEntry* entries;
+    int32_t count;
+};
+
+// 'SETD' of the Interface service: the tool whose settings dialog opens
+// (16 bytes; the object tool is type 6, variation 'SYMB').
+struct API_ToolBoxItem {
+    API_ElemTypeID typeID;
+    GSType variationID;
+    int64_t reserved;
+};
+static_assert(sizeof(API_ToolBoxItem) == 16, "the tool record is 16 bytes");

@@ -229,3 +229,25 @@ GSErrCode HostWait(int32_t milliseconds) {
     }
     return HostClock(FourCC("WAIT"), &milliseconds);
 }
+
+GSErrCode HostDecomposeElement(const API_Guid* guid,
+                               const API_ElementDecomposerInterface* decomposer) {
+    return CallWithToken(gTable.DecomposeElement, guid, decomposer);
+}
+
+GSErrCode HostGetElementPolygon(API_ElementPolygon* poly) {
+    return CallWithToken(gTable.GetElementPolygon, poly);
+}
+
+GSErrCode HostDisposeRecordHandles(API_ElementPolygon* poly) {
+    return CallWithoutToken(gTable.DisposeRecordHandles, poly);
+}
+
+GSErrCode HostDisposeParamHandle(GSHandle params) {
+    if (params == nullptr)
+        return NoError;
+    HostElementMemo memo;
+    std::memset(&memo, 0, sizeof memo);
+    memo.params = params;
+    return HostDisposeMemo(&memo);
+}

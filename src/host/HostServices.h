@@ -87,6 +87,15 @@ GSErrCode HostDisposeHandle(GSHandle handle);
 int64_t HostHandleSize(GSHandle handle);
 GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);
 
+// Element decomposition and plan outlines
+GSErrCode HostDecomposeElement(const API_Guid* guid,
+                               const API_ElementDecomposerInterface* decomposer);
+GSErrCode HostGetElementPolygon(API_ElementPolygon* poly);
+GSErrCode HostDisposeRecordHandles(API_ElementPolygon* poly);
+// Gives back a parameter list (a memo's params handle) with the value arrays
+// its records hold; null is accepted.
+GSErrCode HostDisposeParamHandle(GSHandle params);
+
 // Host clock
 GSErrCode HostClock(GSType code, void* par);
 // Waits milliseconds of host time; sleeps for real when the host has no clock.

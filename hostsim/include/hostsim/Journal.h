@@ -103,6 +103,20 @@ struct DialogRecord {
     int scriptLine = 0; // scenario line of the script or answer used; 0 for none
 };
 
+// A tool settings dialog ('SETD'): the part chosen, or cancelled.
+struct SettingsDialogRecord {
+    int32_t toolType = 0;
+    std::string part;
+    bool cancelled = false;
+    int scriptLine = 0;
+};
+
+// The elements highlighted after an 'HGEL' (empty: highlight cleared).
+struct HighlightRecord {
+    std::vector<API_HighlightEntry> entries;
+    bool option = false;
+};
+
 // A part of the user's script that could not be played as written: an
 // action on an item the dialog lacks, a dialog left open, an answer missing
 // or never used. The scenario fails with it at `line` (0: the current step).
@@ -127,6 +141,8 @@ class Journal {
     std::vector<bool> keepInMemory;
     std::vector<DialogRecord> dialogs;
     std::vector<AnswerFailure> answerFailures;
+    std::vector<SettingsDialogRecord> settingsDialogs;
+    std::vector<HighlightRecord> highlights;
     std::vector<std::string> misuse; // unknown handles, wrong tokens, bad records...
     std::vector<std::string> log;    // one readable line per event
     // Gets every log line and mark as it comes (the runner writes them out at

@@ -26,6 +26,15 @@ struct DialogAnswer {
     std::map<int32_t, double> values;     // item -> value set
 };
 
+// The tool settings dialog ('SETD'): cancelled, or confirmed with the object
+// tool set to a library part and its defaults changed by overrides.
+struct SettingsAnswer {
+    bool cancel = false;
+    std::string part; // library part name
+    std::vector<std::pair<std::string, double>> overrides;
+    int line = 0;
+};
+
 struct FileAnswer {
     std::string path;
     bool cancel = false;
@@ -47,6 +56,7 @@ class Script {
     void AnswerAlert(int32_t button, int line = 0) { alerts.push_back({button, line}); }
     void AnswerFile(const std::string& path, int line = 0) { files.push_back({path, false, line}); }
     void CancelFile(int line = 0) { files.push_back({"", true, line}); }
+    void AnswerSettings(const SettingsAnswer& answer) { settings.push_back(answer); }
     void Clear();
     // One line per queued answer no one asked for ("point: 2 answers left").
     std::vector<std::string> Unused() const;
@@ -56,6 +66,7 @@ class Script {
     std::deque<DialogScript> dialogs;
     std::deque<AlertAnswer> alerts;
     std::deque<FileAnswer> files;
+    std::deque<SettingsAnswer> settings;
 
     // Calls f(name, queue) for every queue of answers; a new queue is one line here.
     template <class F> void ForEachQueue(F&& f) const {
@@ -64,6 +75,7 @@ class Script {
         f("dialog", dialogs);
         f("alert", alerts);
         f("file", files);
+        f("settings", settings);
     }
 };
 

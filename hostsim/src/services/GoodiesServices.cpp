@@ -2,6 +2,7 @@
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+#include "GenerationCodes.h"
 #include "hostsim/ParamScripts.h"
 
 namespace hostsim {
@@ -54,6 +55,9 @@ GSErrCode Goodies(HostToken token, GSType code, void* par1, void* par2) {
         if (code == FourCC("RPAS"))
             return RunScript(in, static_cast<HostElementRecord*>(par1),
                              static_cast<const int32_t*>(par2));
+        if (code == FourCC("GSHP"))
+            return SkylightHole(in, static_cast<const API_Guid*>(par1),
+                                static_cast<Geometry::Polygon2DData*>(par2));
         return APIERR_BADID;
     });
 }

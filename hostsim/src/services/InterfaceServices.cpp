@@ -3,6 +3,7 @@
 #include "../Services.h"
 #include "../Text.h"
 #include "../dialogs/HostControls.h"
+#include "GenerationCodes.h"
 #include "GS/CharCode.h"
 
 namespace hostsim {
@@ -185,6 +186,11 @@ GSErrCode Interface(HostToken token, GSType code, void* par1, void* par2) {
             return RubberLine(in, static_cast<const API_RubberLineInfo*>(par1));
         if (code == FourCC("SUCC"))
             return TurnIntoHostControl(in, static_cast<const API_UCCallbackType*>(par1));
+        if (code == FourCC("SETD"))
+            return ToolSettingsDialog(in, static_cast<const API_ToolBoxItem*>(par1));
+        if (code == FourCC("HGEL"))
+            return HighlightElements(in, static_cast<const API_HighlightTable*>(par1),
+                                     static_cast<const bool*>(par2));
         in.journal.Log("Interface: unknown code " + CodeName(code));
         return APIERR_BADID;
     });

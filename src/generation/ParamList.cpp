@@ -1,0 +1,58 @@
+#include "generation/ParamList.h"
+
+#include "host/HostServices.h"
+
+#include <cstring>
+#include <utility>
+
+ParamList::~ParamList() {
+    HostDisposeParamHandle(params_);
+}
+
+ParamList& ParamList::operator=(ParamList&& o) noexcept {
+    if (this != &o) {
+        HostDisposeParamHandle(params_);
+        params_ = std::exchange(o.params_, nullptr);
+    }
+    return *this;
+}
+
+GSHandle ParamList::Release() {
+    return std::exchange(params_, nullptr);
+}
+
+HostElementMemo ParamList::AsMemo() const {
+    HostElementMemo memo;
+    std::memset(&memo, 0, sizeof memo);
+    memo.params = params_;
+    return memo;
+}
+
+ParamList ParamList::CopyOf(GSHandle params) {
+    const int64_t size = HostHandleSize(params);
+    if (params == nullptr || size <= 0)
+        return ParamList();
+    ParamList copy(HostNewHandle(size));
+    if (!copy.Ok())
+        return copy;
+    std::memcpy(*copy.params_, *params, static_cast<std::size_t>(size));
+    const int64_t count = size / static_cast<int64_t>(sizeof(API_AddParType));
+    auto* records = reinterpret_cast<API_AddParType*>(*copy.params_);
+    // Each array gets its own handle; until then the copy shares none.
+    for (int64_t i = 0; i < count; ++i)
+        if (records[i].typeMod == API_ParArray)
+            records[i].value.array = nullptr;
+    const auto* source = reinterpret_cast<const API_AddParType*>(*params);
+    for (int64_t i = 0; i < count; ++i) {
+        if (source[i].typeMod != API_ParArray || source[i].value.array == nullptr)
+            continue;
+        const int64_t bytes = HostHandleSize(source[i].value.array);
+        GSHandle array = HostNewHandle(bytes);
+        if (array == nullptr)
+            return ParamList();
+        if (bytes > 0)
+            std::memcpy(*array, *source[i].value.array, static_cast<std::size_t>(bytes));
+        reinterpret_cast<API_AddParType*>(*copy.params_)[i].value.array = array;
+    }
+    return copy;
+}

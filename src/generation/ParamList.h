@@ -1,0 +1,33 @@
+// A parameter list (a memo's params handle of API_AddParType records, with
+// the value arrays they hold) owned by one value and given back to the host
+// on every way out.
+#pragma once
+
+#include "acapi/HostTypes.h"
+
+class ParamList {
+  public:
+    ParamList() = default;
+    // Takes over the handle.
+    explicit ParamList(GSHandle params) : params_(params) {}
+    ~ParamList();
+    ParamList(const ParamList&) = delete;
+    ParamList& operator=(const ParamList&) = delete;
+    ParamList(ParamList&& o) noexcept : params_(o.params_) { o.params_ = nullptr; }
+    ParamList& operator=(ParamList&& o) noexcept;
+
+    // A deep copy (the value arrays copied too); an empty list when the
+    // host runs out of memory (Ok() then answers false).
+    static ParamList CopyOf(GSHandle params);
+
+    GSHandle Get() const { return params_; }
+    GSHandle* Out() { return &params_; }
+    bool Ok() const { return params_ != nullptr; }
+    // The handle; the caller gives it back from now on.
+    GSHandle Release();
+    // A memo whose only part is this list (still owned here).
+    HostElementMemo AsMemo() const;
+
+  private:
+    GSHandle params_ = nullptr;
+};

@@ -1,0 +1,310 @@
+#include "generation/ReinforcementCommand.h"
+
+#include "DG/DG.h"
+#include "GS/UniString.h"
+#include "RfObjectParameters.h"
+#include "generation/ParamList.h"
+#include "generation/PendingHostServices.h"
+#include "generation/ReinforcementPlacement.h"
+#include "generation/WallSides.h"
+#include "host/HostHandle.h"
+#include "host/ResourceStrings.h"
+#include "vasalas/LibraryParts.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr int16_t MoreReinforcementAlert = 32520;
+constexpr int32_t CursorForm = 36;
+
+// One accepted definition: the object tool's default as it was confirmed,
+// its parameter list and one side segment per element.
+struct Definition {
+    API_ObjectType object{};
+    ParamList params;
+    GS::Array<API_Sector> sides;
+};
+
+struct LibraryIndices {
+    int32_t rebar = 0;
+    int32_t mesh = 0;
+    int32_t area = 0;
+};
+
+void ReportSelectionMessage(int32_t elementType) {
+    ReportResAlert(130, elementType == API_SlabID ? 62 : elementType == API_WallID ? 63 : 70);
+}
+
+bool WallIsRefused(const API_WallType& w) {
+    if (w.modelElemStructureType == API_ProfileStructure)
+        return true;
+    if (w.type == APIWtyp_Trapez || w.type == APIWtyp_Poly)
+        return true;
+    return w.angle > 0 && std::fabs(w.slantAlpha - Pi / 2) > 1e-4;
+}
+
+bool FindPart(const char* unId, int32_t* index) {
+    HostLibPartRecord part;
+    std::memset(&part, 0, sizeof part);
+    std::strncpy(part.ownUnID, unId, sizeof part.ownUnID - 1);
+    if (HostSearchLibraryPart(&part, true, false) != NoError)
+        return false;
+    *index = part.index;
+    return true;
+}
+
+bool FindParts(LibraryIndices* parts) {
+    if (!FindPart(LibraryParts::RfRebar, &parts->rebar)) {
+        ReportResAlert(130, 34);
+        return false;
+    }
+    if (!FindPart(LibraryParts::RfMesh, &parts->mesh)) {
+        ReportResAlert(130, 51);
+        return false;
+    }
+    if (!FindPart(LibraryParts::RfArea, &parts->area)) {
+        ReportAlert("Can't find 'rf_area' object! The library is not loaded or the product "
+                    "library is outdated!");
+        return false;
+    }
+    return true;
+}
+
+void ClearHighlight() {
+    HostInterface(FourCC("HGEL"), nullptr, nullptr);
+}
+
+void HighlightWall(const API_Guid& wall) {
+    ClearHighlight();
+    API_HighlightEntry entry{wall, {0.0, 0.1, 0.7, 0.8}};
+    API_HighlightTable table{&entry, 1};
+    bool option = false;
+    HostInterface(FourCC("HGEL"), &table, &option);
+}
+
+void ZoomToWall(const API_WallType& w) {
+    API_Box box{std::fmin(w.begC.x, w.endC.x) - 1.0, std::fmin(w.begC.y, w.endC.y) - 1.0,
+                std::fmax(w.begC.x, w.endC.x) + 1.0, std::fmax(w.begC.y, w.endC.y) + 1.0};
+    HostAutomate(FourCC("ZOOM"), &box);
+}
+
+void CopyPrompt(const char* text8, char16_t* out, std::size_t cap) {
+    const GS::UniString prompt(text8, CC_Default);
+    const std::size_t n = std::min<std::size_t>(prompt.GetLength(), cap - 1);
+    std::memcpy(out, prompt.ToUStr(), n * sizeof(char16_t));
+    out[n] = 0;
+}
+
+// The side of one wall: false when the user pressed Escape.
+bool PickSide(const API_Guid& wallGuid, API_Sector* side) {
+    HighlightWall(wallGuid);
+    HostElementRecord wall;
+    std::memset(&wall, 0, sizeof wall);
+    wall.header.guid = wallGuid;
+    HostGetElement(&wall);
+    ZoomToWall(wall.wall);
+    WallSidePoints& sides = CurrentWallSidePoints();
+    ReadWallSidePoints(wallGuid, wall.wall.begC, wall.wall.endC, &sides);
+
+    API_GetPointType point;
+    std::memset(&point, 0, sizeof point);
+    CopyPrompt(GetResString(131, 12), point.prompt, sizeof point.prompt / sizeof(char16_t));
+    point.feedback = &WallSideRubberLineFeedback;
+    if (HostInterface(FourCC("IPOI"), &point) != NoError)
+        return false;
+    const API_Coord q{point.pos.x, point.pos.y};
+    *side = WallSideSegment(sides, ClickChoosesSideA(sides, q), wall.wall.begC, wall.wall.endC);
+    return true;
+}
+
+struct PlaceJob {
+    const GS::Array<API_Guid>* elements;
+    std::vector<Definition>* definitions;
+    int created = 0;
+    int failed = 0;
+};
+
+GSErrCode PlaceReinforcementCommand(void* userData) {
+    auto* job = static_cast<PlaceJob*>(userData);
+    for (Definition& d : *job->definitions) {
+        for (uint32_t j = 0; j < job->elements->GetSize(); ++j) {
+            const PlacementResult r = PlaceReinforcementOnElement(
+                (*job->elements)[j], d.object, d.params.Get(), d.sides[j]);
+            job->created += r.created;
+            job->failed += r.failed ? 1 : 0;
+        }
+        d.params = ParamList();
+    }
+    // Nothing placed: no undo step is kept.
+    return job->created > 0 ? NoError : APIERR_CANCEL;
+}
+
+void RunPlacement(const GS::Array<API_Guid>& elements, std::vector<Definition>& definitions) {
+    PlaceJob job{&elements, &definitions};
+    const GS::UniString name = GetResUniString(32501, 1);
+    HostUndoableCommand(name.ToUStr(), &PlaceReinforcementCommand, &job);
+    if (job.failed > 0)
+        ReportAlert((std::to_string(job.failed) +
+                     " element(s) got no reinforcement: their geometry could not be worked out.")
+                        .c_str());
+}
+
+// The object tool's default after the settings dialog; false when it is no
+// reinforcement part or its position does not fit (the user was told).
+bool ReadDefinition(const LibraryIndices& parts, int32_t mode, Definition* out) {
+    HostElementRecord elem;
+    std::memset(&elem, 0, sizeof elem);
+    elem.header.typeID = API_ObjectID;
+    HostElementMemo memo;
+    std::memset(&memo, 0, sizeof memo);
+    if (HostGetElementDefaults(&elem, &memo) != NoError) {
+        HostDisposeMemo(&memo);
+        return false;
+    }
+    ParamList params(memo.params);
+    memo.params = nullptr;
+    HostDisposeMemo(&memo);
+    const int32_t lib = elem.object.libInd;
+    if (lib != parts.rebar && lib != parts.mesh && lib != parts.area) {
+        ReportResAlert(130, 66);
+        return false;
+    }
+    HostElementMemo list = params.AsMemo();
+    double position = 0.0;
+    bool rewrite = false;
+    if (RfObjectParameters::ReadNumber(list, "iPosition", &position) == NoError &&
+        !PositionFitsMode(mode, lib == parts.mesh, position, &rewrite)) {
+        ReportResAlert(130, 67);
+        return false;
+    }
+    if (rewrite)
+        RfObjectParameters::WriteNumber(list, "iPosition", 4.0);
+    out->object = elem.object;
+    out->params = std::move(params);
+    return true;
+}
+
+} // namespace
+
+bool PositionFitsMode(int32_t mode, bool isMesh, double position, bool* rewriteTo4) {
+    *rewriteTo4 = false;
+    const double v = std::round(position);
+    switch (mode) {
+    case GenerationModeSlab:
+        return v == 1.0;
+    case GenerationModeWall:
+        return v == 2.0 || v == 3.0;
+    default:
+        if (isMesh)
+            return v == 0.0;
+        *rewriteTo4 = true;
+        return true;
+    }
+}
+
+GSErrCode WallSideRubberLineFeedback(const API_RubberLineFeedback* cursor) {
+    if (cursor == nullptr)
+        return NoError;
+    const WallSidePoints& s = CurrentWallSidePoints();
+    const API_Coord q{cursor->pos.x, cursor->pos.y};
+    const bool sideA = ClickChoosesSideA(s, q);
+    API_RubberLineInfo line;
+    std::memset(&line, 0, sizeof line);
+    const API_Coord a = sideA ? s.s1 : s.s3;
+    const API_Coord b = sideA ? s.s2 : s.s4;
+    line.c1 = {a.x, a.y, cursor->pos.z};
+    line.c2 = {b.x, b.y, cursor->pos.z};
+    line.drawFlags = 2;
+    return HostInterface(FourCC("DRLI"), &line);
+}
+
+void SetDefaultReinforcementObject(int32_t libInd, int32_t position) {
+    HostElementRecord elem;
+    std::memset(&elem, 0, sizeof elem);
+    elem.header.typeID = API_ObjectID;
+    if (HostGetElementDefaults(&elem, nullptr) != NoError)
+        return;
+    ParamList params;
+    HostGetLibraryPartParams(libInd, params.Out());
+    elem.object.libInd = libInd;
+    HostElementRecord mask;
+    std::memset(&mask, 0, sizeof mask);
+    HOST_ELEMENT_MASK_SET(mask, object, libInd);
+    HostElementMemo memo = params.AsMemo();
+    RfObjectParameters::WriteNumber(memo, "iPosition", static_cast<double>(position));
+    HostChangeElementDefaults(&elem, params.Ok() ? &memo : nullptr, &mask);
+}
+
+void DefineElementReinforcement(const GS::Array<API_Guid>& elements, int32_t mode) {
+    LibraryIndices parts;
+    if (!FindParts(&parts))
+        return;
+    SetDefaultReinforcementObject(parts.mesh, mode);
+    std::vector<Definition> definitions;
+    for (;;) {
+        API_ToolBoxItem tool{API_ObjectID, FourCC("SYMB"), 0};
+        if (HostInterface(FourCC("SETD"), &tool) != NoError)
+            return; // cancelled: nothing is made, the definitions go
+        Definition d;
+        if (!ReadDefinition(parts, mode, &d))
+            continue;
+        for (uint32_t j = 0; j < elements.GetSize(); ++j) {
+            API_Sector side{{0, 0}, {0, 0}};
+            if (mode == GenerationModeWall && !PickSide(elements[j], &side)) {
+                ClearHighlight();
+                return; // Escape: nothing is made
+            }
+            d.sides.Push(side);
+        }
+        definitions.push_back(std::move(d));
+        if (DGResAlert(HostOwnResourceModule(), MoreReinforcementAlert) == 1) {
+            RunPlacement(elements, definitions);
+            return;
+        }
+    }
+}
+
+void CreateReinforcementForSelection(int32_t elementType) {
+    API_SelectionInfo info;
+    std::memset(&info, 0, sizeof info);
+    HostHandle neigs;
+    const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
+    HostDisposeHandle(info.marquee);
+    if (err != NoError && err != APIERR_NOSEL)
+        return;
+    if (err == APIERR_NOSEL || info.typeID == 0 || neigs.Count<API_Neig>() == 0) {
+        ReportSelectionMessage(elementType);
+        return;
+    }
+    GS::Array<API_Guid> elements;
+    for (int64_t i = 0; i < neigs.Count<API_Neig>(); ++i) {
+        HostElementRecord elem;
+        std::memset(&elem, 0, sizeof elem);
+        elem.header.guid = neigs.At<API_Neig>(i).guid;
+        if (HostGoodies(FourCC("NTOE"), &elem) != NoError)
+            break;
+        if (elem.header.typeID != elementType) {
+            ReportSelectionMessage(elementType);
+            return;
+        }
+        if (HostGetElement(&elem) != NoError) {
+            ReportResAlert(130, 64);
+            return;
+        }
+        if (elem.header.typeID == API_WallID && WallIsRefused(elem.wall)) {
+            ReportResAlert(130, 65);
+            return;
+        }
+        elements.Push(elem.header.guid);
+    }
+    HostDeselectAll();
+    const int32_t mode = elementType == API_SlabID   ? GenerationModeSlab
+                         : elementType == API_WallID ? GenerationModeWall
+                                                     : GenerationModeRoof;
+    DefineElementReinforcement(elements, mode);
+    ClearHighlight();
+}

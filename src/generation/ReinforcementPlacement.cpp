@@ -1,0 +1,186 @@
+#include "generation/ReinforcementPlacement.h"
+
+#include "RfObjectParameters.h"
+#include "generation/ElementPlacement.h"
+#include "generation/ParamList.h"
+#include "generation/PendingHostServices.h"
+#include "generation/RoofPlaneConverters.h"
+#include "generation/WallPlacement.h"
+#include "host/HostHandle.h"
+#include "host/ResourceStrings.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t ParameterScriptFlags = 0x10000000;
+
+HostElementMemo MemoOf(GSHandle params) {
+    HostElementMemo memo;
+    std::memset(&memo, 0, sizeof memo);
+    memo.params = params;
+    return memo;
+}
+
+PlacementResult OnSlab(const HostElementRecord& slab, const API_ObjectType& definition,
+                       GSHandle params) {
+    PlacementResult result;
+    HostMemo memo;
+    ObjectPlacement placement;
+    if (HostGetElementMemo(&slab.header.guid, memo.Get(), APIMemoMask_Polygon) != NoError ||
+        !PlaceOnSlab(slab.slab, *memo, &placement)) {
+        result.failed = true;
+        return result;
+    }
+    API_ObjectType object = definition;
+    object.pos = placement.pos;
+    object.angle = placement.angle;
+    object.level = placement.level;
+    HostElementMemo list = MemoOf(params);
+    WritePlaneParameters(list, placement, true);
+    if (CreateLinkedReinforcementObject(slab.header.guid, slab.header.floorInd, object, params,
+                                        placement.outline, RoofPartLink{{0, 0, 0}},
+                                        placement.flags))
+        result.created = 1;
+    else
+        result.failed = true;
+    return result;
+}
+
+PlacementResult OnPlaneRoof(const HostElementRecord& roof, const API_ObjectType& definition,
+                            GSHandle params) {
+    PlacementResult result;
+    HostMemo memo;
+    ObjectPlacement placement;
+    if (HostGetElementMemo(&roof.header.guid, memo.Get(), APIMemoMask_Polygon) != NoError ||
+        !PlaceOnRoof(roof.roof, *memo, &placement)) {
+        result.failed = true;
+        return result;
+    }
+    API_ObjectType object = definition;
+    object.pos = placement.pos;
+    object.angle = placement.angle;
+    object.level = placement.level;
+    HostElementMemo list = MemoOf(params);
+    WritePlaneParameters(list, placement, true);
+    if (CreateLinkedReinforcementObject(roof.header.guid, roof.header.floorInd, object, params,
+                                        placement.outline, RoofPartLink{{0, 0, 0}},
+                                        placement.flags))
+        result.created = 1;
+    else
+        result.failed = true;
+    return result;
+}
+
+PlacementResult OnMultiPlaneRoof(const HostElementRecord& roof, const API_ObjectType& definition,
+                                 GSHandle params) {
+    PlacementResult result;
+    PolyRoofConverter1 converter(RoofSkylights(roof.header.guid), params, definition);
+    const GSErrCode err = HostDecomposeElement(&roof.header.guid, converter.Interface());
+    result.created = converter.Created();
+    result.failed = err != NoError || converter.Failed() > 0 || converter.Created() == 0;
+    return result;
+}
+
+} // namespace
+
+void ReportNotPlaced(const char* why) {
+    ReportAlert(why);
+}
+
+void WritePlaneParameters(HostElementMemo& params, const ObjectPlacement& placement,
+                          bool withFixed) {
+    using namespace RfObjectParameters;
+    if (withFixed) {
+        WriteNumber(params, "bIronPlacedManual", 0.0);
+        WriteNumber(params, "wall_reinforcement", 0.0);
+        WriteNumber(params, "ironAngleX", 0.0);
+    }
+    WriteNumber(params, "et_thickness", placement.thickness);
+    WriteNumber(params, "ironAngleY", placement.ironAngleY);
+}
+
+bool CreateLinkedReinforcementObject(const API_Guid& hostElement, int16_t story,
+                                     const API_ObjectType& object, GSHandle params,
+                                     const PolygonWithHoles& outline, const RoofPartLink& partId,
+                                     GS::Array<double>& flags) {
+    HostElementRecord host;
+    std::memset(&host, 0, sizeof host);
+    host.header.guid = hostElement;
+    const bool hostRead = HostGetElement(&host) == NoError;
+
+    HostElementRecord elem;
+    std::memset(&elem, 0, sizeof elem);
+    elem.header.typeID = API_ObjectID;
+    elem.object = object;
+    elem.header.floorInd = story;
+    elem.header.layer = hostRead ? host.header.layer : 1;
+    if (hostRead) {
+        if (host.header.typeID == API_SlabID)
+            outline.WriteEtCoordsWithFlags(params, flags);
+        else
+            outline.WriteEtCoords(params);
+    }
+    flags.Clear();
+    const HostElementMemo memo = MemoOf(params);
+    if (HostCreateElement(&elem, &memo) != NoError)
+        return false;
+    HostLinkElements(&hostElement, &elem.header.guid, 0);
+    if (!partId.IsNull()) {
+        HostHandle bytes(HostNewHandle(RoofPartLink::ByteSize));
+        if (bytes.Get() != nullptr) {
+            partId.WriteTo(*bytes.Get());
+            API_ElementUserData data;
+            std::memset(&data, 0, sizeof data);
+            data.versionWord = RoofPartLink::VersionWord;
+            data.dataSize = static_cast<int32_t>(RoofPartLink::ByteSize);
+            data.dataHdl = bytes.Get();
+            HostSetElementUserData(&elem.header.guid, &data);
+        }
+    }
+    int32_t scriptFlags = ParameterScriptFlags;
+    HostGoodies(FourCC("RPAS"), &elem, &scriptFlags);
+    return true;
+}
+
+PlacementResult PlaceReinforcementOnElement(const API_Guid& element, const API_ObjectType& object,
+                                            GSHandle params, const API_Sector& side) {
+    PlacementResult result;
+    try {
+        HostElementRecord elem;
+        std::memset(&elem, 0, sizeof elem);
+        elem.header.guid = element;
+        if (HostGetElement(&elem) != NoError)
+            return result;
+        // Each element starts from the definition's own values.
+        ParamList own = ParamList::CopyOf(params);
+        if (params != nullptr && !own.Ok()) {
+            result.failed = true;
+            return result;
+        }
+        switch (elem.header.typeID) {
+        case API_WallID:
+            result = PlaceOnWallElement(elem, object, own.Get(), side);
+            break;
+        case API_SlabID:
+            result = OnSlab(elem, object, own.Get());
+            break;
+        case API_RoofID:
+            result = elem.roof.roofClass == API_PlaneRoofID ? OnPlaneRoof(elem, object, own.Get())
+                                                             : OnMultiPlaneRoof(elem, object,
+                                                                                own.Get());
+            break;
+        default:
+            ReportAlert("error: bad ac elem type");
+            return result;
+        }
+        if (!result.observe)
+            return result;
+        HostAttachElementObserver(&element, 0);
+    } catch (...) {
+        // A reader's type or range error: no object is made for this element.
+        result.failed = true;
+        result.created = 0;
+    }
+    return result;
+}

@@ -1,0 +1,41 @@
+// One reinforcement object per host element (wall, slab or roof) from one
+// reinforcement definition: where it lies, its placement parameters, its
+// outline, the host link and the observation of the host element.
+#pragma once
+
+#include "GS/Array.h"
+#include "generation/PolygonWithHoles.h"
+#include "generation/RoofPartLink.h"
+
+// What one placement left on the model.
+struct PlacementResult {
+    int created = 0;     // objects made
+    bool failed = false; // the element should have had an object and has none (or fewer)
+    bool observe = true; // the element goes under observation
+};
+
+// Places the definition (object record and parameter list) on the element;
+// side is the picked side segment of a wall, zero for slabs and roofs. The
+// definition's list is not changed: every element starts from its values.
+// Throws nothing; an element that cannot be worked out gets no object.
+PlacementResult PlaceReinforcementOnElement(const API_Guid& element, const API_ObjectType& object,
+                                            GSHandle params, const API_Sector& side);
+
+// Creates the object (the record's part, position, rotation and elevation) on
+// the host element's story and layer with the parameter list and the outline
+// written as "et_coords" (with the flags for a slab), links it to the host
+// element, attaches the roof-plane record when partId is not null and runs
+// its parameter script. The list stays the caller's; flags are emptied.
+// Answers whether the object was made; a failed creation is not linked.
+bool CreateLinkedReinforcementObject(const API_Guid& hostElement, int16_t story,
+                                     const API_ObjectType& object, GSHandle params,
+                                     const PolygonWithHoles& outline, const RoofPartLink& partId,
+                                     GS::Array<double>& flags);
+
+// Writes the slab's or roof's placement parameters into the list: for
+// creation (withFixed) also the ones the update leaves alone.
+struct ObjectPlacement;
+void WritePlaneParameters(HostElementMemo& params, const ObjectPlacement& placement, bool withFixed);
+
+// The user is told that an element got no object.
+void ReportNotPlaced(const char* why);

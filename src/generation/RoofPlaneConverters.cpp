@@ -1,0 +1,146 @@
+#include "generation/RoofPlaneConverters.h"
+
+#include "RfObjectParameters.h"
+#include "generation/ElementPlacement.h"
+#include "generation/PendingHostServices.h"
+#include "generation/ReinforcementPlacement.h"
+#include "generation/RoofPolygons.h"
+#include "host/HostHandle.h"
+
+#include <cstring>
+
+namespace {
+
+// Owns the polygon data for one plane.
+class PolygonData {
+  public:
+    PolygonData() { Geometry::InitPolygon2DData(&data_); }
+    ~PolygonData() { Geometry::FreePolygon2DData(&data_); }
+    PolygonData(const PolygonData&) = delete;
+    PolygonData& operator=(const PolygonData&) = delete;
+    Geometry::Polygon2DData* Get() { return &data_; }
+
+  private:
+    Geometry::Polygon2DData data_;
+};
+
+// The user-data block's roof-plane record; false without one.
+bool ReadPartLink(const API_Guid& object, RoofPartLink* link) {
+    API_ElementUserData data;
+    std::memset(&data, 0, sizeof data);
+    const GSErrCode err = HostGetElementUserData(&object, &data);
+    HostHandle owned(data.dataHdl);
+    if (err != NoError || owned.Get() == nullptr)
+        return false;
+    const int64_t size = data.dataSize > 0 ? std::min<int64_t>(data.dataSize, owned.Size())
+                                           : owned.Size();
+    return RoofPartLink::ReadFrom(*owned.Get(), static_cast<std::size_t>(size), link);
+}
+
+} // namespace
+
+GS::Array<API_Guid> RoofSkylights(const API_Guid& roof) {
+    GS::Array<API_Guid> out;
+    HostHandle guids;
+    if (HostGetConnectedElements(&roof, API_SkylightID, guids.Out(), 0, 0, &APINULLGuid) !=
+        NoError)
+        return out;
+    for (int64_t i = 0; i < guids.Count<API_Guid>(); ++i)
+        out.Push(guids.At<API_Guid>(i));
+    return out;
+}
+
+bool PlaneOutlineWithoutSkylights(const HostElementMemo& partMemo,
+                                  const GS::Array<API_Guid>& skylights, API_Polygon* poly,
+                                  HostElementMemo* outline) {
+    PolygonData data;
+    if (MemoToPolygon2DData(partMemo, data.Get()) != NoError)
+        return false;
+    if (SubtractSkylightHoles(data.Get(), skylights) != NoError)
+        return false;
+    return Polygon2DDataToMemo(*data.Get(), poly, outline) == NoError;
+}
+
+GSErrCode PolyRoofConverter1::ProcessPartElement(const API_Guid& roof, const RoofPartLink& partId,
+                                                 const HostElementRecord& part,
+                                                 const HostElementMemo& partMemo) {
+    try {
+        HostMemo outline;
+        API_Polygon counts{};
+        ObjectPlacement placement;
+        if (!PlaneOutlineWithoutSkylights(partMemo, skylights_, &counts, outline.Get()) ||
+            !PlaceOnRoof(part.roof, *outline, &placement)) {
+            ++failed_;
+            return NoError;
+        }
+        object_.pos = placement.pos;
+        object_.angle = placement.angle;
+        object_.level = placement.level;
+        HostElementMemo params;
+        std::memset(&params, 0, sizeof params);
+        params.params = params_;
+        WritePlaneParameters(params, placement, true);
+        GS::Array<double> noFlags;
+        if (CreateLinkedReinforcementObject(roof, part.header.floorInd, object_, params_,
+                                            placement.outline, partId, noFlags))
+            ++created_;
+        else
+            ++failed_;
+    } catch (...) {
+        ++failed_;
+    }
+    return NoError;
+}
+
+GSErrCode PolyRoofConverter2::ProcessPartElement(const API_Guid&, const RoofPartLink& partId,
+                                                 const HostElementRecord& part,
+                                                 const HostElementMemo& partMemo) {
+    // Every object of this plane is claimed: a roof reinforced with several
+    // definitions has one object per definition on each plane.
+    bool claimed = false;
+    for (std::size_t i = 0; i < linked_.GetSize(); ++i) {
+        if (linked_[static_cast<uint32_t>(i)] == APINULLGuid)
+            continue;
+        const API_Guid object = linked_[static_cast<uint32_t>(i)];
+        RoofPartLink link;
+        if (!ReadPartLink(object, &link) || link != partId)
+            continue;
+        linked_[static_cast<uint32_t>(i)] = APINULLGuid;
+        claimed = true;
+        try {
+            HostElementRecord rec;
+            std::memset(&rec, 0, sizeof rec);
+            rec.header.guid = object;
+            if (HostGetElement(&rec) != NoError || rec.header.typeID != API_ObjectID)
+                continue;
+            HostMemo params;
+            if (HostGetElementMemo(&object, params.Get(), APIMemoMask_AddPars) != NoError)
+                continue;
+            HostMemo outline;
+            API_Polygon counts{};
+            ObjectPlacement placement;
+            if (!PlaneOutlineWithoutSkylights(partMemo, skylights_, &counts, outline.Get()) ||
+                !PlaceOnRoof(part.roof, *outline, &placement))
+                continue;
+            HostElementRecord mask;
+            std::memset(&mask, 0, sizeof mask);
+            HOST_ELEMENT_MASK_SET(mask, header, floorInd);
+            HOST_ELEMENT_MASK_SET(mask, object, pos);
+            HOST_ELEMENT_MASK_SET(mask, object, level);
+            HOST_ELEMENT_MASK_SET(mask, object, angle);
+            rec.header.floorInd = part.header.floorInd;
+            rec.object.pos = placement.pos;
+            rec.object.angle = placement.angle;
+            rec.object.level = placement.level;
+            // An object without the outline parameter keeps its other values.
+            placement.outline.WriteEtCoords(params->params);
+            WritePlaneParameters(*params, placement, false);
+            HostChangeElement(&rec, &mask, params.Get(), APIMemoMask_AddPars, true);
+        } catch (...) {
+            // This object stays as it was; the others go on.
+        }
+    }
+    if (!claimed)
+        modifiedGreatly_ = true;
+    return NoError;
+}

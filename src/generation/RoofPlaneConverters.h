@@ -1,0 +1,57 @@
+// Multi-plane roofs, plane by plane, through the host's element decomposer:
+// PolyRoofConverter1 makes one object per plane, PolyRoofConverter2 finds
+// each plane's objects by their RoofPartLink and recomputes them.
+#pragma once
+
+#include "GS/Array.h"
+#include "generation/ElementDecomposer.h"
+
+// The skylights connected to the roof (element type 44).
+GS::Array<API_Guid> RoofSkylights(const API_Guid& roof);
+
+class PolyRoofConverter1 : public ElementDecomposer {
+  public:
+    // params stays the caller's and is written per plane.
+    PolyRoofConverter1(GS::Array<API_Guid> skylights, GSHandle params, const API_ObjectType& object)
+        : skylights_(std::move(skylights)), params_(params), object_(object) {}
+
+    GSErrCode ProcessPartElement(const API_Guid& roof, const RoofPartLink& partId,
+                                 const HostElementRecord& part,
+                                 const HostElementMemo& partMemo) override;
+
+    int Created() const { return created_; }
+    int Failed() const { return failed_; }
+
+  private:
+    GS::Array<API_Guid> skylights_;
+    GSHandle params_;
+    API_ObjectType object_;
+    int created_ = 0;
+    int failed_ = 0;
+};
+
+class PolyRoofConverter2 : public ElementDecomposer {
+  public:
+    PolyRoofConverter2(GS::Array<API_Guid> skylights, GS::Array<API_Guid> linkedObjects)
+        : skylights_(std::move(skylights)), linked_(std::move(linkedObjects)) {}
+
+    GSErrCode ProcessPartElement(const API_Guid& roof, const RoofPartLink& partId,
+                                 const HostElementRecord& part,
+                                 const HostElementMemo& partMemo) override;
+
+    // The linked objects no plane claimed (claimed entries are null).
+    const GS::Array<API_Guid>& LinkedObjects() const { return linked_; }
+    // A plane found no object of its own.
+    bool ModifiedGreatly() const { return modifiedGreatly_; }
+
+  private:
+    GS::Array<API_Guid> skylights_;
+    GS::Array<API_Guid> linked_;
+    bool modifiedGreatly_ = false;
+};
+
+// The plane's outline less the skylight holes, as a new memo polygon (its
+// counts into poly). False when a conversion runs out of memory.
+bool PlaneOutlineWithoutSkylights(const HostElementMemo& partMemo,
+                                  const GS::Array<API_Guid>& skylights, API_Polygon* poly,
+                                  HostElementMemo* outline);

@@ -1,0 +1,31 @@
+// Roof-plane outlines between the host memo's polygon and the Geometry kit:
+// the two conversions, the largest of several pieces, and the skylights'
+// holes cut out of a plane.
+#pragma once
+
+#include "GS/Array.h"
+#include "Geometry/Polygon2D.h"
+#include "Geometry/Polygon2DData.h"
+#include "acapi/HostTypes.h"
+
+// The memo's polygon (coords from 1, contour ends, arcs from 0) into data,
+// which is initialised first. Answers NoError, or APIERR_MEMFULL with the
+// data freed.
+GSErrCode MemoToPolygon2DData(const HostElementMemo& memo, Geometry::Polygon2DData* data);
+
+// The data into new memo handles (coords, pends, and parcs when the data has
+// arcs), the counts into poly. Answers NoError, or APIERR_MEMFULL: the
+// handles made so far stay in the memo and go with it.
+GSErrCode Polygon2DDataToMemo(const Geometry::Polygon2DData& data, API_Polygon* poly,
+                              HostElementMemo* memo);
+
+// The polygon of greatest area (the first of equal ones), taken out of the
+// array; an empty polygon when the array is empty.
+Geometry::Polygon2D TakeLargestPolygon(GS::Array<Geometry::Polygon2D>& polygons);
+
+// The data's largest polygon less each skylight's hole in turn ('GSHP'); a
+// cut that splits it keeps the largest piece, a cut that takes it all or
+// that the host cannot give changes nothing. The data is rebuilt from the
+// result. Answers NoError, or APIERR_MEMFULL with the data freed.
+GSErrCode SubtractSkylightHoles(Geometry::Polygon2DData* data,
+                                const GS::Array<API_Guid>& skylights);

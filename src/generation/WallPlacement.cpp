@@ -1,0 +1,169 @@
+#include "generation/WallPlacement.h"
+
+#include "QUOLIX.h"
+#include "RfObjectParameters.h"
+#include "generation/ElementPlacement.h"
+#include "generation/WallLayer.h"
+#include "generation/WallPolygonRequest.h"
+#include "generation/WallSides.h"
+
+#include <picojson.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// What the layer readers give for one wall and one side.
+struct WallLayer {
+    bool same = false;
+    double layerPosY = 0.0;
+    API_Coord origin{0, 0};
+    double coreWidth = 0.0;
+    double depth = 0.0;
+};
+
+bool IsNaNPoint(const API_Coord& p) {
+    return std::isnan(p.x) || std::isnan(p.y);
+}
+
+// The request with "internal" false, or "" when the text does not parse.
+std::string InternalRequest(const std::string& text, picojson::value* doc) {
+    if (!picojson::parse(*doc, text).empty() || !doc->is<picojson::object>())
+        return "";
+    doc->get<picojson::object>()["internal"] = picojson::value(false);
+    return doc->serialize();
+}
+
+// The layer's outline from the geometry library; empty when it gives none.
+PolygonWithHoles RequestOutline(const std::string& request, const WallLayer& layer,
+                                const API_WallType& wall) {
+    PolygonWithHoles outline;
+    int32_t job = 0;
+    QUOLIX_BeginJob(&job);
+    RequestWallPolygon(request, layer.same, outline, job, wall.angle, wall.begC, wall.endC,
+                       wall.flipped);
+    return outline;
+}
+
+double IronAngleY(bool same, const API_WallType& wall, double slant) {
+    return same != wall.flipped ? slant : Pi - slant;
+}
+
+void WriteWallParameters(HostElementMemo& params, const API_Guid& wall, const API_WallType& w,
+                         const WallLayer& layer, double slant, bool creation) {
+    using namespace RfObjectParameters;
+    if (creation) {
+        WriteNumber(params, "bIronPlacedManual", 0.0);
+        WriteNumber(params, "wall_reinforcement", 1.0);
+        WriteNumber(params, "ironAngleX", 0.0);
+        WriteNumber(params, "et_bSameDirection", layer.same ? 1.0 : 0.0);
+    }
+    WriteNumber(params, "et_thickness", layer.coreWidth);
+    WriteNumber(params, "ironAngleY", IronAngleY(layer.same, w, slant));
+    const double curve = GetWallCurveAngle(wall);
+    WriteNumber(params, "et_curveangle", layer.same ? -curve : curve);
+    if (w.angle != 0.0)
+        WriteNumber(params, "et_curveradius",
+                    GetWallCurveRadius(wall, layer.same, layer.layerPosY, w.flipped));
+}
+
+} // namespace
+
+PlacementResult PlaceOnWallElement(const HostElementRecord& wall, const API_ObjectType& definition,
+                                   GSHandle params, const API_Sector& side) {
+    PlacementResult result;
+    const API_WallType& w = wall.wall;
+    const double s = std::atan2(side.s2.y - side.s1.y, side.s2.x - side.s1.x);
+    const double a = std::atan2(w.endC.y - w.begC.y, w.endC.x - w.begC.x);
+    WallLayer layer;
+    layer.same = RunsAlongWall(a, s);
+    HostElementMemo list;
+    std::memset(&list, 0, sizeof list);
+    list.params = params;
+    RfObjectParameters::ReadNumber(list, "LayerPosY", &layer.layerPosY);
+
+    HostElementRecord copy = wall;
+    layer.origin = GetWallLayerOrigin(layer.same, copy, layer.layerPosY, &layer.coreWidth);
+    if (IsNaNPoint(layer.origin)) {
+        result.failed = true;
+        result.observe = false;
+        return result;
+    }
+    layer.depth = GetWallLayerDepth(layer.same, wall, layer.layerPosY);
+    const double endDepth = layer.same ? layer.depth + 0.5 : 2 * layer.depth + 0.8;
+    std::string text;
+    BuildWallGeometryJson(text, layer.depth, endDepth, wall.header.guid);
+    picojson::value doc;
+    const std::string request = InternalRequest(text, &doc);
+    if (request.empty()) {
+        result.failed = true;
+        return result;
+    }
+    PolygonWithHoles outline = RequestOutline(request, layer, w);
+    if (outline.GetOuter().IsEmpty()) {
+        ReportNotPlaced(NoWallOutlineMessage);
+        result.failed = true;
+        return result;
+    }
+    WriteWallParameters(list, wall.header.guid, w, layer, w.slantAlpha, true);
+    API_ObjectType object = definition;
+    object.pos = layer.origin;
+    object.angle = layer.same ? a : s;
+    object.level = w.bottomOffset;
+    GS::Array<double> noFlags;
+    if (CreateLinkedReinforcementObject(wall.header.guid, wall.header.floorInd, object, params,
+                                        outline, RoofPartLink{{0, 0, 0}}, noFlags))
+        result.created = 1;
+    else
+        result.failed = true;
+    return result;
+}
+
+bool RecomputeWallObject(const HostElementRecord& wall, HostElementRecord* object,
+                         HostElementRecord* mask, HostElementMemo& params) {
+    const API_WallType& w = wall.wall;
+    WallSidePoints& sides = CurrentWallSidePoints();
+    if (!ReadWallSidePoints(wall.header.guid, w.begC, w.endC, &sides))
+        return false; // an outline of another shape: the object stays as it is
+    double stored = 0.0;
+    WallLayer layer;
+    RfObjectParameters::ReadNumber(params, "et_bSameDirection", &stored);
+    RfObjectParameters::ReadNumber(params, "LayerPosY", &layer.layerPosY);
+    const API_Sector side = WallSideSegment(sides, std::lround(stored) == 0, w.begC, w.endC);
+    const double s = std::atan2(side.s2.y - side.s1.y, side.s2.x - side.s1.x);
+    const double a = std::atan2(w.endC.y - w.begC.y, w.endC.x - w.begC.x);
+    layer.same = RunsAlongWall(a, s);
+    HostElementRecord copy = wall;
+    layer.origin = GetWallLayerOrigin(layer.same, copy, layer.layerPosY, &layer.coreWidth);
+    if (IsNaNPoint(layer.origin))
+        return false;
+    layer.depth = GetWallLayerDepth(layer.same, wall, layer.layerPosY);
+    const double endDepth = layer.same ? layer.depth + 0.5 : 2 * layer.depth + 0.2;
+    std::string text;
+    BuildWallGeometryJson(text, layer.depth, endDepth, wall.header.guid);
+    picojson::value doc;
+    const std::string request = InternalRequest(text, &doc);
+    if (request.empty())
+        return false;
+    const picojson::value& slantValue = doc.get("slantalpha");
+    if (!slantValue.is<double>())
+        return false;
+    PolygonWithHoles outline = RequestOutline(request, layer, w);
+    if (outline.GetOuter().IsEmpty()) {
+        ReportNotPlaced(NoWallOutlineMessage);
+        return false;
+    }
+    if (outline.WriteEtCoords(params.params) == RfObjectParameters::ParamRefused)
+        return false;
+    WriteWallParameters(params, wall.header.guid, w, layer, slantValue.get<double>(), false);
+    HOST_ELEMENT_MASK_SET(*mask, object, pos);
+    HOST_ELEMENT_MASK_SET(*mask, object, angle);
+    HOST_ELEMENT_MASK_SET(*mask, object, level);
+    object->object.pos = layer.origin;
+    object->object.angle = layer.same ? a : s;
+    object->object.level = w.bottomOffset;
+    return true;
+}
