@@ -51,6 +51,11 @@ const std::vector<ServiceName>& ServiceNames() {
           "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST", "LVMS", "LVSC"}},
         {"Clock", {"WAIT", "TIME"}},
         {"ChangeElements", {}},
+        {"Database", {"GOFS"}},
+        {"GetElement3DInfo", {}},
+        {"Get3DComponent", {}},
+        {"GetAttributeDefs", {}},
+        {"DisposeAttributeDefs", {}},
         {"DecomposeElement", {}},
         {"GetElementPolygon", {}},
         {"DisposeRecordHandles", {}},
@@ -102,6 +107,7 @@ void FillServiceTable(HostServiceTable& table) {
     FillKitServices(t);
     FillDialogKitServices(t);
     FillClockServices(t);
+    FillModelViewServices(t);
     FillDecomposeServices(t);
 }
 

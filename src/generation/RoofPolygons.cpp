@@ -1,5 +1,6 @@
 #include "generation/RoofPolygons.h"
 
+#include "Geometry/CorePolygon2D.h"
 #include "host/HostServices.h"
 
 #include <cstring>
