@@ -86,11 +86,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += ch;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -132,7 +141,7 @@ std::string PlanSvg(const Model& model) {
             break;
         case API_ObjectID:
             if (const Param* c = FindParam(e.params, "et_coords");
-                c != nullptr && c->kind == ParamKind::Numbers)
+                c != nullptr && c->kind == ParamKind::Numbers && c->rows > 0)
                 shapes.push_back({"rf-object", id, FromEtCoords(e, *c)});
             break;
         default:

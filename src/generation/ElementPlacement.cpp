@@ -52,7 +52,8 @@ bool PlaceOnRoof(const API_RoofType& roof, const HostElementMemo& memo, ObjectPl
     out->outline.Rotate(-out->angle);
     out->outline.Scale(1.0, 1.0 / std::cos(roof.angle));
     const double d = SignedLineDistance(b.x, b.y, e.x, e.y, out->pos.x, out->pos.y);
-    out->level = roof.level - d * std::tan(roof.angle) * side + roof.thickness / std::cos(roof.angle);
+    out->level =
+        roof.level - d * std::tan(roof.angle) * side + roof.thickness / std::cos(roof.angle);
     out->thickness = roof.thickness;
     out->ironAngleY = roof.angle * side;
     return true;

@@ -132,8 +132,8 @@ GSErrCode PlaceReinforcementCommand(void* userData) {
     auto* job = static_cast<PlaceJob*>(userData);
     for (Definition& d : *job->definitions) {
         for (uint32_t j = 0; j < job->elements->GetSize(); ++j) {
-            const PlacementResult r = PlaceReinforcementOnElement(
-                (*job->elements)[j], d.object, d.params.Get(), d.sides[j]);
+            const PlacementResult r = PlaceReinforcementOnElement((*job->elements)[j], d.object,
+                                                                  d.params.Get(), d.sides[j]);
             job->created += r.created;
             job->failed += r.failed ? 1 : 0;
         }

@@ -166,9 +166,9 @@ PlacementResult PlaceReinforcementOnElement(const API_Guid& element, const API_O
             result = OnSlab(elem, object, own.Get());
             break;
         case API_RoofID:
-            result = elem.roof.roofClass == API_PlaneRoofID ? OnPlaneRoof(elem, object, own.Get())
-                                                             : OnMultiPlaneRoof(elem, object,
-                                                                                own.Get());
+            result = elem.roof.roofClass == API_PlaneRoofID
+                         ? OnPlaneRoof(elem, object, own.Get())
+                         : OnMultiPlaneRoof(elem, object, own.Get());
             break;
         default:
             ReportAlert("error: bad ac elem type");

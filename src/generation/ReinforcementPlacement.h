@@ -35,7 +35,8 @@ bool CreateLinkedReinforcementObject(const API_Guid& hostElement, int16_t story,
 // Writes the slab's or roof's placement parameters into the list: for
 // creation (withFixed) also the ones the update leaves alone.
 struct ObjectPlacement;
-void WritePlaneParameters(HostElementMemo& params, const ObjectPlacement& placement, bool withFixed);
+void WritePlaneParameters(HostElementMemo& params, const ObjectPlacement& placement,
+                          bool withFixed);
 
 // The user is told that an element got no object.
 void ReportNotPlaced(const char* why);

@@ -32,8 +32,8 @@ bool ReadPartLink(const API_Guid& object, RoofPartLink* link) {
     HostHandle owned(data.dataHdl);
     if (err != NoError || owned.Get() == nullptr)
         return false;
-    const int64_t size = data.dataSize > 0 ? std::min<int64_t>(data.dataSize, owned.Size())
-                                           : owned.Size();
+    const int64_t size =
+        data.dataSize > 0 ? std::min<int64_t>(data.dataSize, owned.Size()) : owned.Size();
     return RoofPartLink::ReadFrom(*owned.Get(), static_cast<std::size_t>(size), link);
 }
 
@@ -42,8 +42,7 @@ bool ReadPartLink(const API_Guid& object, RoofPartLink* link) {
 GS::Array<API_Guid> RoofSkylights(const API_Guid& roof) {
     GS::Array<API_Guid> out;
     HostHandle guids;
-    if (HostGetConnectedElements(&roof, API_SkylightID, guids.Out(), 0, 0, &APINULLGuid) !=
-        NoError)
+    if (HostGetConnectedElements(&roof, API_SkylightID, guids.Out(), 0, 0, &APINULLGuid) != NoError)
         return out;
     for (int64_t i = 0; i < guids.Count<API_Guid>(); ++i)
         out.Push(guids.At<API_Guid>(i));

@@ -20,7 +20,8 @@ template <typename T> GSHandle CopyRecords(const void* source, int64_t count) {
 
 GSErrCode MemoToPolygon2DData(const HostElementMemo& memo, Geometry::Polygon2DData* data) {
     Geometry::InitPolygon2DData(data);
-    const int64_t coordCount = HostHandleSize(memo.coords) / static_cast<int64_t>(sizeof(API_Coord));
+    const int64_t coordCount =
+        HostHandleSize(memo.coords) / static_cast<int64_t>(sizeof(API_Coord));
     const int64_t endCount = HostHandleSize(memo.pends) / static_cast<int64_t>(sizeof(int32_t));
     if (coordCount < 1 || endCount < 1)
         return NoError;
@@ -28,7 +29,8 @@ GSErrCode MemoToPolygon2DData(const HostElementMemo& memo, Geometry::Polygon2DDa
     data->vertices = CopyRecords<API_Coord>(*memo.coords, coordCount);
     bool ok = data->vertices != nullptr;
     if (ok && memo.parcs != nullptr) {
-        const int64_t arcCount = HostHandleSize(memo.parcs) / static_cast<int64_t>(sizeof(PolyArcRec));
+        const int64_t arcCount =
+            HostHandleSize(memo.parcs) / static_cast<int64_t>(sizeof(PolyArcRec));
         if (arcCount > 0) {
             data->arcs = HostNewHandle((arcCount + 1) * static_cast<int64_t>(sizeof(PolyArcRec)));
             ok = data->arcs != nullptr;

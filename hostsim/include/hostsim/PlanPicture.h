@@ -1,6 +1,6 @@
 // A picture of the floor plan as an SVG document: walls, slabs, roofs (each
 // plane of a multi-plane roof), skylights, and every object that carries an
-// "et_coords" outline, drawn from its position and rotation. Plan y runs up.
+// "et_coords" holds rows, drawn from its position and rotation. Plan y runs up.
 #pragma once
 
 #include "hostsim/Model.h"

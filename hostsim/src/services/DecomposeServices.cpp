@@ -70,8 +70,8 @@ GSErrCode DecomposeElement(HostToken token, const API_Guid* guid,
         API_ElemPartId partId;
         for (int i = 0; i < 3; ++i)
             partId.words[i] = static_cast<int32_t>(plane.partId[i]);
-        const GSErrCode answer = decomposer->ProcessPart(decomposer->context, &roof.guid, &partId,
-                                                         &rec, &memo);
+        const GSErrCode answer =
+            decomposer->ProcessPart(decomposer->context, &roof.guid, &partId, &rec, &memo);
         DisposeHostHandles(in, {memo.coords, memo.pends, memo.parcs}, "DecomposeElement");
         in.handles.MemoDisposed(id);
         if (answer != NoError) {
@@ -164,8 +164,8 @@ GSErrCode SkylightHole(HostInternals& in, const API_Guid* guid, Geometry::Polygo
     GSHandle v = make(p.coords.data(), p.coords.size() * sizeof(API_Coord), "GSHP vertices");
     GSHandle c =
         make(p.contourEnds.data(), p.contourEnds.size() * sizeof(int32_t), "GSHP contour ends");
-    GSHandle a = arcs.empty() ? nullptr : make(arcs.data(), arcs.size() * sizeof(PolyArcRec),
-                                               "GSHP arcs");
+    GSHandle a =
+        arcs.empty() ? nullptr : make(arcs.data(), arcs.size() * sizeof(PolyArcRec), "GSHP arcs");
     if (v == nullptr || c == nullptr || (!arcs.empty() && a == nullptr)) {
         for (GSHandle h : {v, c, a})
             if (h != nullptr)
@@ -179,10 +179,9 @@ GSErrCode SkylightHole(HostInternals& in, const API_Guid* guid, Geometry::Polygo
     data->nContours = static_cast<int32_t>(p.contourEnds.size()) - 1;
     data->arcs = a;
     data->nArcs = static_cast<int32_t>(p.arcs.size());
-    Geometry::Box2DData box{p.coords.size() > 1 ? p.coords[1].x : 0.0,
-                            p.coords.size() > 1 ? p.coords[1].y : 0.0,
-                            p.coords.size() > 1 ? p.coords[1].x : 0.0,
-                            p.coords.size() > 1 ? p.coords[1].y : 0.0};
+    Geometry::Box2DData box{
+        p.coords.size() > 1 ? p.coords[1].x : 0.0, p.coords.size() > 1 ? p.coords[1].y : 0.0,
+        p.coords.size() > 1 ? p.coords[1].x : 0.0, p.coords.size() > 1 ? p.coords[1].y : 0.0};
     for (std::size_t i = 1; i < p.coords.size(); ++i) {
         box.xMin = std::fmin(box.xMin, p.coords[i].x);
         box.yMin = std::fmin(box.yMin, p.coords[i].y);
@@ -261,7 +260,8 @@ GSErrCode ToolSettingsDialog(HostInternals& in, const API_ToolBoxItem* tool) {
 }
 
 // 'HGEL': the highlighted elements, or none.
-GSErrCode HighlightElements(HostInternals& in, const API_HighlightTable* table, const bool* option) {
+GSErrCode HighlightElements(HostInternals& in, const API_HighlightTable* table,
+                            const bool* option) {
     HighlightRecord record;
     record.option = option != nullptr && *option;
     if (table != nullptr) {
@@ -269,8 +269,8 @@ GSErrCode HighlightElements(HostInternals& in, const API_HighlightTable* table, 
             return APIERR_BADPARS;
         for (int32_t i = 0; i < table->count; ++i) {
             if (in.project.Find(table->entries[i].guid) == nullptr) {
-                in.Misuse("Interface 'HGEL': no element " +
-                          GuidToString(table->entries[i].guid) + " to highlight");
+                in.Misuse("Interface 'HGEL': no element " + GuidToString(table->entries[i].guid) +
+                          " to highlight");
                 return APIERR_BADID;
             }
             record.entries.push_back(table->entries[i]);
@@ -278,8 +278,8 @@ GSErrCode HighlightElements(HostInternals& in, const API_HighlightTable* table, 
     }
     in.journal.Log(record.entries.empty()
                        ? std::string("highlight cleared")
-                       : "highlight " + std::to_string(record.entries.size()) + " elements, first " +
-                             in.Label(record.entries.front().guid));
+                       : "highlight " + std::to_string(record.entries.size()) +
+                             " elements, first " + in.Label(record.entries.front().guid));
     in.journal.highlights.push_back(std::move(record));
     return NoError;
 }
