@@ -415,6 +415,15 @@ int64_t Host::LiveHandles() const {
 int64_t Host::LiveMemos() const {
     return in_->handles.LiveMemos();
 }
+int64_t Host::LiveHandleBytes() const {
+    return in_->handles.LiveBytes();
+}
+int64_t Host::PeakHandleBytes() const {
+    return in_->handles.PeakBytes();
+}
+void Host::ResetHandlePeak() {
+    in_->handles.ResetPeak();
+}
 std::string Host::LeakReport() const {
     return in_->handles.Report();
 }

@@ -115,6 +115,10 @@ class Host {
     // --- Accounting ---
     int64_t LiveHandles() const;
     int64_t LiveMemos() const;
+    // Bytes in the plug-in's live handles, and the most since ResetHandlePeak.
+    int64_t LiveHandleBytes() const;
+    int64_t PeakHandleBytes() const;
+    void ResetHandlePeak();
     // "" when nothing is alive, else one line per live handle / memo.
     std::string LeakReport() const;
 
