@@ -421,6 +421,9 @@ int64_t Host::LiveHandleBytes() const {
 int64_t Host::PeakHandleBytes() const {
     return in_->handles.PeakBytes();
 }
+int64_t Host::ServiceNanos() const {
+    return in_->serviceNanos;
+}
 void Host::ResetHandlePeak() {
     in_->handles.ResetPeak();
 }

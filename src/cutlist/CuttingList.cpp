@@ -14,18 +14,15 @@ void CreateCuttingList(int32_t type) {
     ProcessWindowScope window(2, 10);
 
     API_Guid listGuid = APINULLGuid;
-    const bool read = manager.ReadElements(groups, &complexGroups, nullptr, &listGuid, type, 0,
-                                           false) &&
-                      manager.MergeIds(groups) && manager.SortById(groups) &&
-                      manager.Compress(groups) && manager.SortById(groups) &&
-                      manager.MergeComplexIds(complexGroups) &&
-                      manager.SortComplexById(complexGroups) &&
-                      manager.CompressComplex(complexGroups) &&
-                      manager.SortComplexById(complexGroups);
+    const bool read =
+        manager.ReadElements(groups, &complexGroups, nullptr, &listGuid, type, 0, false) &&
+        manager.MergeIds(groups) && manager.SortById(groups) && manager.Compress(groups) &&
+        manager.SortById(groups) && manager.MergeComplexIds(complexGroups) &&
+        manager.SortComplexById(complexGroups) && manager.CompressComplex(complexGroups) &&
+        manager.SortComplexById(complexGroups);
     manager.listGuid = listGuid;
     if (!read)
         return;
-    if (RunAsUndoableCommand(manager, groups, &complexGroups, nullptr) &&
-        !manager.skipFinalMessage)
+    if (RunAsUndoableCommand(manager, groups, &complexGroups, nullptr) && !manager.skipFinalMessage)
         ReportResAlert(130, 1);
 }

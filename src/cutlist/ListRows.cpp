@@ -73,10 +73,9 @@ void AddComplexRows(const ComplexIronArrayByProperty& group, ListTable& table) {
         if (std::fabs(Flat(key.typeValues, t) - MarkedRow) < RowTolerance)
             continue;
         const std::size_t m = r < rowCount ? stored : 0;
-        table.dataColumns =
-            std::max(table.dataColumns,
-                     WholeCount(r < rowCount ? Flat(key.typeValues, t + TypeCountIndex) : 0.0,
-                                DataLimit));
+        table.dataColumns = std::max(
+            table.dataColumns,
+            WholeCount(r < rowCount ? Flat(key.typeValues, t + TypeCountIndex) : 0.0, DataLimit));
         const std::string* id = TextAt(key.rowIds, r);
         const std::string* before = r > 0 ? TextAt(key.rowIds, r - 1) : nullptr;
         std::array<double, 5> listing{};
@@ -102,9 +101,9 @@ void AddComplexRows(const ComplexIronArrayByProperty& group, ListTable& table) {
         for (std::size_t c = 0; c < m; ++c)
             row.data[c] = Flat(key.dataValues, r * stored + c);
         for (std::size_t c = 0; c < row.extra.size(); ++c)
-            row.extra[c] = r < rowCount
-                               ? Flat(key.extraValues, r * ComplexIronProperties::ExtraValuesPerRow + c)
-                               : 0.0;
+            row.extra[c] = r < rowCount ? Flat(key.extraValues,
+                                               r * ComplexIronProperties::ExtraValuesPerRow + c)
+                                        : 0.0;
         row.listing = listing;
         table.rows.push_back(std::move(row));
         ownLast = table.rows.size() - 1;

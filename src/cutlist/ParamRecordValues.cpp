@@ -58,7 +58,8 @@ std::vector<std::string> RecordTexts(const API_AddParType& param) {
     const int64_t cells = Cells(param);
     if (!IsTextArray(param) || cells <= 0 || param.value.array == nullptr)
         return {};
-    const int64_t units = HostHandleSize(param.value.array) / static_cast<int64_t>(sizeof(char16_t));
+    const int64_t units =
+        HostHandleSize(param.value.array) / static_cast<int64_t>(sizeof(char16_t));
     const auto* text = reinterpret_cast<const char16_t*>(*param.value.array);
     std::vector<std::string> texts;
     int64_t pos = 0;

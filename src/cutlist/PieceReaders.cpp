@@ -89,11 +89,11 @@ void ReadSymbolBox(const API_AddParType& param, IronProperties& record) {
 void ReduceToFirstValue(IronProperties& record) {
     for (std::size_t k = 0; k < record.dataRows.size(); ++k) {
         std::vector<double>& row = record.dataRows[k];
-        const std::vector<double>* type = k < record.typeRows.size() ? &record.typeRows[k] : nullptr;
-        const std::size_t count =
-            type != nullptr && type->size() > TypeCountIndex
-                ? WholeCount((*type)[TypeCountIndex], row.size())
-                : 0;
+        const std::vector<double>* type =
+            k < record.typeRows.size() ? &record.typeRows[k] : nullptr;
+        const std::size_t count = type != nullptr && type->size() > TypeCountIndex
+                                      ? WholeCount((*type)[TypeCountIndex], row.size())
+                                      : 0;
         for (std::size_t i = 3; i < count; ++i)
             row[i] = 0.0;
         for (std::size_t i = 1; i <= 2 && i < row.size(); ++i)
@@ -138,8 +138,8 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
             else if (NameIs(param, "ironExtraData"))
                 record.extraRows = Rows(param);
             else if (NameIs(param, "ironListingData"))
-                ListingColumns(param,
-                               [&](int c) -> std::vector<double>& { return record.listingColumns[c]; });
+                ListingColumns(
+                    param, [&](int c) -> std::vector<double>& { return record.listingColumns[c]; });
             else if (NameIs(param, "symbPos")) {
                 ReadSymbolBox(param, record);
                 if (crowningBar) {

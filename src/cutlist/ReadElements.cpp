@@ -18,8 +18,19 @@ namespace Cutlist {
 
 namespace {
 
-enum class PartKind { Other, Rebar, SingleRebar, Stirrup, Concrete, Mesh, Crowning, Beam, Column,
-                      Area, List };
+enum class PartKind {
+    Other,
+    Rebar,
+    SingleRebar,
+    Stirrup,
+    Concrete,
+    Mesh,
+    Crowning,
+    Beam,
+    Column,
+    Area,
+    List
+};
 
 // Parts are told apart by their first braced GUID.
 constexpr std::size_t UnIdPrefix = 38;

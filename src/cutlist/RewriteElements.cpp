@@ -99,8 +99,7 @@ bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const 
         for (std::size_t c = 0; c < k && c < key.dataRows[0].size(); ++c)
             data[c] = key.dataRows[0][c];
     RfObjectParameters::WriteNumberArray(memo, "ironType", 1, 4, type);
-    RfObjectParameters::WriteNumberArray(memo, "ironData", 1, static_cast<int32_t>(k),
-                                         data.data());
+    RfObjectParameters::WriteNumberArray(memo, "ironData", 1, static_cast<int32_t>(k), data.data());
     RfObjectParameters::WriteText(memo, "strIronID", PieceIdText(prefix, group.id).c_str());
     RfObjectParameters::WriteText(memo, "strIronQuality", key.quality);
     return Store(f);
@@ -169,9 +168,8 @@ bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* 
     const int32_t rows = static_cast<int32_t>(table.rows.size());
     RfObjectParameters::WriteTextArray(memo, "ironStringData", rows, 2, table.StringCells());
     RfObjectParameters::WriteNumberArray(memo, "ironType", rows, 4, table.TypeCells().data());
-    RfObjectParameters::WriteNumberArray(memo, "ironData", rows,
-                                         static_cast<int32_t>(table.dataColumns),
-                                         table.DataCells().data());
+    RfObjectParameters::WriteNumberArray(
+        memo, "ironData", rows, static_cast<int32_t>(table.dataColumns), table.DataCells().data());
     RfObjectParameters::WriteNumberArray(memo, "ironExtraData", rows, 10,
                                          table.ExtraCells().data());
     RfObjectParameters::WriteNumberArray(memo, "ironListingData", rows, 5,
@@ -224,8 +222,7 @@ struct CommandData {
 GSErrCode CommandBody(void* userData) {
     auto* data = static_cast<CommandData*>(userData);
     data->ran = true;
-    return RewriteElementsCommand(*data->manager, *data->groups, data->complexGroups,
-                                  data->prefix);
+    return RewriteElementsCommand(*data->manager, *data->groups, data->complexGroups, data->prefix);
 }
 
 } // namespace

@@ -22,7 +22,8 @@ bool GoesBefore(const IronProperties& b, const IronProperties& a) {
             break;
         const std::vector<double>& ra = a.dataRows[k];
         const std::vector<double>& rb = b.dataRows[k];
-        const std::size_t count = WholeCount(a.typeRows[k][TypeCountIndex], std::min(ra.size(), rb.size()));
+        const std::size_t count =
+            WholeCount(a.typeRows[k][TypeCountIndex], std::min(ra.size(), rb.size()));
         for (std::size_t c = 0; c < count; ++c)
             if (!(std::fabs(ra[c] - rb[c]) < GeometryTolerance))
                 return rb[c] < ra[c];
