@@ -68,8 +68,8 @@ void ReevaluateObject(HostInternals& in, Element& e) {
         return;
     const GSErrCode answer = RunParamScript(part->script, e);
     if (answer != NoError)
-        in.journal.Log("re-evaluation: parameter script " + part->script + " on " + in.Label(e.guid) +
-                       " answered " + CodeText(answer));
+        in.journal.Log("re-evaluation: parameter script " + part->script + " on " +
+                       in.Label(e.guid) + " answered " + CodeText(answer));
 }
 
 void FillGoodiesServices(HostNamedServices& t) {
