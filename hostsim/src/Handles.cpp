@@ -1,5 +1,6 @@
 #include "Handles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -19,6 +20,7 @@ void HandleTable::FreeAll() {
     for (auto& kv : blocks_)
         std::free(kv.second->ptr);
     blocks_.clear();
+    liveBytes_ = 0;
     memos_.clear();
 }
 
@@ -30,6 +32,7 @@ GSHandle HandleTable::New(int64_t size, const std::string& origin) {
     if (block->ptr == nullptr)
         return nullptr;
     block->size = size;
+    Grow(size);
     block->serial = ++serial_;
     block->origin = origin;
     GSHandle h = &block->ptr;
@@ -42,6 +45,7 @@ bool HandleTable::Dispose(GSHandle handle) {
     if (it == blocks_.end())
         return false;
     std::free(it->second->ptr);
+    liveBytes_ -= it->second->size;
     blocks_.erase(it);
     return true;
 }
@@ -67,8 +71,14 @@ bool HandleTable::Resize(GSHandle handle, int64_t newSize) {
     if (newSize > b.size)
         std::memset(p + b.size, 0, static_cast<std::size_t>(newSize - b.size));
     b.ptr = p;
+    Grow(newSize - b.size);
     b.size = newSize;
     return true;
+}
+
+void HandleTable::Grow(int64_t bytes) {
+    liveBytes_ += bytes;
+    peakBytes_ = std::max(peakBytes_, liveBytes_);
 }
 
 int HandleTable::NewMemo(const std::string& origin) {

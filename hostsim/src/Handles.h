@@ -35,11 +35,18 @@ class HandleTable {
     bool DisposeMemoPart(GSHandle handle);
 
     int64_t Live() const { return static_cast<int64_t>(blocks_.size()); }
+    // Bytes in live handles now, and the most there were since ResetPeak.
+    int64_t LiveBytes() const { return liveBytes_; }
+    int64_t PeakBytes() const { return peakBytes_; }
+    void ResetPeak() { peakBytes_ = liveBytes_; }
     int64_t LiveMemos() const;
     std::string Report() const;
     void FreeAll();
 
   private:
+    void Grow(int64_t bytes);
+    int64_t liveBytes_ = 0;
+    int64_t peakBytes_ = 0;
     struct Block {
         char* ptr = nullptr;
         int64_t size = 0;

@@ -416,6 +416,18 @@ int64_t Host::LiveHandles() const {
 int64_t Host::LiveMemos() const {
     return in_->handles.LiveMemos();
 }
+int64_t Host::LiveHandleBytes() const {
+    return in_->handles.LiveBytes();
+}
+int64_t Host::PeakHandleBytes() const {
+    return in_->handles.PeakBytes();
+}
+int64_t Host::ServiceNanos() const {
+    return in_->serviceNanos;
+}
+void Host::ResetHandlePeak() {
+    in_->handles.ResetPeak();
+}
 std::string Host::LeakReport() const {
     return in_->handles.Report();
 }

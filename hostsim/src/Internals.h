@@ -69,6 +69,10 @@ struct HostInternals {
     // Host time in milliseconds; 'WAIT' advances it instead of sleeping
     int64_t clockMs = 0;
 
+    // Time spent inside services (outermost calls only), for benchmarks
+    int serviceDepth = 0;
+    int64_t serviceNanos = 0;
+
     // Elements deleted in this project, for events sent after the deletion
     std::vector<Element> deleted;
     // The 3D body fetched last, as handed out ('Get3DComponent')

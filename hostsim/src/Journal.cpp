@@ -11,6 +11,7 @@ void Journal::ClearEvents() {
     rubberLines.clear();
     pointInputs.clear();
     scriptRuns.clear();
+    layerChanges.clear();
     suspendToggles.clear();
     resetDialogRectangles = 0;
     keepInMemory.clear();

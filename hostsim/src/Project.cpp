@@ -23,6 +23,7 @@ void Project::Clear() {
     preferencesVersion = 0;
     preferences.clear();
     currentDatabase = kFloorPlanDatabaseId;
+    currentStory = 0;
     guidCounter = 0;
 }
 

@@ -11,10 +11,21 @@ ServiceCall::ServiceCall(const char* service) {
         return;
     in_ = &host->internals();
     ok_ = true;
+    outermost_ = in_->serviceDepth++ == 0;
     // Faults and counts go by the registry's names: a service missing there could not be faulted.
     if (!CheckServiceName(service).empty())
         in_->Misuse(std::string("service ") + service + " is not in ServiceNames()");
     Count(service);
+}
+
+ServiceCall::~ServiceCall() {
+    if (in_ == nullptr)
+        return;
+    --in_->serviceDepth;
+    if (outermost_)
+        in_->serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now() - start_)
+                                 .count();
 }
 
 ServiceCall::ServiceCall(const char* service, HostToken token) : ServiceCall(service) {

@@ -5,6 +5,7 @@
 #include "GS/Exception.h"
 #include "Internals.h"
 
+#include <chrono>
 #include <new>
 #include <string>
 
@@ -27,11 +28,17 @@ class ServiceCall {
     bool Ok() const { return ok_; }
     GSErrCode Answer() const { return answer_; }
     HostInternals& In() { return *in_; }
+    // Adds the time spent in the outermost service to the host's total.
+    ~ServiceCall();
+    ServiceCall(const ServiceCall&) = delete;
+    ServiceCall& operator=(const ServiceCall&) = delete;
 
   private:
     void Count(const std::string& name);
     void CheckToken(const char* service, HostToken token);
     HostInternals* in_ = nullptr;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool outermost_ = false;
     bool ok_ = false;
     GSErrCode answer_ = APIERR_GENERAL;
 };

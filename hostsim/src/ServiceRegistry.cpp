@@ -8,7 +8,7 @@ namespace hostsim {
 
 const std::vector<ServiceName>& ServiceNames() {
     static const std::vector<ServiceName> names = {
-        {"Environment", {"ISSG", "GLIB", "ALIB"}},
+        {"Environment", {"ISSG", "GLIB", "ALIB", "GSTO"}},
         {"OwnLocation", {}},
         {"OwnResourceModule", {}},
         {"MainWindow", {}},
@@ -51,11 +51,13 @@ const std::vector<ServiceName>& ServiceNames() {
           "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST", "LVMS", "LVSC"}},
         {"Clock", {"WAIT", "TIME"}},
         {"ChangeElements", {}},
-        {"Database", {"GOFS"}},
+        {"Database", {"GOFS", "GDAT", "CABO"}},
         {"GetElement3DInfo", {}},
         {"Get3DComponent", {}},
         {"GetAttributeDefs", {}},
         {"DisposeAttributeDefs", {}},
+        {"GetElementDefaults", {}},
+        {"GetLibraryPartParams", {}},
         {"DecomposeElement", {}},
         {"GetElementPolygon", {}},
         {"DisposeRecordHandles", {}},
@@ -108,6 +110,7 @@ void FillServiceTable(HostServiceTable& table) {
     FillDialogKitServices(t);
     FillClockServices(t);
     FillModelViewServices(t);
+    FillDatabaseServices(t);
     FillDecomposeServices(t);
 }
 

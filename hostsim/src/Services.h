@@ -10,6 +10,10 @@
 #include "acapi/HostServices.h"
 
 namespace hostsim {
+struct HostInternals;
+}
+
+namespace hostsim {
 
 void FillEnvironmentServices(HostNamedServices& t);
 void FillElementServices(HostNamedServices& t);
@@ -26,6 +30,15 @@ void FillKitServices(HostNamedServices& t);
 void FillDialogKitServices(HostNamedServices& t);
 void FillClockServices(HostNamedServices& t);
 void FillModelViewServices(HostNamedServices& t);
+void FillDatabaseServices(HostNamedServices& t);
+
+struct Element;
+// Runs an object's part script after a change or creation, as the host
+// re-evaluates the object; a failing script is journalled, not answered.
+void ReevaluateObject(HostInternals& in, Element& e);
+
+// 'GSTO' of the Environment service.
+GSErrCode StoryInfo(HostInternals& in, void* par1);
 void FillDecomposeServices(HostNamedServices& t);
 
 // Every family, in one call.

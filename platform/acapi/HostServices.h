@@ -27,7 +27,8 @@ struct HostResourceModule {
 struct HostNamedServices {
     // --- Environment ---
     // 'ISSG' par1: bool* suspend groups on; 'GLIB' par1: GSHandle* of API_LibraryInfo
-    // (caller disposes); 'ALIB' par1: const char* path of a library to add.
+    // (caller disposes); 'ALIB' par1: const char* path of a library to add;
+    // 'GSTO' par1: API_StoryInfo* the stories and the current one.
     GSErrCode (*Environment)(HostToken, GSType code, void* par1, void* par2);
     // Path of the plug-in's own file, zero-terminated, into buf of size bytes.
     GSErrCode (*OwnLocation)(HostToken, char* buf, int32_t size);
@@ -149,7 +150,9 @@ struct HostNamedServices {
                                 const HostElementRecord* elem, const HostElementMemo* memo,
                                 const HostElementRecord* mask);
     // --- Databases ---
-    // 'GOFS' par1: API_Coord* the model offset (added to 3D coordinates to give plan ones).
+    // 'GOFS' par1: API_Coord* the model offset (added to 3D coordinates to give plan ones);
+    // 'GDAT' par1: API_DatabaseInfo* the current database; 'CABO' par1:
+    // HostElementRecord* with header.guid set, par2: API_Box3D* the element's 3D box.
     GSErrCode (*Database)(HostToken, GSType code, void* par1, void* par2);
     // --- The 3D model ---
     // Fills info with the range of the element's bodies; APIERR_BADID for an
@@ -166,6 +169,13 @@ struct HostNamedServices {
                                   HostAttributeDefs* defs);
     // No token: disposes every handle of defs and clears it.
     GSErrCode (*DisposeAttributeDefs)(HostAttributeDefs* defs);
+    // --- Element defaults and library-part parameters ---
+    // Fills elem (header.typeID set by the caller) with the tool's defaults;
+    // memo may be null.
+    GSErrCode (*GetElementDefaults)(HostToken, HostElementRecord* elem, HostElementMemo* memo);
+    // The part's default parameters as a memo's params handle in *params; the
+    // caller hands it back with the memo it puts it in (DisposeMemo).
+    GSErrCode (*GetLibraryPartParams)(HostToken, int32_t libInd, GSHandle* params);
     // --- Element decomposition and plan outlines ---
     // Hands each part of the element (each plane of a multi-plane roof) to
     // the decomposer in turn, parts in the host's order; answers the first

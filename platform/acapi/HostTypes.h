@@ -562,6 +562,28 @@ struct HostAttributeDefs {
     GSHandle cwall_compItems;
     GSHandle reserved[3];
 };
+
+// --- Stories and databases ---
+// 'GSTO': the story range and the current story.
+struct API_StoryInfo {
+    int16_t firstStory;
+    int16_t lastStory;
+    int16_t actStory;
+};
+
+// 'GDAT': the current database (type 1 floor plan, 3 detail).
+struct API_DatabaseInfo {
+    int32_t typeID;
+    int32_t databaseId;
+};
+constexpr int32_t APIWind_FloorPlanID = 1;
+constexpr int32_t APIWind_DetailID = 3;
+
+// 'CABO': an element's 3D box.
+struct API_Box3D {
+    double xMin, yMin, zMin;
+    double xMax, yMax, zMax;
+};
 // --- Element decomposer, element polygons, highlight, tool settings ---
 // A part of a decomposed element, three words as the host numbers it; stable
 // while the element lives.

@@ -35,14 +35,14 @@ template <typename T> bool Same(const T& a, const T& b) {
     return a == b;
 }
 
-// The largest value 3 of the type rows, rounded to the nearest whole number.
+// The largest count (third value) of the type rows, rounded to the nearest whole number.
 std::size_t DataValuesPerRow(const ComplexIronProperties& b, std::size_t rows, std::size_t limit) {
     if (!b.typeValues)
         return 0;
     std::size_t m = 0;
     const std::vector<double>& type = *b.typeValues;
     for (std::size_t r = 0; r < rows; ++r) {
-        const std::size_t i = r * ComplexIronProperties::TypeValuesPerRow + 3;
+        const std::size_t i = r * ComplexIronProperties::TypeValuesPerRow + TypeCountIndex;
         if (i >= type.size())
             break;
         m = std::max(m, WholeCount(std::floor(type[i] + 0.5), limit));

@@ -52,8 +52,9 @@ bool IronProperties::IsEqual(const IronProperties& other) const {
         return false;
     for (std::size_t k = 0; k < a.dataRows.size(); ++k) {
         // Rows beyond the type rows have no count and compare nothing.
-        const double count =
-            k < a.typeRows.size() && a.typeRows[k].size() > 3 ? a.typeRows[k][3] : 0.0;
+        const double count = k < a.typeRows.size() && a.typeRows[k].size() > TypeCountIndex
+                                 ? a.typeRows[k][TypeCountIndex]
+                                 : 0.0;
         const std::size_t longest = std::max(a.dataRows[k].size(), b.dataRows[k].size());
         if (!SameLeadingValues(a.dataRows[k], b.dataRows[k], IndicesBelow(count, longest)))
             return false;

@@ -17,6 +17,9 @@ using ValueRows = std::vector<std::vector<double>>;
 // grouped; 2 and 3 are per piece.
 constexpr std::array<int, 3> SummedListingColumns = {0, 3, 4};
 
+// The third value of a type row counts the values of its data row.
+constexpr std::size_t TypeCountIndex = 2;
+
 class IronProperties {
   public:
     IronProperties() = default;

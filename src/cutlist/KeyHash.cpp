@@ -56,8 +56,9 @@ uint64_t PieceKeyHash(const IronProperties& key) {
     h.Add(static_cast<uint64_t>(key.dataRows.size()));
     for (std::size_t k = 0; k < key.dataRows.size(); ++k) {
         const std::vector<double>& row = key.dataRows[k];
-        const double count =
-            k < key.typeRows.size() && key.typeRows[k].size() > 3 ? key.typeRows[k][3] : 0.0;
+        const double count = k < key.typeRows.size() && key.typeRows[k].size() > TypeCountIndex
+                                 ? key.typeRows[k][TypeCountIndex]
+                                 : 0.0;
         h.AddLeading(row, IndicesBelow(count, row.size()));
     }
     for (const char* c = key.quality; *c != '\0'; ++c)

@@ -22,6 +22,15 @@ class PlacementManager {
     explicit PlacementManager(uint8_t goOn, StageProgress* progress = nullptr);
     virtual ~PlacementManager() = default;
 
+    // Reads the objects of the selection or drawing into groups (type 3: the
+    // selection, or the drawing when nothing is selected; 1 the drawing;
+    // others the selection). complexGroups, kindGuids and listGuidOut may be
+    // null. False stops the pipeline; whatever was to be said is reported.
+    // Built into the add-on only: it talks to the host.
+    bool ReadElements(IronGroups& groups, ComplexIronGroups* complexGroups,
+                      GS::VAArray<API_Guid>* kindGuids, API_Guid* listGuidOut, int32_t type,
+                      int32_t kind, bool silent);
+
     // Each stage answers false when the user cancelled it.
     bool MergeIds(IronGroups& groups);
     bool MergeComplexIds(ComplexIronGroups& groups);

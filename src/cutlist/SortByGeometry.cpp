@@ -18,11 +18,12 @@ bool GoesBefore(const IronProperties& b, const IronProperties& a) {
         return false;
     const std::size_t rows = std::min(a.dataRows.size(), b.dataRows.size());
     for (std::size_t k = 0; k < rows; ++k) {
-        if (k >= a.typeRows.size() || a.typeRows[k].size() < 4)
+        if (k >= a.typeRows.size() || a.typeRows[k].size() <= TypeCountIndex)
             break;
         const std::vector<double>& ra = a.dataRows[k];
         const std::vector<double>& rb = b.dataRows[k];
-        const std::size_t count = WholeCount(a.typeRows[k][3], std::min(ra.size(), rb.size()));
+        const std::size_t count =
+            WholeCount(a.typeRows[k][TypeCountIndex], std::min(ra.size(), rb.size()));
         for (std::size_t c = 0; c < count; ++c)
             if (!(std::fabs(ra[c] - rb[c]) < GeometryTolerance))
                 return rb[c] < ra[c];

@@ -29,13 +29,7 @@ GSErrCode HostGetElementUserData(const API_Guid*, API_ElementUserData*) {
 GSErrCode HostDeselectAll() {
     return APIERR_MISSINGCODE;
 }
-GSErrCode HostGetElementDefaults(HostElementRecord*, HostElementMemo*) {
-    return APIERR_MISSINGCODE;
-}
 GSErrCode HostChangeElementDefaults(const HostElementRecord*, const HostElementMemo*,
                                     const HostElementRecord*) {
-    return APIERR_MISSINGCODE;
-}
-GSErrCode HostGetLibraryPartParams(int32_t, GSHandle*) {
     return APIERR_MISSINGCODE;
 }

@@ -30,7 +30,5 @@ GSErrCode HostGetConnectedElements(const API_Guid* guid, API_ElemTypeID type, GS
 GSErrCode HostSetElementUserData(const API_Guid* guid, const API_ElementUserData* userData);
 GSErrCode HostGetElementUserData(const API_Guid* guid, API_ElementUserData* userData);
 GSErrCode HostDeselectAll();
-GSErrCode HostGetElementDefaults(HostElementRecord* elem, HostElementMemo* memo);
 GSErrCode HostChangeElementDefaults(const HostElementRecord* elem, const HostElementMemo* memo,
                                     const HostElementRecord* mask);
-GSErrCode HostGetLibraryPartParams(int32_t libInd, GSHandle* params);

@@ -104,6 +104,18 @@ GSErrCode HostChangeElements(const API_Guid* guids, int32_t count, const HostEle
     return CallWithToken(gTable.ChangeElements, guids, count, elem, memo, mask);
 }
 
+GSErrCode HostGetElementDefaults(HostElementRecord* elem, HostElementMemo* memo) {
+    return CallWithToken(gTable.GetElementDefaults, elem, memo);
+}
+
+GSErrCode HostGetLibraryPartParams(int32_t libInd, GSHandle* params) {
+    return CallWithToken(gTable.GetLibraryPartParams, libInd, params);
+}
+
+GSErrCode HostDatabase(GSType code, void* par1, void* par2) {
+    return CallWithToken(gTable.Database, code, par1, par2);
+}
+
 GSErrCode HostDeleteElements(const API_Guid* guids, int32_t count) {
     return CallWithToken(gTable.DeleteElements, guids, count);
 }

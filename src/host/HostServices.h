@@ -39,6 +39,12 @@ GSErrCode HostChangeElement(const HostElementRecord* elem, const HostElementReco
 // Changes each listed element: the fields set in mask and the parts the memo holds.
 GSErrCode HostChangeElements(const API_Guid* guids, int32_t count, const HostElementRecord* elem,
                              const HostElementMemo* memo, const HostElementRecord* mask);
+// The tool's default element of elem's type; memo may be null.
+GSErrCode HostGetElementDefaults(HostElementRecord* elem, HostElementMemo* memo);
+// The part's default parameters as a memo's params handle.
+GSErrCode HostGetLibraryPartParams(int32_t libInd, GSHandle* params);
+// Databases: 'GDAT' the current database, 'CABO' an element's 3D box.
+GSErrCode HostDatabase(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 GSErrCode HostDeleteElements(const API_Guid* guids, int32_t count);
 bool HostElementFilter(const API_Guid* guid, int32_t filterBits);
 GSErrCode HostGetElementList(API_ElemTypeID type, GSHandle* guids, int32_t filterBits,

@@ -12,7 +12,7 @@ namespace {
 ComplexIronProperties Beam() {
     ComplexIronProperties beam;
     beam.rowCount = 2;
-    beam.typeValues = std::vector<double>{1, 0, 0, 2, 1, 0, 0, 3};
+    beam.typeValues = std::vector<double>{1, 0, 2, 0, 1, 0, 3, 0};
     beam.dataValues = std::vector<double>{10, 20, 0, 11, 21, 31};
     beam.extraValues = std::vector<double>(20, 0.5);
     beam.positions = std::vector<double>{0, 0, 0, 1, 1, 1};
@@ -105,7 +105,7 @@ TEST(ComplexIronPropertiesIsEqual, DataCountFollowsTheOtherRecordsTypeValuesRoun
     // m is the largest value 3 of the other's type rows, rounded: 2.5 -> 3.
     ComplexIronProperties a;
     a.rowCount = 1;
-    a.typeValues = std::vector<double>{1, 0, 0, 2.5};
+    a.typeValues = std::vector<double>{1, 0, 2.5, 0};
     a.dataValues = std::vector<double>{1, 2, 3, 4};
     ComplexIronProperties b = a;
     (*b.dataValues)[3] = 9; // beyond m

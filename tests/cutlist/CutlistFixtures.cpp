@@ -6,7 +6,7 @@ IronProperties Bar(std::vector<double> data, int count, const char* quality) {
     IronProperties bar;
     bar.isBar = 1;
     bar.isListing = 1;
-    bar.typeRows = {{1.0, 0.0, 0.0, static_cast<double>(count)}};
+    bar.typeRows = {{1.0, 0.0, static_cast<double>(count), 0.0}};
     bar.dataRows = {std::move(data)};
     bar.extraRows = {std::vector<double>(10, 0.0)};
     for (int c = 0; c < 5; ++c)

@@ -70,7 +70,7 @@ IronProperties RandomPiece(std::mt19937& rng, uint32_t n) {
     piece.filterLength = Below(rng, 3) == 0;
     const int rows = 1 + (Below(rng, 4) == 0);
     for (int r = 0; r < rows; ++r) {
-        piece.typeRows.push_back({double(1 + Below(rng, 2)), 0, 0, double(1 + Below(rng, 2))});
+        piece.typeRows.push_back({double(1 + Below(rng, 2)), 0, double(1 + Below(rng, 2)), 0});
         piece.dataRows.push_back(
             {double(Below(rng, 2)), double(Below(rng, 2)), double(Below(rng, 9))});
     }

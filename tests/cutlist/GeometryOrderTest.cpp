@@ -63,7 +63,7 @@ TEST(SortByGeometry, OrdersOnCountedDataValuesThenTheFirstExtraValue) {
 
 TEST(SortByGeometry, KeysWithSeveralRowsCompareRowByRow) {
     IronProperties a = Shaped({1}, 1, 0, 1);
-    a.typeRows.push_back({1, 0, 0, 1});
+    a.typeRows.push_back({1, 0, 1, 0});
     a.dataRows.push_back({8});
     IronProperties b = a;
     b.guid = Numbered(2);

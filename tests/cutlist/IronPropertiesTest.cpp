@@ -86,15 +86,22 @@ TEST(IronPropertiesIsEqual, DecidesOnTypeDataQualityAndFilteredExtraValues) {
              b.dataRows[0] = {1, 2};
          },
          true, true},
+        {"the library's type row [1, 1, 3, 0] counts three data values, not the free fourth",
+         [](IronProperties& a, IronProperties& b) {
+             a.typeRows[0] = b.typeRows[0] = {1, 1, 3, 0};
+             a.dataRows[0] = {12, 4, 2.5};
+             b.dataRows[0] = {12, 4, 3.0};
+         },
+         false, false},
         {"a count of 1.5 compares two values",
          [](IronProperties& a, IronProperties& b) {
-             a.typeRows[0][3] = b.typeRows[0][3] = 1.5;
+             a.typeRows[0][2] = b.typeRows[0][2] = 1.5;
              b.dataRows[0][1] = 9;
          },
          false, false},
         {"a NaN count compares no values",
          [](IronProperties& a, IronProperties& b) {
-             a.typeRows[0][3] = b.typeRows[0][3] = std::numeric_limits<double>::quiet_NaN();
+             a.typeRows[0][2] = b.typeRows[0][2] = std::numeric_limits<double>::quiet_NaN();
          },
          false, false},
         {"a NaN data value equals nothing",

@@ -115,6 +115,13 @@ class Host {
     // --- Accounting ---
     int64_t LiveHandles() const;
     int64_t LiveMemos() const;
+    // Bytes in the plug-in's live handles, and the most since ResetHandlePeak.
+    int64_t LiveHandleBytes() const;
+    int64_t PeakHandleBytes() const;
+    void ResetHandlePeak();
+    // Nanoseconds spent inside the host's services so far (a nested call
+    // counts once, with its outermost call).
+    int64_t ServiceNanos() const;
     // "" when nothing is alive, else one line per live handle / memo.
     std::string LeakReport() const;
 

@@ -95,6 +95,14 @@ struct ScriptRunRecord {
     bool inCommand = false;
 };
 
+// A layer's lock or visibility changed by the plug-in.
+struct LayerChange {
+    int16_t index = 0;
+    bool locked = false;
+    bool hidden = false;
+    bool inCommand = false; // made inside an undoable command
+};
+
 // One modal dialog, alert or file dialog shown to the user.
 struct DialogRecord {
     std::string kind;   // "dialog", "alert" or "file"
@@ -136,6 +144,7 @@ class Journal {
     std::vector<RubberLine> rubberLines; // every 'DRLI' line
     std::vector<PointInputRecord> pointInputs;
     std::vector<ScriptRunRecord> scriptRuns;
+    std::vector<LayerChange> layerChanges;
     std::vector<bool> suspendToggles;  // the suspend-groups state after each 'SUSP'
     int32_t resetDialogRectangles = 0; // DGResetDialogRectangles calls
     std::vector<bool> keepInMemory;

@@ -32,6 +32,7 @@ class Project : public Model {
     int32_t preferencesVersion = 0;
     std::vector<char> preferences;
     int32_t currentDatabase = kFloorPlanDatabaseId;
+    int16_t currentStory = 0; // the floor plan's story on screen
     uint32_t guidCounter = 0; // not taken back by undo: GUIDs are never given twice
 
     Model& model() { return *this; }

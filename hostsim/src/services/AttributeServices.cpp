@@ -65,6 +65,8 @@ GSErrCode ModifyAttribute(HostToken token, API_Attribute* attr, int32_t) {
     const bool locked = (attr->flags & APILay_Locked) != 0;
     const bool hidden = (attr->flags & APILay_Hidden) != 0;
     if (locked != l->locked || hidden != l->hidden)
+        in.journal.layerChanges.push_back({l->index, locked, hidden, in.InCommand()});
+    if (locked != l->locked || hidden != l->hidden)
         in.journal.Log("layer " + std::to_string(l->index) + (locked ? " locked" : " unlocked") +
                        (hidden ? ", hidden" : ", shown") +
                        (in.InCommand() ? "" : " [outside undo]"));

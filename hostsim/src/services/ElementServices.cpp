@@ -156,6 +156,7 @@ GSErrCode ChangeOne(HostInternals& in, const std::string& service, const API_Gui
     }
     if (!Reshape(in, service, p, changed))
         return APIERR_BADPARS;
+    ReevaluateObject(in, changed);
     *e = std::move(changed);
     in.RecordChange(ChangeKind::Changed, *e);
     return NoError;
@@ -297,6 +298,7 @@ GSErrCode CreateElement(HostToken token, HostElementRecord* elem, const HostElem
         if (!Reshape(in, "CreateElement", p, e))
             return APIERR_BADPARS;
         e.guid = p.NewGuid();
+        ReevaluateObject(in, e);
         p.elements.push_back(e);
         elem->header.guid = e.guid;
         in.RecordChange(ChangeKind::Created, e);

@@ -60,6 +60,8 @@ GSErrCode Environment(HostToken token, GSType code, void* par1, void*) {
         }
         if (code == FourCC("GLIB"))
             return GetLibraries(in, static_cast<GSHandle*>(par1));
+        if (code == FourCC("GSTO"))
+            return StoryInfo(in, par1);
         if (code == FourCC("ALIB"))
             return AddLibrary(in, static_cast<const char*>(par1));
         in.journal.Log("Environment: unknown code " + CodeName(code));

@@ -64,6 +64,18 @@ GSErrCode Goodies(HostToken token, GSType code, void* par1, void* par2) {
 
 } // namespace
 
+void ReevaluateObject(HostInternals& in, Element& e) {
+    if (e.type != API_ObjectID)
+        return;
+    const LibPart* part = in.project.FindPartByIndex(e.object.libInd);
+    if (part == nullptr || part->script.empty())
+        return;
+    const GSErrCode answer = RunParamScript(part->script, e);
+    if (answer != NoError)
+        in.journal.Log("re-evaluation: parameter script " + part->script + " on " +
+                       in.Label(e.guid) + " answered " + CodeText(answer));
+}
+
 void FillGoodiesServices(HostNamedServices& t) {
     t.Goodies = &Goodies;
 }

@@ -1,5 +1,4 @@
-// The 3D model: the bodies of walls, slabs and roofs as 3D components, and
-// the model offset ('GOFS' of the Database family).
+// The 3D model: the bodies of walls, slabs and roofs as 3D components.
 //
 // The model keeps each body in plan coordinates. A body is handed out in its
 // own frame: turned by the wall's direction (other elements: not turned),
@@ -171,28 +170,11 @@ GSErrCode Get3DComponent(HostToken token, Host3DComponentRecord* comp) {
     });
 }
 
-GSErrCode ModelOffset(HostInternals& in, void* par1) {
-    if (par1 == nullptr)
-        return APIERR_BADPARS;
-    *static_cast<API_Coord*>(par1) = in.project.modelOffset;
-    return NoError;
-}
-
-GSErrCode DatabaseCall(HostToken token, GSType code, void* par1, void*) {
-    ServiceCall call("Database", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    if (code == FourCC("GOFS"))
-        return ModelOffset(call.In(), par1);
-    return APIERR_BADID;
-}
-
 } // namespace
 
 void FillModelViewServices(HostNamedServices& t) {
     t.GetElement3DInfo = &GetElement3DInfo;
     t.Get3DComponent = &Get3DComponent;
-    t.Database = &DatabaseCall;
 }
 
 } // namespace hostsim

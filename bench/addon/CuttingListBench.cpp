@@ -1,0 +1,84 @@
+// The whole cutting-list command through the stand-in host on generated
+// drawings: n bars in n / 5 groups of equal bars. Reports the plug-in's own
+// time (total less the time inside host services) and the peak bytes of the
+// plug-in's host handles.
+#include "cutlist/CuttingList.h"
+#include "host/HostServices.h"
+#include "hostsim/Host.h"
+#include "hostsim/ParamScripts.h"
+
+#include "KitsHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+hostsim::Host& TheHost() {
+    static hostsim::Host* host = [] {
+        auto* h = new hostsim::Host();
+        if (h->LoadPlugin(std::string(REBARION_BIN_DIR) + "/Rebarion_AC24.so") != NoError)
+            std::abort();
+        BindHostServices(&h->Table());
+        SetHostToken(h->Token());
+        KitsBindHost(&HostTable());
+        return h;
+    }();
+    return *host;
+}
+
+void Drawing(hostsim::Host& host, int pieces) {
+    host.ResetProject();
+    std::string error;
+    host.project().ReadLibraryFile(host.DefaultLibraryPath(), true, &error);
+    const int groups = std::max(1, pieces / 5);
+    for (int i = 0; i < pieces; ++i) {
+        const int g = i % groups;
+        const API_Guid guid = host.project().AddObject(
+            "rf_rebar", {double(i % 300), double(i / 300)},
+            {hostsim::Param::Numbers("ironData", 1, 3, {8.0 + g % 20, 1.0 + g / 20, 3.0}),
+             hostsim::Param::Text("strIronID", i % 7 == 0 ? "" : "A" + std::to_string(g))});
+        hostsim::Element* e = host.project().Find(guid);
+        hostsim::RunParamScript("bar", *e);
+    }
+    host.project().AddObject("rf_list", {-5, -5});
+}
+
+void BM_CuttingListCommand(benchmark::State& state) {
+    hostsim::Host& host = TheHost();
+    const int pieces = static_cast<int>(state.range(0));
+    double pluginSeconds = 0, peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Drawing(host, pieces);
+        host.journal().sink = nullptr;
+        host.ResetHandlePeak();
+        const int64_t serviceBefore = host.ServiceNanos();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        CreateCuttingList(3);
+        const auto total = std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        pluginSeconds += std::chrono::duration<double>(total).count() -
+                         (host.ServiceNanos() - serviceBefore) * 1e-9;
+        peak = std::max(peak, double(host.PeakHandleBytes()));
+        if (host.journal().ReportTexts() != std::vector<std::string>{"Optimalization finished!"})
+            state.SkipWithError("the command did not finish");
+        state.ResumeTiming();
+    }
+    state.counters["plugin_s"] = pluginSeconds / double(state.iterations());
+    state.counters["peak_handle_MB"] = peak / (1024.0 * 1024.0);
+}
+
+BENCHMARK(BM_CuttingListCommand)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+#include "cutlist/CuttingList.h"
+
+#include "cutlist/HostStageProgress.h"
+#include "cutlist/PlacementManager.h"
+#include "cutlist/RewriteElements.h"
+#include "host/ResourceStrings.h"
+
+void CreateCuttingList(int32_t type) {
+    using namespace Cutlist;
+    IronGroups groups(50);
+    ComplexIronGroups complexGroups(50);
+    HostStageProgress progress;
+    PlacementManager manager(1, &progress);
+    ProcessWindowScope window(2, 10);
+
+    API_Guid listGuid = APINULLGuid;
+    const bool read =
+        manager.ReadElements(groups, &complexGroups, nullptr, &listGuid, type, 0, false) &&
+        manager.MergeIds(groups) && manager.SortById(groups) && manager.Compress(groups) &&
+        manager.SortById(groups) && manager.MergeComplexIds(complexGroups) &&
+        manager.SortComplexById(complexGroups) && manager.CompressComplex(complexGroups) &&
+        manager.SortComplexById(complexGroups);
+    manager.listGuid = listGuid;
+    if (!read)
+        return;
+    if (RunAsUndoableCommand(manager, groups, &complexGroups, nullptr) && !manager.skipFinalMessage)
+        ReportResAlert(130, 1);
+}

@@ -1,0 +1,20 @@
+#include "cutlist/LockedLayerDialog.h"
+
+#include "host/HostServices.h"
+
+#include "DG/DG.h"
+
+namespace Cutlist {
+
+int16_t LockedLayerDialogCallback(int16_t message, int16_t, int16_t item, DGUserData) {
+    if (message == DG_MSG_CLICK && (item == 1 || item == 2))
+        return item;
+    return 0;
+}
+
+bool AskUnlockLayers() {
+    return DGModalDialog(HostOwnResourceModule(), LockedLayerDialogId, LockedLayerDialogCallback,
+                         0) == 1;
+}
+
+} // namespace Cutlist

@@ -1,0 +1,83 @@
+#include "cutlist/ParamRecordValues.h"
+
+#include "RfObjectParameters.h"
+#include "host/HostServices.h"
+
+#include "GS/UniString.h"
+
+#include <cstring>
+
+namespace Cutlist {
+
+namespace {
+
+using RfObjectParameters::KindOf;
+using RfObjectParameters::ParamKind;
+
+int64_t Cells(const API_AddParType& param) {
+    if (param.dim1 < 0 || param.dim2 < 0)
+        return -1;
+    return static_cast<int64_t>(param.dim1) * param.dim2;
+}
+
+std::string Narrow(const char16_t* text, std::size_t units) {
+    std::string out = GS::UniString(text, units).ToCStr(CC_Default);
+    if (out.size() > 1023)
+        out.resize(1023);
+    return out;
+}
+
+} // namespace
+
+bool IsNumber(const API_AddParType& param) {
+    return KindOf(param) == ParamKind::Number;
+}
+bool IsNumberArray(const API_AddParType& param) {
+    return KindOf(param) == ParamKind::NumberArray;
+}
+bool IsText(const API_AddParType& param) {
+    return KindOf(param) == ParamKind::Text;
+}
+bool IsTextArray(const API_AddParType& param) {
+    return KindOf(param) == ParamKind::TextArray;
+}
+
+std::vector<double> RecordNumbers(const API_AddParType& param) {
+    const int64_t cells = Cells(param);
+    if (!IsNumberArray(param) || cells <= 0 || param.value.array == nullptr)
+        return {};
+    const int64_t held = HostHandleSize(param.value.array) / static_cast<int64_t>(sizeof(double));
+    if (cells > held)
+        return {};
+    std::vector<double> values(static_cast<std::size_t>(cells));
+    std::memcpy(values.data(), *param.value.array, values.size() * sizeof(double));
+    return values;
+}
+
+std::vector<std::string> RecordTexts(const API_AddParType& param) {
+    const int64_t cells = Cells(param);
+    if (!IsTextArray(param) || cells <= 0 || param.value.array == nullptr)
+        return {};
+    const int64_t units =
+        HostHandleSize(param.value.array) / static_cast<int64_t>(sizeof(char16_t));
+    const auto* text = reinterpret_cast<const char16_t*>(*param.value.array);
+    std::vector<std::string> texts;
+    int64_t pos = 0;
+    for (int64_t c = 0; c < cells && pos < units; ++c) {
+        int64_t end = pos;
+        while (end < units && text[end] != u'\0')
+            ++end;
+        texts.push_back(Narrow(text + pos, static_cast<std::size_t>(end - pos)));
+        pos = end + 1;
+    }
+    return texts;
+}
+
+std::string RecordText(const API_AddParType& param) {
+    std::size_t n = 0;
+    while (n < API_UAddParStrLen && param.value.uStr[n] != u'\0')
+        ++n;
+    return Narrow(param.value.uStr, n);
+}
+
+} // namespace Cutlist

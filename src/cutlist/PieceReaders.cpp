@@ -1,0 +1,251 @@
+#include "cutlist/PieceReaders.h"
+
+#include "RfObjectParameters.h"
+#include "cutlist/ParamRecordValues.h"
+#include "host/HostServices.h"
+#include "host/ResourceStrings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Cutlist {
+
+namespace {
+
+using RfObjectParameters::NameIs;
+using RfObjectParameters::ParamAt;
+using RfObjectParameters::ParamCount;
+
+constexpr double Flag = RfObjectParameters::FlagThreshold;
+constexpr int32_t CrowningKind = 1;
+
+void SetDummies(HostElementMemo& memo, double value) {
+    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
+        API_AddParType& param = ParamAt(memo, i);
+        if (NameIs(param, "dummy") && IsNumber(param))
+            param.value.real = value;
+    }
+}
+
+// Makes the host take the memo back and re-evaluate the object; the answer
+// is not looked at.
+void HandBack(const HostElementRecord& element, const HostElementMemo& memo) {
+    RfObjectParameters::ChangeObject(element, memo);
+}
+
+void FetchAnew(const API_Guid& guid, HostElementMemo& memo) {
+    HostDisposeMemo(&memo);
+    std::memset(&memo, 0, sizeof memo);
+    HostGetElementMemo(&guid, &memo, APIMemoMask_All);
+}
+
+ValueRows Rows(const API_AddParType& param) {
+    const std::vector<double> values = RecordNumbers(param);
+    ValueRows rows;
+    if (values.empty() || param.dim2 <= 0)
+        return rows;
+    const std::size_t cols = static_cast<std::size_t>(param.dim2);
+    rows.reserve(static_cast<std::size_t>(param.dim1));
+    for (std::size_t r = 0; r * cols < values.size(); ++r)
+        rows.emplace_back(values.begin() + r * cols, values.begin() + (r + 1) * cols);
+    return rows;
+}
+
+// Row r of column c is value 5 r + c; values the array lacks read as 0.
+template <typename Column> void ListingColumns(const API_AddParType& param, Column&& column) {
+    const std::vector<double> values = RecordNumbers(param);
+    const std::size_t rows = param.dim1 > 0 ? static_cast<std::size_t>(param.dim1) : 0;
+    for (int c = 0; c < 5; ++c) {
+        std::vector<double>& out = column(c);
+        out.assign(values.empty() ? 0 : rows, 0.0);
+        for (std::size_t r = 0; r < out.size(); ++r)
+            if (5 * r + c < values.size())
+                out[r] = values[5 * r + c];
+    }
+}
+
+bool Flagged(const API_AddParType& param) {
+    return param.value.real > Flag;
+}
+
+void ReadSymbolBox(const API_AddParType& param, IronProperties& record) {
+    const std::vector<double> values = RecordNumbers(param);
+    if (param.dim2 < 3)
+        return;
+    const std::size_t cols = static_cast<std::size_t>(param.dim2);
+    bool first = true;
+    for (std::size_t r = 0; r * cols + 2 < values.size(); ++r) {
+        for (int a = 0; a < 3; ++a) {
+            const double v = values[r * cols + a];
+            record.symbolMin[a] = first ? v : std::min(record.symbolMin[a], v);
+            record.symbolMax[a] = first ? v : std::max(record.symbolMax[a], v);
+        }
+        first = false;
+    }
+}
+
+// A crowning groups its bars by their first geometry value alone.
+void ReduceToFirstValue(IronProperties& record) {
+    for (std::size_t k = 0; k < record.dataRows.size(); ++k) {
+        std::vector<double>& row = record.dataRows[k];
+        const std::vector<double>* type =
+            k < record.typeRows.size() ? &record.typeRows[k] : nullptr;
+        const std::size_t count = type != nullptr && type->size() > TypeCountIndex
+                                      ? WholeCount((*type)[TypeCountIndex], row.size())
+                                      : 0;
+        for (std::size_t i = 3; i < count; ++i)
+            row[i] = 0.0;
+        for (std::size_t i = 1; i <= 2 && i < row.size(); ++i)
+            row[i] = 1.0;
+    }
+}
+
+} // namespace
+
+bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo, bool isBar,
+                        bool isStirrup, bool isConcrete, int32_t kind, char (&idText)[IdTextSize],
+                        IronProperties& record) {
+    SetDummies(memo, 1.0);
+    HandBack(element, memo);
+    if (kind > 0) {
+        HostElementRecord run = element;
+        if (RfObjectParameters::RunParameterScript(&run) != NoError)
+            return false;
+        SetDummies(memo, 0.0);
+        HandBack(element, memo);
+        FetchAnew(element.header.guid, memo);
+    }
+
+    const bool crowningBar = isBar && kind == CrowningKind;
+    record.isBar = isBar;
+    record.isStirrup = isStirrup;
+    record.isConcrete = isConcrete;
+    record.guid = element.header.guid;
+    record.angle = element.object.angle;
+    record.mirrored = element.object.reflected ? 1 : 0;
+    record.position[0] = element.object.pos.x;
+    record.position[1] = element.object.pos.y;
+    record.level = element.object.level;
+
+    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
+        const API_AddParType& param = ParamAt(memo, i);
+        if (IsNumberArray(param)) {
+            if (NameIs(param, "ironType"))
+                record.typeRows = Rows(param);
+            else if (NameIs(param, "ironData"))
+                record.dataRows = Rows(param);
+            else if (NameIs(param, "ironExtraData"))
+                record.extraRows = Rows(param);
+            else if (NameIs(param, "ironListingData"))
+                ListingColumns(
+                    param, [&](int c) -> std::vector<double>& { return record.listingColumns[c]; });
+            else if (NameIs(param, "symbPos")) {
+                ReadSymbolBox(param, record);
+                if (crowningBar) {
+                    const double corner[3] = {record.position[0], record.position[1], record.level};
+                    std::copy(corner, corner + 3, record.symbolMin);
+                    std::copy(corner, corner + 3, record.symbolMax);
+                }
+            }
+        } else if (IsText(param)) {
+            if (NameIs(param, "strIronID"))
+                CopyIdText(idText, RecordText(param).c_str());
+            else if (NameIs(param, "strIronQuality"))
+                CopyIdText(record.quality, RecordText(param).c_str());
+        } else if (IsNumber(param)) {
+            if (NameIs(param, "bFilterLength"))
+                record.filterLength = Flagged(param);
+            else if (NameIs(param, "bIsListing"))
+                record.isListing = Flagged(param);
+            else if (NameIs(param, "bIronPlacedManual") && isBar && kind > 0 &&
+                     !(std::fabs(param.value.real - 1.0) <= 0.1)) {
+                ReportResAlert(130, 8);
+                return false;
+            }
+        }
+    }
+
+    if (crowningBar)
+        ReduceToFirstValue(record);
+
+    HostElementRecord boxOf = element;
+    API_Box3D box{};
+    if (HostDatabase(FourCC("CABO"), &boxOf, &box) != NoError)
+        return false;
+    record.boundsMin[0] = box.xMin;
+    record.boundsMin[1] = box.yMin;
+    record.boundsMax[0] = box.xMax;
+    record.boundsMax[1] = box.yMax;
+    if (crowningBar) {
+        record.boundsMin[0] = record.boundsMax[0] = record.position[0];
+        record.boundsMin[1] = record.boundsMax[1] = record.position[1];
+    }
+    return true;
+}
+
+bool ReadComplexIronProperties(const HostElementRecord& element, HostElementMemo& memo,
+                               char (&idText)[IdTextSize], ComplexIronProperties& record) {
+    HostElementRecord run{};
+    run.header.guid = element.header.guid;
+    if (RfObjectParameters::RunParameterScript(&run) != NoError)
+        return false;
+    HandBack(element, memo);
+    FetchAnew(element.header.guid, memo);
+
+    record.guid = element.header.guid;
+    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
+        const API_AddParType& param = ParamAt(memo, i);
+        if (IsText(param)) {
+            if (NameIs(param, "strIronID"))
+                CopyIdText(idText, RecordText(param).c_str());
+        } else if (IsNumber(param)) {
+            if (NameIs(param, "bIsListing"))
+                record.isListing = Flagged(param);
+        } else if (IsNumberArray(param)) {
+            OptionalArray<double>* values = nullptr;
+            if (NameIs(param, "ironType"))
+                values = &record.typeValues;
+            else if (NameIs(param, "ironData"))
+                values = &record.dataValues;
+            else if (NameIs(param, "ironExtraData"))
+                values = &record.extraValues;
+            else if (NameIs(param, "ironPos"))
+                values = &record.positions;
+            else if (NameIs(param, "ironRotate"))
+                values = &record.rotations;
+            if (values != nullptr) {
+                record.rowCount = param.dim1;
+                *values = RecordNumbers(param);
+            } else if (NameIs(param, "ironMirrored")) {
+                record.rowCount = param.dim1;
+                std::vector<uint8_t> flags;
+                for (double v : RecordNumbers(param))
+                    flags.push_back(v < 0.0 ? 1 : 0); // -1 mirrored, 1 not
+                record.mirrorFlags = std::move(flags);
+            } else if (NameIs(param, "ironListingData")) {
+                record.listingRowCount = param.dim1;
+                ListingColumns(param, [&](int c) -> std::vector<double>& {
+                    record.listingColumns[c].emplace();
+                    return *record.listingColumns[c];
+                });
+            }
+        } else if (IsTextArray(param)) {
+            OptionalArray<std::string>* texts = nullptr;
+            if (NameIs(param, "ironID"))
+                texts = &record.rowIds;
+            else if (NameIs(param, "IronQualityData"))
+                texts = &record.rowQualities;
+            if (texts != nullptr) {
+                record.listingRowCount = param.dim1;
+                std::vector<std::string> read = RecordTexts(param);
+                if (read.size() > static_cast<std::size_t>(std::max(param.dim1, 0)))
+                    read.resize(static_cast<std::size_t>(std::max(param.dim1, 0)));
+                *texts = std::move(read);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace Cutlist

@@ -1,0 +1,282 @@
+#include "cutlist/RewriteElements.h"
+
+#include "RfObjectParameters.h"
+#include "cutlist/HostStageProgress.h"
+#include "cutlist/ListRows.h"
+#include "cutlist/RewriteTexts.h"
+#include "host/HostHandle.h"
+#include "host/HostServices.h"
+#include "host/Layers.h"
+#include "host/PlacementFeedbacks.h"
+#include "host/ResourceStrings.h"
+#include "host/TextFields.h"
+#include "vasalas/LibraryParts.h"
+
+#include "GS/UniString.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace Cutlist {
+
+namespace {
+
+constexpr int32_t PercentAbove = 200;
+constexpr int32_t ModifyFailedText = 39;
+
+// A locked layer opened for the changes made while this lives.
+class LayerUnlock {
+  public:
+    explicit LayerUnlock(int16_t layer) : layer_(layer) {
+        locked_ = layer_ >= 0 && IsLayerLocked(layer_);
+        if (locked_)
+            UnlockLayer(layer_);
+    }
+    ~LayerUnlock() {
+        if (locked_)
+            LockLayer(layer_);
+    }
+    LayerUnlock(const LayerUnlock&) = delete;
+    LayerUnlock& operator=(const LayerUnlock&) = delete;
+
+  private:
+    int16_t layer_;
+    bool locked_ = false;
+};
+
+// Replaces the memo's element ID text.
+void SetInfoText(HostElementMemo& memo, const char* text8) {
+    const GS::UniString wide(text8, CC_Default);
+    const int64_t bytes = static_cast<int64_t>((wide.GetLength() + 1) * sizeof(char16_t));
+    if (memo.elemInfoString == nullptr)
+        memo.elemInfoString = HostNewHandle(bytes);
+    else if (HostResizeHandle(memo.elemInfoString, bytes) != NoError)
+        return;
+    if (memo.elemInfoString == nullptr || HostHandleSize(memo.elemInfoString) < bytes)
+        return;
+    std::memcpy(*memo.elemInfoString, wide.ToUStr(), bytes - sizeof(char16_t));
+    reinterpret_cast<char16_t*>(*memo.elemInfoString)[wide.GetLength()] = u'\0';
+}
+
+struct Fetched {
+    HostElementRecord element{};
+    HostMemo memo;
+    bool ok = false;
+};
+
+void Fetch(const API_Guid& guid, Fetched& out) {
+    out.element.header.typeID = API_ObjectID;
+    out.element.header.guid = guid;
+    const GSErrCode a = HostGetElement(&out.element);
+    const GSErrCode b = HostGetElementMemo(&guid, out.memo.Get(), APIMemoMask_All);
+    out.ok = a == NoError && b == NoError;
+}
+
+// Changes the element with every field and memo part, its layer opened
+// around the change. False when the host refused.
+bool Store(const Fetched& f) {
+    LayerUnlock open(f.element.header.layer);
+    return HostChangeElement(&f.element.header.guid, &f.element,
+                             const_cast<HostMemo&>(f.memo).Get(), APIMemoMask_All) == NoError;
+}
+
+bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const char* prefix) {
+    Fetched f;
+    Fetch(guid, f);
+    if (!f.ok)
+        return false;
+    HostElementMemo& memo = *f.memo;
+    SetInfoText(memo, group.id);
+    const IronProperties& key = group.key;
+    double type[4] = {};
+    if (!key.typeRows.empty())
+        for (std::size_t c = 0; c < 4 && c < key.typeRows[0].size(); ++c)
+            type[c] = key.typeRows[0][c];
+    const std::size_t k = WholeCount(type[TypeCountIndex], 1 << 16);
+    std::vector<double> data(k, 0.0);
+    if (!key.dataRows.empty())
+        for (std::size_t c = 0; c < k && c < key.dataRows[0].size(); ++c)
+            data[c] = key.dataRows[0][c];
+    RfObjectParameters::WriteNumberArray(memo, "ironType", 1, 4, type);
+    RfObjectParameters::WriteNumberArray(memo, "ironData", 1, static_cast<int32_t>(k), data.data());
+    RfObjectParameters::WriteText(memo, "strIronID", PieceIdText(prefix, group.id).c_str());
+    RfObjectParameters::WriteText(memo, "strIronQuality", key.quality);
+    return Store(f);
+}
+
+bool RewriteComplex(const ComplexIronArrayByProperty& group, int32_t position,
+                    ComplexIronProperties& member) {
+    Fetched f;
+    Fetch(member.guid, f);
+    if (!f.ok)
+        return false;
+    HostElementMemo& memo = *f.memo;
+    SetInfoText(memo, group.id);
+    RfObjectParameters::WriteText(memo, "strIronID", group.id);
+    const std::vector<std::string> ids = RenumberRowIds(member, group.id, position);
+    RfObjectParameters::WriteTextArray(memo, "ironID", static_cast<int32_t>(ids.size()), 1, ids);
+    return Store(f);
+}
+
+// Fills the list: the selected one, or a new one placed where the user
+// clicks. Sets skipFinalMessage as the run's closing message requires.
+bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* complexGroups) {
+    HostLibPartRecord part{};
+    part.typeID = 4;
+    std::snprintf(part.ownUnID, sizeof part.ownUnID, "%s", LibraryParts::RfList);
+    if (HostSearchLibraryPart(&part, false, false) != NoError) {
+        ReportResAlert(130, 4);
+        manager.skipFinalMessage = 1;
+        return true;
+    }
+
+    const bool selected = !(manager.listGuid == APINULLGuid);
+    Fetched list;
+    if (selected) {
+        Fetch(manager.listGuid, list);
+        if (!list.ok)
+            return false;
+    } else {
+        list.element.header.typeID = API_ObjectID;
+        GSHandle params = nullptr;
+        if (HostGetElementDefaults(&list.element, nullptr) != NoError ||
+            HostGetLibraryPartParams(part.index, &params) != NoError) {
+            ReportResAlert(130, 7);
+            manager.skipFinalMessage = 1;
+            return true;
+        }
+        list.memo->params = params;
+        list.element.header.typeID = API_ObjectID;
+        list.element.object.libInd = part.index;
+        list.element.header.layer = manager.layerIndex;
+        list.element.object.angle = 0.0;
+    }
+
+    const ListTable table = BuildListRows(groups, complexGroups);
+    if (table.rows.empty()) {
+        ReportResAlert(130, 42);
+        manager.skipFinalMessage = 1;
+        return true;
+    }
+    if (table.dataColumns == 0) {
+        ReportResAlert(130, 55);
+        manager.skipFinalMessage = 1; // the list was not made: no closing message
+        return true;
+    }
+    HostElementMemo& memo = *list.memo;
+    const int32_t rows = static_cast<int32_t>(table.rows.size());
+    RfObjectParameters::WriteTextArray(memo, "ironStringData", rows, 2, table.StringCells());
+    RfObjectParameters::WriteNumberArray(memo, "ironType", rows, 4, table.TypeCells().data());
+    RfObjectParameters::WriteNumberArray(
+        memo, "ironData", rows, static_cast<int32_t>(table.dataColumns), table.DataCells().data());
+    RfObjectParameters::WriteNumberArray(memo, "ironExtraData", rows, 10,
+                                         table.ExtraCells().data());
+    RfObjectParameters::WriteNumberArray(memo, "ironListingData", rows, 5,
+                                         table.ListingCells().data());
+
+    LayerUnlock runLayer(manager.layerIndex);
+    // A selected list may lie on a locked layer of its own.
+    LayerUnlock listLayer(selected && list.element.header.layer != manager.layerIndex
+                              ? list.element.header.layer
+                              : int16_t{-1});
+    if (!selected) {
+        API_GetPointType point{};
+        CopyToField(GS::UniString(GetResString(130, 29), CC_Default), point.prompt);
+        point.feedback = ListPlacementFeedback;
+        if (HostInterface(FourCC("IPOI"), &point) != NoError) {
+            manager.skipFinalMessage = 1;
+            return true;
+        }
+        list.element.object.pos.x = point.pos.x;
+        list.element.object.pos.y = point.pos.y;
+        manager.skipFinalMessage = 1;
+        if (HostCreateElement(&list.element, list.memo.Get()) != NoError)
+            return false;
+    } else if (RfObjectParameters::ChangeObject(list.element, memo) != NoError) {
+        return false;
+    }
+
+    HostElementRecord run{};
+    run.header.guid = list.element.header.guid;
+    if (RfObjectParameters::RunParameterScript(&run) != NoError) {
+        manager.skipFinalMessage = 1;
+        return true;
+    }
+    if (RfObjectParameters::ChangeObject(list.element, memo) != NoError)
+        return false;
+    HostMemo again;
+    HostGetElementMemo(&list.element.header.guid, again.Get(), APIMemoMask_All);
+    RfObjectParameters::WriteNumber(*again, "bDataInput", 1.0);
+    return RfObjectParameters::ChangeObject(list.element, *again) == NoError;
+}
+
+struct CommandData {
+    PlacementManager* manager;
+    IronGroups* groups;
+    ComplexIronGroups* complexGroups;
+    const char* prefix;
+    bool ran = false;
+};
+
+GSErrCode CommandBody(void* userData) {
+    auto* data = static_cast<CommandData*>(userData);
+    data->ran = true;
+    return RewriteElementsCommand(*data->manager, *data->groups, data->complexGroups, data->prefix);
+}
+
+} // namespace
+
+int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
+                           ComplexIronGroups* complexGroups, const char* prefix) {
+    const bool silent = manager.silent != 0;
+    HostStageProgress progress;
+    const int32_t total = static_cast<int32_t>(
+        groups.GetItemCount() + (complexGroups != nullptr ? complexGroups->GetItemCount() : 0));
+    if (!silent)
+        progress.StartPhase(10, total, total > PercentAbove);
+
+    int32_t step = 0;
+    bool failed = false;
+    for (const IronArrayByProperty* group : groups) {
+        if (!silent)
+            progress.Show(step++);
+        for (const IronProperties* member : group->members)
+            failed |= !RewritePiece(*group, member->guid, prefix);
+    }
+    if (complexGroups != nullptr) {
+        int32_t position = 0;
+        for (ComplexIronArrayByProperty* group : *complexGroups) {
+            ++position;
+            if (!silent)
+                progress.Show(step++);
+            for (ComplexIronProperties* member : group->members)
+                failed |= !RewriteComplex(*group, position, *member);
+        }
+    }
+    if (!silent)
+        HostInterface(FourCC("CPWD"));
+
+    if (manager.goOn)
+        failed |= !FillList(manager, groups, complexGroups);
+    if (failed) {
+        ReportResAlert(130, ModifyFailedText);
+        manager.skipFinalMessage = 1;
+    }
+    return 0;
+}
+
+bool RunAsUndoableCommand(PlacementManager& manager, IronGroups& groups,
+                          ComplexIronGroups* complexGroups, const char* prefix) {
+    CommandData data{&manager, &groups, complexGroups, prefix};
+    const GS::UniString name(GetResString(32501, 1), CC_Default);
+    const GSErrCode answer = HostUndoableCommand(name.ToUStr(), CommandBody, &data);
+    if (answer == NoError && data.ran)
+        return true;
+    if (!manager.skipFinalMessage)
+        ReportResAlert(130, ModifyFailedText);
+    manager.skipFinalMessage = 1;
+    return false;
+}
+
+} // namespace Cutlist

@@ -1,0 +1,232 @@
+// The cutting-list command end to end: the add-on's command runs in-process
+// against the stand-in host.
+#include "AddonHost.h"
+
+#include "cutlist/CuttingList.h"
+#include "hostsim/ParamScripts.h"
+
+#include <algorithm>
+
+namespace {
+
+using hostsim::Param;
+
+const char* const Finished = "Optimalization finished!";
+
+class CuttingListTest : public AddonTest {
+  protected:
+    void SetUp() override {
+        AddonTest::SetUp();
+        LoadLibrary();
+    }
+
+    // A placed object whose derived values its script has computed.
+    API_Guid Add(const std::string& part, API_Coord pos, const hostsim::ParamList& overrides = {},
+                 int16_t layer = 1) {
+        const API_Guid guid = project().AddObject(part, pos, overrides, layer);
+        hostsim::Element* e = project().Find(guid);
+        hostsim::RunParamScript(project().FindPartByIndex(e->object.libInd)->script, *e);
+        return guid;
+    }
+
+    // Two equal bars under different IDs, a different bar, a stirrup and a
+    // concrete block.
+    void AddDrawing() {
+        barA = Add("rf_rebar", {0, 0}, {Param::Text("strIronID", "7")});
+        barB = Add("rf_rebar", {1, 0}, {Param::Text("strIronID", "3")});
+        barC = Add("rf_rebar", {2, 0},
+                   {Param::Numbers("ironData", 1, 3, {16, 2, 5.0}), Param::Text("strIronID", "3")});
+        stirrup = Add("rf_stirrup", {3, 0});
+        concrete = Add("rf_concrete", {4, 0}, {Param::Text("strIronID", "K")});
+    }
+
+    std::string Text(const API_Guid& guid, const char* name) {
+        return hostsim::FindParam(project().Find(guid)->params, name)->TextUtf8();
+    }
+    const Param& ParamOf(const API_Guid& guid, const char* name) {
+        return *hostsim::FindParam(project().Find(guid)->params, name);
+    }
+    std::vector<API_Guid> Lists() {
+        std::vector<API_Guid> out;
+        const hostsim::LibPart* list = project().FindPart("rf_list");
+        for (const auto& e : project().elements)
+            if (e.type == API_ObjectID && e.object.libInd == list->index)
+                out.push_back(e.guid);
+        return out;
+    }
+
+    API_Guid barA{}, barB{}, barC{}, stirrup{}, concrete{};
+};
+
+TEST_F(CuttingListTest, WholeDrawingMergesRenumbersRewritesAndPlacesANewList) {
+    AddDrawing();
+    host().script().AnswerPoint({5.0, 6.0, 0.0});
+
+    CreateCuttingList(3);
+
+    // The stirrup without an ID gets the smallest free number (1), the second
+    // bar with ID 3 the next one (2); equal bars 7 and 3 share the ID that
+    // sorts first (3).
+    EXPECT_EQ(Text(stirrup, "strIronID"), "1");
+    EXPECT_EQ(Text(barC, "strIronID"), "2");
+    EXPECT_EQ(Text(barA, "strIronID"), "3");
+    EXPECT_EQ(Text(barB, "strIronID"), "3");
+    EXPECT_EQ(Text(concrete, "strIronID"), "0");
+    EXPECT_EQ(project().Find(barA)->infoText, u"3");
+
+    const std::vector<API_Guid> lists = Lists();
+    ASSERT_EQ(lists.size(), 1u);
+    const hostsim::Element& list = *project().Find(lists[0]);
+    EXPECT_DOUBLE_EQ(list.object.pos.x, 5.0);
+    EXPECT_DOUBLE_EQ(list.object.pos.y, 6.0);
+    const Param& strings = ParamOf(lists[0], "ironStringData");
+    // Sorted 1, 2, 3; the concrete block is not listed.
+    ASSERT_EQ(strings.rows, 3);
+    EXPECT_EQ(strings.TextsUtf8()[0], "1");
+    EXPECT_EQ(strings.TextsUtf8()[2], "2");
+    EXPECT_EQ(strings.TextsUtf8()[4], "3");
+    const Param& listing = ParamOf(lists[0], "ironListingData");
+    // The merged group's piece count is the sum of both bars'.
+    const double oneBar = ParamOf(barA, "ironListingData").At(0, 0);
+    EXPECT_DOUBLE_EQ(listing.At(2, 0), 2 * oneBar);
+    EXPECT_DOUBLE_EQ(ParamOf(lists[0], "bDataInput").number, 1.0);
+    EXPECT_GT(ParamOf(lists[0], "tableContentTexts").rows, 0);
+
+    // A new list was placed: no closing message, one undo step.
+    EXPECT_TRUE(ReportTexts().empty());
+    ASSERT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_EQ(journal().undoSteps[0].name, "[morvex] Reinforcement");
+    // Outside undo only the readers' own re-evaluation writes happen.
+    for (const auto& c : journal().elementChanges)
+        if (!c.inCommand)
+            EXPECT_EQ(c.kind, hostsim::ChangeKind::Changed);
+    EXPECT_EQ(host().Undo(), NoError);
+    EXPECT_TRUE(Lists().empty());
+    EXPECT_EQ(Text(barA, "strIronID"), "7");
+    EXPECT_EQ(host().LiveHandles(), 0);
+}
+
+TEST_F(CuttingListTest, ASelectedListIsUpdatedAndTheRunSaysItFinished) {
+    AddDrawing();
+    const API_Guid list = Add("rf_list", {9, 9});
+    CreateCuttingList(3);
+    EXPECT_EQ(Lists(), std::vector<API_Guid>{list});
+    EXPECT_EQ(ParamOf(list, "ironStringData").rows, 3);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{Finished});
+}
+
+TEST_F(CuttingListTest, TwoListsStopTheCommandWithTheMessageOfTheirKind) {
+    AddDrawing();
+    const API_Guid one = Add("rf_list", {9, 9});
+    const API_Guid two = Add("rf_list", {9, 19});
+    CreateCuttingList(3);
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{
+                  "Only one visible (or selected) cutting list can be placed, when starting "
+                  "optimalization!"});
+    journal().reports.clear();
+    host().Select({barA, one, two});
+    CreateCuttingList(3);
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{"Please, select only one list object (rf_list)!"});
+    EXPECT_TRUE(journal().undoSteps.empty());
+}
+
+struct LockedCase {
+    int answer;
+    bool rewritten;
+};
+
+class LockedLayerTest : public CuttingListTest, public ::testing::WithParamInterface<LockedCase> {};
+
+TEST_P(LockedLayerTest, TheQuestionDecidesAndTheLayerIsLockedAgain) {
+    const int16_t locked = project().AddLayer("locked", true);
+    const API_Guid bar = Add("rf_rebar", {0, 0}, {Param::Text("strIronID", "9")}, locked);
+    const API_Guid list = Add("rf_list", {9, 9});
+    hostsim::DialogAnswer answer;
+    answer.resId = 32510;
+    answer.item = GetParam().answer;
+    host().script().AnswerDialog(answer);
+    CreateCuttingList(3);
+    EXPECT_EQ(project().Find(bar)->infoText, GetParam().rewritten ? u"9" : u"");
+    EXPECT_EQ(ParamOf(list, "ironStringData").rows, GetParam().rewritten ? 1 : 0);
+    EXPECT_TRUE(project().FindLayer(locked)->locked);
+    for (const auto& c : journal().layerChanges)
+        EXPECT_TRUE(c.inCommand);
+    EXPECT_EQ(ReportTexts().size(), GetParam().rewritten ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LockedLayerTest,
+                         ::testing::Values(LockedCase{1, true}, LockedCase{2, false}));
+
+TEST_F(CuttingListTest, ASelectedListOnItsOwnLockedLayerIsStillFilled) {
+    const int16_t locked = project().AddLayer("lists", true);
+    Add("rf_rebar", {0, 0});
+    const API_Guid list = Add("rf_list", {9, 9}, {}, locked);
+    hostsim::DialogAnswer yes;
+    yes.resId = 32510;
+    host().script().AnswerDialog(yes);
+    CreateCuttingList(3);
+    EXPECT_EQ(ParamOf(list, "ironStringData").rows, 1);
+    EXPECT_TRUE(project().FindLayer(locked)->locked);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{Finished});
+}
+
+TEST_F(CuttingListTest, ACancelInAnyPhaseLeavesTheModelAsItWas) {
+    AddDrawing();
+    const API_Guid list = Add("rf_list", {9, 9});
+    for (int check = 1;; ++check) {
+        host().script().CancelProcessAt(check);
+        CreateCuttingList(3);
+        ASSERT_FALSE(journal().processWindows.empty());
+        if (!journal().processWindows.back().cancelled) {
+            // Past the last check the run goes through.
+            EXPECT_GT(check, 5);
+            EXPECT_EQ(journal().undoSteps.size(), 1u);
+            break;
+        }
+        EXPECT_TRUE(journal().undoSteps.empty()) << check;
+        EXPECT_EQ(Text(barA, "strIronID"), "7") << check;
+        EXPECT_EQ(ParamOf(list, "ironStringData").rows, 0) << check;
+        EXPECT_TRUE(ReportTexts().empty()) << check;
+        ASSERT_FALSE(journal().processWindows.empty());
+        EXPECT_TRUE(journal().processWindows.back().closed);
+        host().script().Clear();
+        journal().ClearEvents();
+    }
+}
+
+TEST_F(CuttingListTest, AFailedUndoableCommandIsReportedNotCalledFinished) {
+    AddDrawing();
+    Add("rf_list", {9, 9});
+    host().faults().Inject("UndoableCommand", 1, APIERR_GENERAL);
+    CreateCuttingList(3);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+    EXPECT_EQ(Text(barA, "strIronID"), "7");
+}
+
+TEST_F(CuttingListTest, InvalidRebarDataIsTheOnlyMessage) {
+    Add("rf_rebar", {0, 0}, {Param::Numbers("ironType", 1, 4, {1, 1, 0, 0})});
+    Add("rf_list", {9, 9});
+    CreateCuttingList(3);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Invalid rebar data!"});
+}
+
+TEST_F(CuttingListTest, OnlyUnlistedPiecesAreRewrittenAndReported) {
+    const API_Guid block = Add("rf_concrete", {0, 0}, {Param::Text("strIronID", "K")});
+    host().script().AnswerPoint({1, 1, 0});
+    CreateCuttingList(3);
+    EXPECT_EQ(Text(block, "strIronID"), "0");
+    EXPECT_TRUE(Lists().empty());
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{
+                                 "All visible (or chosen) elements are non-listable elements!"});
+    host().script().Clear();
+}
+
+TEST_F(CuttingListTest, ADrawingWithoutObjectsSaysNothing) {
+    CreateCuttingList(3);
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_TRUE(journal().undoSteps.empty());
+}
+
+} // namespace
