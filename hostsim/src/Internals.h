@@ -69,6 +69,18 @@ struct HostInternals {
     // Elements deleted in this project, for events sent after the deletion
     std::vector<Element> deleted;
 
+    // Element notifications under way, innermost last: the element as it was
+    // before the change, for GetPreviousElement.
+    struct Notification {
+        API_Guid guid = APINULLGuid;
+        Element before;
+        bool hadUserData = false;
+        UserData userDataBefore;
+    };
+    std::vector<Notification> notifications;
+    // Per database: the zooms that 'ZOOM' replaced since the last 'RZOM'.
+    std::map<int32_t, std::vector<Zoom>> zoomsBefore;
+
     HostToken Token() { return &tokenCell; }
     bool InCommand() const { return commandDepth > 0; }
     void RecordChange(ChangeKind kind, const Element& e);

@@ -1,10 +1,22 @@
 #include "Services.h"
 #include "hostsim/ServiceNames.h"
+#include "services/DatabaseCodes.h"
 
 #include <cstring>
 #include <strings.h>
 
 namespace hostsim {
+
+namespace {
+
+std::vector<const char*> CodesOf(const std::vector<CodeEntry>& table) {
+    std::vector<const char*> codes;
+    for (const auto& entry : table)
+        codes.push_back(entry.code);
+    return codes;
+}
+
+} // namespace
 
 const std::vector<ServiceName>& ServiceNames() {
     static const std::vector<ServiceName> names = {
@@ -51,6 +63,18 @@ const std::vector<ServiceName>& ServiceNames() {
           "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST", "LVMS", "LVSC"}},
         {"Clock", {"WAIT", "TIME"}},
         {"ChangeElements", {}},
+        {"Database", CodesOf(DatabaseCodes())},
+        {"Automate", CodesOf(AutomateCodes())},
+        {"LinkElements", {}},
+        {"GetLinkedElements", {}},
+        {"AttachElementObserver", {}},
+        {"GetPreviousElement", {}},
+        {"GetConnectedElements", {}},
+        {"SetElementUserData", {}},
+        {"GetElementUserData", {}},
+        {"DeselectAll", {}},
+        {"GetElementDefaults", {}},
+        {"ChangeElementDefaults", {}},
     };
     return names;
 }
@@ -99,6 +123,9 @@ void FillServiceTable(HostServiceTable& table) {
     FillKitServices(t);
     FillDialogKitServices(t);
     FillClockServices(t);
+    FillDatabaseServices(t);
+    FillLinkServices(t);
+    FillDefaultServices(t);
 }
 
 } // namespace hostsim

@@ -25,6 +25,9 @@ void FillMemoryServices(HostNamedServices& t);
 void FillKitServices(HostNamedServices& t);
 void FillDialogKitServices(HostNamedServices& t);
 void FillClockServices(HostNamedServices& t);
+void FillDatabaseServices(HostNamedServices& t);
+void FillLinkServices(HostNamedServices& t);
+void FillDefaultServices(HostNamedServices& t);
 
 // Every family, in one call.
 void FillServiceTable(HostServiceTable& table);

@@ -87,6 +87,27 @@ GSErrCode HostDisposeHandle(GSHandle handle);
 int64_t HostHandleSize(GSHandle handle);
 GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);
 
+// Databases and automation
+GSErrCode HostDatabase(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+GSErrCode HostAutomate(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+
+// Links, observation, previous state, connected elements, user data, selection
+GSErrCode HostLinkElements(const API_Guid* from, const API_Guid* to, int32_t flags);
+GSErrCode HostGetLinkedElements(const API_Guid* from, GSHandle* guids);
+GSErrCode HostAttachElementObserver(const API_Guid* guid, uint32_t flags);
+GSErrCode HostGetPreviousElement(HostElementRecord* elem, HostElementMemo* memo, uint64_t mask,
+                                 API_ElementUserData* userData);
+GSErrCode HostGetConnectedElements(const API_Guid* guid, API_ElemTypeID type, GSHandle* guids,
+                                   int32_t filterBits, int32_t variation, const API_Guid* database);
+GSErrCode HostSetElementUserData(const API_Guid* guid, const API_ElementUserData* userData);
+GSErrCode HostGetElementUserData(const API_Guid* guid, API_ElementUserData* userData);
+GSErrCode HostDeselectAll();
+
+// Element defaults
+GSErrCode HostGetElementDefaults(HostElementRecord* elem, HostElementMemo* memo);
+GSErrCode HostChangeElementDefaults(const HostElementRecord* elem, const HostElementMemo* memo,
+                                    const HostElementRecord* mask);
+
 // Host clock
 GSErrCode HostClock(GSType code, void* par);
 // Waits milliseconds of host time; sleeps for real when the host has no clock.
