@@ -188,8 +188,7 @@ std::string ElementDatabase(StepContext& c, const Words& w) {
     if (e == nullptr)
         return ("unknown element " + Quoted(w[2]));
     const int32_t got = c.host()->project().DatabaseOf(e->guid);
-    return got == id ? ""
-                     : w[2] + " is in database " + std::to_string(got) + ", expected " + w[4];
+    return got == id ? "" : w[2] + " is in database " + std::to_string(got) + ", expected " + w[4];
 }
 
 std::string ElementField(StepContext& c, const Words& w) {
@@ -311,7 +310,8 @@ const std::vector<StepForm>& ExpectSteps() {
         {"expect shell-open", "<path-end>", &ShellOpened},
         {"expect no-leaks", "no more words", &NoLeaks},
         {"expect palette-shown", "no more words", &PaletteShown},
-        {"expect element", "<el> pos <x> <y> | <el> layer <n> | <el> story <n> | <el> database <id>", &ElementField},
+        {"expect element",
+         "<el> pos <x> <y> | <el> layer <n> | <el> story <n> | <el> database <id>", &ElementField},
         {"expect undo-step", "<k|last> \"<name>\"", &UndoStepName},
         {"expect journal-containing", "\"<text>\"", &JournalContaining},
         {"expect file", "<path> \"<text>\"", &FileBytes},

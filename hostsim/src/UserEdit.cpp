@@ -48,8 +48,9 @@ bool Notifies(const HostInternals& in, const API_Guid& guid) {
 
 } // namespace
 
-std::string UserEdit(HostInternals& in, const API_Guid& guid, const std::string& name, int32_t code,
-                     const std::function<std::string(Element&)>& edit) {
+std::string UserEdit(HostInternals& in, const API_Guid& named, const std::string& name,
+                     int32_t code, const std::function<std::string(Element&)>& edit) {
+    const API_Guid guid = named; // a copy: the element may move while the plug-in reacts
     Element* e = in.project.Find(guid);
     if (e == nullptr)
         return "unknown element " + GuidToString(guid);
@@ -74,7 +75,8 @@ std::string UserEdit(HostInternals& in, const API_Guid& guid, const std::string&
     return "";
 }
 
-std::string UserDelete(HostInternals& in, const API_Guid& guid, const std::string& name) {
+std::string UserDelete(HostInternals& in, const API_Guid& named, const std::string& name) {
+    const API_Guid guid = named; // a copy: the element is about to go
     const Element* e = in.project.Find(guid);
     if (e == nullptr)
         return "unknown element " + GuidToString(guid);

@@ -347,8 +347,9 @@ std::string ReshapeStep(StepContext& c, const Words& w) {
             e.polygon = polygon;
         else
             return w[1] + " has no " + what +
-                   (point ? " (walls and beams have)" : " (slabs, single-plane roofs and "
-                                                        "skylights have)");
+                   (point ? " (walls and beams have)"
+                          : " (slabs, single-plane roofs and "
+                            "skylights have)");
         return "";
     });
 }

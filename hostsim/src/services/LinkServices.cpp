@@ -184,7 +184,7 @@ GSErrCode SetElementUserData(HostToken token, const API_Guid* guid,
         const int64_t size = userData->dataSize == 0 ? held : userData->dataSize;
         if (userData->dataSize < 0 || size > held) {
             in.Misuse("SetElementUserData: a record of " + std::to_string(userData->dataSize) +
-                      " bytes in a handle of " + std::to_string(held));
+                      " bytes is bigger than its handle of " + std::to_string(held));
             return APIERR_BADPARS;
         }
         std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
