@@ -251,6 +251,7 @@ void Host::ResetProject() {
     in_->undoStepOf.clear();
     in_->deleted.clear();
     in_->zoomsBefore.clear();
+    in_->current3DBody.reset();
     in_->openProcess = -1;
     in_->cancelAtCheck = 0;
     in_->activePointInput = -1;

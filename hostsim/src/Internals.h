@@ -7,10 +7,13 @@
 #include "hostsim/Host.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace hostsim {
+
+struct Body3DView; // services/ModelViewServices.cpp
 
 enum class PluginPhase { None, Loading, Initialised, Freeing };
 
@@ -68,6 +71,8 @@ struct HostInternals {
 
     // Elements deleted in this project, for events sent after the deletion
     std::vector<Element> deleted;
+    // The 3D body fetched last, as handed out ('Get3DComponent')
+    std::shared_ptr<const Body3DView> current3DBody;
 
     // Element notifications under way, innermost last: the element as it was
     // before the change, for GetPreviousElement.

@@ -64,6 +64,10 @@ const std::vector<ServiceName>& ServiceNames() {
         {"Clock", {"WAIT", "TIME"}},
         {"ChangeElements", {}},
         {"Database", CodesOf(DatabaseCodes())},
+        {"GetElement3DInfo", {}},
+        {"Get3DComponent", {}},
+        {"GetAttributeDefs", {}},
+        {"DisposeAttributeDefs", {}},
         {"Automate", CodesOf(AutomateCodes())},
         {"LinkElements", {}},
         {"GetLinkedElements", {}},
@@ -123,6 +127,7 @@ void FillServiceTable(HostServiceTable& table) {
     FillKitServices(t);
     FillDialogKitServices(t);
     FillClockServices(t);
+    FillModelViewServices(t);
     FillDatabaseServices(t);
     FillLinkServices(t);
     FillDefaultServices(t);

@@ -87,9 +87,8 @@ GSErrCode HostDisposeHandle(GSHandle handle);
 int64_t HostHandleSize(GSHandle handle);
 GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);
 
-// Databases and automation
-GSErrCode HostDatabase(GSType code, void* par1 = nullptr, void* par2 = nullptr);
-GSErrCode HostAutomate(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+// Automation ('ZOOM', 'RBLD', 'SAVE', 'CHWD'); databases: ACAPI_Database below
+GSErrCode ACAPI_Automate(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 
 // Links, observation, previous state, connected elements, user data, selection
 GSErrCode HostLinkElements(const API_Guid* from, const API_Guid* to, int32_t flags);
@@ -112,3 +111,14 @@ GSErrCode HostChangeElementDefaults(const HostElementRecord* elem, const HostEle
 GSErrCode HostClock(GSType code, void* par);
 // Waits milliseconds of host time; sleeps for real when the host has no clock.
 GSErrCode HostWait(int32_t milliseconds);
+
+// Databases ('GDAT', 'NDAT', 'CHWD', 'GDDI', 'GDBI', 'RZOM', 'GOFS')
+GSErrCode ACAPI_Database(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+
+// The 3D model
+GSErrCode HostGetElement3DInfo(const API_Guid* guid, Host3DInfoRecord* info);
+GSErrCode HostGet3DComponent(Host3DComponentRecord* comp);
+
+// Attribute definitions (composite skins)
+GSErrCode HostGetAttributeDefs(int32_t typeID, int16_t index, HostAttributeDefs* defs);
+GSErrCode HostDisposeAttributeDefs(HostAttributeDefs* defs);
