@@ -147,20 +147,67 @@ PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
     return clipped == PlanarOutcome::Done ? Assemble(body, pieces) : clipped;
 }
 
+// The planes that bound a run of sectors, moved this far outward: whatever
+// they cut off lies clear of every sector of the run.
+constexpr double kRunMargin = 1e-3;
+
+HalfSpace Loosened(const HalfSpace& h, int origin) {
+    return {h.normal, h.offset + kRunMargin, origin};
+}
+
+// The part of body that can reach sectors first to last - 1: body clipped by
+// the plane that starts the run and the plane that ends it. Unsupported when
+// some corner of the run comes near those planes or the clip has no answer.
+PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::size_t first,
+                       std::size_t last, PolyMesh& piece) {
+    const std::vector<HalfSpace> planes = {Loosened(split.sectors[first][3], split.internalFrom),
+                                           Loosened(split.sectors[last - 1][1], split.internalFrom)};
+    for (std::size_t k = first; k < last; ++k)
+        for (const gp_XYZ& corner : split.corners[k])
+            for (const HalfSpace& h : planes)
+                if (!(h.normal.Dot(corner) - h.offset < -0.5 * kRunMargin))
+                    return PlanarOutcome::Unsupported;
+    piece = body;
+    return ClipAll(piece, planes);
+}
+
 // Cuts body by each convex sector of a prism in turn and joins the parts.
+// Runs of neighbouring sectors are cut from the run's piece of the body, so
+// that each cut only meets the faces near its sector; a sector the piece
+// gives no answer for is cut from the whole body.
 PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
                            std::vector<TopoDS_Shape>& pieces) {
+    const std::size_t count = split.sectors.size();
+    const std::size_t run =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count))));
     std::vector<PolyMesh> parts;
-    for (const std::vector<HalfSpace>& sector : split.sectors) {
-        PolyMesh part = body;
-        switch (ClipAll(part, sector)) {
-        case PlanarOutcome::Done:
-            parts.push_back(std::move(part));
-            break;
-        case PlanarOutcome::Empty:
-            break;
-        case PlanarOutcome::Unsupported:
-            return PlanarOutcome::Unsupported;
+    PolyMesh piece;
+    for (std::size_t first = 0; first < count; first += run) {
+        const std::size_t last = std::min(count, first + run);
+        const PolyMesh* source = &body;
+        if (last - first > 1 && split.corners.size() == count) {
+            const PlanarOutcome outcome = RunPiece(body, split, first, last, piece);
+            if (outcome == PlanarOutcome::Empty)
+                continue;
+            if (outcome == PlanarOutcome::Done)
+                source = &piece;
+        }
+        for (std::size_t k = first; k < last; ++k) {
+            PolyMesh part = *source;
+            PlanarOutcome outcome = ClipAll(part, split.sectors[k]);
+            if (outcome == PlanarOutcome::Unsupported && source != &body) {
+                part = body;
+                outcome = ClipAll(part, split.sectors[k]);
+            }
+            switch (outcome) {
+            case PlanarOutcome::Done:
+                parts.push_back(std::move(part));
+                break;
+            case PlanarOutcome::Empty:
+                break;
+            case PlanarOutcome::Unsupported:
+                return PlanarOutcome::Unsupported;
+            }
         }
     }
     if (parts.empty())
