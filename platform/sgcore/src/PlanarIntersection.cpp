@@ -160,8 +160,9 @@ HalfSpace Loosened(const HalfSpace& h, int origin) {
 // some corner of the run comes near those planes or the clip has no answer.
 PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::size_t first,
                        std::size_t last, PolyMesh& piece) {
-    const std::vector<HalfSpace> planes = {Loosened(split.sectors[first][3], split.internalFrom),
-                                           Loosened(split.sectors[last - 1][1], split.internalFrom)};
+    const std::vector<HalfSpace> planes = {
+        Loosened(split.sectors[first][3], split.internalFrom),
+        Loosened(split.sectors[last - 1][1], split.internalFrom)};
     for (std::size_t k = first; k < last; ++k)
         for (const gp_XYZ& corner : split.corners[k])
             for (const HalfSpace& h : planes)

@@ -53,6 +53,11 @@ bool ClosedAndOriented(const PolyMesh& mesh);
 // directions and the enclosed volume is positive.
 bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh);
 
+// Whether MeshFromShape chains a wire's edges itself (default true) instead of
+// running the kernel's wire explorer; both give the same corners in the same
+// order. For tests that compare both.
+void SetWireChainEnabled(bool enabled);
+
 // Enclosed volume of the faces (six times the sum of the cones from origin).
 double MeshVolume(const PolyMesh& mesh, const std::vector<int>& faces);
 
