@@ -1,9 +1,9 @@
 // Maps whose keys are the same when they lie within a tolerance of each other.
 // A lookup answers the earliest inserted entry whose key lies within the
 // tolerance of the query; iteration runs in insertion order. Keys are hashed
-// into a grid of cells twice the tolerance wide, so a lookup only compares
-// the keys of the cells (at most eight) that the tolerance box around the
-// query meets.
+// into a grid of cells eight times the tolerance wide, so a lookup only
+// compares the keys of the cells (at most eight, mostly one or two) that the
+// tolerance box around the query meets.
 #pragma once
 
 #include "MeshTriangle.h"
@@ -53,7 +53,8 @@ template <class Key, class Value, class Rule> class ToleranceMap {
 
     // Takes the tolerance current at construction for the map's whole life.
     ToleranceMap() : ToleranceMap(Rule::Tolerance()) {}
-    explicit ToleranceMap(double tolerance) : tolerance_(tolerance), cellSize_(2.0 * tolerance) {}
+    explicit ToleranceMap(double tolerance)
+        : tolerance_(tolerance), cellSize_(kCellWidth * tolerance) {}
 
     Entry* Find(const Key& key) {
         CellIndex lo, hi;
@@ -77,13 +78,18 @@ template <class Key, class Value, class Rule> class ToleranceMap {
     std::pair<Entry*, bool> FindOrInsert(const Key& key) {
         if (Entry* e = Find(key))
             return {e, false};
+        return {InsertNew(key), true};
+    }
+
+    // A new entry for a key that Find has just not found.
+    Entry* InsertNew(const Key& key) {
         const std::size_t index = entries_.size();
         entries_.push_back(Entry{key, Value{}, true, index});
         CellIndex cell;
         if (CellOf(Rule::Anchor(key), cell))
             cells_[cell].push_back(index);
         ++size_;
-        return {&entries_.back(), true};
+        return &entries_.back();
     }
 
     Value& operator[](const Key& key) { return FindOrInsert(key).first->value; }
@@ -144,6 +150,8 @@ template <class Key, class Value, class Rule> class ToleranceMap {
         }
     };
     static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    // Cell width in tolerances: wide cells keep most tolerance boxes inside one.
+    static constexpr double kCellWidth = 8.0;
 
     // Keys that can match nothing (no positive tolerance, a non-finite
     // anchor) get no cell: they are stored but never found.
@@ -211,6 +219,6 @@ inline bool RecordEdgeUse(EdgeTriangleMap& edges, const EdgeKey& key, int32_t tr
         reversed->value.second = triangle;
         return false;
     }
-    edges[key] = EdgeTriangles{triangle, -1};
+    edges.InsertNew(key)->value = EdgeTriangles{triangle, -1};
     return true;
 }
