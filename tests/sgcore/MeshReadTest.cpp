@@ -1,8 +1,10 @@
 // Reading a solid into the indexed mesh chains each wire's edges directly
-// instead of running the kernel's wire explorer. Both must give the same mesh:
+// instead of running the kernel's wire explorer, and a solid the kernel layer
+// joins itself keeps the mesh it was made from. All must give the same mesh:
 // the same points, faces and loops, each loop from the same corner. Checked on
 // the random walls and bands of the differential test, on the pieces the
-// general Boolean makes of them (its own wires) and on the kernel's boxes.
+// fast path and the general Boolean (its own wires) make of them and on the
+// kernel's boxes.
 #include "SolidShapes.h"
 #include "WallCases.h"
 #include "src/ObjectsImpl.h"
@@ -29,18 +31,8 @@ struct ChainGuard {
     }
 };
 
-// Empty when both ways read the same mesh (or both refuse it), else what differs.
-std::string ReadBothWays(const TopoDS_Shape& shape) {
-    sgkernel::PolyMesh chained, explored;
-    sgkernel::SetWireChainEnabled(true);
-    const bool a = sgkernel::MeshFromShape(shape, chained);
-    sgkernel::SetWireChainEnabled(false);
-    const bool b = sgkernel::MeshFromShape(shape, explored);
-    sgkernel::SetWireChainEnabled(true);
-    if (a != b)
-        return a ? "only the chain reads it" : "only the explorer reads it";
-    if (!a)
-        return "";
+// Empty when both meshes are the same, else what differs.
+std::string Difference(const sgkernel::PolyMesh& chained, const sgkernel::PolyMesh& explored) {
     if (chained.points.size() != explored.points.size())
         return "point counts differ";
     for (std::size_t i = 0; i < chained.points.size(); ++i)
@@ -55,8 +47,32 @@ std::string ReadBothWays(const TopoDS_Shape& shape) {
     return "";
 }
 
+// Empty when both ways read the same mesh (or both refuse it), else what differs.
+std::string ReadBothWays(const TopoDS_Shape& shape) {
+    sgkernel::PolyMesh chained, explored;
+    sgkernel::SetWireChainEnabled(true);
+    const bool a = sgkernel::MeshFromShape(shape, chained);
+    sgkernel::SetWireChainEnabled(false);
+    const bool b = sgkernel::MeshFromShape(shape, explored);
+    sgkernel::SetWireChainEnabled(true);
+    if (a != b)
+        return a ? "only the chain reads it" : "only the explorer reads it";
+    return a ? Difference(chained, explored) : "";
+}
+
+// Empty when the mesh a solid keeps is the one read from its shape, else
+// what differs.
+std::string KeptAsRead(const sgC3DObject& solid) {
+    if (!solid.impl->mesh)
+        return "";
+    sgkernel::PolyMesh read;
+    if (!sgkernel::MeshFromShape(solid.impl->shape, read))
+        return "kept a mesh of a shape that is not read";
+    return Difference(*solid.impl->mesh, read);
+}
+
 struct Tally {
-    int shapes = 0, read = 0;
+    int shapes = 0, read = 0, kept = 0;
 };
 
 void CheckShape(const std::string& name, const TopoDS_Shape& shape, Tally& tally) {
@@ -64,6 +80,12 @@ void CheckShape(const std::string& name, const TopoDS_Shape& shape, Tally& tally
     sgkernel::PolyMesh probe;
     tally.read += sgkernel::MeshFromShape(shape, probe);
     EXPECT_EQ("", ReadBothWays(shape)) << name;
+}
+
+void CheckSolid(const std::string& name, const sgC3DObject& solid, Tally& tally) {
+    CheckShape(name, solid.impl->shape, tally);
+    tally.kept += solid.impl->mesh != nullptr;
+    EXPECT_EQ("", KeptAsRead(solid)) << name;
 }
 
 template <class Make> void RunFamily(const char* family, std::uint64_t firstSeed, Make make) {
@@ -74,18 +96,20 @@ template <class Make> void RunFamily(const char* family, std::uint64_t firstSeed
         Owned<sgC3DObject> body = Build(c.body, c.placement);
         Owned<sgC3DObject> band = Build(c.band, c.placement);
         ASSERT_TRUE(body && band) << c.name;
-        CheckShape(c.name + " body", body->impl->shape, tally);
-        CheckShape(c.name + " band", band->impl->shape, tally);
-        // The general Boolean's pieces carry wires of its own making.
-        sgkernel::SetPlanarIntersectionEnabled(false);
-        Owned<sgCGroup> group(sgBoolean::Intersection(*band, *body));
-        sgkernel::SetPlanarIntersectionEnabled(true);
-        if (group)
-            for (const sgC3DObject* piece : group->pieces)
-                CheckShape(c.name + " piece", piece->impl->shape, tally);
+        CheckSolid(c.name + " body", *body, tally);
+        CheckSolid(c.name + " band", *band, tally);
+        for (bool fast : {true, false}) {
+            // The general Boolean's pieces carry wires of its own making.
+            sgkernel::SetPlanarIntersectionEnabled(fast);
+            Owned<sgCGroup> group(sgBoolean::Intersection(*band, *body));
+            sgkernel::SetPlanarIntersectionEnabled(true);
+            if (group)
+                for (const sgC3DObject* piece : group->pieces)
+                    CheckSolid(c.name + (fast ? " piece" : " general piece"), *piece, tally);
+        }
     }
     std::cout << "[ mesh read ] " << family << ": " << tally.shapes << " shapes, " << tally.read
-              << " read\n";
+              << " read, " << tally.kept << " kept from their making\n";
 }
 
 TEST(MeshReadTest, StraightWalls) {

@@ -67,7 +67,8 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
     return shells;
 }
 
-bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shape& out) {
+bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shape& out,
+                PolyMesh& read) {
     std::vector<PlanarPolygon> polygons(shell.size());
     for (std::size_t k = 0; k < shell.size(); ++k) {
         const MeshFace& face = mesh.faces[shell[k]];
@@ -91,7 +92,8 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shap
     pointers.reserve(polygons.size());
     for (const PlanarPolygon& poly : polygons)
         pointers.push_back(&poly);
-    return BuildClosedSolid(pointers, out) == SG_ER_SUCCESS && out.ShapeType() == TopAbs_SOLID;
+    return BuildClosedSolid(pointers, out, &read) == SG_ER_SUCCESS &&
+           out.ShapeType() == TopAbs_SOLID;
 }
 
 // A plane that meets a vertex of the cut so far waits until the other planes
@@ -123,7 +125,8 @@ PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes) {
 }
 
 // Closed, consistently oriented shells of body become one solid each.
-PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces) {
+PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces,
+                       std::vector<PolyMesh>& pieceMeshes) {
     if (body.faces.empty())
         return PlanarOutcome::Empty;
     if (!ClosedAndOriented(body))
@@ -134,17 +137,19 @@ PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces) 
         if (!(MeshVolume(body, shell) > kMinVolume))
             return PlanarOutcome::Unsupported;
     std::vector<TopoDS_Shape> built(shells.size());
+    std::vector<PolyMesh> read(shells.size());
     for (std::size_t i = 0; i < shells.size(); ++i)
-        if (!BuildPiece(body, shells[i], built[i]))
+        if (!BuildPiece(body, shells[i], built[i], read[i]))
             return PlanarOutcome::Unsupported;
     pieces = std::move(built);
+    pieceMeshes = std::move(read);
     return PlanarOutcome::Done;
 }
 
 PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
-                  std::vector<TopoDS_Shape>& pieces) {
+                  std::vector<TopoDS_Shape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
     const PlanarOutcome clipped = ClipAll(body, planes);
-    return clipped == PlanarOutcome::Done ? Assemble(body, pieces) : clipped;
+    return clipped == PlanarOutcome::Done ? Assemble(body, pieces, pieceMeshes) : clipped;
 }
 
 // The planes that bound a run of sectors, moved this far outward: whatever
@@ -177,7 +182,7 @@ PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::siz
 // that each cut only meets the faces near its sector; a sector the piece
 // gives no answer for is cut from the whole body.
 PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
-                           std::vector<TopoDS_Shape>& pieces) {
+                           std::vector<TopoDS_Shape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
     const std::size_t count = split.sectors.size();
     const std::size_t run =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count))));
@@ -216,16 +221,25 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
     PolyMesh joined;
     if (!JoinSectorParts(parts, split.internalFrom, split.between, joined))
         return PlanarOutcome::Unsupported;
-    return Assemble(joined, pieces);
+    return Assemble(joined, pieces, pieceMeshes);
 }
 
 } // namespace
 
 PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
                               std::vector<TopoDS_Shape>& pieces) {
-    PolyMesh meshA, meshB;
-    if (!MeshFromShape(a, meshA) || !MeshFromShape(b, meshB))
+    std::vector<PolyMesh> pieceMeshes;
+    return IntersectPlanar(a, nullptr, b, nullptr, pieces, pieceMeshes);
+}
+
+PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const PolyMesh* knownA, const TopoDS_Shape& b,
+                              const PolyMesh* knownB, std::vector<TopoDS_Shape>& pieces,
+                              std::vector<PolyMesh>& pieceMeshes) {
+    PolyMesh readA, readB;
+    if ((!knownA && !MeshFromShape(a, readA)) || (!knownB && !MeshFromShape(b, readB)))
         return PlanarOutcome::Unsupported;
+    const PolyMesh& meshA = knownA ? *knownA : readA;
+    const PolyMesh& meshB = knownB ? *knownB : readB;
     // Either operand may be the cutter; a cut that meets a vertex on one of
     // its planes may still go cleanly the other way round.
     for (int turn = 0; turn < 2; ++turn) {
@@ -234,7 +248,7 @@ PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
         std::vector<HalfSpace> planes;
         if (!ConvexHalfSpaces(cutter, static_cast<int>(body.faces.size()), planes))
             continue;
-        const PlanarOutcome outcome = Cut(body, planes, pieces);
+        const PlanarOutcome outcome = Cut(body, planes, pieces, pieceMeshes);
         if (outcome != PlanarOutcome::Unsupported)
             return outcome;
     }
@@ -245,7 +259,7 @@ PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
         PrismSectors split;
         if (!SplitPrism(cutter, static_cast<int>(body.faces.size()), split))
             continue;
-        const PlanarOutcome outcome = CutBySectors(body, split, pieces);
+        const PlanarOutcome outcome = CutBySectors(body, split, pieces, pieceMeshes);
         if (outcome != PlanarOutcome::Unsupported)
             return outcome;
     }

@@ -228,37 +228,50 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
                     loop.push_back(vertices.FindIndex(e.CurrentVertex()) - 1);
                 }
             }
-            std::vector<int> sorted = loop;
-            std::sort(sorted.begin(), sorted.end());
-            if (loop.size() < 3 || sorted.front() < 0 ||
-                std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-                return false;
             loops.push_back(std::move(loop));
         }
-        if (loops.empty())
+        if (!AddFaceAsRead(mesh, normal, std::move(loops)))
             return false;
-        // The outline is the loop of largest area; orient it and the holes.
-        std::size_t outer = 0;
-        std::vector<double> area(loops.size());
-        for (std::size_t i = 0; i < loops.size(); ++i) {
-            area[i] = LoopArea(mesh.points, loops[i], normal);
-            if (std::abs(area[i]) > std::abs(area[outer]))
-                outer = i;
-        }
-        std::swap(loops[0], loops[outer]);
-        std::swap(area[0], area[outer]);
-        MeshFace meshFace;
-        meshFace.normal = normal;
-        meshFace.origin = static_cast<int>(mesh.faces.size());
-        for (std::size_t i = 0; i < loops.size(); ++i) {
-            if (!(std::abs(area[i]) > kMinTwiceArea))
-                return false;
-            if ((area[i] > 0.0) != (i == 0))
-                std::reverse(loops[i].begin(), loops[i].end());
-        }
-        meshFace.loops = std::move(loops);
-        mesh.faces.push_back(std::move(meshFace));
     }
+    return FinishReading(mesh);
+}
+
+bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector<int>> loops) {
+    for (const std::vector<int>& loop : loops) {
+        std::vector<int> sorted = loop;
+        std::sort(sorted.begin(), sorted.end());
+        if (loop.size() < 3 || sorted.front() < 0 ||
+            sorted.back() >= static_cast<int>(mesh.points.size()) ||
+            std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            return false;
+    }
+    if (loops.empty())
+        return false;
+    // The outline is the loop of largest area; orient it and the holes.
+    std::size_t outer = 0;
+    std::vector<double> area(loops.size());
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        area[i] = LoopArea(mesh.points, loops[i], normal);
+        if (std::abs(area[i]) > std::abs(area[outer]))
+            outer = i;
+    }
+    std::swap(loops[0], loops[outer]);
+    std::swap(area[0], area[outer]);
+    MeshFace meshFace;
+    meshFace.normal = normal;
+    meshFace.origin = static_cast<int>(mesh.faces.size());
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        if (!(std::abs(area[i]) > kMinTwiceArea))
+            return false;
+        if ((area[i] > 0.0) != (i == 0))
+            std::reverse(loops[i].begin(), loops[i].end());
+    }
+    meshFace.loops = std::move(loops);
+    mesh.faces.push_back(std::move(meshFace));
+    return true;
+}
+
+bool FinishReading(const PolyMesh& mesh) {
     if (mesh.faces.size() < 4 || !ClosedAndOriented(mesh))
         return false;
     std::vector<int> all(mesh.faces.size());
