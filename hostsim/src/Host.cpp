@@ -250,6 +250,7 @@ void Host::ResetProject() {
     in_->undoSnapshots.clear();
     in_->undoStepOf.clear();
     in_->deleted.clear();
+    in_->zoomsBefore.clear();
     in_->current3DBody.reset();
     in_->openProcess = -1;
     in_->cancelAtCheck = 0;
@@ -346,9 +347,6 @@ GSErrCode Host::InvokeMenu(int32_t menuResId, int32_t itemIndex) {
 }
 
 GSErrCode Host::SendElementEvent(int32_t code, const API_Guid& guid) {
-    API_NotifyElementType n{};
-    n.notifID = code;
-    n.guid = guid;
     const Element* e = in_->project.Find(guid);
     if (e == nullptr)
         for (const auto& d : in_->deleted)
@@ -356,11 +354,34 @@ GSErrCode Host::SendElementEvent(int32_t code, const API_Guid& guid) {
                 e = &d;
     if (e == nullptr)
         return APIERR_BADID;
-    n.typeID = e->type;
-    in_->journal.Log("element event " + std::to_string(code) + " on " + LabelOrGuid(*e));
+    const Element before = *e;
+    return SendElementEvent(code, guid, before, in_->project.FindUserData(guid));
+}
+
+GSErrCode Host::SendElementEvent(int32_t code, const API_Guid& guid, const Element& before,
+                                 const UserData* userDataBefore) {
+    API_NotifyElementType n{};
+    n.notifID = code;
+    n.guid = guid;
+    n.typeID = before.type;
+    in_->journal.Log("element event " + std::to_string(code) + " on " + LabelOrGuid(before));
     if (in_->elementHandler == nullptr)
         return APIERR_GENERAL;
-    const GSErrCode answer = in_->elementHandler(&n);
+    HostInternals::Notification note;
+    note.guid = guid;
+    note.before = before;
+    note.hadUserData = userDataBefore != nullptr;
+    if (userDataBefore != nullptr)
+        note.userDataBefore = *userDataBefore;
+    in_->notifications.push_back(std::move(note));
+    GSErrCode answer = APIERR_GENERAL;
+    try {
+        answer = in_->elementHandler(&n);
+    } catch (...) {
+        in_->notifications.pop_back();
+        throw;
+    }
+    in_->notifications.pop_back();
     in_->journal.Log("  element-event handler answered " + Hex(answer));
     return answer;
 }
@@ -372,13 +393,13 @@ GSErrCode Host::Select(const std::vector<API_Guid>& guids) {
 
 GSErrCode Host::ChangeSelection() {
     API_Neig neig{};
-    if (!in_->project.selection.empty()) {
-        neig.guid = in_->project.selection.back();
+    if (!in_->project.CurrentSelection().empty()) {
+        neig.guid = in_->project.CurrentSelection().back();
         if (const Element* e = in_->project.Find(neig.guid))
             neig.neigID = static_cast<int32_t>(e->type);
     }
-    in_->journal.Log("selection changed: " + std::to_string(in_->project.selection.size()) +
-                     " selected");
+    in_->journal.Log("selection changed: " +
+                     std::to_string(in_->project.CurrentSelection().size()) + " selected");
     if (in_->selectionHandler == nullptr)
         return NoError;
     return in_->selectionHandler(&neig);

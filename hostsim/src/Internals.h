@@ -78,6 +78,18 @@ struct HostInternals {
     // The 3D body fetched last, as handed out ('Get3DComponent')
     std::shared_ptr<const Body3DView> current3DBody;
 
+    // Element notifications under way, innermost last: the element as it was
+    // before the change, for GetPreviousElement.
+    struct Notification {
+        API_Guid guid = APINULLGuid;
+        Element before;
+        bool hadUserData = false;
+        UserData userDataBefore;
+    };
+    std::vector<Notification> notifications;
+    // Per database: the zooms that 'ZOOM' replaced since the last 'RZOM'.
+    std::map<int32_t, std::vector<Zoom>> zoomsBefore;
+
     HostToken Token() { return &tokenCell; }
     bool InCommand() const { return commandDepth > 0; }
     void RecordChange(ChangeKind kind, const Element& e);

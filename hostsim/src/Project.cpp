@@ -108,11 +108,52 @@ API_Guid Project::AddObject(const std::string& partName, API_Coord pos, const Pa
 }
 
 void Project::Select(const std::vector<API_Guid>& guids) {
-    selection = guids;
+    CurrentSelection() = guids;
+}
+
+std::vector<Element>& Project::CurrentElements() {
+    Database* d = FindDatabase(currentDatabase);
+    return d != nullptr ? d->elements : elements;
+}
+
+const std::vector<Element>& Project::CurrentElements() const {
+    const Database* d = FindDatabase(currentDatabase);
+    return d != nullptr ? d->elements : elements;
+}
+
+std::vector<API_Guid>& Project::CurrentSelection() {
+    Database* d = FindDatabase(currentDatabase);
+    return d != nullptr ? d->selection : selection;
+}
+
+Zoom& Project::CurrentZoom() {
+    Database* d = FindDatabase(currentDatabase);
+    return d != nullptr ? d->zoom : zoom;
+}
+
+Element* Project::FindCurrent(const API_Guid& guid) {
+    for (auto& e : CurrentElements())
+        if (e.guid == guid)
+            return &e;
+    return nullptr;
+}
+
+int32_t Project::DatabaseOf(const API_Guid& guid) const {
+    for (const auto& e : elements)
+        if (e.guid == guid)
+            return kFloorPlanDatabaseId;
+    for (const auto& d : details)
+        for (const auto& e : d.elements)
+            if (e.guid == guid)
+                return d.id;
+    return 0;
 }
 
 void Project::RestoreModel(Model&& before) {
     model() = std::move(before);
+    // A detail database that undo took away is no longer current.
+    if (FindDatabase(currentDatabase) == nullptr)
+        currentDatabase = kFloorPlanDatabaseId;
 }
 
 bool Project::ReadLibraryFile(const std::string& path, bool load, std::string* error) {

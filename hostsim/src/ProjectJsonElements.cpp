@@ -592,4 +592,12 @@ std::string BytesToHex(const std::vector<unsigned char>& bytes) {
     return out;
 }
 
+std::string ReadPolygonValue(const picojson::value& contours, PlanPolygon* out) {
+    const picojson::value holder(picojson::object{{"polygon", contours}});
+    JsonFields f(holder, "the polygon");
+    if (!ReadPolygon(f, "polygon", out))
+        return f.Error();
+    return "";
+}
+
 } // namespace hostsim

@@ -23,6 +23,8 @@ bool ReadElement(const picojson::value& v, const std::string& place, const Proje
 picojson::value WriteElement(const Element& e, const Project& project, const Model& model);
 
 bool ReadZoom(JsonFields& f, Zoom* out);
+// A polygon in the project file's form (contours of vertices); "" or what is wrong.
+std::string ReadPolygonValue(const picojson::value& contours, PlanPolygon* out);
 picojson::value WriteZoom(const Zoom& z);
 
 bool BytesFromHex(const std::string& text, std::vector<unsigned char>* out, std::string* problem);

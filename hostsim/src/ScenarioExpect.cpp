@@ -179,11 +179,25 @@ std::string PaletteShown(StepContext& c, const Words& w) {
     return "no registered modeless window is shown";
 }
 
+// The database that holds the element (1: the floor plan).
+std::string ElementDatabase(StepContext& c, const Words& w) {
+    int32_t id = 0;
+    if (const std::string why = ReadInt32(w[4], 1, INT32_MAX, &id); !why.empty() || c.Checking())
+        return c.Bad(why);
+    const Element* e = FindElement(c, w[2]);
+    if (e == nullptr)
+        return ("unknown element " + Quoted(w[2]));
+    const int32_t got = c.host()->project().DatabaseOf(e->guid);
+    return got == id ? "" : w[2] + " is in database " + std::to_string(got) + ", expected " + w[4];
+}
+
 std::string ElementField(StepContext& c, const Words& w) {
     const std::string what = w.size() > 3 ? w[3] : "";
     if (!((what == "pos" && w.size() == 6) ||
-          ((what == "layer" || what == "story") && w.size() == 5)))
+          ((what == "layer" || what == "story" || what == "database") && w.size() == 5)))
         return c.Expects();
+    if (what == "database")
+        return ElementDatabase(c, w);
     double x = 0, y = 0;
     int32_t n = 0;
     std::string why =
@@ -296,7 +310,8 @@ const std::vector<StepForm>& ExpectSteps() {
         {"expect shell-open", "<path-end>", &ShellOpened},
         {"expect no-leaks", "no more words", &NoLeaks},
         {"expect palette-shown", "no more words", &PaletteShown},
-        {"expect element", "<el> pos <x> <y> | <el> layer <n> | <el> story <n>", &ElementField},
+        {"expect element",
+         "<el> pos <x> <y> | <el> layer <n> | <el> story <n> | <el> database <id>", &ElementField},
         {"expect undo-step", "<k|last> \"<name>\"", &UndoStepName},
         {"expect journal-containing", "\"<text>\"", &JournalContaining},
         {"expect file", "<path> \"<text>\"", &FileBytes},

@@ -46,11 +46,15 @@ struct StepForm {
     StepRun run;
 };
 
-// The user's actions: select, menu, event, change, delete, layer, undo, palette.
+// The user's actions: select, menu, event, layer, undo, palette.
 const std::vector<StepForm>& UserSteps();
 // Queued answers and faults: cancel-process, point, dialog, alert, file, fault.
 const std::vector<StepForm>& AnswerSteps();
 // Expectations, "expect <what> ..." (names "expect report", ...).
 const std::vector<StepForm>& ExpectSteps();
+// The user's edits: change, move, rotate, flip, reshape, delete.
+const std::vector<StepForm>& EditSteps();
+// Expectations on links, user data and the current database.
+const std::vector<StepForm>& ModelExpectSteps();
 
 } // namespace hostsim

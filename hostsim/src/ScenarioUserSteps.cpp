@@ -1,6 +1,5 @@
 // The user's actions in a scenario.
 #include "Internals.h"
-#include "ParamJson.h"
 #include "ScenarioSteps.h"
 
 #include <algorithm>
@@ -72,114 +71,6 @@ std::string Event(StepContext& c, const Words& w) {
     return "";
 }
 
-std::string ChangeParam(StepContext& c, Element* e, const Words& w) {
-    // A text parameter takes the word as it is, even when it looks like a
-    // number; the others read it as a number or JSON rows.
-    picojson::value json(w[4]), rows;
-    const bool looksJson = !w[4].empty() && (w[4][0] == '[' || w[4][0] == '{');
-    if (looksJson)
-        if (const std::string why = ReadJson(w[4], &rows); !why.empty())
-            return c.Bad(why);
-    if (c.Checking())
-        return "";
-    Param* old = FindParam(e->params, w[3]);
-    if (old == nullptr)
-        return ("element " + w[1] + " has no parameter " + w[3]);
-    if (old->kind != ParamKind::Text) {
-        double number = 0;
-        const std::string why = looksJson ? "" : ReadNumber(w[4], &number);
-        if (looksJson)
-            json = rows;
-        else if (why.empty())
-            json = picojson::value(number);
-        else if (old->kind == ParamKind::Number)
-            return c.Bad(why);
-    }
-    Param p;
-    std::string perr;
-    if (!ParamFromValue(w[3], json, &p, &perr))
-        return c.Bad(perr);
-    const bool empty = (p.kind == ParamKind::Numbers || p.kind == ParamKind::Texts) &&
-                       (old->kind == ParamKind::Numbers || old->kind == ParamKind::Texts) &&
-                       p.rows == 0;
-    if (p.kind != old->kind && !empty)
-        return ("parameter " + w[3] + " of " + w[1] + " does not hold that kind of value");
-    p.kind = old->kind;
-    p.type = old->type;
-    if (empty)
-        p.cols = old->cols;
-    *old = p;
-    return "";
-}
-
-std::string Change(StepContext& c, const Words& w) {
-    if (w.size() < 4)
-        return c.Expects();
-    const std::string& what = w[2];
-    const std::size_t want = what == "param" || what == "pos" ? 5 : 4;
-    if (w.size() != want || !(what == "param" || what == "layer" || what == "pos" ||
-                              what == "angle" || what == "level"))
-        return c.Expects();
-    double v = 0, v2 = 0;
-    int32_t layer = 0;
-    std::string why;
-    if (what == "layer")
-        why = ReadInt32(w[3], INT32_MIN, INT32_MAX, &layer);
-    else if (what != "param")
-        why = ReadNumber(w[3], &v);
-    if (why.empty() && what == "pos")
-        why = ReadNumber(w[4], &v2);
-    if (!why.empty())
-        return c.Bad(why);
-    if (c.Checking() && what != "param")
-        return "";
-    Element* e = nullptr;
-    if (!c.Checking()) {
-        API_Guid g;
-        e = c.Resolve(w[1], &g) ? c.host()->project().Find(g) : nullptr;
-        if (e == nullptr)
-            return ("unknown element " + Quoted(w[1]));
-    }
-    if (what == "param") {
-        if (const std::string failed = ChangeParam(c, e, w); !failed.empty() || c.Checking())
-            return failed;
-    } else if (what == "layer") {
-        if (layer < 1 || layer > INT16_MAX ||
-            c.host()->project().FindLayer(static_cast<int16_t>(layer)) == nullptr)
-            return ("unknown layer " + w[3]);
-        e->layer = static_cast<int16_t>(layer);
-    } else if (what == "pos") {
-        e->object.pos = {v, v2};
-    } else if (what == "angle") {
-        e->object.angle = v;
-    } else {
-        e->object.level = v;
-    }
-    c.host()->journal().Log("user changed " + w[1] + " " + what);
-    return "";
-}
-
-std::string Delete(StepContext& c, const Words& w) {
-    if (w.size() != 2)
-        return c.Expects();
-    if (c.Checking())
-        return "";
-    HostInternals& in = c.host()->internals();
-    API_Guid g;
-    if (!c.Resolve(w[1], &g))
-        return ("unknown element " + Quoted(w[1]));
-    auto& els = in.project.elements;
-    auto it = std::find_if(els.begin(), els.end(), [&](const Element& e) { return e.guid == g; });
-    if (it == els.end())
-        return ("unknown element " + Quoted(w[1]));
-    in.deleted.push_back(*it);
-    els.erase(it);
-    auto& sel = in.project.selection;
-    sel.erase(std::remove(sel.begin(), sel.end(), g), sel.end());
-    in.journal.Log("user deleted " + w[1]);
-    return "";
-}
-
 std::string LayerStep(StepContext& c, const Words& w) {
     if (w.size() != 3)
         return c.Expects();
@@ -243,11 +134,6 @@ const std::vector<StepForm>& UserSteps() {
         {"select", "<el> ... | none", &Select},
         {"menu", "<menuResId> <item>", &Menu},
         {"event", "<code|changed|edited|deleted> <el>", &Event},
-        {"change",
-         "<el> param <name> <value> | <el> layer <n> | <el> pos <x> <y> | <el> angle <a> | "
-         "<el> level <z>",
-         &Change},
-        {"delete", "<el>", &Delete},
         {"layer", "<n> locked|unlocked|hidden|shown", &LayerStep},
         {"undo", "no words", &Undo},
         {"palette", "<refId|*> <message> [param]", &Palette},

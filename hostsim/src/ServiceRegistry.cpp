@@ -1,10 +1,22 @@
 #include "Services.h"
 #include "hostsim/ServiceNames.h"
+#include "services/DatabaseCodes.h"
 
 #include <cstring>
 #include <strings.h>
 
 namespace hostsim {
+
+namespace {
+
+std::vector<const char*> CodesOf(const std::vector<CodeEntry>& table) {
+    std::vector<const char*> codes;
+    for (const auto& entry : table)
+        codes.push_back(entry.code);
+    return codes;
+}
+
+} // namespace
 
 const std::vector<ServiceName>& ServiceNames() {
     static const std::vector<ServiceName> names = {
@@ -51,13 +63,23 @@ const std::vector<ServiceName>& ServiceNames() {
           "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST", "LVMS", "LVSC"}},
         {"Clock", {"WAIT", "TIME"}},
         {"ChangeElements", {}},
-        {"Database", {"GOFS", "GDAT", "CABO"}},
+        {"Database", CodesOf(DatabaseCodes())},
         {"GetElement3DInfo", {}},
         {"Get3DComponent", {}},
         {"GetAttributeDefs", {}},
         {"DisposeAttributeDefs", {}},
         {"GetElementDefaults", {}},
         {"GetLibraryPartParams", {}},
+        {"Automate", CodesOf(AutomateCodes())},
+        {"LinkElements", {}},
+        {"GetLinkedElements", {}},
+        {"AttachElementObserver", {}},
+        {"GetPreviousElement", {}},
+        {"GetConnectedElements", {}},
+        {"SetElementUserData", {}},
+        {"GetElementUserData", {}},
+        {"DeselectAll", {}},
+        {"ChangeElementDefaults", {}},
         {"DecomposeElement", {}},
         {"GetElementPolygon", {}},
         {"DisposeRecordHandles", {}},
@@ -111,6 +133,8 @@ void FillServiceTable(HostServiceTable& table) {
     FillClockServices(t);
     FillModelViewServices(t);
     FillDatabaseServices(t);
+    FillLinkServices(t);
+    FillDefaultServices(t);
     FillDecomposeServices(t);
 }
 

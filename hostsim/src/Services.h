@@ -31,6 +31,8 @@ void FillDialogKitServices(HostNamedServices& t);
 void FillClockServices(HostNamedServices& t);
 void FillModelViewServices(HostNamedServices& t);
 void FillDatabaseServices(HostNamedServices& t);
+void FillLinkServices(HostNamedServices& t);
+void FillDefaultServices(HostNamedServices& t);
 
 struct Element;
 // Runs an object's part script after a change or creation, as the host

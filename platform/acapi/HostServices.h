@@ -149,10 +149,17 @@ struct HostNamedServices {
     GSErrCode (*ChangeElements)(HostToken, const API_Guid* guids, int32_t count,
                                 const HostElementRecord* elem, const HostElementMemo* memo,
                                 const HostElementRecord* mask);
-    // --- Databases ---
-    // 'GOFS' par1: API_Coord* the model offset (added to 3D coordinates to give plan ones);
-    // 'GDAT' par1: API_DatabaseInfo* the current database; 'CABO' par1:
-    // HostElementRecord* with header.guid set, par2: API_Box3D* the element's 3D box.
+    // --- Databases (the current one is the floor plan or a detail drawing) ---
+    // 'GDAT' par1: API_DatabaseInfo* filled with the current database; 'NDAT' par1:
+    // API_DatabaseInfo* (type 3, name, ref) of a new detail database, completed with its
+    // databaseUnId; 'CHWD' par1: const API_DatabaseInfo* (type 1, or type 3 and databaseUnId)
+    // of the database to make current; 'GDDI' par1: GSHandle* of API_Guid, the detail
+    // databases' identifiers (caller disposes); 'GDBI' par1: API_DatabaseInfo* with type and
+    // databaseUnId, filled with name and ref; 'RZOM' takes back the current database's zooms
+    // since the last reset; 'GOFS' par1: API_Coord* the model offset (added to 3D
+    // coordinates to give plan ones); 'CABO' par1: HostElementRecord* with header.guid set,
+    // par2: API_Box3D* the element's 3D box. An identifier the host never gave answers
+    // APIERR_BADID.
     GSErrCode (*Database)(HostToken, GSType code, void* par1, void* par2);
     // --- The 3D model ---
     // Fills info with the range of the element's bodies; APIERR_BADID for an
@@ -169,13 +176,52 @@ struct HostNamedServices {
                                   HostAttributeDefs* defs);
     // No token: disposes every handle of defs and clears it.
     GSErrCode (*DisposeAttributeDefs)(HostAttributeDefs* defs);
-    // --- Element defaults and library-part parameters ---
-    // Fills elem (header.typeID set by the caller) with the tool's defaults;
-    // memo may be null.
+    // --- Element defaults (the tools' settings) ---
+    // Fills elem (header.typeID set; for objects object.libInd 0: the object tool, else
+    // that part's default) and memo (may be null; its parameters, caller disposes).
     GSErrCode (*GetElementDefaults)(HostToken, HostElementRecord* elem, HostElementMemo* memo);
     // The part's default parameters as a memo's params handle in *params; the
     // caller hands it back with the memo it puts it in (DisposeMemo).
     GSErrCode (*GetLibraryPartParams)(HostToken, int32_t libInd, GSHandle* params);
+    // --- Automation ---
+    // 'ZOOM' par1: const API_Box* of the current database (xMin < xMax, yMin < yMax);
+    // 'RBLD' redraws the view (par1 ignored); 'SAVE' par1: const API_FileSavePars*, par2:
+    // const API_SavePars_Picture*; 'CHWD' as in Database.
+    GSErrCode (*Automate)(HostToken, GSType code, void* par1, void* par2);
+    // --- Links, observation, notification state ---
+    // Links element to to `from` (once; the order of linking is kept). flags: 0.
+    GSErrCode (*LinkElements)(HostToken, const API_Guid* from, const API_Guid* to, int32_t flags);
+    // The elements linked to `from`, in linking order, as a handle of API_Guid (caller
+    // disposes); an element without links answers an empty handle.
+    GSErrCode (*GetLinkedElements)(HostToken, const API_Guid* from, GSHandle* guids);
+    // Puts the element under observation: its change, edit and delete events reach
+    // the element-event handler. flags: 0.
+    GSErrCode (*AttachElementObserver)(HostToken, const API_Guid* guid, uint32_t flags);
+    // Only inside an element notification: fills elem (header.guid null or the notified
+    // element's) with the notified element as it was before the change, memo (may be
+    // null) with the parts in mask, userData (may be null) with its user data then;
+    // elsewhere answers APIERR_GENERAL.
+    GSErrCode (*GetPreviousElement)(HostToken, HostElementRecord* elem, HostElementMemo* memo,
+                                    uint64_t mask, API_ElementUserData* userData);
+    // The elements of the type connected to the element (skylights, type 44, of a roof)
+    // as a handle of API_Guid (caller disposes). filterBits, variation: 0; database: null or
+    // the null GUID.
+    GSErrCode (*GetConnectedElements)(HostToken, const API_Guid* guid, API_ElemTypeID type,
+                                      GSHandle* guids, int32_t filterBits, int32_t variation,
+                                      const API_Guid* database);
+    // Replaces the element's user data with the record's version and the first dataSize
+    // bytes of its handle (the handle stays the caller's).
+    GSErrCode (*SetElementUserData)(HostToken, const API_Guid* guid,
+                                    const API_ElementUserData* userData);
+    // Fills the cleared record with the element's user data in a new handle (caller
+    // disposes); an element without user data answers APIERR_GENERAL and no handle.
+    GSErrCode (*GetElementUserData)(HostToken, const API_Guid* guid, API_ElementUserData* userData);
+    // Empties the current database's selection.
+    GSErrCode (*DeselectAll)(HostToken);
+    // Changes the tool's default of elem's type: the fields set in mask (null: none) and
+    // the memo's parameters (null: none); neither answers APIERR_NOMEMOMASK.
+    GSErrCode (*ChangeElementDefaults)(HostToken, const HostElementRecord* elem,
+                                       const HostElementMemo* memo, const HostElementRecord* mask);
     // --- Element decomposition and plan outlines ---
     // Hands each part of the element (each plane of a multi-plane roof) to
     // the decomposer in turn, parts in the host's order; answers the first

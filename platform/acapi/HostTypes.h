@@ -571,18 +571,59 @@ struct API_StoryInfo {
     int16_t actStory;
 };
 
-// 'GDAT': the current database (type 1 floor plan, 3 detail).
-struct API_DatabaseInfo {
-    int32_t typeID;
-    int32_t databaseId;
-};
-constexpr int32_t APIWind_FloorPlanID = 1;
-constexpr int32_t APIWind_DetailID = 3;
-
 // 'CABO': an element's 3D box.
 struct API_Box3D {
     double xMin, yMin, zMin;
     double xMax, yMax, zMax;
+};
+
+// --- Databases and automation ---
+// Database types: the floor plan and detail drawings.
+constexpr int32_t APIWind_FloorPlanID = 1;
+constexpr int32_t APIWind_DetailID = 3;
+constexpr int API_DatabaseNameLen = 256; // 255 UTF-16 code units and a terminator
+
+// One database of the project. databaseUnId is its 16-byte identifier, as the
+// host gives it ('NDAT', 'GDDI', 'GDAT'); name and ref are zero-terminated.
+struct API_DatabaseInfo {
+    int32_t typeID;
+    int32_t reserved;
+    API_Guid databaseUnId;
+    char16_t name[API_DatabaseNameLen];
+    char16_t ref[API_DatabaseNameLen];
+};
+
+// A plan rectangle ('ZOOM').
+struct API_Box {
+    double xMin;
+    double yMin;
+    double xMax;
+    double yMax;
+};
+
+// 'SAVE': where to write and in which file type (25: a JPEG picture of the
+// current window); path is UTF-8, zero-terminated.
+struct API_FileSavePars {
+    int32_t fileTypeID;
+    char path[1024];
+};
+
+// 'SAVE' of a picture: the colour-depth code and three flags.
+struct API_SavePars_Picture {
+    int32_t colorDepth;
+    bool flag1;
+    bool flag2;
+    bool flag3;
+};
+
+// --- Element user data ---
+// A versioned block of bytes kept with an element: the data version in the
+// low half of versionWord, the platform sign ('WW' 0x5757) in the high half.
+// dataSize 0 stands for the handle's whole size.
+struct API_ElementUserData {
+    uint32_t versionWord;
+    int32_t dataSize;
+    GSHandle dataHdl;
 };
 // --- Element decomposer, element polygons, highlight, tool settings ---
 // A part of a decomposed element, three words as the host numbers it; stable

@@ -171,7 +171,7 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
 
     HostElementRecord boxOf = element;
     API_Box3D box{};
-    if (HostDatabase(FourCC("CABO"), &boxOf, &box) != NoError)
+    if (ACAPI_Database(FourCC("CABO"), &boxOf, &box) != NoError)
         return false;
     record.boundsMin[0] = box.xMin;
     record.boundsMin[1] = box.yMin;

@@ -118,7 +118,7 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
         return false;
     }
     API_DatabaseInfo database{};
-    if (HostDatabase(FourCC("GDAT"), &database) != NoError) {
+    if (ACAPI_Database(FourCC("GDAT"), &database) != NoError) {
         ReportResAlert(130, 6);
         return false;
     }

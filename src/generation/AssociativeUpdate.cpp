@@ -1,11 +1,11 @@
 #include "generation/AssociativeUpdate.h"
 
 #include "generation/ElementPlacement.h"
-#include "generation/PendingHostServices.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/RoofPlaneConverters.h"
 #include "generation/WallPlacement.h"
 #include "host/HostHandle.h"
+#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstring>

@@ -4,10 +4,10 @@
 #include "GS/UniString.h"
 #include "RfObjectParameters.h"
 #include "generation/ParamList.h"
-#include "generation/PendingHostServices.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/WallSides.h"
 #include "host/HostHandle.h"
+#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 #include "vasalas/LibraryParts.h"
 
@@ -89,7 +89,7 @@ void HighlightWall(const API_Guid& wall) {
 void ZoomToWall(const API_WallType& w) {
     API_Box box{std::fmin(w.begC.x, w.endC.x) - 1.0, std::fmin(w.begC.y, w.endC.y) - 1.0,
                 std::fmax(w.begC.x, w.endC.x) + 1.0, std::fmax(w.begC.y, w.endC.y) + 1.0};
-    HostAutomate(FourCC("ZOOM"), &box);
+    ACAPI_Automate(FourCC("ZOOM"), &box);
 }
 
 void CopyPrompt(const char* text8, char16_t* out, std::size_t cap) {

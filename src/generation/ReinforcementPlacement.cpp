@@ -3,10 +3,10 @@
 #include "RfObjectParameters.h"
 #include "generation/ElementPlacement.h"
 #include "generation/ParamList.h"
-#include "generation/PendingHostServices.h"
 #include "generation/RoofPlaneConverters.h"
 #include "generation/WallPlacement.h"
 #include "host/HostHandle.h"
+#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstring>

@@ -2,10 +2,10 @@
 
 #include "RfObjectParameters.h"
 #include "generation/ElementPlacement.h"
-#include "generation/PendingHostServices.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/RoofPolygons.h"
 #include "host/HostHandle.h"
+#include "host/HostServices.h"
 
 #include <cstring>
 

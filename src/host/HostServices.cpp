@@ -104,16 +104,8 @@ GSErrCode HostChangeElements(const API_Guid* guids, int32_t count, const HostEle
     return CallWithToken(gTable.ChangeElements, guids, count, elem, memo, mask);
 }
 
-GSErrCode HostGetElementDefaults(HostElementRecord* elem, HostElementMemo* memo) {
-    return CallWithToken(gTable.GetElementDefaults, elem, memo);
-}
-
 GSErrCode HostGetLibraryPartParams(int32_t libInd, GSHandle* params) {
     return CallWithToken(gTable.GetLibraryPartParams, libInd, params);
-}
-
-GSErrCode HostDatabase(GSType code, void* par1, void* par2) {
-    return CallWithToken(gTable.Database, code, par1, par2);
 }
 
 GSErrCode HostDeleteElements(const API_Guid* guids, int32_t count) {
@@ -260,6 +252,55 @@ GSErrCode HostGetAttributeDefs(int32_t typeID, int16_t index, HostAttributeDefs*
 
 GSErrCode HostDisposeAttributeDefs(HostAttributeDefs* defs) {
     return CallWithoutToken(gTable.DisposeAttributeDefs, defs);
+}
+
+GSErrCode ACAPI_Automate(GSType code, void* par1, void* par2) {
+    return CallWithToken(gTable.Automate, code, par1, par2);
+}
+
+GSErrCode HostLinkElements(const API_Guid* from, const API_Guid* to, int32_t flags) {
+    return CallWithToken(gTable.LinkElements, from, to, flags);
+}
+
+GSErrCode HostGetLinkedElements(const API_Guid* from, GSHandle* guids) {
+    return CallWithToken(gTable.GetLinkedElements, from, guids);
+}
+
+GSErrCode HostAttachElementObserver(const API_Guid* guid, uint32_t flags) {
+    return CallWithToken(gTable.AttachElementObserver, guid, flags);
+}
+
+GSErrCode HostGetPreviousElement(HostElementRecord* elem, HostElementMemo* memo, uint64_t mask,
+                                 API_ElementUserData* userData) {
+    return CallWithToken(gTable.GetPreviousElement, elem, memo, mask, userData);
+}
+
+GSErrCode HostGetConnectedElements(const API_Guid* guid, API_ElemTypeID type, GSHandle* guids,
+                                   int32_t filterBits, int32_t variation,
+                                   const API_Guid* database) {
+    return CallWithToken(gTable.GetConnectedElements, guid, type, guids, filterBits, variation,
+                         database);
+}
+
+GSErrCode HostSetElementUserData(const API_Guid* guid, const API_ElementUserData* userData) {
+    return CallWithToken(gTable.SetElementUserData, guid, userData);
+}
+
+GSErrCode HostGetElementUserData(const API_Guid* guid, API_ElementUserData* userData) {
+    return CallWithToken(gTable.GetElementUserData, guid, userData);
+}
+
+GSErrCode HostDeselectAll() {
+    return CallWithToken(gTable.DeselectAll);
+}
+
+GSErrCode HostGetElementDefaults(HostElementRecord* elem, HostElementMemo* memo) {
+    return CallWithToken(gTable.GetElementDefaults, elem, memo);
+}
+
+GSErrCode HostChangeElementDefaults(const HostElementRecord* elem, const HostElementMemo* memo,
+                                    const HostElementRecord* mask) {
+    return CallWithToken(gTable.ChangeElementDefaults, elem, memo, mask);
 }
 
 GSErrCode HostDecomposeElement(const API_Guid* guid,

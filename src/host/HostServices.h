@@ -39,12 +39,8 @@ GSErrCode HostChangeElement(const HostElementRecord* elem, const HostElementReco
 // Changes each listed element: the fields set in mask and the parts the memo holds.
 GSErrCode HostChangeElements(const API_Guid* guids, int32_t count, const HostElementRecord* elem,
                              const HostElementMemo* memo, const HostElementRecord* mask);
-// The tool's default element of elem's type; memo may be null.
-GSErrCode HostGetElementDefaults(HostElementRecord* elem, HostElementMemo* memo);
 // The part's default parameters as a memo's params handle.
 GSErrCode HostGetLibraryPartParams(int32_t libInd, GSHandle* params);
-// Databases: 'GDAT' the current database, 'CABO' an element's 3D box.
-GSErrCode HostDatabase(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 GSErrCode HostDeleteElements(const API_Guid* guids, int32_t count);
 bool HostElementFilter(const API_Guid* guid, int32_t filterBits);
 GSErrCode HostGetElementList(API_ElemTypeID type, GSHandle* guids, int32_t filterBits,
@@ -93,6 +89,25 @@ GSErrCode HostDisposeHandle(GSHandle handle);
 int64_t HostHandleSize(GSHandle handle);
 GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);
 
+// Automation ('ZOOM', 'RBLD', 'SAVE', 'CHWD'); databases: ACAPI_Database below
+GSErrCode ACAPI_Automate(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+
+// Links, observation, previous state, connected elements, user data, selection
+GSErrCode HostLinkElements(const API_Guid* from, const API_Guid* to, int32_t flags);
+GSErrCode HostGetLinkedElements(const API_Guid* from, GSHandle* guids);
+GSErrCode HostAttachElementObserver(const API_Guid* guid, uint32_t flags);
+GSErrCode HostGetPreviousElement(HostElementRecord* elem, HostElementMemo* memo, uint64_t mask,
+                                 API_ElementUserData* userData);
+GSErrCode HostGetConnectedElements(const API_Guid* guid, API_ElemTypeID type, GSHandle* guids,
+                                   int32_t filterBits, int32_t variation, const API_Guid* database);
+GSErrCode HostSetElementUserData(const API_Guid* guid, const API_ElementUserData* userData);
+GSErrCode HostGetElementUserData(const API_Guid* guid, API_ElementUserData* userData);
+GSErrCode HostDeselectAll();
+
+// Element defaults
+GSErrCode HostGetElementDefaults(HostElementRecord* elem, HostElementMemo* memo);
+GSErrCode HostChangeElementDefaults(const HostElementRecord* elem, const HostElementMemo* memo,
+                                    const HostElementRecord* mask);
 // Element decomposition and plan outlines
 GSErrCode HostDecomposeElement(const API_Guid* guid,
                                const API_ElementDecomposerInterface* decomposer);
@@ -107,7 +122,7 @@ GSErrCode HostClock(GSType code, void* par);
 // Waits milliseconds of host time; sleeps for real when the host has no clock.
 GSErrCode HostWait(int32_t milliseconds);
 
-// Databases ('GOFS': the model offset)
+// Databases ('GDAT', 'NDAT', 'CHWD', 'GDDI', 'GDBI', 'RZOM', 'GOFS')
 GSErrCode ACAPI_Database(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 
 // The 3D model

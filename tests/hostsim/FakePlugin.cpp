@@ -213,8 +213,38 @@ GSErrCode MenuHandler(const API_MenuParams* p) {
     return NoError;
 }
 
+// Like an associative update: the elements linked to the notified one follow
+// it (deleted with it, else raised by 1), after reading its earlier state.
+void FollowLinks(const API_NotifyElementType* n) {
+    GSHandle linked = nullptr;
+    if (T().GetLinkedElements(g_token, &n->guid, &linked) != NoError)
+        return;
+    const int32_t count = static_cast<int32_t>(T().HandleSize(linked) / sizeof(API_Guid));
+    const auto* guids = reinterpret_cast<const API_Guid*>(*linked);
+    if (count > 0 && n->notifID == 5) {
+        Report("deleted linked " + std::to_string(T().DeleteElements(g_token, guids, count)));
+    } else if (count > 0) {
+        HostElementRecord before{};
+        const GSErrCode err = T().GetPreviousElement(g_token, &before, nullptr, 0, nullptr);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "previous %d begin %.3f %.3f", static_cast<int>(err),
+                      before.wall.begC.x, before.wall.begC.y);
+        Report(buf);
+        for (int32_t i = 0; i < count; ++i) {
+            HostElementRecord obj{}, mask{};
+            obj.header.guid = guids[i];
+            T().GetElement(g_token, &obj);
+            obj.object.level += 1.0;
+            HOST_ELEMENT_MASK_SET(mask, object, level);
+            T().ChangeElement(g_token, &guids[i], &obj, &mask, nullptr, 0);
+        }
+    }
+    T().DisposeHandle(linked);
+}
+
 GSErrCode ElementEvent(const API_NotifyElementType* n) {
     Report("event " + std::to_string(n->notifID) + " type " + std::to_string(n->typeID));
+    FollowLinks(n);
     return NoError;
 }
 

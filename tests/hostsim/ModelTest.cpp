@@ -142,6 +142,8 @@ TEST_F(ModelTest, MemoMasksSelectTheirParts) {
         SCOPED_TRACE(std::string(c.label) + " mask " + std::to_string(c.mask));
         HostElementMemo memo{};
         const API_Guid g = G(c.label);
+        // The element services see the current database: the copy's detail.
+        host.project().currentDatabase = host.project().DatabaseOf(g);
         ASSERT_EQ(t().GetElementMemo(host.Token(), &g, &memo, c.mask), NoError);
         EXPECT_EQ(memo.params != nullptr, c.params);
         EXPECT_EQ(memo.coords != nullptr, c.polygon);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -134,6 +136,86 @@ TEST(ToleranceMap, FirstAndIterationFollowInsertionOrder) {
     map.Erase(SG_POINT{4, 0, 0});
     EXPECT_TRUE(map.Empty());
     EXPECT_EQ(map.First(), nullptr);
+}
+
+MeshTriangle Triangle(const SG_POINT& a, const SG_POINT& b, const SG_POINT& c) {
+    MeshTriangle t;
+    t.p0 = a;
+    t.p1 = b;
+    t.p2 = c;
+    return t;
+}
+
+TEST(PointsKeptApart, OnlyWhenDifferentCornersStayAToleranceApart) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::vector<MeshTriangle> triangles;
+        double tolerance;
+        bool apart;
+    } cases[] = {
+        {"shared corners",
+         {Triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), Triangle({1, 0, 0}, {1, 1, 0}, {0, 1, 0})},
+         0.4,
+         true},
+        {"minus zero is zero",
+         {Triangle({-0.0, 0, 0}, {1, 0, 0}, {0, 1, 0}), Triangle({0, 0, 0}, {0, 1, 0}, {-1, 0, 0})},
+         0.4,
+         true},
+        {"corner within tolerance",
+         {Triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), Triangle({1.1, 0, 0}, {1, 1, 0}, {0, 1, 0})},
+         0.4,
+         false},
+        {"corner just a tolerance away",
+         {Triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), Triangle({1.5, 0, 0}, {1, 1, 0}, {0, 1, 0})},
+         0.5,
+         true},
+        {"no positive tolerance", {Triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})}, 0.0, false},
+        {"infinite corner", {Triangle({0, 0, 0}, {inf, 0, 0}, {0, 1, 0})}, 0.4, false},
+        {"no number", {Triangle({0, 0, 0}, {std::nan(""), 0, 0}, {0, 1, 0})}, 0.4, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.apart, PointsKeptApart(c.triangles, c.tolerance)) << c.name;
+}
+
+// On corners kept apart an exact map finds, inserts and erases as the grid
+// does; random edges of a lattice, some looked up reversed or erased.
+TEST(ToleranceMap, ExactMapAgreesOnCornersKeptApart) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> cell(-3, 3);
+    std::uniform_int_distribution<int> action(0, 9);
+    const double tol = 0.4;
+    std::vector<MeshTriangle> triangles;
+    std::vector<EdgeKey> keys;
+    for (int i = 0; i < 300; ++i) {
+        const SG_POINT a{cell(random) * 1.0, cell(random) * 1.0, i % 2 ? -0.0 : 0.0};
+        const SG_POINT b{cell(random) * 1.0, cell(random) * 1.0, 0.0};
+        triangles.push_back(Triangle(a, b, a));
+        keys.push_back({a, b});
+    }
+    ASSERT_TRUE(PointsKeptApart(triangles, tol));
+    ToleranceMap<EdgeKey, int, EdgeKeyRule> grid(tol), exact(tol, true);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const EdgeKey key = action(random) < 3 ? EdgeKey{keys[i].b, keys[i].a} : keys[i];
+        auto* g = grid.Find(key);
+        auto* e = exact.Find(key);
+        ASSERT_EQ(g != nullptr, e != nullptr) << i;
+        if (g) {
+            EXPECT_EQ(g->index, e->index) << i;
+            if (action(random) < 4) {
+                grid.Erase(g);
+                exact.Erase(e);
+            }
+        } else {
+            grid.FindOrInsert(key).first->value = static_cast<int>(i);
+            exact.FindOrInsert(key).first->value = static_cast<int>(i);
+        }
+        ASSERT_EQ(grid.Size(), exact.Size()) << i;
+    }
+    std::vector<std::size_t> order[2];
+    grid.ForEach([&](auto& entry) { order[0].push_back(entry.index); });
+    exact.ForEach([&](auto& entry) { order[1].push_back(entry.index); });
+    EXPECT_EQ(order[0], order[1]);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "LoopOrder.h"
 #include "ToleranceMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -91,8 +92,10 @@ SG_POINT DropTargetAxis(SG_POINT p, const SG_POINT& target) {
 
 bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POINT& target,
                         const std::optional<SG_POINT>& origin, std::vector<Loop>& loops) {
-    EdgeTriangleMap boundary;
-    ToleranceMap<SG_POINT, std::vector<Incidence>, PointKeyRule> incidence;
+    // Corners kept apart match by value alone.
+    const bool exact = PointsKeptApart(triangles, std::max(EdgeTolerance(), PointTolerance()));
+    EdgeTriangleMap boundary(EdgeTolerance(), exact);
+    ToleranceMap<SG_POINT, std::vector<Incidence>, PointKeyRule> incidence(PointTolerance(), exact);
     for (std::size_t j = 0; j < triangles.size(); ++j) {
         const MeshTriangle& t = triangles[j];
         incidence.FindOrInsert(t.p0);

@@ -35,9 +35,12 @@ bool PieceCorners(sgC3DObject& body, std::vector<SG_POINT>& corners) {
 
 } // namespace
 
-std::vector<sgCObject*> ExtractLayerPolygons(sgCObject* piece, const IslandSelector& selector,
-                                             const SG_POINT& target, std::string& answer,
-                                             bool tilted, const std::optional<SG_POINT>& origin) {
+std::vector<sgCObject*> ExtractLayerPolygonTexts(sgCObject* piece, const IslandSelector& selector,
+                                                 const SG_POINT& target,
+                                                 std::vector<std::string>& polygons, bool& answered,
+                                                 bool tilted,
+                                                 const std::optional<SG_POINT>& origin) {
+    answered = false;
     std::vector<sgCObject*> faces;
     if (!piece || piece->GetType() != SG_OT_3D)
         return faces;
@@ -59,11 +62,24 @@ std::vector<sgCObject*> ExtractLayerPolygons(sgCObject* piece, const IslandSelec
                 faces.push_back(made.face);
             document.AddPolygon(loops, made.outerIndex);
         }
-        // Only a whole document replaces the answer text.
-        document.CommitTo(answer);
+        // Only a whole document is handed over.
+        document.MoveTo(polygons);
+        answered = true;
     } catch (...) {
         DeleteFaces(faces);
         throw;
     }
+    return faces;
+}
+
+std::vector<sgCObject*> ExtractLayerPolygons(sgCObject* piece, const IslandSelector& selector,
+                                             const SG_POINT& target, std::string& answer,
+                                             bool tilted, const std::optional<SG_POINT>& origin) {
+    std::vector<std::string> polygons;
+    bool answered = false;
+    std::vector<sgCObject*> faces =
+        ExtractLayerPolygonTexts(piece, selector, target, polygons, answered, tilted, origin);
+    if (answered)
+        answer = PolygonDocument(polygons);
     return faces;
 }

@@ -23,3 +23,12 @@ class sgCObject;
 std::vector<sgCObject*> ExtractLayerPolygons(sgCObject* piece, const IslandSelector& selector,
                                              const SG_POINT& target, std::string& answer,
                                              bool tilted, const std::optional<SG_POINT>& origin);
+
+// The same, but the polygons' texts (as WritePolygon makes them) are appended
+// to polygons instead of a document replacing an answer; answered tells
+// whether the piece reached its answer stage.
+std::vector<sgCObject*> ExtractLayerPolygonTexts(sgCObject* piece, const IslandSelector& selector,
+                                                 const SG_POINT& target,
+                                                 std::vector<std::string>& polygons, bool& answered,
+                                                 bool tilted,
+                                                 const std::optional<SG_POINT>& origin);

@@ -30,7 +30,9 @@ bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTrian
 }
 
 void FindTriangleNeighbours(std::vector<MeshTriangle>& triangles) {
-    EdgeTriangleMap edges;
+    // Corners kept apart match by value alone.
+    const double tolerance = EdgeTolerance();
+    EdgeTriangleMap edges(tolerance, PointsKeptApart(triangles, tolerance));
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const MeshTriangle& t = triangles[i];
         const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};

@@ -17,6 +17,14 @@ using Loop = std::vector<SG_POINT>;
 // loop. Throws std::overflow_error for a non-finite coordinate.
 picojson::value PolygonToJson(const std::vector<Loop>& loops, int32_t outerIndex);
 
+// Appends the compact text of PolygonToJson(loops, outerIndex) to out,
+// written directly. Throws std::overflow_error for a non-finite coordinate,
+// with out as it was.
+void WritePolygon(const std::vector<Loop>& loops, int32_t outerIndex, std::string& out);
+
+// The document {"polygons":[...]} around polygon texts made by WritePolygon.
+std::string PolygonDocument(const std::vector<std::string>& polygons);
+
 // Builds one answer document locally; the answer text changes only in
 // CommitTo, after the whole document has been made.
 class PolygonAnswer {
@@ -28,7 +36,9 @@ class PolygonAnswer {
     std::string Serialise() const;
     // Replaces answer with the serialised document.
     void CommitTo(std::string& answer) const;
+    // Hands over the polygons' texts, appended to polygons.
+    void MoveTo(std::vector<std::string>& polygons);
 
   private:
-    picojson::array polygons_;
+    std::vector<std::string> polygons_;
 };

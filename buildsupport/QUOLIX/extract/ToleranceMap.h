@@ -1,9 +1,9 @@
 // Maps whose keys are the same when they lie within a tolerance of each other.
 // A lookup answers the earliest inserted entry whose key lies within the
 // tolerance of the query; iteration runs in insertion order. Keys are hashed
-// into a grid of cells twice the tolerance wide, so a lookup only compares
-// the keys of the cells (at most eight) that the tolerance box around the
-// query meets.
+// into a grid of cells eight times the tolerance wide, so a lookup only
+// compares the keys of the cells (at most eight, mostly one or two) that the
+// tolerance box around the query meets.
 #pragma once
 
 #include "MeshTriangle.h"
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -25,12 +26,27 @@ struct EdgeKey {
     SG_POINT b;
 };
 
+// Hash of a point's value: 0 and -0 hash alike.
+inline std::size_t PointHash(const SG_POINT& p) {
+    const std::hash<double> h;
+    std::size_t seed = h(p.x + 0.0);
+    seed ^= h(p.y + 0.0) + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
+    seed ^= h(p.z + 0.0) + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
+    return seed;
+}
+
+inline bool PointsEqual(const SG_POINT& p, const SG_POINT& q) {
+    return p.x == q.x && p.y == q.y && p.z == q.z;
+}
+
 struct PointKeyRule {
     static double Tolerance() { return PointTolerance(); }
     static const SG_POINT& Anchor(const SG_POINT& key) { return key; }
     static bool Same(const SG_POINT& stored, const SG_POINT& query, double tolerance) {
         return sgSpaceMath::PointsDistance(stored, query) < tolerance;
     }
+    static std::size_t Hash(const SG_POINT& key) { return PointHash(key); }
+    static bool Equal(const SG_POINT& x, const SG_POINT& y) { return PointsEqual(x, y); }
 };
 
 struct EdgeKeyRule {
@@ -39,6 +55,12 @@ struct EdgeKeyRule {
     static bool Same(const EdgeKey& stored, const EdgeKey& query, double tolerance) {
         return sgSpaceMath::PointsDistance(stored.a, query.a) < tolerance &&
                sgSpaceMath::PointsDistance(stored.b, query.b) < tolerance;
+    }
+    static std::size_t Hash(const EdgeKey& key) {
+        return PointHash(key.a) * 0x100000001B3ull ^ PointHash(key.b);
+    }
+    static bool Equal(const EdgeKey& x, const EdgeKey& y) {
+        return PointsEqual(x.a, y.a) && PointsEqual(x.b, y.b);
     }
 };
 
@@ -52,10 +74,19 @@ template <class Key, class Value, class Rule> class ToleranceMap {
     };
 
     // Takes the tolerance current at construction for the map's whole life.
+    // An exact map compares key values instead; it answers the same as the
+    // tolerance would only while no two different points of its keys lie
+    // within the tolerance of each other (see PointsKeptApart).
     ToleranceMap() : ToleranceMap(Rule::Tolerance()) {}
-    explicit ToleranceMap(double tolerance) : tolerance_(tolerance), cellSize_(2.0 * tolerance) {}
+    explicit ToleranceMap(double tolerance, bool exact = false)
+        : tolerance_(tolerance), cellSize_(kCellWidth * tolerance), exact_(exact),
+          byValue_(0, ExactHash{}, ExactEqual{}) {}
 
     Entry* Find(const Key& key) {
+        if (exact_) {
+            auto it = byValue_.find(key);
+            return it == byValue_.end() ? nullptr : &entries_[it->second];
+        }
         CellIndex lo, hi;
         if (!CellRange(Rule::Anchor(key), lo, hi))
             return nullptr;
@@ -77,13 +108,23 @@ template <class Key, class Value, class Rule> class ToleranceMap {
     std::pair<Entry*, bool> FindOrInsert(const Key& key) {
         if (Entry* e = Find(key))
             return {e, false};
+        return {InsertNew(key), true};
+    }
+
+    // A new entry for a key that Find has just not found.
+    Entry* InsertNew(const Key& key) {
         const std::size_t index = entries_.size();
         entries_.push_back(Entry{key, Value{}, true, index});
+        if (exact_) {
+            byValue_[key] = index;
+            ++size_;
+            return &entries_.back();
+        }
         CellIndex cell;
         if (CellOf(Rule::Anchor(key), cell))
             cells_[cell].push_back(index);
         ++size_;
-        return {&entries_.back(), true};
+        return &entries_.back();
     }
 
     Value& operator[](const Key& key) { return FindOrInsert(key).first->value; }
@@ -94,6 +135,12 @@ template <class Key, class Value, class Rule> class ToleranceMap {
         entry->alive = false;
         --size_;
         const std::size_t index = entry->index;
+        if (exact_) {
+            auto it = byValue_.find(entry->key);
+            if (it != byValue_.end() && it->second == index)
+                byValue_.erase(it);
+            return;
+        }
         CellIndex cell;
         if (CellOf(Rule::Anchor(entry->key), cell)) {
             auto it = cells_.find(cell);
@@ -144,6 +191,8 @@ template <class Key, class Value, class Rule> class ToleranceMap {
         }
     };
     static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    // Cell width in tolerances: wide cells keep most tolerance boxes inside one.
+    static constexpr double kCellWidth = 8.0;
 
     // Keys that can match nothing (no positive tolerance, a non-finite
     // anchor) get no cell: they are stored but never found.
@@ -185,8 +234,17 @@ template <class Key, class Value, class Rule> class ToleranceMap {
         return static_cast<int64_t>(c);
     }
 
+    struct ExactHash {
+        std::size_t operator()(const Key& key) const { return Rule::Hash(key); }
+    };
+    struct ExactEqual {
+        bool operator()(const Key& x, const Key& y) const { return Rule::Equal(x, y); }
+    };
+
     double tolerance_;
     double cellSize_;
+    bool exact_;
+    std::unordered_map<Key, std::size_t, ExactHash, ExactEqual> byValue_;
     std::deque<Entry> entries_;
     std::unordered_map<CellIndex, std::vector<std::size_t>, CellHash> cells_;
     std::size_t size_ = 0;
@@ -211,6 +269,28 @@ inline bool RecordEdgeUse(EdgeTriangleMap& edges, const EdgeKey& key, int32_t tr
         reversed->value.second = triangle;
         return false;
     }
-    edges[key] = EdgeTriangles{triangle, -1};
+    edges.InsertNew(key)->value = EdgeTriangles{triangle, -1};
+    return true;
+}
+
+// Whether every two corners of triangles that differ lie at least tolerance
+// apart, all of them finite and the tolerance positive: then keys made of
+// these corners match within tolerance exactly when they are equal.
+inline bool PointsKeptApart(const std::vector<MeshTriangle>& triangles, double tolerance) {
+    if (!(tolerance > 0.0))
+        return false;
+    ToleranceMap<SG_POINT, char, PointKeyRule> seen(tolerance, true);
+    ToleranceMap<SG_POINT, char, PointKeyRule> near(tolerance);
+    for (const MeshTriangle& t : triangles)
+        for (const SG_POINT* p : {&t.p0, &t.p1, &t.p2}) {
+            if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
+                return false;
+            if (seen.Find(*p))
+                continue;
+            seen.InsertNew(*p);
+            if (near.Find(*p))
+                return false;
+            near.InsertNew(*p);
+        }
     return true;
 }

@@ -53,22 +53,19 @@ void CutAndExtract(const sgC3DObject* band, const sgC3DObject* body,
 
     sgCScene* scene = sgCScene::GetScene();
     bool answered = false;
-    picojson::array polygons;
+    std::vector<std::string> polygons;
     for (KernelPtr<sgCObject>& piece : pieces) {
         if (!piece)
             continue;
-        std::string document;
+        bool pieceAnswered = false;
         std::vector<sgCObject*> faces =
-            ExtractLayerPolygons(piece.get(), *extraction.selector, extraction.target, document,
-                                 extraction.tilted, extraction.origin);
+            ExtractLayerPolygonTexts(piece.get(), *extraction.selector, extraction.target, polygons,
+                                     pieceAnswered, extraction.tilted, extraction.origin);
         // The scene owns what it is handed.
         for (sgCObject* face : faces)
             if (scene->AttachObject(face))
                 face->SetAttribute(0, 20);
-        if (!document.empty()) {
-            GatherPolygons(document, polygons);
-            answered = true;
-        }
+        answered = answered || pieceAnswered;
         if (extraction.keepPieces) {
             sgCObject* kept = piece.release();
             if (scene->AttachObject(kept))
@@ -76,8 +73,7 @@ void CutAndExtract(const sgC3DObject* band, const sgC3DObject* body,
         }
     }
     if (answered)
-        answer =
-            picojson::value(picojson::object{{"polygons", picojson::value(polygons)}}).serialize();
+        answer = PolygonDocument(polygons);
 }
 
 void ExtractTopLayer(const sgC3DObject* band, const sgC3DObject* body, const SG_POINT& faceNormal,

@@ -98,6 +98,10 @@ class Host {
     // Calls the element-event handler with the element's type (from the
     // project, or from an element deleted earlier in this project).
     GSErrCode SendElementEvent(int32_t code, const API_Guid& guid);
+    // The same for an element the user changed: GetPreviousElement answers
+    // `before` (and its user data then) while the handler runs.
+    GSErrCode SendElementEvent(int32_t code, const API_Guid& guid, const Element& before,
+                               const UserData* userDataBefore);
     // Sets the selection and calls the selection-change handler.
     GSErrCode Select(const std::vector<API_Guid>& guids);
     // Calls the selection-change handler with the last selected entry (a

@@ -60,7 +60,20 @@ class Project : public Model {
     // Throws std::runtime_error when the part is unknown.
     API_Guid AddObject(const std::string& partName, API_Coord pos, const ParamList& overrides = {},
                        int16_t layer = 1, int16_t story = 0, const std::string& label = "");
+    // Sets the current database's selection.
     void Select(const std::vector<API_Guid>& guids);
+
+    // The current database's elements, selection and zoom (the floor plan's
+    // or a detail database's).
+    std::vector<Element>& CurrentElements();
+    const std::vector<Element>& CurrentElements() const;
+    std::vector<API_Guid>& CurrentSelection();
+    Zoom& CurrentZoom();
+    // The element of the current database with this GUID, or null.
+    Element* FindCurrent(const API_Guid& guid);
+    // The database that holds the element (kFloorPlanDatabaseId for the floor
+    // plan), or 0 when no database does.
+    int32_t DatabaseOf(const API_Guid& guid) const;
     // Takes back an earlier copy of the model; what lies outside it stays.
     void RestoreModel(Model&& before);
 

@@ -1,16 +1,53 @@
-// Databases: the model offset ('GOFS'), the current database ('GDAT') and an
-// object's 3D box ('CABO');
-// the stories ('GSTO' of the environment); element defaults and a library
-// part's default parameters.
+// Databases and automation: the floor plan and detail databases, the current
+// one, its zoom, the model offset, an object's 3D box; zoom, rebuild and
+// picture saving; the stories ('GSTO' of the environment) and a library part's
+// default parameters. Each
+// family is a table of codes: a new code is one function and one line.
 #include "../ParamRecords.h"
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+#include "DatabaseCodes.h"
+#include "GS/CharCode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace hostsim {
+
+API_Guid DatabaseUnId(int32_t id) {
+    API_Guid g{};
+    g.time_low = static_cast<uint32_t>(id);
+    g.time_mid = 0x4442; // "DB"
+    g.time_hi_and_version = 0x4000;
+    g.clock_seq_hi_and_reserved = 0x80;
+    g.clock_seq_low = 0x02;
+    const uint8_t node[6] = {0x48, 0x4F, 0x53, 0x54, 0x44, 0x42};
+    std::copy(node, node + 6, g.node);
+    return g;
+}
+
+bool DatabaseIdOf(const API_Guid& unId, int32_t* id) {
+    const API_Guid probe = DatabaseUnId(static_cast<int32_t>(unId.time_low));
+    if (probe != unId)
+        return false;
+    *id = static_cast<int32_t>(unId.time_low);
+    return true;
+}
+
+GSErrCode DispatchCode(const std::vector<CodeEntry>& table, const char* service, HostToken token,
+                       GSType code, void* par1, void* par2) {
+    ServiceCall call(service, token, code);
+    if (!call.Ok())
+        return call.Answer();
+    HostInternals& in = call.In();
+    for (const auto& entry : table)
+        if (CodeName(code) == entry.code)
+            return Guarded([&]() { return entry.run(in, par1, par2); });
+    in.journal.Log(std::string(service) + ": unknown code " + CodeName(code));
+    return APIERR_BADID;
+}
 
 GSErrCode StoryInfo(HostInternals& in, void* par1) {
     if (par1 == nullptr)
@@ -32,20 +69,168 @@ GSErrCode StoryInfo(HostInternals& in, void* par1) {
 
 namespace {
 
-GSErrCode CurrentDatabase(HostInternals& in, void* par1) {
+// The database a record names: type 1 the floor plan, type 3 a detail
+// database by its identifier. 0 when it names none the host gave.
+int32_t NamedDatabase(HostInternals& in, const char* what, const API_DatabaseInfo& info) {
+    if (info.typeID == APIWind_FloorPlanID)
+        return kFloorPlanDatabaseId;
+    int32_t id = 0;
+    if (info.typeID != APIWind_DetailID || !DatabaseIdOf(info.databaseUnId, &id) ||
+        in.project.FindDatabase(id) == nullptr) {
+        in.Misuse(std::string(what) + ": no database of type " + std::to_string(info.typeID) +
+                  " with identifier " + GuidToString(info.databaseUnId));
+        return 0;
+    }
+    return id;
+}
+
+void FillInfo(const Project& p, int32_t id, API_DatabaseInfo* info) {
+    std::memset(info, 0, sizeof *info);
+    info->databaseUnId = DatabaseUnId(id);
+    const Database* d = p.FindDatabase(id);
+    if (d == nullptr) {
+        info->typeID = APIWind_FloorPlanID;
+        return;
+    }
+    info->typeID = d->type;
+    U16ToBuffer(GS::ConvertFromUtf8(d->name), info->name, API_DatabaseNameLen);
+    U16ToBuffer(GS::ConvertFromUtf8(d->ref), info->ref, API_DatabaseNameLen);
+}
+
+// A name or reference field: its terminator must lie inside it.
+bool ReadName(HostInternals& in, const char* what, const char16_t* field, std::string* out) {
+    const auto end = std::find(field, field + API_DatabaseNameLen, u'\0');
+    if (end == field + API_DatabaseNameLen) {
+        in.Misuse(std::string(what) + " is not terminated within its " +
+                  std::to_string(API_DatabaseNameLen) + " code units");
+        return false;
+    }
+    *out = GS::ConvertToUtf8(std::u16string(field, end));
+    return true;
+}
+
+std::string DatabaseName(const Project& p, int32_t id) {
+    const Database* d = p.FindDatabase(id);
+    return d == nullptr ? "the floor plan" : "detail database " + std::to_string(id);
+}
+
+GSErrCode CurrentDatabase(HostInternals& in, void* par1, void*) {
     if (par1 == nullptr)
         return APIERR_BADPARS;
-    API_DatabaseInfo info{};
-    info.databaseId = in.project.currentDatabase;
-    if (info.databaseId == kFloorPlanDatabaseId) {
-        info.typeID = kFloorPlanDatabaseType;
-    } else {
-        const Database* db = in.project.FindDatabase(info.databaseId);
-        if (db == nullptr)
-            return APIERR_GENERAL;
-        info.typeID = db->type;
+    FillInfo(in.project, in.project.currentDatabase, static_cast<API_DatabaseInfo*>(par1));
+    return NoError;
+}
+
+GSErrCode NewDatabase(HostInternals& in, void* par1, void*) {
+    auto* info = static_cast<API_DatabaseInfo*>(par1);
+    if (info == nullptr)
+        return APIERR_BADPARS;
+    if (info->typeID != APIWind_DetailID) {
+        in.Misuse("Database NDAT: a new database must be of type 3 (detail), not " +
+                  std::to_string(info->typeID));
+        return APIERR_BADPARS;
     }
-    *static_cast<API_DatabaseInfo*>(par1) = info;
+    Database d;
+    if (!ReadName(in, "Database NDAT: the name", info->name, &d.name) ||
+        !ReadName(in, "Database NDAT: the reference", info->ref, &d.ref))
+        return APIERR_BADPARS;
+    d.id = kFloorPlanDatabaseId + 1;
+    for (const auto& other : in.project.details)
+        d.id = std::max(d.id, other.id + 1);
+    in.project.details.push_back(d);
+    info->databaseUnId = DatabaseUnId(d.id);
+    in.journal.Log("detail database " + std::to_string(d.id) + " made: \"" + d.name +
+                   "\", reference \"" + d.ref + "\"" + (in.InCommand() ? "" : " [outside undo]"));
+    return NoError;
+}
+
+GSErrCode ChangeWindow(HostInternals& in, void* par1, void*) {
+    if (par1 == nullptr)
+        return APIERR_BADPARS;
+    const int32_t id = NamedDatabase(in, "CHWD", *static_cast<const API_DatabaseInfo*>(par1));
+    if (id == 0)
+        return APIERR_BADID;
+    in.project.currentDatabase = id;
+    in.journal.Log("current database: " + DatabaseName(in.project, id));
+    return NoError;
+}
+
+GSErrCode DetailDatabases(HostInternals& in, void* par1, void*) {
+    auto* out = static_cast<GSHandle*>(par1);
+    if (out == nullptr)
+        return APIERR_BADPARS;
+    const auto& details = in.project.details;
+    GSHandle h =
+        in.handles.New(static_cast<int64_t>(details.size() * sizeof(API_Guid)), "Database GDDI");
+    if (h == nullptr)
+        return APIERR_MEMFULL;
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        const API_Guid g = DatabaseUnId(details[i].id);
+        std::memcpy(*h + i * sizeof g, &g, sizeof g);
+    }
+    *out = h;
+    return NoError;
+}
+
+GSErrCode DatabaseInfo(HostInternals& in, void* par1, void*) {
+    auto* info = static_cast<API_DatabaseInfo*>(par1);
+    if (info == nullptr)
+        return APIERR_BADPARS;
+    const int32_t id = NamedDatabase(in, "Database GDBI", *info);
+    if (id == 0)
+        return APIERR_BADID;
+    FillInfo(in.project, id, info);
+    return NoError;
+}
+
+GSErrCode ResetZoom(HostInternals& in, void*, void*) {
+    auto& before = in.zoomsBefore[in.project.currentDatabase];
+    if (!before.empty()) {
+        in.project.CurrentZoom() = before.front();
+        before.clear();
+    }
+    in.journal.Log("zoom reset");
+    return NoError;
+}
+
+GSErrCode ModelOffset(HostInternals& in, void* par1, void*) {
+    if (par1 == nullptr)
+        return APIERR_BADPARS;
+    *static_cast<API_Coord*>(par1) = in.project.modelOffset;
+    return NoError;
+}
+
+GSErrCode ZoomTo(HostInternals& in, void* par1, void*) {
+    const auto* box = static_cast<const API_Box*>(par1);
+    if (box == nullptr)
+        return APIERR_BADPARS;
+    const double v[] = {box->xMin, box->yMin, box->xMax, box->yMax};
+    if (!std::all_of(v, v + 4, [](double d) { return std::isfinite(d); }) ||
+        !(box->xMin < box->xMax) || !(box->yMin < box->yMax)) {
+        in.Misuse("Automate ZOOM: the box " + FormatNumber(box->xMin, 3) + " " +
+                  FormatNumber(box->yMin, 3) + " " + FormatNumber(box->xMax, 3) + " " +
+                  FormatNumber(box->yMax, 3) + " is empty or not finite");
+        return APIERR_BADPARS;
+    }
+    in.zoomsBefore[in.project.currentDatabase].push_back(in.project.CurrentZoom());
+    in.project.CurrentZoom() = {box->xMin, box->yMin, box->xMax, box->yMax};
+    in.journal.Log("zoom " + FormatNumber(box->xMin, 3) + " " + FormatNumber(box->yMin, 3) + " " +
+                   FormatNumber(box->xMax, 3) + " " + FormatNumber(box->yMax, 3));
+    return NoError;
+}
+
+GSErrCode Rebuild(HostInternals& in, void*, void*) {
+    in.journal.Log("view rebuilt");
+    return NoError;
+}
+
+// The stand-in renders no picture yet: it journals what it was asked for.
+GSErrCode SavePicture(HostInternals& in, void* par1, void*) {
+    const auto* file = static_cast<const API_FileSavePars*>(par1);
+    if (file == nullptr)
+        return APIERR_BADPARS;
+    in.journal.Log("save file type " + std::to_string(file->fileTypeID) + " to " +
+                   CFromBuffer(file->path, sizeof file->path) + " (no picture written)");
     return NoError;
 }
 
@@ -78,77 +263,6 @@ GSErrCode ObjectBox(HostInternals& in, void* par1, void* par2) {
     return NoError;
 }
 
-GSErrCode ModelOffset(HostInternals& in, void* par1) {
-    if (par1 == nullptr)
-        return APIERR_BADPARS;
-    *static_cast<API_Coord*>(par1) = in.project.modelOffset;
-    return NoError;
-}
-
-GSErrCode DatabaseService(HostToken token, GSType code, void* par1, void* par2) {
-    ServiceCall call("Database", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
-        if (code == FourCC("GOFS"))
-            return ModelOffset(in, par1);
-        if (code == FourCC("GDAT"))
-            return CurrentDatabase(in, par1);
-        if (code == FourCC("CABO"))
-            return ObjectBox(in, par1, par2);
-        in.journal.Log("Database: unknown code " + CodeName(code));
-        return APIERR_BADID;
-    });
-}
-
-const ElementDefault* FindDefault(const Project& p, API_ElemTypeID type, int32_t libInd) {
-    for (const ElementDefault& d : p.defaults)
-        if (d.type == type && d.libInd == libInd)
-            return &d;
-    return nullptr;
-}
-
-GSErrCode GetElementDefaults(HostToken token, HostElementRecord* elem, HostElementMemo* memo) {
-    ServiceCall call("GetElementDefaults", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (elem == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
-        const API_ElemTypeID type = elem->header.typeID;
-        Element e;
-        e.type = type;
-        SetKindDefaults(e);
-        e.story = in.project.currentStory;
-        if (const ElementDefault* d = FindDefault(in.project, type, 0)) {
-            e = d->element;
-            e.type = type;
-        }
-        std::memset(elem, 0, sizeof *elem);
-        elem->header.typeID = type;
-        elem->header.layer = e.layer;
-        elem->header.floorInd = e.story;
-        elem->object = e.object;
-        elem->wall = e.wall;
-        elem->slab = e.slab;
-        elem->roof = e.roof;
-        elem->skylight = e.skylight;
-        elem->beam = e.beam;
-        elem->column = e.column;
-        elem->detail = e.detail;
-        if (memo != nullptr && type == API_ObjectID) {
-            std::memset(memo, 0, sizeof *memo);
-            const int id = in.handles.NewMemo("GetElementDefaults");
-            memo->params = MakeParamsHandle(in, e.params, id);
-            if (memo->params == nullptr)
-                return APIERR_MEMFULL;
-        }
-        return NoError;
-    });
-}
-
 GSErrCode GetLibraryPartParams(HostToken token, int32_t libInd, GSHandle* params) {
     ServiceCall call("GetLibraryPartParams", token);
     if (!call.Ok())
@@ -166,11 +280,38 @@ GSErrCode GetLibraryPartParams(HostToken token, int32_t libInd, GSHandle* params
     });
 }
 
+GSErrCode DatabaseService(HostToken token, GSType code, void* par1, void* par2) {
+    return DispatchCode(DatabaseCodes(), "Database", token, code, par1, par2);
+}
+
+GSErrCode AutomateService(HostToken token, GSType code, void* par1, void* par2) {
+    return DispatchCode(AutomateCodes(), "Automate", token, code, par1, par2);
+}
+
 } // namespace
+
+const std::vector<CodeEntry>& DatabaseCodes() {
+    static const std::vector<CodeEntry> codes = {
+        {"GDAT", &CurrentDatabase}, {"NDAT", &NewDatabase},  {"CHWD", &ChangeWindow},
+        {"GDDI", &DetailDatabases}, {"GDBI", &DatabaseInfo}, {"RZOM", &ResetZoom},
+        {"GOFS", &ModelOffset},     {"CABO", &ObjectBox},
+    };
+    return codes;
+}
+
+const std::vector<CodeEntry>& AutomateCodes() {
+    static const std::vector<CodeEntry> codes = {
+        {"ZOOM", &ZoomTo},
+        {"RBLD", &Rebuild},
+        {"SAVE", &SavePicture},
+        {"CHWD", &ChangeWindow},
+    };
+    return codes;
+}
 
 void FillDatabaseServices(HostNamedServices& t) {
     t.Database = &DatabaseService;
-    t.GetElementDefaults = &GetElementDefaults;
+    t.Automate = &AutomateService;
     t.GetLibraryPartParams = &GetLibraryPartParams;
 }
 

@@ -5,6 +5,7 @@
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+#include "ElementRecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,7 +118,7 @@ GSErrCode ChangeOne(HostInternals& in, const std::string& service, const API_Gui
                     const HostElementRecord* elem, const HostElementRecord* mask,
                     const HostElementMemo* memo, uint64_t memoMask) {
     Project& p = in.project;
-    Element* e = p.Find(guid);
+    Element* e = p.FindCurrent(guid);
     if (e == nullptr)
         return APIERR_BADID;
     if (LayerLocked(p, e->layer))
@@ -196,7 +197,7 @@ GSErrCode GetElement(HostToken token, HostElementRecord* elem) {
         return call.Answer();
     if (elem == nullptr)
         return APIERR_BADPARS;
-    const Element* e = call.In().project.Find(elem->header.guid);
+    const Element* e = call.In().project.FindCurrent(elem->header.guid);
     if (e == nullptr)
         return APIERR_BADID;
     FillRecord(*e, elem);
@@ -212,36 +213,54 @@ GSErrCode GetElementMemo(HostToken token, const API_Guid* guid, HostElementMemo*
         return APIERR_BADPARS;
     HostInternals& in = call.In();
     return Guarded([&]() -> GSErrCode {
-        const Element* e = in.project.Find(*guid);
+        const Element* e = in.project.FindCurrent(*guid);
         if (e == nullptr)
             return APIERR_BADID;
         if (memo->coords || memo->pends || memo->parcs || memo->params)
             in.Misuse("GetElementMemo: memo not cleared before the call");
-        std::memset(memo, 0, sizeof *memo);
-        const bool params = e->type == API_ObjectID && (mask & APIMemoMask_AddPars);
-        const bool polygon = e->HasPolygon() && (mask & APIMemoMask_Polygon);
-        const bool info = (mask & APIMemoMask_ElemInfoString) != 0;
-        if (!params && !polygon && !info)
-            return NoError;
-        const int id = in.handles.NewMemo("GetElementMemo " + in.Label(*guid));
-        bool ok = true;
-        if (params) {
-            memo->params = MakeParamsHandle(in, e->params, id);
-            ok = memo->params != nullptr;
-        }
-        if (ok && polygon)
-            ok = MakePolygonHandles(in, e->polygon, id, memo);
-        if (ok && info) {
-            memo->elemInfoString = MakeInfoTextHandle(in, e->infoText, id);
-            ok = memo->elemInfoString != nullptr;
-        }
-        if (!ok) {
-            DisposeMemoHandles(in, memo);
-            return APIERR_MEMFULL;
-        }
-        return NoError;
+        return FillElementMemo(in, *e, memo, mask, "GetElementMemo");
     });
 }
+
+} // namespace
+
+GSErrCode FillElementMemo(HostInternals& in, const Element& element, HostElementMemo* memo,
+                          uint64_t mask, const std::string& service) {
+    const Element* e = &element;
+    std::memset(memo, 0, sizeof *memo);
+    const bool params = e->type == API_ObjectID && (mask & APIMemoMask_AddPars);
+    const bool polygon = e->HasPolygon() && (mask & APIMemoMask_Polygon);
+    const bool info = (mask & APIMemoMask_ElemInfoString) != 0;
+    if (!params && !polygon && !info)
+        return NoError;
+    const int id = in.handles.NewMemo(service + " " + LabelOrGuid(*e));
+    bool ok = true;
+    if (params) {
+        memo->params = MakeParamsHandle(in, e->params, id);
+        ok = memo->params != nullptr;
+    }
+    if (ok && polygon)
+        ok = MakePolygonHandles(in, e->polygon, id, memo);
+    if (ok && info) {
+        memo->elemInfoString = MakeInfoTextHandle(in, e->infoText, id);
+        ok = memo->elemInfoString != nullptr;
+    }
+    if (!ok) {
+        DisposeMemoHandles(in, memo);
+        return APIERR_MEMFULL;
+    }
+    return NoError;
+}
+
+void FillElementRecord(const Element& e, HostElementRecord* rec) {
+    FillRecord(e, rec);
+}
+
+void TakeElementRecord(const HostElementRecord& rec, const HostElementRecord* mask, Element* e) {
+    TakeRecord(MergeRecord(*e, rec, mask), e);
+}
+
+namespace {
 
 GSErrCode DisposeMemo(HostElementMemo* memo) {
     ServiceCall call("DisposeMemo");
@@ -299,7 +318,7 @@ GSErrCode CreateElement(HostToken token, HostElementRecord* elem, const HostElem
             return APIERR_BADPARS;
         e.guid = p.NewGuid();
         ReevaluateObject(in, e);
-        p.elements.push_back(e);
+        p.CurrentElements().push_back(e);
         elem->header.guid = e.guid;
         in.RecordChange(ChangeKind::Created, e);
         return NoError;
@@ -351,7 +370,7 @@ GSErrCode DeleteElements(HostToken token, const API_Guid* guids, int32_t count) 
     return Guarded([&]() -> GSErrCode {
         Project& p = in.project;
         for (int32_t i = 0; i < count; ++i) {
-            const Element* e = p.Find(guids[i]);
+            const Element* e = p.FindCurrent(guids[i]);
             if (e == nullptr)
                 return APIERR_BADID;
             if (LayerLocked(p, e->layer))
@@ -363,8 +382,8 @@ GSErrCode DeleteElements(HostToken token, const API_Guid* guids, int32_t count) 
                 continue; // listed twice
             // Links, user data and observation stay: the delete event still
             // reads them.
-            p.selection.erase(std::remove(p.selection.begin(), p.selection.end(), gone.guid),
-                              p.selection.end());
+            auto& sel = p.CurrentSelection();
+            sel.erase(std::remove(sel.begin(), sel.end(), gone.guid), sel.end());
             in.deleted.push_back(gone);
             in.RecordChange(ChangeKind::Deleted, gone);
         }
@@ -376,7 +395,7 @@ bool ElementFilter(HostToken token, const API_Guid* guid, int32_t filterBits) {
     ServiceCall call("ElementFilter", token);
     if (!call.Ok() || guid == nullptr)
         return false;
-    const Element* e = call.In().project.Find(*guid);
+    const Element* e = call.In().project.FindCurrent(*guid);
     if (e == nullptr)
         return false;
     if ((filterBits & 2) && !LayerShown(call.In().project, e->layer))
@@ -393,7 +412,7 @@ GSErrCode GetElementList(HostToken token, API_ElemTypeID type, GSHandle* guids, 
         return APIERR_BADPARS;
     HostInternals& in = call.In();
     std::vector<API_Guid> list;
-    for (const auto& e : in.project.elements)
+    for (const auto& e : in.project.CurrentElements())
         if (e.type == type && (!(filterBits & 2) || LayerShown(in.project, e.layer)))
             list.push_back(e.guid);
     GSHandle h =

@@ -20,8 +20,8 @@ GSErrCode GetSelection(HostToken token, API_SelectionInfo* info, GSHandle* neigs
     if (neigs != nullptr)
         *neigs = nullptr;
     std::vector<API_Neig> list;
-    for (const auto& g : in.project.selection) {
-        const Element* e = in.project.Find(g);
+    for (const auto& g : in.project.CurrentSelection()) {
+        const Element* e = in.project.FindCurrent(g);
         if (e == nullptr)
             continue;
         const Layer* l = in.project.FindLayer(e->layer);

@@ -13,11 +13,13 @@ using sgkernel::Guarded;
 namespace {
 
 // Hands the pieces to a new group; none when there are none.
-sgCGroup* GroupOf(const std::vector<TopoDS_Shape>& pieces) {
+sgCGroup* GroupOf(const std::vector<TopoDS_Shape>& pieces,
+                  std::vector<sgkernel::PolyMesh>&& meshes = {}) {
     auto group = std::make_unique<sgCGroup>();
-    for (const TopoDS_Shape& piece : pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
         group->pieces.push_back(nullptr);
-        group->pieces.back() = sgkernel::NewSolidObject(piece);
+        group->pieces.back() = sgkernel::NewSolidObject(
+            pieces[i], i < meshes.size() ? sgkernel::KeptMesh(std::move(meshes[i])) : nullptr);
     }
     if (group->pieces.empty())
         return Fail<sgCGroup*>(SG_ER_EMPTY_RESULT, nullptr);
@@ -35,9 +37,11 @@ sgCGroup* Intersection(const sgC3DObject& a, const sgC3DObject& b) {
             return Fail<sgCGroup*>(SG_ER_BAD_ARGUMENT, nullptr);
         std::vector<TopoDS_Shape> pieces;
         if (sgkernel::PlanarIntersectionEnabled()) {
-            switch (sgkernel::IntersectPlanar(a.impl->shape, b.impl->shape, pieces)) {
+            std::vector<sgkernel::PolyMesh> meshes;
+            switch (sgkernel::IntersectPlanar(a.impl->shape, a.impl->mesh.get(), b.impl->shape,
+                                              b.impl->mesh.get(), pieces, meshes)) {
             case sgkernel::PlanarOutcome::Done:
-                return GroupOf(pieces);
+                return GroupOf(pieces, std::move(meshes));
             case sgkernel::PlanarOutcome::Empty:
                 return Fail<sgCGroup*>(SG_ER_EMPTY_RESULT, nullptr);
             case sgkernel::PlanarOutcome::Unsupported:

@@ -53,10 +53,11 @@ sgC3DObject* Extrude(const sgCContour& contour, const sgCContour* const* holes, 
         for (const sgkernel::PlanarPolygon& face : faces)
             polygons.push_back(&face);
         TopoDS_Shape solid;
-        const int code = sgkernel::BuildClosedSolid(polygons, solid);
+        sgkernel::PolyMesh read;
+        const int code = sgkernel::BuildClosedSolid(polygons, solid, &read);
         if (code != SG_ER_SUCCESS)
             return Fail<sgC3DObject*>(code, nullptr);
-        return sgkernel::NewSolidObject(solid);
+        return sgkernel::NewSolidObject(solid, sgkernel::KeptMesh(std::move(read)));
     });
 }
 

@@ -116,11 +116,18 @@ double sgC3DObject::SurfaceArea() const {
 
 namespace sgkernel {
 
-sgC3DObject* NewSolidObject(const TopoDS_Shape& shape) {
+sgC3DObject* NewSolidObject(const TopoDS_Shape& shape, std::shared_ptr<const PolyMesh> mesh) {
     auto object = std::make_unique<sgC3DObject>();
     object->impl = std::make_unique<sgC3DObject::Impl>();
     object->impl->shape = shape;
+    object->impl->mesh = std::move(mesh);
     return object.release();
+}
+
+std::shared_ptr<const PolyMesh> KeptMesh(PolyMesh&& read) {
+    if (read.faces.empty())
+        return nullptr;
+    return std::make_shared<const PolyMesh>(std::move(read));
 }
 
 } // namespace sgkernel

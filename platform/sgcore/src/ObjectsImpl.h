@@ -2,10 +2,12 @@
 #pragma once
 
 #include "PlanarPolygon.h"
+#include "PolyMesh.h"
 #include "sgCore.h"
 
 #include <TopoDS_Shape.hxx>
 
+#include <memory>
 #include <vector>
 
 struct sgCContour::Impl {
@@ -19,13 +21,19 @@ struct sgCFace::Impl {
 
 struct sgC3DObject::Impl {
     TopoDS_Shape shape;
+    // What MeshFromShape reads from shape, when known from its making.
+    std::shared_ptr<const sgkernel::PolyMesh> mesh;
     bool triangulated = false;
     SG_ALL_TRIANGLES triangles;
 };
 
 namespace sgkernel {
 
-// Wraps a shape in a new 3D object.
-sgC3DObject* NewSolidObject(const TopoDS_Shape& shape);
+// Wraps a shape in a new 3D object, with the mesh read from it when known.
+sgC3DObject* NewSolidObject(const TopoDS_Shape& shape,
+                            std::shared_ptr<const PolyMesh> mesh = nullptr);
+
+// The mesh of a solid just built (empty when unknown), to keep with it.
+std::shared_ptr<const PolyMesh> KeptMesh(PolyMesh&& read);
 
 } // namespace sgkernel

@@ -67,7 +67,8 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
     return shells;
 }
 
-bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shape& out) {
+bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shape& out,
+                PolyMesh& read) {
     std::vector<PlanarPolygon> polygons(shell.size());
     for (std::size_t k = 0; k < shell.size(); ++k) {
         const MeshFace& face = mesh.faces[shell[k]];
@@ -91,7 +92,8 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shap
     pointers.reserve(polygons.size());
     for (const PlanarPolygon& poly : polygons)
         pointers.push_back(&poly);
-    return BuildClosedSolid(pointers, out) == SG_ER_SUCCESS && out.ShapeType() == TopAbs_SOLID;
+    return BuildClosedSolid(pointers, out, &read) == SG_ER_SUCCESS &&
+           out.ShapeType() == TopAbs_SOLID;
 }
 
 // A plane that meets a vertex of the cut so far waits until the other planes
@@ -123,7 +125,8 @@ PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes) {
 }
 
 // Closed, consistently oriented shells of body become one solid each.
-PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces) {
+PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces,
+                       std::vector<PolyMesh>& pieceMeshes) {
     if (body.faces.empty())
         return PlanarOutcome::Empty;
     if (!ClosedAndOriented(body))
@@ -134,33 +137,83 @@ PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces) 
         if (!(MeshVolume(body, shell) > kMinVolume))
             return PlanarOutcome::Unsupported;
     std::vector<TopoDS_Shape> built(shells.size());
+    std::vector<PolyMesh> read(shells.size());
     for (std::size_t i = 0; i < shells.size(); ++i)
-        if (!BuildPiece(body, shells[i], built[i]))
+        if (!BuildPiece(body, shells[i], built[i], read[i]))
             return PlanarOutcome::Unsupported;
     pieces = std::move(built);
+    pieceMeshes = std::move(read);
     return PlanarOutcome::Done;
 }
 
 PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
-                  std::vector<TopoDS_Shape>& pieces) {
+                  std::vector<TopoDS_Shape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
     const PlanarOutcome clipped = ClipAll(body, planes);
-    return clipped == PlanarOutcome::Done ? Assemble(body, pieces) : clipped;
+    return clipped == PlanarOutcome::Done ? Assemble(body, pieces, pieceMeshes) : clipped;
+}
+
+// The planes that bound a run of sectors, moved this far outward: whatever
+// they cut off lies clear of every sector of the run.
+constexpr double kRunMargin = 1e-3;
+
+HalfSpace Loosened(const HalfSpace& h, int origin) {
+    return {h.normal, h.offset + kRunMargin, origin};
+}
+
+// The part of body that can reach sectors first to last - 1: body clipped by
+// the plane that starts the run and the plane that ends it. Unsupported when
+// some corner of the run comes near those planes or the clip has no answer.
+PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::size_t first,
+                       std::size_t last, PolyMesh& piece) {
+    const std::vector<HalfSpace> planes = {
+        Loosened(split.sectors[first][3], split.internalFrom),
+        Loosened(split.sectors[last - 1][1], split.internalFrom)};
+    for (std::size_t k = first; k < last; ++k)
+        for (const gp_XYZ& corner : split.corners[k])
+            for (const HalfSpace& h : planes)
+                if (!(h.normal.Dot(corner) - h.offset < -0.5 * kRunMargin))
+                    return PlanarOutcome::Unsupported;
+    piece = body;
+    return ClipAll(piece, planes);
 }
 
 // Cuts body by each convex sector of a prism in turn and joins the parts.
+// Runs of neighbouring sectors are cut from the run's piece of the body, so
+// that each cut only meets the faces near its sector; a sector the piece
+// gives no answer for is cut from the whole body.
 PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
-                           std::vector<TopoDS_Shape>& pieces) {
+                           std::vector<TopoDS_Shape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
+    const std::size_t count = split.sectors.size();
+    const std::size_t run =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count))));
     std::vector<PolyMesh> parts;
-    for (const std::vector<HalfSpace>& sector : split.sectors) {
-        PolyMesh part = body;
-        switch (ClipAll(part, sector)) {
-        case PlanarOutcome::Done:
-            parts.push_back(std::move(part));
-            break;
-        case PlanarOutcome::Empty:
-            break;
-        case PlanarOutcome::Unsupported:
-            return PlanarOutcome::Unsupported;
+    PolyMesh piece;
+    for (std::size_t first = 0; first < count; first += run) {
+        const std::size_t last = std::min(count, first + run);
+        const PolyMesh* source = &body;
+        if (last - first > 1 && split.corners.size() == count) {
+            const PlanarOutcome outcome = RunPiece(body, split, first, last, piece);
+            if (outcome == PlanarOutcome::Empty)
+                continue;
+            if (outcome == PlanarOutcome::Done)
+                source = &piece;
+        }
+        for (std::size_t k = first; k < last; ++k) {
+            PolyMesh part = *source;
+            PlanarOutcome outcome = ClipAll(part, split.sectors[k]);
+            if (outcome == PlanarOutcome::Unsupported && source != &body) {
+                part = body;
+                outcome = ClipAll(part, split.sectors[k]);
+            }
+            switch (outcome) {
+            case PlanarOutcome::Done:
+                parts.push_back(std::move(part));
+                break;
+            case PlanarOutcome::Empty:
+                break;
+            case PlanarOutcome::Unsupported:
+                return PlanarOutcome::Unsupported;
+            }
         }
     }
     if (parts.empty())
@@ -168,16 +221,25 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
     PolyMesh joined;
     if (!JoinSectorParts(parts, split.internalFrom, split.between, joined))
         return PlanarOutcome::Unsupported;
-    return Assemble(joined, pieces);
+    return Assemble(joined, pieces, pieceMeshes);
 }
 
 } // namespace
 
 PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
                               std::vector<TopoDS_Shape>& pieces) {
-    PolyMesh meshA, meshB;
-    if (!MeshFromShape(a, meshA) || !MeshFromShape(b, meshB))
+    std::vector<PolyMesh> pieceMeshes;
+    return IntersectPlanar(a, nullptr, b, nullptr, pieces, pieceMeshes);
+}
+
+PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const PolyMesh* knownA, const TopoDS_Shape& b,
+                              const PolyMesh* knownB, std::vector<TopoDS_Shape>& pieces,
+                              std::vector<PolyMesh>& pieceMeshes) {
+    PolyMesh readA, readB;
+    if ((!knownA && !MeshFromShape(a, readA)) || (!knownB && !MeshFromShape(b, readB)))
         return PlanarOutcome::Unsupported;
+    const PolyMesh& meshA = knownA ? *knownA : readA;
+    const PolyMesh& meshB = knownB ? *knownB : readB;
     // Either operand may be the cutter; a cut that meets a vertex on one of
     // its planes may still go cleanly the other way round.
     for (int turn = 0; turn < 2; ++turn) {
@@ -186,7 +248,7 @@ PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
         std::vector<HalfSpace> planes;
         if (!ConvexHalfSpaces(cutter, static_cast<int>(body.faces.size()), planes))
             continue;
-        const PlanarOutcome outcome = Cut(body, planes, pieces);
+        const PlanarOutcome outcome = Cut(body, planes, pieces, pieceMeshes);
         if (outcome != PlanarOutcome::Unsupported)
             return outcome;
     }
@@ -197,7 +259,7 @@ PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
         PrismSectors split;
         if (!SplitPrism(cutter, static_cast<int>(body.faces.size()), split))
             continue;
-        const PlanarOutcome outcome = CutBySectors(body, split, pieces);
+        const PlanarOutcome outcome = CutBySectors(body, split, pieces, pieceMeshes);
         if (outcome != PlanarOutcome::Unsupported)
             return outcome;
     }

@@ -4,6 +4,8 @@
 // path.
 #pragma once
 
+#include "PolyMesh.h"
+
 #include <TopoDS_Shape.hxx>
 
 #include <vector>
@@ -15,6 +17,13 @@ enum class PlanarOutcome { Done, Empty, Unsupported };
 // Fills pieces with one solid per separate part of the common volume.
 PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
                               std::vector<TopoDS_Shape>& pieces);
+
+// The same, taking the operands' meshes as MeshFromShape reads them where
+// known (null: read from the shape), and giving each piece's mesh as
+// MeshFromShape would read it from the piece (no faces when unknown).
+PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const PolyMesh* meshA, const TopoDS_Shape& b,
+                              const PolyMesh* meshB, std::vector<TopoDS_Shape>& pieces,
+                              std::vector<PolyMesh>& pieceMeshes);
 
 // Whether sgBoolean::Intersection tries IntersectPlanar first (default true).
 // For tests that compare both paths.

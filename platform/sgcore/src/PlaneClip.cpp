@@ -17,6 +17,7 @@ namespace {
 // rounding of faces that coincide exactly, also far from the origin.
 constexpr double kOnPlane = 1e-9;
 constexpr double kGrayBand = 1e-5;
+constexpr signed char kUnmeasured = 2;
 
 struct Crossing {
     double s;
@@ -30,26 +31,26 @@ class Clipper {
         : mesh_(mesh), normal_(half.normal), offset_(half.offset), origin_(half.origin) {}
 
     ClipOutcome Run() {
-        std::vector<char> used(mesh_.points.size(), 0);
+        // Only the points that faces use are measured, each once; kUnmeasured
+        // marks the others.
+        side_.assign(mesh_.points.size(), kUnmeasured);
+        bool anyIn = false, anyOut = false, anyOn = false;
         for (const MeshFace& face : mesh_.faces)
             for (const std::vector<int>& loop : face.loops)
-                for (int id : loop)
-                    used[id] = 1;
-        side_.assign(mesh_.points.size(), 0);
-        bool anyIn = false, anyOut = false, anyOn = false;
-        for (std::size_t i = 0; i < mesh_.points.size(); ++i) {
-            if (!used[i])
-                continue;
-            const double d = normal_.Dot(mesh_.points[i]) - offset_;
-            if (std::abs(d) <= kOnPlane) {
-                anyOn = true;
-            } else if (std::abs(d) <= kGrayBand) {
-                return ClipOutcome::Degenerate;
-            } else {
-                side_[i] = d < 0.0 ? -1 : 1;
-                (d < 0.0 ? anyIn : anyOut) = true;
-            }
-        }
+                for (int id : loop) {
+                    if (side_[id] != kUnmeasured)
+                        continue;
+                    const double d = normal_.Dot(mesh_.points[id]) - offset_;
+                    if (std::abs(d) <= kOnPlane) {
+                        side_[id] = 0;
+                        anyOn = true;
+                    } else if (std::abs(d) <= kGrayBand) {
+                        return ClipOutcome::Degenerate;
+                    } else {
+                        side_[id] = d < 0.0 ? -1 : 1;
+                        (d < 0.0 ? anyIn : anyOut) = true;
+                    }
+                }
         if (!anyOut)
             return ClipOutcome::Kept;
         if (!anyIn)

@@ -13,6 +13,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include <algorithm>
@@ -38,6 +39,8 @@ Plane2D::Plane2D(const gp_XYZ& normal) {
 }
 
 namespace {
+
+bool wireChainEnabled = true;
 
 // Loops smaller than this (twice the area, square metres) are degenerate.
 constexpr double kMinTwiceArea = 1e-10;
@@ -65,6 +68,45 @@ bool IsLine(const TopoDS_Edge& edge) {
     if (const auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve))
         curve = trimmed->BasisCurve();
     return !Handle(Geom_Line)::DownCast(curve).IsNull();
+}
+
+// The corners of a wire as the wire explorer gives them on a face, from the
+// first edge on, each edge followed by the one that starts where it ends.
+// False when the edges do not chain one after the other (the explorer then
+// decides) or an edge is no line.
+bool ChainWire(const TopoDS_Wire& wire, const TopTools_IndexedMapOfShape& vertices,
+               std::vector<int>& loop) {
+    std::vector<std::pair<int, int>> ends;
+    std::unordered_map<int, int> startingAt;
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_EDGE)
+            return false;
+        const TopoDS_Edge& edge = TopoDS::Edge(it.Value());
+        const TopAbs_Orientation orientation = edge.Orientation();
+        if ((orientation != TopAbs_FORWARD && orientation != TopAbs_REVERSED) || !IsLine(edge))
+            return false;
+        const TopoDS_Vertex first = TopExp::FirstVertex(edge, Standard_True);
+        const TopoDS_Vertex last = TopExp::LastVertex(edge, Standard_True);
+        if (first.IsNull() || last.IsNull())
+            return false;
+        const int a = vertices.FindIndex(first) - 1, b = vertices.FindIndex(last) - 1;
+        if (a < 0 || b < 0 || a == b ||
+            !startingAt.emplace(a, static_cast<int>(ends.size())).second)
+            return false;
+        ends.emplace_back(a, b);
+    }
+    if (ends.empty())
+        return false;
+    loop.clear();
+    int at = 0;
+    do {
+        loop.push_back(ends[at].first);
+        auto found = startingAt.find(ends[at].second);
+        if (found == startingAt.end() || loop.size() > ends.size())
+            return false;
+        at = found->second;
+    } while (at != 0);
+    return loop.size() == ends.size();
 }
 
 } // namespace
@@ -146,6 +188,10 @@ bool ClosedAndOriented(const PolyMesh& mesh) {
     return true;
 }
 
+void SetWireChainEnabled(bool enabled) {
+    wireChainEnabled = enabled;
+}
+
 bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
     if (shape.IsNull())
         return false;
@@ -173,42 +219,59 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
         std::vector<std::vector<int>> loops;
         for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
             std::vector<int> loop;
-            for (BRepTools_WireExplorer e(TopoDS::Wire(w.Current()), face); e.More(); e.Next()) {
-                if (!IsLine(e.Current()))
-                    return false;
-                loop.push_back(vertices.FindIndex(e.CurrentVertex()) - 1);
+            const TopoDS_Wire& wire = TopoDS::Wire(w.Current());
+            if (!wireChainEnabled || !ChainWire(wire, vertices, loop)) {
+                loop.clear();
+                for (BRepTools_WireExplorer e(wire, face); e.More(); e.Next()) {
+                    if (!IsLine(e.Current()))
+                        return false;
+                    loop.push_back(vertices.FindIndex(e.CurrentVertex()) - 1);
+                }
             }
-            std::vector<int> sorted = loop;
-            std::sort(sorted.begin(), sorted.end());
-            if (loop.size() < 3 || sorted.front() < 0 ||
-                std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-                return false;
             loops.push_back(std::move(loop));
         }
-        if (loops.empty())
+        if (!AddFaceAsRead(mesh, normal, std::move(loops)))
             return false;
-        // The outline is the loop of largest area; orient it and the holes.
-        std::size_t outer = 0;
-        std::vector<double> area(loops.size());
-        for (std::size_t i = 0; i < loops.size(); ++i) {
-            area[i] = LoopArea(mesh.points, loops[i], normal);
-            if (std::abs(area[i]) > std::abs(area[outer]))
-                outer = i;
-        }
-        std::swap(loops[0], loops[outer]);
-        std::swap(area[0], area[outer]);
-        MeshFace meshFace;
-        meshFace.normal = normal;
-        meshFace.origin = static_cast<int>(mesh.faces.size());
-        for (std::size_t i = 0; i < loops.size(); ++i) {
-            if (!(std::abs(area[i]) > kMinTwiceArea))
-                return false;
-            if ((area[i] > 0.0) != (i == 0))
-                std::reverse(loops[i].begin(), loops[i].end());
-        }
-        meshFace.loops = std::move(loops);
-        mesh.faces.push_back(std::move(meshFace));
     }
+    return FinishReading(mesh);
+}
+
+bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector<int>> loops) {
+    for (const std::vector<int>& loop : loops) {
+        std::vector<int> sorted = loop;
+        std::sort(sorted.begin(), sorted.end());
+        if (loop.size() < 3 || sorted.front() < 0 ||
+            sorted.back() >= static_cast<int>(mesh.points.size()) ||
+            std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            return false;
+    }
+    if (loops.empty())
+        return false;
+    // The outline is the loop of largest area; orient it and the holes.
+    std::size_t outer = 0;
+    std::vector<double> area(loops.size());
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        area[i] = LoopArea(mesh.points, loops[i], normal);
+        if (std::abs(area[i]) > std::abs(area[outer]))
+            outer = i;
+    }
+    std::swap(loops[0], loops[outer]);
+    std::swap(area[0], area[outer]);
+    MeshFace meshFace;
+    meshFace.normal = normal;
+    meshFace.origin = static_cast<int>(mesh.faces.size());
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        if (!(std::abs(area[i]) > kMinTwiceArea))
+            return false;
+        if ((area[i] > 0.0) != (i == 0))
+            std::reverse(loops[i].begin(), loops[i].end());
+    }
+    meshFace.loops = std::move(loops);
+    mesh.faces.push_back(std::move(meshFace));
+    return true;
+}
+
+bool FinishReading(const PolyMesh& mesh) {
     if (mesh.faces.size() < 4 || !ClosedAndOriented(mesh))
         return false;
     std::vector<int> all(mesh.faces.size());

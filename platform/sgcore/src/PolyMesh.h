@@ -53,6 +53,18 @@ bool ClosedAndOriented(const PolyMesh& mesh);
 // directions and the enclosed volume is positive.
 bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh);
 
+// The steps of MeshFromShape after the shape is read: AddFaceAsRead appends
+// a face with its normal and its loops in wire order (indexes into
+// mesh.points), the outline put first and every loop oriented; FinishReading
+// checks the whole. False where MeshFromShape would answer false.
+bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector<int>> loops);
+bool FinishReading(const PolyMesh& mesh);
+
+// Whether MeshFromShape chains a wire's edges itself (default true) instead of
+// running the kernel's wire explorer; both give the same corners in the same
+// order. For tests that compare both.
+void SetWireChainEnabled(bool enabled);
+
 // Enclosed volume of the faces (six times the sum of the cones from origin).
 double MeshVolume(const PolyMesh& mesh, const std::vector<int>& faces);
 

@@ -69,7 +69,61 @@ double SignedVolume(const std::vector<IndexedFace>& faces, const std::vector<int
     return six / 6.0;
 }
 
-JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out) {
+// The mesh MeshFromShape reads from the solid that JoinDirectly builds of
+// faces and shells: corners numbered as the kernel's explorer meets them (the
+// two vertices of each edge in turn, the lower pool index first), each loop
+// from the start of its wire. Empty when it would not be read.
+void ReadBack(const std::vector<IndexedFace>& faces, const std::vector<std::vector<int>>& shells,
+              const std::vector<gp_Pnt>& pts, PolyMesh& read) {
+    read = PolyMesh{};
+    // The corners of loop in the order its wire runs them.
+    auto wireOrder = [](const IndexedFace& face, const std::vector<int>& loop) {
+        const std::size_t n = loop.size();
+        std::vector<int> run(n);
+        for (std::size_t i = 0; i < n; ++i)
+            run[i] = loop[face.flipped ? n - 1 - i : i];
+        return run;
+    };
+    std::vector<int> number(pts.size(), -1);
+    auto meet = [&](int id) {
+        if (number[id] < 0) {
+            number[id] = static_cast<int>(read.points.size());
+            read.points.push_back(pts[id].XYZ());
+        }
+    };
+    for (const std::vector<int>& members : shells)
+        for (int f : members)
+            for (const std::vector<int>& loop : faces[f].loops) {
+                const std::vector<int> run = wireOrder(faces[f], loop);
+                for (std::size_t i = 0; i < run.size(); ++i) {
+                    const int a = run[i], b = run[(i + 1) % run.size()];
+                    meet(std::min(a, b));
+                    meet(std::max(a, b));
+                }
+            }
+    for (const std::vector<int>& members : shells)
+        for (int f : members) {
+            const IndexedFace& face = faces[f];
+            std::vector<std::vector<int>> loops;
+            loops.reserve(face.loops.size());
+            for (const std::vector<int>& loop : face.loops) {
+                std::vector<int> run = wireOrder(face, loop);
+                for (int& id : run)
+                    id = number[id];
+                loops.push_back(std::move(run));
+            }
+            const gp_Dir normal = face.flipped ? face.normal.Reversed() : face.normal;
+            if (!AddFaceAsRead(read, normal.XYZ(), std::move(loops))) {
+                read = PolyMesh{};
+                return;
+            }
+        }
+    if (!FinishReading(read))
+        read = PolyMesh{};
+}
+
+JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out,
+                        PolyMesh* read) {
     VertexPool pool;
     std::vector<IndexedFace> faces;
     faces.reserve(polygons.size());
@@ -215,6 +269,8 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, TopoD
         out = lastSolid;
     else
         out = compound;
+    if (read)
+        ReadBack(faces, shells, pts, *read);
     return JoinResult::Done;
 }
 
@@ -273,10 +329,13 @@ int SewAndClose(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape&
 
 } // namespace
 
-int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out) {
+int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out,
+                     PolyMesh* read) {
+    if (read)
+        *read = PolyMesh{};
     if (polygons.size() < 4)
         return SG_ER_OPEN_SHELL;
-    switch (JoinDirectly(polygons, out)) {
+    switch (JoinDirectly(polygons, out, read)) {
     case JoinResult::Done:
         return SG_ER_SUCCESS;
     case JoinResult::Failed:

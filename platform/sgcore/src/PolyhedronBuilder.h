@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PlanarPolygon.h"
+#include "PolyMesh.h"
 
 #include <TopoDS_Shape.hxx>
 
@@ -13,6 +14,10 @@ namespace sgkernel {
 // compound of solids for separate shells. Polygons whose vertices and edges
 // coincide are joined directly; others are sewn. Answers an SG_ERROR_CODE;
 // SG_ER_OPEN_SHELL when some edge is not shared by exactly two faces.
-int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out);
+// When read is given, it is filled with the mesh that MeshFromShape would read
+// from out, made without reading out; it is left empty (no faces) when the
+// polygons had to be sewn or MeshFromShape would not read out.
+int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out,
+                     PolyMesh* read = nullptr);
 
 } // namespace sgkernel

@@ -198,7 +198,10 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
     auto sidePlane = [&](int k) { return FacePlane(prism, prism.faces[side[q(k)]], originBase); };
     out.between = diagonals;
     out.sectors.clear();
+    out.corners.clear();
     for (int k = 0; k + 2 <= m; ++k) {
+        out.corners.push_back({prism.points[loop[q(k)]], prism.points[loop[q(k + 1)]],
+                               prism.points[loop[q(n - 2 - k)]], prism.points[loop[q(n - 1 - k)]]});
         std::vector<HalfSpace> planes;
         planes.push_back(sidePlane(k));
         planes.push_back(k + 2 == m ? sidePlane(m - 1) : diagonals[k]);

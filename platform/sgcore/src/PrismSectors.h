@@ -16,6 +16,9 @@ struct PrismSectors {
     int internalFrom = 0;
     // The planes between neighbouring sectors.
     std::vector<HalfSpace> between;
+    // The corners of each sector on the top face; every plane of a sector
+    // runs along the extrusion, so these bound it across.
+    std::vector<std::vector<gp_XYZ>> corners;
 };
 
 // Succeeds for an extruded polygon of 2m corners whose corners i and 2m-1-i

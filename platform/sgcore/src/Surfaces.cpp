@@ -64,10 +64,11 @@ sgC3DObject* SewSurfaces(sgCObject** faces, int count) {
                 polygons.push_back(&poly);
         }
         TopoDS_Shape solid;
-        const int code = sgkernel::BuildClosedSolid(polygons, solid);
+        sgkernel::PolyMesh read;
+        const int code = sgkernel::BuildClosedSolid(polygons, solid, &read);
         if (code != SG_ER_SUCCESS)
             return Fail<sgC3DObject*>(code, nullptr);
-        return sgkernel::NewSolidObject(solid);
+        return sgkernel::NewSolidObject(solid, sgkernel::KeptMesh(std::move(read)));
     });
 }
 

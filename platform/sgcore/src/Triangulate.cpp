@@ -59,7 +59,9 @@ bool sgC3DObject::Triangulate(int /*mode*/, int /*flags*/) {
             return Fail<bool>(SG_ER_BAD_ARGUMENT, false);
         if (planarEnabled) {
             SG_ALL_TRIANGLES record;
-            if (sgkernel::TriangulatePlanar(impl->shape, record)) {
+            const bool clipped = impl->mesh ? sgkernel::TriangulateMeshFaces(*impl->mesh, record)
+                                            : sgkernel::TriangulatePlanar(impl->shape, record);
+            if (clipped) {
                 impl->triangles = std::move(record);
                 impl->triangulated = true;
                 return true;

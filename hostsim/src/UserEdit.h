@@ -1,0 +1,28 @@
+// The user's edits of an element, made as the host makes them: one undo step
+// for the edit and whatever the plug-in does in the element notification.
+#pragma once
+
+#include "Internals.h"
+
+#include <functional>
+#include <string>
+
+namespace hostsim {
+
+// Element notification codes.
+constexpr int32_t kEventChanged = 3;
+constexpr int32_t kEventEdited = 4;
+constexpr int32_t kEventDeleted = 5;
+
+// Changes the element (in any database) by `edit` on a copy ("" or why not),
+// remakes its outline and bodies, and stores it as the undo step `name`. An
+// observed element's handler then gets one event `code` while
+// GetPreviousElement answers the element as it was. Answers "" or why the
+// edit was refused (nothing changed then).
+std::string UserEdit(HostInternals& in, const API_Guid& guid, const std::string& name, int32_t code,
+                     const std::function<std::string(Element&)>& edit);
+// Deletes the element as the undo step `name`; an observed element's handler
+// gets the delete event while its links and user data still resolve.
+std::string UserDelete(HostInternals& in, const API_Guid& guid, const std::string& name);
+
+} // namespace hostsim
