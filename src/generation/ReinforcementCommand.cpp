@@ -67,8 +67,7 @@ bool FindParts(LibraryIndices* parts) {
         return false;
     }
     if (!FindPart(LibraryParts::RfArea, &parts->area)) {
-        ReportAlert("Can't find 'rf_area' object! The library is not loaded or the product "
-                    "library is outdated!");
+        ReportResAlert(130, 72);
         return false;
     }
     return true;

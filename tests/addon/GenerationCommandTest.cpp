@@ -1,0 +1,298 @@
+// The generation command end to end on the stand-in host: the selection
+// check, the definition loop in the object settings dialog, the wall side
+// picks, the one undoable command, and the associative update and deletion
+// that the loaded plug-in runs on the host's element events.
+#include "AddonHost.h"
+
+#include "generation/ReinforcementCommand.h"
+#include "hostsim/Scenario.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+class GenerationCommandTest : public AddonTest {
+  protected:
+    void SetUp() override {
+        AddonTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(
+            host().LoadProject(std::string(REBARION_EXAMPLES_DIR) + "/project.json", &error))
+            << error;
+        LoadLibrary();
+        objectsBefore = Objects().size();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(journal().answerFailures.empty())
+            << ::testing::PrintToString(journal().answerFailures.front().text);
+        EXPECT_TRUE(host().script().Unused().empty())
+            << ::testing::PrintToString(host().script().Unused());
+        AddonTest::TearDown();
+    }
+
+    // Plays scenario lines (answers, user edits, expectations) on the host.
+    void Play(const std::string& text) {
+        std::vector<hostsim::ScenarioStep> steps;
+        std::string error;
+        ASSERT_TRUE(hostsim::ParseScenario(text, &steps, &error)) << error;
+        std::ostringstream out;
+        const hostsim::ScenarioResult r = hostsim::RunScenario(host(), steps, out);
+        EXPECT_EQ(r.failures, 0) << out.str();
+    }
+    // The user's answers to the coming command, one a line: "select <el> ...",
+    // "settings <part> [<name>=<value> ...]" / "settings cancel", "alert <n>",
+    // "point <x> <y>" / "point cancel".
+    void Answer(const std::string& text) {
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string what;
+            words >> what;
+            if (what == "select") {
+                std::vector<API_Guid> selection;
+                for (std::string label; words >> label;)
+                    if (label != "none")
+                        selection.push_back(G(label.c_str()));
+                project().Select(selection);
+            } else if (what == "settings") {
+                hostsim::SettingsAnswer a;
+                words >> a.part;
+                a.cancel = a.part == "cancel";
+                for (std::string o; words >> o;)
+                    a.overrides.emplace_back(o.substr(0, o.find('=')),
+                                             std::stod(o.substr(o.find('=') + 1)));
+                host().script().AnswerSettings(a);
+            } else if (what == "alert") {
+                int button = 0;
+                words >> button;
+                host().script().AnswerAlert(button);
+            } else if (what == "point") {
+                std::string x;
+                words >> x;
+                if (x == "cancel") {
+                    host().script().CancelPoint();
+                } else {
+                    double y = 0;
+                    words >> y;
+                    host().script().AnswerPoint({std::stod(x), y, 0});
+                }
+            } else {
+                ADD_FAILURE() << "unknown answer: " << line;
+            }
+        }
+    }
+    API_Guid G(const char* label) {
+        const hostsim::Element* e = project().FindLabel(label);
+        EXPECT_NE(e, nullptr) << label;
+        return e ? e->guid : APINULLGuid;
+    }
+    // The objects generated so far (objects of rf_mesh, rf_rebar and rf_area
+    // that carry an outline), in creation order.
+    std::vector<const hostsim::Element*> Objects() {
+        std::vector<const hostsim::Element*> out;
+        for (const auto& e : project().elements) {
+            const hostsim::Param* c = hostsim::FindParam(e.params, "et_coords");
+            if (e.type == API_ObjectID && c != nullptr && c->rows > 0)
+                out.push_back(&e);
+        }
+        return out;
+    }
+    std::vector<const hostsim::Element*> NewObjects() {
+        auto all = Objects();
+        return {all.begin() + static_cast<long>(objectsBefore), all.end()};
+    }
+    double Param(const hostsim::Element* e, const char* name) {
+        const hostsim::Param* p = hostsim::FindParam(e->params, name);
+        EXPECT_NE(p, nullptr) << name;
+        return p ? p->number : NAN;
+    }
+    std::size_t UndoStepsKept() {
+        std::size_t n = 0;
+        for (const auto& s : journal().undoSteps)
+            n += s.rolledBack ? 0 : 1;
+        return n;
+    }
+
+    std::size_t objectsBefore = 0;
+};
+
+} // namespace
+
+// A slab: one mesh on its top with its outline, linked to the slab, the slab
+// observed, one undo step; the settings dialog, alert and highlight as asked.
+TEST_F(GenerationCommandTest, SlabGetsOneLinkedObjectInOneUndoStep) {
+    Answer("select slab1\nsettings rf_mesh iPosition=1\nalert 1\n");
+    CreateReinforcementForSelection(API_SlabID);
+    const auto made = NewObjects();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->object.libInd, project().FindPart("rf_mesh")->index);
+    EXPECT_DOUBLE_EQ(made[0]->object.level, 3.0);
+    EXPECT_EQ(made[0]->object.pos.x, 0.0);
+    EXPECT_DOUBLE_EQ(Param(made[0], "et_thickness"), 0.2);
+    EXPECT_EQ(Param(made[0], "iPosition"), 1.0);
+    EXPECT_EQ(hostsim::FindParam(made[0]->params, "et_coords")->rows, 10);
+    const std::vector<API_Guid> linked = project().LinkedTo(G("slab1"));
+    EXPECT_EQ(linked.back(), made[0]->guid);
+    EXPECT_TRUE(project().IsObserved(G("slab1")));
+    EXPECT_EQ(project().FindUserData(made[0]->guid), nullptr);
+    ASSERT_EQ(UndoStepsKept(), 1u);
+    EXPECT_EQ(journal().undoSteps.back().name, "[morvex] Reinforcement");
+    EXPECT_TRUE(project().selection.empty());
+    ASSERT_FALSE(journal().highlights.empty());
+    EXPECT_TRUE(journal().highlights.back().entries.empty());
+    EXPECT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
+}
+
+// Refusals of the selection check: each ends the command with its message
+// and makes nothing.
+TEST_F(GenerationCommandTest, SelectionRefusalsMakeNothing) {
+    struct Case {
+        const char* name;
+        const char* setup;
+        int32_t type;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"nothing selected", "select none\n", API_SlabID, "Select slab element(s)!"},
+        {"a wall among slabs", "select slab1 wall1\n", API_SlabID, "Select slab element(s)!"},
+        {"a slab under the Roof command", "select slab1\n", API_RoofID, "Select roof element(s)!"},
+        {"a curved wall leaning", "change wall2 slantAlpha 1.5709963267948966\nselect wall2\n",
+         API_WallID, "Error: the plane of the selected wall is not vertical."},
+    };
+    for (const Case& c : cases) {
+        journal().reports.clear();
+        Play(c.setup);
+        CreateReinforcementForSelection(c.type);
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{c.message}) << c.name;
+        EXPECT_TRUE(NewObjects().empty()) << c.name;
+        EXPECT_TRUE(journal().settingsDialogs.empty()) << c.name;
+    }
+}
+
+// A straight wall that leans is accepted (only curved walls are tested for
+// slant).
+TEST_F(GenerationCommandTest, StraightSlantedWallIsAccepted) {
+    Play("change wall1 slantAlpha 1.4\n");
+    Answer("select wall1\nsettings cancel\n");
+    CreateReinforcementForSelection(API_WallID);
+    EXPECT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
+    EXPECT_EQ(journal().settingsDialogs.size(), 1u);
+}
+
+// The definition loop: a part that is no reinforcement and a position that
+// does not fit send the user back to the dialog; an accepted definition
+// followed by "Make additional reinforcement" and a cancelled dialog makes
+// nothing, keeps no undo step and gives every list back.
+TEST_F(GenerationCommandTest, RefusedDefinitionsRetryAndCancelMakesNothing) {
+    Answer("select slab1\n"
+           "settings rf_stirrup\n"
+           "settings rf_mesh iPosition=2\n"
+           "settings rf_mesh iPosition=1\n"
+           "alert 2\n"
+           "settings cancel\n");
+    CreateReinforcementForSelection(API_SlabID);
+    EXPECT_EQ(ReportTexts(),
+              (std::vector<std::string>{
+                  "Error: the selected object neither rebar nor mesh. Please try again!",
+                  "Error: position of reinforcement does not match with AC element. Please try "
+                  "again!"}));
+    EXPECT_TRUE(NewObjects().empty());
+    EXPECT_EQ(UndoStepsKept(), 0u);
+    EXPECT_EQ(journal().settingsDialogs.size(), 4u);
+}
+
+// A roof definition of rf_rebar with any position is accepted and its
+// objects carry position 4; the object lies along the pivot line with the
+// slope's sign from the roof's side.
+TEST_F(GenerationCommandTest, SinglePlaneRoofObjectCarriesPositionFour) {
+    Answer("select roof1\nsettings rf_rebar iPosition=1\nalert 1\n");
+    CreateReinforcementForSelection(API_RoofID);
+    const auto made = NewObjects();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(Param(made[0], "iPosition"), 4.0);
+    const double slope = 0.5235987755982988;
+    EXPECT_DOUBLE_EQ(Param(made[0], "ironAngleY"), -slope);
+    EXPECT_DOUBLE_EQ(made[0]->object.angle, 0.0);
+    // (0, 10) lies on the pivot line.
+    EXPECT_DOUBLE_EQ(made[0]->object.level, 2.7 + 0.25 / std::cos(slope));
+    EXPECT_EQ(made[0]->story, 1);
+}
+
+// A multi-plane roof with a skylight in its first plane: one object per
+// plane carrying the plane's part id; the first plane's outline has the hole.
+// Editing the roof recomputes both in place; a second definition's objects
+// are kept too.
+TEST_F(GenerationCommandTest, MultiPlaneRoofGetsOneObjectPerPlaneWithItsPartId) {
+    Answer("select roof2\nsettings rf_mesh iPosition=0\nalert 2\nsettings rf_area\nalert 1\n");
+    CreateReinforcementForSelection(API_RoofID);
+    const auto made = NewObjects();
+    ASSERT_EQ(made.size(), 4u);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const hostsim::UserData* link = project().FindUserData(made[i]->guid);
+        ASSERT_NE(link, nullptr) << i;
+        EXPECT_EQ(link->version, 0x57570001u);
+        ASSERT_EQ(link->bytes.size(), 12u);
+        EXPECT_EQ(link->bytes[0], i % 2 == 0 ? 1 : 2) << i;
+    }
+    // Outline plus the skylight's hole, each closed by a row, on plane 1.
+    EXPECT_EQ(hostsim::FindParam(made[0]->params, "et_coords")->rows, 10);
+    EXPECT_EQ(hostsim::FindParam(made[1]->params, "et_coords")->rows, 5);
+
+    const std::vector<API_Guid> before = project().LinkedTo(G("roof2"));
+    Play("change roof2 level 3.2\n");
+    EXPECT_EQ(project().LinkedTo(G("roof2")), before);
+    EXPECT_EQ(NewObjects().size(), 4u);
+    EXPECT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
+}
+
+// Deleting a slab, a roof or a wall deletes its objects in one call.
+TEST_F(GenerationCommandTest, DeletingTheHostDeletesItsObjects) {
+    Answer("select slab1\nsettings rf_mesh iPosition=1\nalert 1\n");
+    CreateReinforcementForSelection(API_SlabID);
+    Answer("select roof1\nsettings rf_mesh iPosition=0\nalert 1\n");
+    CreateReinforcementForSelection(API_RoofID);
+    ASSERT_EQ(NewObjects().size(), 2u);
+    const API_Guid bar3 = G("bar3"); // linked to the slab by the project
+    Play("delete slab1\n");
+    EXPECT_EQ(NewObjects().size(), 1u);
+    EXPECT_EQ(project().Find(bar3), nullptr);
+    Play("delete roof1\n");
+    EXPECT_TRUE(NewObjects().empty());
+}
+
+// Raising a slab raises its object by as much, keeping the user's own
+// change of the object's elevation; the outline and rotation follow a move.
+TEST_F(GenerationCommandTest, SlabUpdateShiftsTheElevationAndFollowsTheOutline) {
+    Answer("select slab1\nsettings rf_mesh iPosition=1\nalert 1\n");
+    CreateReinforcementForSelection(API_SlabID);
+    ASSERT_EQ(NewObjects().size(), 1u);
+    const API_Guid mesh = NewObjects()[0]->guid;
+    project().Find(mesh)->object.level += 0.05; // the user's own change
+    Play("change slab1 level 3.3\nmove slab1 1 2\n");
+    const hostsim::Element* object = project().Find(mesh);
+    EXPECT_NEAR(object->object.level, 3.35, 1e-9);
+    EXPECT_DOUBLE_EQ(object->object.pos.x, 1.0);
+    EXPECT_DOUBLE_EQ(object->object.pos.y, 2.0);
+}
+
+// A multi-plane roof whose plane count grew loses all its objects with #71.
+TEST_F(GenerationCommandTest, MultiPlaneRoofModifiedGreatlyLosesItsObjects) {
+    Answer("select roof2\nsettings rf_mesh iPosition=0\nalert 1\n");
+    CreateReinforcementForSelection(API_RoofID);
+    ASSERT_EQ(NewObjects().size(), 2u);
+    hostsim::Element* roof = project().Find(G("roof2"));
+    hostsim::RoofPlane extra = roof->planes[1];
+    extra.partId[0] = 3;
+    roof->planes.push_back(extra);
+    roof->roof.planeCount = 3;
+    hostsim::RefreshShape(project(), *roof);
+    ASSERT_EQ(host().SendElementEvent(4, roof->guid), NoError);
+    EXPECT_TRUE(NewObjects().empty());
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{
+                  "Multi-plane roof was modified greatly, existing reinforcement was removed."});
+}
