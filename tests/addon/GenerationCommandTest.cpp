@@ -296,3 +296,203 @@ TEST_F(GenerationCommandTest, MultiPlaneRoofModifiedGreatlyLosesItsObjects) {
               std::vector<std::string>{
                   "Multi-plane roof was modified greatly, existing reinforcement was removed."});
 }
+
+namespace {
+
+// Distance of p left of the wall's reference line (negative: right of it).
+double LeftDistance(const API_WallType& w, const API_Coord& p) {
+    const double dx = w.endC.x - w.begC.x, dy = w.endC.y - w.begC.y;
+    return (dx * (p.y - w.begC.y) - dy * (p.x - w.begC.x)) / std::hypot(dx, dy);
+}
+
+// Which side of the wall's reference line (begin -> end) a point lies on:
+// +1 left, -1 right.
+int SideOf(const API_WallType& w, const API_Coord& p) {
+    const double cross =
+        (w.endC.x - w.begC.x) * (p.y - w.begC.y) - (w.endC.y - w.begC.y) * (p.x - w.begC.x);
+    return cross > 0 ? 1 : -1;
+}
+
+} // namespace
+
+// A straight wall, each side clicked: the object lies on the clicked side,
+// turned along the wall when the side runs its way and against it
+// otherwise, with the side kept in "et_bSameDirection"; also for a wall
+// drawn along -x, whose direction angle is a half turn.
+TEST_F(GenerationCommandTest, StraightWallObjectLiesOnTheClickedSide) {
+    struct Case {
+        const char* name;
+        API_Coord begin, end, click;
+        double same;
+    };
+    const std::vector<Case> cases = {
+        {"along +x, left side", {0, 20}, {5, 20}, {2.5, 20.5}, 1.0},
+        {"along +x, right side", {0, 20}, {5, 20}, {2.5, 19.0}, 0.0},
+        {"along -x, left side", {5, 30}, {0, 30}, {2.5, 29.0}, 1.0},
+        {"along -x, right side", {5, 30}, {0, 30}, {2.5, 31.0}, 0.0},
+        {"along -y, left side", {0, 45}, {0, 40}, {1, 42}, 1.0},
+    };
+    for (const Case& c : cases) {
+        const API_Guid wall = project().AddElement(API_WallID, 3, 0, c.name);
+        hostsim::Element* e = project().Find(wall);
+        e->wall.begC = c.begin;
+        e->wall.endC = c.end;
+        e->wall.thickness = 0.3;
+        e->wall.height = 3.0;
+        e->wall.bottomOffset = 0.1;
+        e->wall.referenceLineLocation = 4;
+        hostsim::RefreshShape(project(), *e);
+        project().Select({wall});
+        const std::size_t before = NewObjects().size();
+        Answer("settings rf_mesh iPosition=2 LayerPosY=0.03\npoint " + std::to_string(c.click.x) +
+               " " + std::to_string(c.click.y) + "\nalert 1\n");
+        CreateReinforcementForSelection(API_WallID);
+        const auto made = NewObjects();
+        ASSERT_EQ(made.size(), before + 1) << c.name << ::testing::PrintToString(ReportTexts());
+        const hostsim::Element* o = made.back();
+        const API_WallType& w = project().Find(wall)->wall;
+        EXPECT_EQ(SideOf(w, o->object.pos), SideOf(w, c.click)) << c.name;
+        EXPECT_EQ(Param(o, "et_bSameDirection"), c.same) << c.name;
+        const double wallAngle = std::atan2(c.end.y - c.begin.y, c.end.x - c.begin.x);
+        const double turn = std::remainder(o->object.angle - wallAngle, 2 * Pi);
+        EXPECT_NEAR(std::fabs(turn), c.same == 1.0 ? 0.0 : Pi, 1e-9) << c.name;
+        EXPECT_DOUBLE_EQ(o->object.level, 0.1) << c.name;
+        EXPECT_EQ(Param(o, "wall_reinforcement"), 1.0);
+        EXPECT_DOUBLE_EQ(Param(o, "ironAngleY"), c.same == 1.0 ? Pi / 2 : Pi - Pi / 2);
+        EXPECT_TRUE(project().IsObserved(wall));
+        EXPECT_EQ(project().LinkedTo(wall), std::vector<API_Guid>{o->guid});
+    }
+    EXPECT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
+}
+
+// Two definitions on three walls: three side picks per definition, six
+// objects, definition by definition; moving, rotating and flipping a wall
+// keeps its objects on their sides; deleting it deletes them.
+TEST_F(GenerationCommandTest, TwoDefinitionsOnThreeWallsFollowTheirWalls) {
+    Answer("select wall1 wall2 wall3\n"
+           "settings rf_mesh iPosition=2 LayerPosY=0.03\npoint 2.5 0.5\npoint 10 0\npoint 3 "
+           "6.5\nalert 2\n"
+           "settings rf_rebar iPosition=3 LayerPosY=0.03\npoint 2.5 -1\npoint 10 -1\npoint 3 "
+           "5.5\nalert 1\n");
+    CreateReinforcementForSelection(API_WallID);
+    auto made = NewObjects();
+    ASSERT_EQ(made.size(), 6u) << ::testing::PrintToString(ReportTexts());
+    EXPECT_EQ(journal().pointInputs.size(), 6u);
+    const int mesh = project().FindPart("rf_mesh")->index;
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(made[i]->object.libInd == mesh, i < 3) << i;
+    EXPECT_EQ(project().LinkedTo(G("wall1")).size(), 2u);
+    // The curved wall's objects carry its curve.
+    EXPECT_NE(Param(made[1], "et_curveangle"), 0.0);
+    EXPECT_GT(Param(made[1], "et_curveradius"), 0.0);
+
+    const API_Guid left = made[0]->guid, right = made[3]->guid;
+    const double leftY = made[0]->object.pos.y, rightY = made[3]->object.pos.y;
+    Play("move wall1 0 2\n");
+    EXPECT_NEAR(project().Find(left)->object.pos.y, leftY + 2, 1e-9);
+    EXPECT_NEAR(project().Find(right)->object.pos.y, rightY + 2, 1e-9);
+    EXPECT_EQ(Param(project().Find(left), "et_bSameDirection"), 1.0);
+
+    // Turned, each layer keeps its distance from the reference line.
+    const API_WallType& w = project().Find(G("wall1"))->wall;
+    const double leftBefore = LeftDistance(w, project().Find(left)->object.pos);
+    const double rightBefore = LeftDistance(w, project().Find(right)->object.pos);
+    EXPECT_NEAR(leftBefore - rightBefore, 0.3 - 2 * 0.03, 1e-9);
+    Play("rotate wall1 1.5707963267948966 about 0 2\n");
+    EXPECT_NEAR(LeftDistance(w, project().Find(left)->object.pos), leftBefore, 1e-9);
+    EXPECT_NEAR(LeftDistance(w, project().Find(right)->object.pos), rightBefore, 1e-9);
+    EXPECT_NEAR(project().Find(left)->object.angle, Pi / 2, 1e-9);
+
+    // Flipped, the wall lies on the other side of its reference line; its
+    // two layers stay inside it, one cover from each face.
+    Play("flip wall1\n");
+    const double dLeft = LeftDistance(w, project().Find(left)->object.pos);
+    const double dRight = LeftDistance(w, project().Find(right)->object.pos);
+    EXPECT_NEAR(std::fabs(dLeft - dRight), 0.3 - 2 * 0.03, 1e-9);
+    EXPECT_GT(std::fmin(dLeft, dRight), 0.0);
+    EXPECT_LT(std::fmax(dLeft, dRight), 0.3);
+
+    Play("delete wall1\n");
+    EXPECT_EQ(project().Find(left), nullptr);
+    EXPECT_EQ(project().Find(right), nullptr);
+    EXPECT_EQ(NewObjects().size(), 4u);
+}
+
+// Escape during a side pick ends the command: nothing made, nothing kept.
+TEST_F(GenerationCommandTest, EscapeDuringASidePickMakesNothing) {
+    Answer("select wall1 wall3\nsettings rf_mesh iPosition=2\npoint 2.5 0.5\npoint cancel\n");
+    CreateReinforcementForSelection(API_WallID);
+    EXPECT_TRUE(NewObjects().empty());
+    EXPECT_EQ(UndoStepsKept(), 0u);
+    ASSERT_FALSE(journal().highlights.empty());
+    EXPECT_TRUE(journal().highlights.back().entries.empty());
+}
+
+// The side pick highlights the wall, zooms to it and draws the side nearer
+// the cursor as a rubber line.
+TEST_F(GenerationCommandTest, SidePickShowsTheWallAndTheNearerSide) {
+    Answer("select wall1\nsettings rf_mesh iPosition=2\nalert 1\n");
+    host().script().AnswerPoint({2.5, -1, 0}, {{2.5, 1, 0.5}, {2.5, -1, 0.5}});
+    CreateReinforcementForSelection(API_WallID);
+    ASSERT_EQ(journal().pointInputs.size(), 1u);
+    const auto& input = journal().pointInputs[0];
+    EXPECT_EQ(input.prompt,
+              "Click onto a side of the highlighted wall, where you want to place reinforcement.");
+    ASSERT_EQ(input.lines.size(), 2u);
+    ASSERT_EQ(input.lines[0].size(), 1u);
+    ASSERT_EQ(input.lines[1].size(), 1u);
+    EXPECT_GT(input.lines[0][0].c1.y, input.lines[1][0].c1.y);
+    EXPECT_EQ(input.lines[0][0].c1.z, 0.5);
+    EXPECT_EQ(input.lines[0][0].drawFlags, 2);
+    bool highlighted = false;
+    for (const auto& h : journal().highlights)
+        highlighted = highlighted || (h.entries.size() == 1 && h.entries[0].guid == G("wall1"));
+    EXPECT_TRUE(highlighted);
+    const hostsim::Zoom& zoom = project().zoom;
+    EXPECT_DOUBLE_EQ(zoom.xMin, -1.0);
+    EXPECT_DOUBLE_EQ(zoom.xMax, 6.0);
+}
+
+// A wall that cannot be worked out when it changes (its 3D model cannot be
+// read, so its layer has no origin) keeps its object where it was instead
+// of moving it to not-a-number.
+TEST_F(GenerationCommandTest, UpdateLeavesTheObjectWhenTheLayerCannotBePlaced) {
+    Answer("select wall1\nsettings rf_mesh iPosition=2\npoint 2.5 0.5\nalert 1\n");
+    CreateReinforcementForSelection(API_WallID);
+    ASSERT_EQ(NewObjects().size(), 1u);
+    const hostsim::Element before = *NewObjects()[0];
+    Play("fault GetElement3DInfo 1 0x81060001\nmove wall1 0 2\n");
+    const hostsim::Element* after = project().Find(before.guid);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->object.pos.x, before.object.pos.x);
+    EXPECT_EQ(after->object.pos.y, before.object.pos.y);
+    EXPECT_TRUE(std::isfinite(after->object.level));
+}
+
+// A layer that lies on the wall's back face (no cover on a plain wall)
+// gives no outline: no object is made, or an object keeps its outline and
+// place when its wall changes, and the user is told.
+TEST_F(GenerationCommandTest, WallWithoutOutlineGetsNoObjectAndKeepsItsObject) {
+    Answer("select wall1\nsettings rf_mesh iPosition=2\npoint 2.5 -1\nalert 1\n");
+    CreateReinforcementForSelection(API_WallID);
+    EXPECT_TRUE(NewObjects().empty());
+    EXPECT_EQ(UndoStepsKept(), 0u);
+    ASSERT_EQ(ReportTexts().size(), 2u);
+    EXPECT_EQ(ReportTexts()[0], "error: the wall gives no reinforcement outline, no object is "
+                                "placed or changed on it");
+
+    journal().reports.clear();
+    Answer("select wall1\nsettings rf_mesh iPosition=2 LayerPosY=0.03\npoint 2.5 -1\nalert 1\n");
+    CreateReinforcementForSelection(API_WallID);
+    ASSERT_EQ(NewObjects().size(), 1u);
+    const hostsim::Element before = *NewObjects()[0];
+    Play("change " + hostsim::GuidToString(before.guid) + " param LayerPosY 0\nmove wall1 0 2\n");
+    const hostsim::Element* after = project().Find(before.guid);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->object.pos.y, before.object.pos.y);
+    EXPECT_EQ(*hostsim::FindParam(after->params, "et_coords"),
+              *hostsim::FindParam(before.params, "et_coords"));
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"error: the wall gives no reinforcement "
+                                                      "outline, no object is placed or changed "
+                                                      "on it"});
+}
