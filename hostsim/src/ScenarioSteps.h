@@ -52,5 +52,8 @@ const std::vector<StepForm>& UserSteps();
 const std::vector<StepForm>& AnswerSteps();
 // Expectations, "expect <what> ..." (names "expect report", ...).
 const std::vector<StepForm>& ExpectSteps();
+// The palette: palette-click, palette-pick, palette-resize, palette-close-box
+// and their expectations.
+const std::vector<StepForm>& PaletteSteps();
 
 } // namespace hostsim

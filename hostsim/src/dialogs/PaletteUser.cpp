@@ -1,5 +1,6 @@
 // The user's hand on the host's palettes.
 #include "../Internals.h"
+#include "../ScenarioWords.h"
 #include "PaletteCalls.h"
 
 #include "GS/CharCode.h"
@@ -160,7 +161,7 @@ std::string AskPaletteToolTip(Host& host, int32_t refId, int16_t item, std::stri
         *tip = GS::ConvertToUtf8(buf.substr(
             0, std::min<std::size_t>(static_cast<std::size_t>(ev.length), buf.size() - 1)));
     host.journal().Log("palette item " + Id(item) +
-                       " tooltip: " + (*hasTip ? "\"" + *tip + "\"" : std::string("none")));
+                       " tooltip: " + (*hasTip ? Quoted(*tip) : std::string("none")));
     return "";
 }
 
