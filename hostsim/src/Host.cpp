@@ -254,6 +254,7 @@ void Host::ResetProject() {
     in_->undoSnapshots.clear();
     in_->undoStepOf.clear();
     in_->deleted.clear();
+    in_->current3DBody.reset();
     in_->openProcess = -1;
     in_->cancelAtCheck = 0;
     in_->activePointInput = -1;

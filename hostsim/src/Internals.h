@@ -14,6 +14,8 @@
 
 namespace hostsim {
 
+struct Body3DView; // services/ModelViewServices.cpp
+
 enum class PluginPhase { None, Loading, Initialised, Freeing };
 
 struct HostInternals {
@@ -73,6 +75,8 @@ struct HostInternals {
 
     // Elements deleted in this project, for events sent after the deletion
     std::vector<Element> deleted;
+    // The 3D body fetched last, as handed out ('Get3DComponent')
+    std::shared_ptr<const Body3DView> current3DBody;
 
     HostToken Token() { return &tokenCell; }
     bool InCommand() const { return commandDepth > 0; }

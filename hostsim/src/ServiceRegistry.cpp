@@ -53,6 +53,11 @@ const std::vector<ServiceName>& ServiceNames() {
                        "IENA", "IGET", "IPOS", "ITXT", "IRDW", "MADD", "MSEL", "MGET", "MCHK"}},
         {"Clock", {"WAIT", "TIME"}},
         {"ChangeElements", {}},
+        {"Database", {"GOFS"}},
+        {"GetElement3DInfo", {}},
+        {"Get3DComponent", {}},
+        {"GetAttributeDefs", {}},
+        {"DisposeAttributeDefs", {}},
     };
     return names;
 }
@@ -101,6 +106,7 @@ void FillServiceTable(HostServiceTable& table) {
     FillKitServices(t);
     FillDialogKitServices(t);
     FillClockServices(t);
+    FillModelViewServices(t);
 }
 
 } // namespace hostsim
