@@ -1,7 +1,10 @@
 #include "paletta/CommandSeams.h"
 
-// None of these commands is built yet: each seam does nothing and answers
-// that nothing was made.
+#include "cutlist/CuttingList.h"
+#include "vasalas/CuttingListExport.h"
+
+// The palette's commands. Complex elements and generation are not built yet:
+// their seams do nothing and answer that nothing was made.
 namespace PaletteSeam {
 
 bool CreateComplexElement(ObjectCreator&) {
@@ -14,8 +17,12 @@ bool ModifyComplexElement(ObjectModifier&) {
 
 void CreateReinforcementForSelection(API_ElemTypeID) {}
 
-void CreateCuttingList(int32_t) {}
+void CreateCuttingList(int32_t type) {
+    ::CreateCuttingList(type);
+}
 
-void ExportCuttingList() {}
+void ExportCuttingList() {
+    ::ExportCuttingList();
+}
 
 } // namespace PaletteSeam
