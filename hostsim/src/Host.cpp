@@ -166,6 +166,10 @@ std::string Host::UnloadPlugin() {
             if (m.registered)
                 in_->Misuse("modeless window " + std::to_string(m.refId) +
                             " still registered after free data");
+        // A palette left now would send its events into unloaded code.
+        for (const auto& w : in_->palettes)
+            in_->Misuse("palette " + std::to_string(w->dialId) + " still alive after free data");
+        in_->palettes.clear();
         dlclose(in_->library);
         in_->library = nullptr;
         in_->phase = PluginPhase::None;
@@ -411,6 +415,16 @@ GSErrCode Host::SendModelessMessage(int32_t refId, int32_t message, int64_t para
         return APIERR_BADID;
     in_->journal.Log("modeless window " + std::to_string(refId) + " message " +
                      std::to_string(message));
+    // Message 7 asks whether the window is visible: without a byte of the
+    // caller's, the host gives its own and journals the answer.
+    if (message == 7 && param == 0) {
+        char visible = 0;
+        const GSErrCode err =
+            it->second(refId, message, static_cast<int64_t>(reinterpret_cast<intptr_t>(&visible)));
+        in_->journal.Log("modeless window " + std::to_string(refId) + " answered visible " +
+                         std::to_string(static_cast<int>(visible)));
+        return err;
+    }
     return it->second(refId, message, param);
 }
 

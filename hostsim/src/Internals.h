@@ -5,6 +5,7 @@
 #include "Resources.h"
 #include "dialogs/OpenDialog.h"
 #include "hostsim/Host.h"
+#include "hostsim/PaletteWindow.h"
 
 #include <map>
 #include <memory>
@@ -66,6 +67,9 @@ struct HostInternals {
 
     // Modal dialogs running, innermost last
     std::vector<OpenDialog*> openDialogs;
+    // Modeless palettes alive, and the last palette id given
+    std::vector<std::unique_ptr<PaletteWindow>> palettes;
+    int16_t lastPaletteId = 0;
     // Host time in milliseconds; 'WAIT' advances it instead of sleeping
     int64_t clockMs = 0;
 

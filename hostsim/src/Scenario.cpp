@@ -11,8 +11,8 @@ namespace {
 // The step the words name ("expect report" for expectations), or null.
 const StepForm* FindForm(const Words& w) {
     const std::string name = w[0] == "expect" && w.size() >= 2 ? "expect " + w[1] : w[0];
-    for (const auto* family :
-         {&UserSteps(), &EditSteps(), &AnswerSteps(), &ExpectSteps(), &ModelExpectSteps()})
+    for (const auto* family : {&UserSteps(), &EditSteps(), &AnswerSteps(), &ExpectSteps(),
+                               &ModelExpectSteps(), &PaletteSteps()})
         for (const auto& f : *family)
             if (name == f.name)
                 return &f;
@@ -21,9 +21,10 @@ const StepForm* FindForm(const Words& w) {
 
 std::string KnownExpectations() {
     std::string out;
-    for (const auto* family : {&ExpectSteps(), &ModelExpectSteps()})
+    for (const auto* family : {&ExpectSteps(), &ModelExpectSteps(), &PaletteSteps()})
         for (const auto& f : *family)
-            out += (out.empty() ? "" : ", ") + std::string(f.name + 7);
+            if (std::string(f.name).rfind("expect ", 0) == 0)
+                out += (out.empty() ? "" : ", ") + std::string(f.name + 7);
     return out;
 }
 

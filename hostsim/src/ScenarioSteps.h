@@ -56,5 +56,8 @@ const std::vector<StepForm>& ExpectSteps();
 const std::vector<StepForm>& EditSteps();
 // Expectations on links, user data and the current database.
 const std::vector<StepForm>& ModelExpectSteps();
+// The palette: palette-click, palette-pick, palette-resize, palette-close-box
+// and their expectations.
+const std::vector<StepForm>& PaletteSteps();
 
 } // namespace hostsim

@@ -135,7 +135,8 @@ struct HostNamedServices {
 
     // --- Dialog kit: modal dialogs, their items, alerts, file dialogs (no token) ---
     // 'MODL' par1: DGModalDialogPars*; 'ALRT' par1: DGResAlertPars*; 'FDLG' par1:
-    // DGFileDialogPars*; item codes par1: DGItemPars* (HostTypes.h). par2, par3:
+    // DGFileDialogPars*; item codes par1: DGItemPars* (HostTypes.h). Palettes: 'PNEW'
+    // par1: DGPaletteNewPars*, the other palette codes DGPalettePars*. par2, par3:
     // reserved, null. An item call on a dialog that is not open answers APIERR_BADID.
     GSErrCode (*DialogKit)(GSType code, void* par1, void* par2, void* par3);
     // --- Host clock ---

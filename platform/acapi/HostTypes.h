@@ -481,6 +481,87 @@ struct API_UCCallbackType {
     int16_t itemID;
 };
 
+// --- Dialog kit: modeless palettes ---
+// A palette is a modeless window of items that the kit builds item by item.
+// The host sends the palette's events to the event procedure given when it
+// was made, once event processing has begun ('PBEG').
+
+// Kinds of palette items.
+constexpr int32_t DG_PALETTE_ICONBUTTON = 1;
+constexpr int32_t DG_PALETTE_PUSHMENUCHECK = 2;
+constexpr int32_t DG_PALETTE_LEFTTEXT = 3;
+constexpr int32_t DG_PALETTE_CENTERTEXT = 4;
+
+// Palette events.
+constexpr int32_t DG_EVENT_OPENED = 1;          // first shown after it was made
+constexpr int32_t DG_EVENT_CLOSE_REQUESTED = 2; // the close box; accepted: 1 to close
+constexpr int32_t DG_EVENT_RESIZE_ENTERED = 3;
+constexpr int32_t DG_EVENT_RESIZING = 4;
+constexpr int32_t DG_EVENT_RESIZED = 5; // width, height: the new client size
+constexpr int32_t DG_EVENT_RESIZE_EXITED = 6;
+constexpr int32_t DG_EVENT_TOOLTIP = 7;          // item; the tooltip goes into buf
+constexpr int32_t DG_EVENT_BUTTON_CLICKED = 8;   // item
+constexpr int32_t DG_EVENT_PUSHMENU_CHANGED = 9; // item; stateChange: the check changed
+
+struct DGPanelEvent {
+    int32_t kind;
+    int16_t dialId;
+    int16_t item;
+    int16_t width; // client size after a resize
+    int16_t height;
+    int32_t stateChange;
+    char16_t* buf; // tooltip text with its terminator, cap units
+    int32_t cap;
+    int32_t length;   // out: tooltip length; -1: no tooltip
+    int32_t accepted; // out: close request accepted
+};
+using DGPanelEventProc = void (*)(void* userData, DGPanelEvent* event);
+
+// 'PNEW': makes a palette linked to the modeless window registered with the
+// same GUID; dialId is answered.
+struct DGPaletteNewPars {
+    int16_t x, y;          // position
+    int16_t width, height; // client size
+    API_Guid guid;
+    int32_t growType; // 3: resizable
+    int32_t closeType;
+    int32_t captionType;
+    int32_t frameType;
+    int32_t specialFeatures;
+    DGPanelEventProc proc;
+    void* userData;
+    int16_t dialId; // out
+};
+
+// Every other palette code; each reads the fields it names.
+// Palette: 'PDEL' destroys it; 'PTTL' text: the title; 'PMIN' width, height:
+// the minimum client size; 'PBEG' begins event processing; 'PSHW' value: show
+// flags; 'PHID' hides; 'PVIS' out value: 1 visible; 'PSIZ' out width, height:
+// the client size; 'PSHI', 'PENI', 'PDII', 'PRDI': show, enable, disable,
+// redraw every item.
+// Items: 'IADD' kind, x, y, width, height, value (icon), form, frame, vAlign,
+// truncation, fontSize, text; out item; 'ISHW' value 1 show / 0 hide; 'IENA'
+// value 1 enable / 0 disable; 'IGET' out value: visible, value2: enabled;
+// 'IPOS' x, y, width, height; 'ITXT' text; 'IRDW' redraws.
+// Push menus: 'MADD' value: the icon of a new menu item; 'MSEL' value: select
+// menu item (from 1); 'MGET' out value: selected item, value2: 1 checked;
+// 'MCHK' value 1 check / 0 uncheck.
+struct DGPalettePars {
+    int16_t dialId;
+    int16_t item;
+    int32_t kind;
+    int16_t x, y;
+    int16_t width, height;
+    int32_t value;
+    int32_t value2;
+    const char16_t* text;
+    int32_t form;
+    int32_t frame;
+    int32_t vAlign;
+    int32_t truncation;
+    int32_t fontSize;
+};
+
 // --- An element's 3D model ---
 // The range of an element's bodies in the host's 3D model (numbered from 1).
 struct Host3DInfoRecord {

@@ -1,15 +1,92 @@
 #include "paletta/PaletteControl.h"
 
 #include "host/CallbackGuard.h"
+#include "host/HostServices.h"
+#include "paletta/VasalasPaletta.h"
 #include "vasalas/PaletteIdentity.h"
+
+namespace {
+
+constexpr int32_t ShowFlags = 0x8000;
+
+enum PaletteMessage : int32_t {
+    Close = 1,
+    Hide = 2,
+    ShowAgain = 3,
+    DisableBegin = 4,
+    DisableEnd = 5,
+    Open = 6,
+    IsVisible = 7,
+};
+
+void Handle(int32_t message, int64_t param) {
+    VasalasPaletta* palette = GetVasalasPaletta();
+    switch (message) {
+    case Close:
+        if (palette != nullptr) {
+            palette->Hide();
+            DestroyVasalasPaletta();
+        }
+        break;
+    case Hide:
+        if (palette != nullptr && palette->IsVisible())
+            palette->Hide();
+        break;
+    case ShowAgain:
+        if (palette != nullptr && !palette->IsVisible())
+            palette->Show(ShowFlags);
+        break;
+    case DisableBegin:
+        if (palette != nullptr && palette->IsVisible())
+            palette->DisableBegin();
+        break;
+    case DisableEnd:
+        if (palette != nullptr && palette->IsVisible())
+            palette->DisableEnd();
+        break;
+    case Open:
+        CreateVasalasPaletta();
+        if (VasalasPaletta* opened = GetVasalasPaletta())
+            opened->Show(ShowFlags);
+        break;
+    case IsVisible:
+        // The host hands the address of its answer byte.
+        if (auto* answer = reinterpret_cast<char*>(static_cast<intptr_t>(param)))
+            *answer = palette != nullptr && palette->IsVisible() ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+}
+
+// The selection entry's type decides which entries can run; the cutting
+// list always can.
+void SetStatesFor(VasalasPaletta& palette, const API_Neig& neig) {
+    API_ElemTypeID type = API_ZombieElemID;
+    const bool none = neig.neigID == 0;
+    if (!none) {
+        HostElementRecord elem{};
+        elem.header.guid = neig.guid;
+        HostGoodies(FourCC("NTOE"), &elem);
+        type = elem.header.typeID;
+    }
+    palette.SetCuttingListButtonStatus(true);
+    palette.SetCrowningButtonStatus(!none);
+    palette.SetBeamButtonStatus(!none);
+    palette.SetColumnButtonStatus(!none);
+    palette.SetSlabButtonStatus(!none && type == API_SlabID);
+    palette.SetWallButtonStatus(!none && type == API_WallID);
+    palette.SetRoofButtonStatus(!none && type == API_RoofID);
+    palette.SetExportButtonStatus(!none && type == API_ObjectID);
+}
+
+} // namespace
 
 GSErrCode PaletteControlCallback(int32_t refId, int32_t message, int64_t param) {
     return GuardedCall(
         [&] {
-            (void)message;
-            (void)param;
-            if (refId != PaletteRefId)
-                return NoError;
+            if (refId == PaletteRefId)
+                Handle(message, param);
             return NoError;
         },
         NoError);
@@ -18,7 +95,9 @@ GSErrCode PaletteControlCallback(int32_t refId, int32_t message, int64_t param) 
 GSErrCode SelectionChangeHandler(const API_Neig* selection) {
     return GuardedCall(
         [&] {
-            (void)selection;
+            VasalasPaletta* palette = GetVasalasPaletta();
+            if (palette != nullptr && selection != nullptr)
+                SetStatesFor(*palette, *selection);
             return NoError;
         },
         NoError);

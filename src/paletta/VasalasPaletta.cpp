@@ -1,20 +1,221 @@
 #include "paletta/VasalasPaletta.h"
 
+#include "host/HostHandle.h"
+#include "host/HostServices.h"
+#include "host/ResourceStrings.h"
 #include "vasalas/PaletteIdentity.h"
+
+#include "GS/UniString.h"
+
+#include <iterator>
 
 namespace {
 
 VasalasPaletta* gPalette = nullptr;
 
+constexpr int16_t CreatedWidth = 111;
+constexpr int16_t CreatedHeight = 350;
+constexpr int16_t MinClientSize = 40;
+constexpr std::size_t PushMenuEntries = 3;
+constexpr std::size_t EntryCount = 8;
+constexpr std::size_t CuttingListEntry = 6;
+
+// Entries 3 to 5 and 6 want every selected element of this type.
+struct TypedEntry {
+    std::size_t index;
+    API_ElemTypeID type;
+};
+constexpr TypedEntry TypedEntries[] = {
+    {3, API_SlabID}, {4, API_WallID}, {5, API_RoofID}, {CuttingListEntry, API_ObjectID}};
+
+GS::UniString Text(int32_t list, int32_t index) {
+    return GS::UniString(GetResString(list, index), CC_Default);
+}
+
+// The entry's two labels, as both kinds of entry have them.
+void AddTexts(VasalasPaletta& palette, PaletteEntry& entry, int16_t x, int16_t y,
+              const char* text) {
+    const GS::UniString label(text, CC_Default);
+    entry.leftText = std::make_shared<DG::LeftText>(
+        palette, DG::Rect{static_cast<int16_t>(x + 44), static_cast<int16_t>(y + 8), 52, 16}, 0, 0,
+        0x1000, 0);
+    entry.leftText->SetText(label);
+    entry.centerText = std::make_shared<DG::CenterText>(
+        palette, DG::Rect{x, static_cast<int16_t>(y + 31), 52, 16}, 0, 0, 0x1000, 0);
+    entry.centerText->SetText(label);
+}
+
 } // namespace
 
-VasalasPaletta::VasalasPaletta() : DG::ModelessBase(PaletteRefId) {}
+DG::Item& PaletteEntry::Control() const {
+    if (iconButton)
+        return *iconButton;
+    return *pushMenu;
+}
 
-VasalasPaletta::~VasalasPaletta() = default;
+VasalasPaletta::VasalasPaletta()
+    : DG::Palette(0, 0, CreatedWidth, CreatedHeight, PaletteGuid.ToAPIGuid(), 3, 4, 0, 0, 0) {
+    SetTitle(Text(32501, 1));
+    DG::Panel::Attach(static_cast<DG::PanelObserver&>(*this));
+    for (std::size_t i = 0; i < PushMenuEntries; ++i)
+        AddPushMenuButton(0, static_cast<int16_t>(49 * i), static_cast<int32_t>(32620 + i),
+                          static_cast<int32_t>(32630 + i),
+                          GetResString(201, static_cast<int32_t>(i + 1)));
+    for (std::size_t i = PushMenuEntries; i < EntryCount; ++i)
+        AddIconButton(0, static_cast<int16_t>(49 * i), static_cast<int32_t>(32611 + i),
+                      GetResString(201, static_cast<int32_t>(i + 1)));
+}
+
+VasalasPaletta::~VasalasPaletta() {
+    DG::Panel::Detach(static_cast<DG::PanelObserver&>(*this));
+    remembered_.clear();
+    entries_.clear();
+}
+
+void VasalasPaletta::AddIconButton(int16_t x, int16_t y, int32_t iconId, const char* text) {
+    PaletteEntry entry;
+    entry.iconButton = std::make_shared<DG::IconButton>(
+        *this, DG::Rect{static_cast<int16_t>(x + 11), y, 30, 30}, iconId, 1, 0);
+    entry.iconButton->Enable();
+    entry.iconButton->Attach(static_cast<DG::ButtonItemObserver&>(*this));
+    AddTexts(*this, entry, x, y, text);
+    entries_.push_back(std::move(entry));
+}
+
+void VasalasPaletta::AddPushMenuButton(int16_t x, int16_t y, int32_t createIconId,
+                                       int32_t editIconId, const char* text) {
+    PaletteEntry entry;
+    entry.pushMenu = std::make_shared<DG::PushMenuCheck>(
+        *this, DG::Rect{static_cast<int16_t>(x + 11), y, 30, 30}, 1);
+    entry.pushMenu->AppendItem(createIconId);
+    entry.pushMenu->AppendItem(editIconId);
+    entry.pushMenu->Check();
+    entry.pushMenu->Enable();
+    entry.pushMenu->SelectItem(1);
+    entry.pushMenu->Attach(static_cast<DG::PushMenuObserver&>(*this));
+    AddTexts(*this, entry, x, y, text);
+    entries_.push_back(std::move(entry));
+}
+
+// --- Entry states ---
+
+void VasalasPaletta::SetEntryStatus(std::size_t index, bool enabled) {
+    if (index < entries_.size())
+        entries_[index].Control().SetStatus(enabled);
+}
+
+void VasalasPaletta::SetCrowningButtonStatus(bool enabled) {
+    SetEntryStatus(0, enabled);
+}
+void VasalasPaletta::SetBeamButtonStatus(bool enabled) {
+    SetEntryStatus(1, enabled);
+}
+void VasalasPaletta::SetColumnButtonStatus(bool enabled) {
+    SetEntryStatus(2, enabled);
+}
+void VasalasPaletta::SetSlabButtonStatus(bool enabled) {
+    SetEntryStatus(3, enabled);
+}
+void VasalasPaletta::SetWallButtonStatus(bool enabled) {
+    SetEntryStatus(4, enabled);
+}
+void VasalasPaletta::SetRoofButtonStatus(bool enabled) {
+    SetEntryStatus(5, enabled);
+}
+void VasalasPaletta::SetCuttingListButtonStatus(bool enabled) {
+    SetEntryStatus(6, enabled);
+}
+void VasalasPaletta::SetExportButtonStatus(bool enabled) {
+    SetEntryStatus(7, enabled);
+}
+
+void VasalasPaletta::DisableBegin() {
+    remembered_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (!entries_[i].Control().IsEnabled())
+            remembered_.push_back(static_cast<int32_t>(i));
+    DisableItems();
+}
+
+void VasalasPaletta::DisableEnd() {
+    EnableItems();
+    for (int32_t index : remembered_)
+        SetEntryStatus(static_cast<std::size_t>(index), false);
+}
+
+// --- Panel events ---
+
+void VasalasPaletta::PanelCloseRequested(const DG::PanelCloseRequestEvent&, bool*) {
+    Hide();
+}
+
+void VasalasPaletta::PanelOpened(const DG::PanelOpenEvent&) {
+    Layout();
+
+    API_SelectionInfo info{};
+    HostHandle neigs;
+    const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
+    HostDisposeHandle(info.marquee);
+
+    const auto disableAllButCuttingList = [this] {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (i != CuttingListEntry)
+                SetEntryStatus(i, false);
+    };
+    if (err != NoError)
+        disableAllButCuttingList();
+    if (info.typeID == 0)
+        return;
+    const int64_t count = neigs.Count<API_Neig>();
+    if (count == 0) {
+        disableAllButCuttingList();
+        return;
+    }
+    if (err != NoError)
+        return;
+    bool all[std::size(TypedEntries)] = {true, true, true, true};
+    for (int64_t i = 0; i < count; ++i) {
+        HostElementRecord elem{};
+        elem.header.guid = neigs.At<API_Neig>(i).guid;
+        HostGoodies(FourCC("NTOE"), &elem);
+        for (std::size_t k = 0; k < std::size(TypedEntries); ++k)
+            all[k] = all[k] && elem.header.typeID == TypedEntries[k].type;
+    }
+    for (std::size_t k = 0; k < std::size(TypedEntries); ++k)
+        if (!all[k])
+            SetEntryStatus(TypedEntries[k].index, false);
+}
+
+void VasalasPaletta::PanelResizeEntered(const DG::PanelResizeEvent&) {}
+
+void VasalasPaletta::PanelResizing(const DG::PanelResizeEvent&) {}
+
+void VasalasPaletta::PanelResized(const DG::PanelResizeEvent&) {
+    Layout();
+}
+
+void VasalasPaletta::PanelResizeExited(const DG::PanelResizeEvent&) {}
+
+void VasalasPaletta::PanelToolTipRequested(const DG::PanelHelpEvent& ev, GS::UniString* toolTip) {
+    const int16_t id = ev.GetItemId();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const PaletteEntry& e = entries_[i];
+        if (e.leftText->GetId() != id && e.centerText->GetId() != id && e.Control().GetId() != id)
+            continue;
+        const bool editItem = e.pushMenu && e.pushMenu->GetSelectedItem() != 1;
+        *toolTip = Text(202, static_cast<int32_t>(i + (editItem ? 11 : 1)));
+        return;
+    }
+}
+
+// --- The one instance ---
 
 void CreateVasalasPaletta() {
-    if (gPalette == nullptr)
-        gPalette = new VasalasPaletta();
+    if (gPalette != nullptr)
+        return;
+    gPalette = new VasalasPaletta();
+    gPalette->BeginEventProcessing();
+    gPalette->SetMinClientSize(MinClientSize, MinClientSize);
 }
 
 VasalasPaletta* GetVasalasPaletta() {

@@ -10,6 +10,9 @@ class SuspendGroupsOn {
     SuspendGroupsOn(const SuspendGroupsOn&) = delete;
     SuspendGroupsOn& operator=(const SuspendGroupsOn&) = delete;
 
+    // Leaves the setting on when this goes.
+    void LeaveOn() { switchedOn_ = false; }
+
   private:
     bool switchedOn_ = false;
 };

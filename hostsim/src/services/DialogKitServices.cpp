@@ -6,6 +6,7 @@
 #include "../Text.h"
 #include "../dialogs/DialogPlayer.h"
 #include "../dialogs/HostControls.h"
+#include "../dialogs/PaletteCalls.h"
 #include "GS/CharCode.h"
 
 #include <cstring>
@@ -330,6 +331,8 @@ GSErrCode DialogKit(GSType code, void* par1, void*, void*) {
             return ResAlert(in, static_cast<DGResAlertPars*>(par1));
         if (code == FourCC("FDLG"))
             return FileDialog(in, static_cast<DGFileDialogPars*>(par1));
+        if (IsPaletteCode(code))
+            return PaletteCall(in, code, par1);
         return ItemCall(in, code, static_cast<DGItemPars*>(par1));
     });
 }

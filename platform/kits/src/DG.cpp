@@ -154,13 +154,6 @@ int16_t DGResAlert(const HostResourceModule* module, int16_t resId) {
 
 namespace DG {
 
-GSErrCode ModelessBase::Show(int32_t showFlags) {
-    const HostNamedServices* host = KitsHost();
-    if (host == nullptr || host->DGShowModeless == nullptr)
-        return APIERR_MISSINGCODE;
-    return host->DGShowModeless(refId_, showFlags);
-}
-
 void FileDialog::AddFilter(const GS::UniString& text, int32_t) {
     filters_.push_back(text);
 }

@@ -4,6 +4,7 @@
 // slot they do nothing and answer 0, an empty text or false.
 #pragma once
 
+#include "DG/Panel.h"
 #include "GS/UniString.h"
 #include "IO/Location.h"
 #include "acapi/HostServices.h"
@@ -52,22 +53,6 @@ int32_t DGListViewGetSelCount(int16_t dialId, int16_t item);
 int16_t DGResAlert(const HostResourceModule* module, int16_t resId);
 
 namespace DG {
-
-// A modeless window that the host registered under refId.
-class ModelessBase {
-  public:
-    explicit ModelessBase(int32_t refId) : refId_(refId) {}
-    virtual ~ModelessBase() = default;
-
-    int32_t GetRefId() const { return refId_; }
-
-    // Asks the host to show the window; APIERR_MISSINGCODE when the host
-    // offers no such call.
-    GSErrCode Show(int32_t showFlags);
-
-  private:
-    int32_t refId_;
-};
 
 // The host's file dialog; type Save (4) asks for a file to write.
 class FileDialog {

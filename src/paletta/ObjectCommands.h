@@ -1,0 +1,33 @@
+// The palette's complex-element commands: a small command object of one kind
+// (1 crowning, 2 beam, 3 column) handed to creation or editing.
+#pragma once
+
+#include <cstdint>
+
+class ObjectCreator {
+  public:
+    explicit ObjectCreator(int32_t kind) : kind_(kind) {}
+    virtual ~ObjectCreator() = default;
+    int32_t Kind() const { return kind_; }
+
+  private:
+    int32_t kind_;
+};
+
+class ObjectModifier {
+  public:
+    explicit ObjectModifier(int32_t kind) : kind_(kind) {}
+    virtual ~ObjectModifier() = default;
+    int32_t Kind() const { return kind_; }
+
+  private:
+    int32_t kind_;
+};
+
+// Each answers what creation or editing answered.
+bool CreateCrowning();
+bool CreateBeam();
+bool CreateColumn();
+bool EditCrowning();
+bool EditBeam();
+bool EditColumn();
