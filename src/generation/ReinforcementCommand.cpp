@@ -9,6 +9,7 @@
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/ResourceStrings.h"
+#include "paletta/VasalasPaletta.h"
 #include "vasalas/LibraryParts.h"
 
 #include <cmath>
@@ -301,6 +302,16 @@ void CreateReinforcementForSelection(int32_t elementType) {
         elements.Push(elem.header.guid);
     }
     HostDeselectAll();
+    // The entries stay off until the next selection change.
+    if (VasalasPaletta* palette = GetVasalasPaletta()) {
+        palette->SetCrowningButtonStatus(false);
+        palette->SetBeamButtonStatus(false);
+        palette->SetColumnButtonStatus(false);
+        palette->SetSlabButtonStatus(false);
+        palette->SetWallButtonStatus(false);
+        palette->SetRoofButtonStatus(false);
+        palette->SetExportButtonStatus(false);
+    }
     const int32_t mode = elementType == API_SlabID   ? GenerationModeSlab
                          : elementType == API_WallID ? GenerationModeWall
                                                      : GenerationModeRoof;
