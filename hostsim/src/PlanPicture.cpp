@@ -51,12 +51,39 @@ Contours FromPolygon(const PlanPolygon& p) {
     return out;
 }
 
+double NumberParam(const Element& e, const char* name) {
+    const Param* p = FindParam(e.params, name);
+    return p != nullptr && p->kind == ParamKind::Number ? p->number : 0.0;
+}
+
 // An object's "et_coords" rows (flag, x, y), a row flagged -1 closing its
-// contour, in plan coordinates.
+// contour, in plan coordinates. A roof object's outline lies in the roof
+// plane and is seen foreshortened by its slope ("ironAngleY"); a wall
+// object's outline stands upright along its x axis and is seen as the
+// stretch it covers along the wall.
 Contours FromEtCoords(const Element& e, const Param& coords) {
     Contours out;
     std::vector<API_Coord> c;
     const double cs = std::cos(e.object.angle), sn = std::sin(e.object.angle);
+    auto plan = [&](double x, double y) {
+        return API_Coord{e.object.pos.x + x * cs - y * sn, e.object.pos.y + x * sn + y * cs};
+    };
+    if (NumberParam(e, "wall_reinforcement") > 1e-5) {
+        double lo = 0, hi = 0;
+        bool any = false;
+        for (int32_t r = 0; r < coords.rows; ++r) {
+            if (coords.At(r, 0) == -1.0)
+                continue;
+            const double x = coords.At(r, 1);
+            lo = any ? std::fmin(lo, x) : x;
+            hi = any ? std::fmax(hi, x) : x;
+            any = true;
+        }
+        if (any)
+            out.push_back({plan(lo, 0), plan(hi, 0)});
+        return out;
+    }
+    const double foreshortening = std::cos(NumberParam(e, "ironAngleY"));
     for (int32_t r = 0; r < coords.rows; ++r) {
         if (coords.At(r, 0) == -1.0) {
             if (!c.empty())
@@ -64,8 +91,7 @@ Contours FromEtCoords(const Element& e, const Param& coords) {
             c.clear();
             continue;
         }
-        const double x = coords.At(r, 1), y = coords.At(r, 2);
-        c.push_back({e.object.pos.x + x * cs - y * sn, e.object.pos.y + x * sn + y * cs});
+        c.push_back(plan(coords.At(r, 1), coords.At(r, 2) * foreshortening));
     }
     if (!c.empty())
         out.push_back(std::move(c));

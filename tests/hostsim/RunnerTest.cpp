@@ -213,3 +213,21 @@ TEST_F(RunnerTest, AFolderIsNoScenario) {
 }
 
 } // namespace
+
+// Beside the model the run leaves its plan picture: the project's elements
+// as they ended, objects with an outline among them.
+TEST_F(RunnerTest, PlanPictureIsWrittenBesideTheModel) {
+    const RunResult r = Run("expect elements 2\n",
+                            R"({"elements": [{"label": "r1", "part": "rf_rebar",
+                                 "params": {"et_coords": [[0, 0, 0], [0, 1, 0], [-1, 0, 0]]}},
+                                {"label": "s1", "type": "slab", "level": 0, "offsetFromTop": 0,
+                                 "thickness": 0.2, "polygon": [[[0, 0], [2, 0], [2, 1]]]}]})");
+    EXPECT_EQ(r.exit, 0) << r.out << r.err;
+    const std::string svg = ReadAll(dir / "out" / "plan.svg");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << svg;
+    EXPECT_NE(svg.find("<path class=\"rf-object\" id=\"rf-object:r1\" d=\"M0.0000 0.0000 L1.0000 "
+                       "0.0000 Z"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<path class=\"slab\" id=\"slab:s1\""), std::string::npos) << svg;
+}
