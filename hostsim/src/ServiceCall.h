@@ -43,6 +43,31 @@ class ServiceCall {
     GSErrCode answer_ = APIERR_GENERAL;
 };
 
+// While a service calls back into the plug-in (an undoable command's body, a
+// decomposer, a point input's feedback) the time is the plug-in's: the
+// services the plug-in calls meanwhile count on their own, and the span is
+// taken out of the calling service's time.
+class PluginCallback {
+  public:
+    explicit PluginCallback(HostInternals& in) : in_(in), depth_(in.serviceDepth) {
+        in.serviceDepth = 0;
+    }
+    ~PluginCallback() {
+        in_.serviceDepth = depth_;
+        if (depth_ > 0)
+            in_.serviceNanos -= std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now() - start_)
+                                    .count();
+    }
+    PluginCallback(const PluginCallback&) = delete;
+    PluginCallback& operator=(const PluginCallback&) = delete;
+
+  private:
+    HostInternals& in_;
+    int depth_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 // Runs body, turning escaping exceptions into host codes.
 template <class F> GSErrCode Guarded(F&& body) {
     try {

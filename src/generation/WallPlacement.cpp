@@ -3,12 +3,14 @@
 #include "QUOLIX.h"
 #include "RfObjectParameters.h"
 #include "generation/ElementPlacement.h"
+#include "generation/GeometryTime.h"
 #include "generation/WallLayer.h"
 #include "generation/WallPolygonRequest.h"
 #include "generation/WallSides.h"
 
 #include <picojson.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -40,11 +42,15 @@ std::string InternalRequest(const std::string& text, picojson::value* doc) {
 // The layer's outline from the geometry library; empty when it gives none.
 PolygonWithHoles RequestOutline(const std::string& request, const WallLayer& layer,
                                 const API_WallType& wall) {
+    const auto start = std::chrono::steady_clock::now();
     PolygonWithHoles outline;
     int32_t job = 0;
     QUOLIX_BeginJob(&job);
     RequestWallPolygon(request, layer.same, outline, job, wall.angle, wall.begC, wall.endC,
                        wall.flipped);
+    AddGeometryRequestNanos(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count());
     return outline;
 }
 

@@ -70,8 +70,11 @@ GSErrCode DecomposeElement(HostToken token, const API_Guid* guid,
         API_ElemPartId partId;
         for (int i = 0; i < 3; ++i)
             partId.words[i] = static_cast<int32_t>(plane.partId[i]);
-        const GSErrCode answer =
-            decomposer->ProcessPart(decomposer->context, &roof.guid, &partId, &rec, &memo);
+        GSErrCode answer = NoError;
+        {
+            const PluginCallback plugin(in);
+            answer = decomposer->ProcessPart(decomposer->context, &roof.guid, &partId, &rec, &memo);
+        }
         DisposeHostHandles(in, {memo.coords, memo.pends, memo.parcs}, "DecomposeElement");
         in.handles.MemoDisposed(id);
         if (answer != NoError) {

@@ -3,8 +3,8 @@
 #include "../Services.h"
 #include "../Text.h"
 #include "../dialogs/HostControls.h"
-#include "GenerationCodes.h"
 #include "GS/CharCode.h"
+#include "GenerationCodes.h"
 
 namespace hostsim {
 
@@ -130,7 +130,10 @@ GSErrCode PointInput(HostInternals& in, API_GetPointType* gp) {
             fb.pos = c;
             const int previous = in.activePointInput;
             in.activePointInput = static_cast<int>(index);
-            gp->feedback(&fb);
+            {
+                const PluginCallback plugin(in);
+                gp->feedback(&fb);
+            }
             in.activePointInput = previous;
         }
         in.journal.Log("  feedback at (" + FormatNumber(c.x, 3) + ", " + FormatNumber(c.y, 3) +

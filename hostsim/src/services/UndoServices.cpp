@@ -20,6 +20,7 @@ GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommand
     if (in.InCommand()) {
         in.journal.Log("nested undoable command \"" + GS::ConvertToUtf8(U16FromBuffer(name, 1024)) +
                        "\" runs inline");
+        const PluginCallback plugin(in);
         return proc(userData);
     }
     UndoStep step;
@@ -32,6 +33,7 @@ GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommand
     ++in.commandDepth;
     GSErrCode answer = APIERR_GENERAL;
     try {
+        const PluginCallback plugin(in);
         answer = proc(userData);
     } catch (...) {
         answer = APIERR_GENERAL;
