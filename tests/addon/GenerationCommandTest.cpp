@@ -496,3 +496,27 @@ TEST_F(GenerationCommandTest, WallWithoutOutlineGetsNoObjectAndKeepsItsObject) {
                                                       "outline, no object is placed or changed "
                                                       "on it"});
 }
+
+// A plane taken out of a multi-plane roof takes only its own objects along,
+// those of both definitions; the other plane keeps both of its objects.
+TEST_F(GenerationCommandTest, MultiPlaneRoofLosingAPlaneLosesOnlyItsObjects) {
+    Answer("select roof2\nsettings rf_mesh iPosition=0\nalert 2\nsettings rf_rebar\nalert 1\n");
+    CreateReinforcementForSelection(API_RoofID);
+    const auto made = NewObjects();
+    ASSERT_EQ(made.size(), 4u);
+    const API_Guid kept[] = {made[0]->guid, made[2]->guid};
+    hostsim::Element* roof = project().Find(G("roof2"));
+    roof->planes.pop_back();
+    roof->roof.planeCount = 1;
+    hostsim::RefreshShape(project(), *roof);
+    const std::size_t deletionsBefore = journal().elementChanges.size();
+    ASSERT_EQ(host().SendElementEvent(4, roof->guid), NoError);
+    ASSERT_EQ(NewObjects().size(), 2u);
+    EXPECT_EQ(NewObjects()[0]->guid, kept[0]);
+    EXPECT_EQ(NewObjects()[1]->guid, kept[1]);
+    std::size_t deleted = 0;
+    for (std::size_t i = deletionsBefore; i < journal().elementChanges.size(); ++i)
+        deleted += journal().elementChanges[i].kind == hostsim::ChangeKind::Deleted ? 1 : 0;
+    EXPECT_EQ(deleted, 2u);
+    EXPECT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
+}
