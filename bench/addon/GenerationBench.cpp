@@ -7,10 +7,13 @@
 #include "generation/AssociativeUpdate.h"
 #include "generation/GeometryTime.h"
 #include "generation/ReinforcementCommand.h"
+#include "generation/WallRequest.h"
 #include "host/HostServices.h"
 #include "hostsim/Host.h"
 
 #include "KitsHost.h"
+
+#include <picojson.h>
 
 #include <benchmark/benchmark.h>
 
@@ -145,6 +148,28 @@ void BM_WallEditWithTwoObjects(benchmark::State& state) {
     Report(state, total, geometry, plugin);
 }
 
+// One wall request built and parsed per wall, as each of the layer readers
+// does: the share of the plug-in's time that the stateless readers repeat.
+void BM_WallRequestPerWall(benchmark::State& state) {
+    hostsim::Host& host = TheHost();
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<API_Guid> walls = Walls(host, n);
+    double total = 0, geometry = 0, plugin = 0;
+    for (auto _ : state) {
+        const Clock clock(host);
+        for (const API_Guid& g : walls) {
+            std::string text;
+            BuildWallGeometryJson(text, 0.05, 0.55, g);
+            picojson::value doc;
+            picojson::parse(doc, text);
+            benchmark::DoNotOptimize(doc);
+        }
+        clock.Add(host, &total, &geometry, &plugin);
+    }
+    Report(state, total, geometry, plugin);
+}
+
+BENCHMARK(BM_WallRequestPerWall)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GenerationOnWalls)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WallEditWithTwoObjects)->Unit(benchmark::kMillisecond)->Iterations(50);
 

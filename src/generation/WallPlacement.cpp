@@ -13,30 +13,73 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// What the layer readers give for one wall and one side.
+// What the layer readers give for one wall and one side, all read from one
+// wall request: each value is what the reader of that value gives.
 struct WallLayer {
     bool same = false;
     double layerPosY = 0.0;
-    API_Coord origin{0, 0};
+    API_Coord origin{NaN, NaN};
     double coreWidth = 0.0;
-    double depth = 0.0;
+    double depth = -1.0;
+    double curveAngle = -1.0;
+    double curveRadius = NaN;
 };
 
 bool IsNaNPoint(const API_Coord& p) {
     return std::isnan(p.x) || std::isnan(p.y);
 }
 
-// The request with "internal" false, or "" when the text does not parse.
-std::string InternalRequest(const std::string& text, picojson::value* doc) {
-    if (!picojson::parse(*doc, text).empty() || !doc->is<picojson::object>())
-        return "";
-    doc->get<picojson::object>()["internal"] = picojson::value(false);
-    return doc->serialize();
+// The wall's request with both depths -1, parsed; false when the wall
+// cannot be described (the empty document) or the text does not parse.
+bool ReadWallRequest(const API_Guid& wall, picojson::value* doc) {
+    std::string text;
+    int32_t job = 0;
+    QUOLIX_BeginJob(&job);
+    BuildWallGeometryJson(text, -1.0, -1.0, wall);
+    QUOLIX_EndJob(job);
+    return text.size() >= 4 && picojson::parse(*doc, text).empty() && doc->is<picojson::object>();
+}
+
+// The layer's values on the side `same` from the request; a value that
+// cannot be worked out keeps its "cannot" value.
+void ReadLayer(const picojson::value& doc, const API_WallType& w, WallLayer* layer) {
+    try {
+        double width = 0.0;
+        const API_Coord origin = WallLayerOriginOf(doc, layer->same, w, layer->layerPosY, &width);
+        if (FindCoreSkin(ReadWallSkins(doc), true).found && !std::isnan(origin.x))
+            layer->coreWidth = width;
+        layer->origin = origin;
+    } catch (const std::exception&) {
+    }
+    try {
+        layer->depth = WallLayerDepthOf(doc, layer->same, w, layer->layerPosY);
+    } catch (const std::exception&) {
+    }
+    try {
+        layer->curveAngle = doc.get<picojson::object>().at("angle").get<double>();
+        API_WallType curve{};
+        curve.angle = layer->curveAngle;
+        curve.flipped = w.flipped;
+        layer->curveRadius = WallCurveRadiusOf(doc, layer->same, layer->layerPosY, curve);
+    } catch (const std::exception&) {
+    }
+}
+
+// The polygon request: the wall's request with the layer's depths, not
+// internal.
+std::string PolygonRequest(picojson::value doc, double startDepth, double endDepth) {
+    picojson::object& root = doc.get<picojson::object>();
+    root["startdepth"] = picojson::value(startDepth);
+    root["enddepth"] = picojson::value(endDepth);
+    root["internal"] = picojson::value(false);
+    return doc.serialize();
 }
 
 // The layer's outline from the geometry library; empty when it gives none.
@@ -58,8 +101,8 @@ double IronAngleY(bool same, const API_WallType& wall, double slant) {
     return same != wall.flipped ? slant : Pi - slant;
 }
 
-void WriteWallParameters(HostElementMemo& params, const API_Guid& wall, const API_WallType& w,
-                         const WallLayer& layer, double slant, bool creation) {
+void WriteWallParameters(HostElementMemo& params, const API_WallType& w, const WallLayer& layer,
+                         double slant, bool creation) {
     using namespace RfObjectParameters;
     if (creation) {
         WriteNumber(params, "bIronPlacedManual", 0.0);
@@ -69,11 +112,9 @@ void WriteWallParameters(HostElementMemo& params, const API_Guid& wall, const AP
     }
     WriteNumber(params, "et_thickness", layer.coreWidth);
     WriteNumber(params, "ironAngleY", IronAngleY(layer.same, w, slant));
-    const double curve = GetWallCurveAngle(wall);
-    WriteNumber(params, "et_curveangle", layer.same ? -curve : curve);
+    WriteNumber(params, "et_curveangle", layer.same ? -layer.curveAngle : layer.curveAngle);
     if (w.angle != 0.0)
-        WriteNumber(params, "et_curveradius",
-                    GetWallCurveRadius(wall, layer.same, layer.layerPosY, w.flipped));
+        WriteNumber(params, "et_curveradius", layer.curveRadius);
 }
 
 } // namespace
@@ -91,30 +132,23 @@ PlacementResult PlaceOnWallElement(const HostElementRecord& wall, const API_Obje
     list.params = params;
     RfObjectParameters::ReadNumber(list, "LayerPosY", &layer.layerPosY);
 
-    HostElementRecord copy = wall;
-    layer.origin = GetWallLayerOrigin(layer.same, copy, layer.layerPosY, &layer.coreWidth);
+    picojson::value doc;
+    if (ReadWallRequest(wall.header.guid, &doc))
+        ReadLayer(doc, w, &layer);
     if (IsNaNPoint(layer.origin)) {
         result.failed = true;
         result.observe = false;
         return result;
     }
-    layer.depth = GetWallLayerDepth(layer.same, wall, layer.layerPosY);
     const double endDepth = layer.same ? layer.depth + 0.5 : 2 * layer.depth + 0.8;
-    std::string text;
-    BuildWallGeometryJson(text, layer.depth, endDepth, wall.header.guid);
-    picojson::value doc;
-    const std::string request = InternalRequest(text, &doc);
-    if (request.empty()) {
-        result.failed = true;
-        return result;
-    }
+    const std::string request = PolygonRequest(doc, layer.depth, endDepth);
     PolygonWithHoles outline = RequestOutline(request, layer, w);
     if (outline.GetOuter().IsEmpty()) {
         ReportNotPlaced(NoWallOutlineMessage);
         result.failed = true;
         return result;
     }
-    WriteWallParameters(list, wall.header.guid, w, layer, w.slantAlpha, true);
+    WriteWallParameters(list, w, layer, w.slantAlpha, true);
     API_ObjectType object = definition;
     object.pos = layer.origin;
     object.angle = layer.same ? a : s;
@@ -142,21 +176,17 @@ bool RecomputeWallObject(const HostElementRecord& wall, HostElementRecord* objec
     const double s = std::atan2(side.s2.y - side.s1.y, side.s2.x - side.s1.x);
     const double a = std::atan2(w.endC.y - w.begC.y, w.endC.x - w.begC.x);
     layer.same = RunsAlongWall(a, s);
-    HostElementRecord copy = wall;
-    layer.origin = GetWallLayerOrigin(layer.same, copy, layer.layerPosY, &layer.coreWidth);
-    if (IsNaNPoint(layer.origin))
-        return false;
-    layer.depth = GetWallLayerDepth(layer.same, wall, layer.layerPosY);
-    const double endDepth = layer.same ? layer.depth + 0.5 : 2 * layer.depth + 0.2;
-    std::string text;
-    BuildWallGeometryJson(text, layer.depth, endDepth, wall.header.guid);
     picojson::value doc;
-    const std::string request = InternalRequest(text, &doc);
-    if (request.empty())
+    if (!ReadWallRequest(wall.header.guid, &doc))
         return false;
+    ReadLayer(doc, w, &layer);
+    if (IsNaNPoint(layer.origin))
+        return false; // the object stays where it is
     const picojson::value& slantValue = doc.get("slantalpha");
     if (!slantValue.is<double>())
         return false;
+    const double endDepth = layer.same ? layer.depth + 0.5 : 2 * layer.depth + 0.2;
+    const std::string request = PolygonRequest(doc, layer.depth, endDepth);
     PolygonWithHoles outline = RequestOutline(request, layer, w);
     if (outline.GetOuter().IsEmpty()) {
         ReportNotPlaced(NoWallOutlineMessage);
@@ -164,7 +194,7 @@ bool RecomputeWallObject(const HostElementRecord& wall, HostElementRecord* objec
     }
     if (outline.WriteEtCoords(params.params) == RfObjectParameters::ParamRefused)
         return false;
-    WriteWallParameters(params, wall.header.guid, w, layer, slantValue.get<double>(), false);
+    WriteWallParameters(params, w, layer, slantValue.get<double>(), false);
     HOST_ELEMENT_MASK_SET(*mask, object, pos);
     HOST_ELEMENT_MASK_SET(*mask, object, angle);
     HOST_ELEMENT_MASK_SET(*mask, object, level);
