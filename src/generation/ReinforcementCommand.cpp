@@ -148,9 +148,7 @@ void RunPlacement(const GS::Array<API_Guid>& elements, std::vector<Definition>& 
     const GS::UniString name = GetResUniString(32501, 1);
     HostUndoableCommand(name.ToUStr(), &PlaceReinforcementCommand, &job);
     if (job.failed > 0)
-        ReportAlert((std::to_string(job.failed) +
-                     " element(s) got no reinforcement: their geometry could not be worked out.")
-                        .c_str());
+        ReportAlert((std::to_string(job.failed) + " element(s) got no reinforcement.").c_str());
 }
 
 // The object tool's default after the settings dialog; false when it is no

@@ -520,3 +520,15 @@ TEST_F(GenerationCommandTest, MultiPlaneRoofLosingAPlaneLosesOnlyItsObjects) {
     EXPECT_EQ(deleted, 2u);
     EXPECT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
 }
+
+// Memory running out while an element's definition is copied: that element
+// gets nothing, the user is told, no undo step is kept and nothing leaks.
+TEST_F(GenerationCommandTest, OutOfMemoryLeavesNoHalfMadeObject) {
+    Answer("select slab1\nsettings rf_mesh iPosition=1\nalert 1\n");
+    host().faults().Inject("NewHandle", 1, APIERR_MEMFULL);
+    CreateReinforcementForSelection(API_SlabID);
+    EXPECT_TRUE(NewObjects().empty());
+    EXPECT_EQ(UndoStepsKept(), 0u);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"1 element(s) got no reinforcement."});
+    EXPECT_TRUE(host().faults().Unfired().empty());
+}
