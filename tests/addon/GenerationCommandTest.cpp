@@ -532,3 +532,31 @@ TEST_F(GenerationCommandTest, OutOfMemoryLeavesNoHalfMadeObject) {
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"1 element(s) got no reinforcement."});
     EXPECT_TRUE(host().faults().Unfired().empty());
 }
+
+// A single-plane roof whose slope changes: its object takes the new slope
+// and thickness, its outline measured in the new plane; a slab's object
+// keeps the curve values it never had written.
+TEST_F(GenerationCommandTest, RoofAndSlabUpdatesRecomputeTheirOwnValues) {
+    Answer("select roof1\nsettings rf_mesh iPosition=0\nalert 1\n");
+    CreateReinforcementForSelection(API_RoofID);
+    Answer("select slab1\nsettings rf_mesh iPosition=1\nalert 1\n");
+    CreateReinforcementForSelection(API_SlabID);
+    ASSERT_EQ(NewObjects().size(), 2u);
+    const API_Guid roofObject = NewObjects()[0]->guid, slabObject = NewObjects()[1]->guid;
+    const double curveBefore = Param(project().Find(slabObject), "et_curveangle");
+
+    Play("change roof1 slope 0.6\nchange roof1 thickness 0.3\nchange slab1 thickness 0.25\n");
+    const hostsim::Element* roof = project().Find(roofObject);
+    EXPECT_DOUBLE_EQ(Param(roof, "ironAngleY"), -0.6);
+    EXPECT_DOUBLE_EQ(Param(roof, "et_thickness"), 0.3);
+    EXPECT_DOUBLE_EQ(roof->object.level, 2.7 + 0.3 / std::cos(0.6));
+    double yMax = 0;
+    const hostsim::Param* rows = hostsim::FindParam(roof->params, "et_coords");
+    for (int32_t r = 0; r < rows->rows; ++r)
+        yMax = std::fmax(yMax, rows->At(r, 2));
+    EXPECT_NEAR(yMax, 4.0 / std::cos(0.6), 1e-9);
+
+    const hostsim::Element* slab = project().Find(slabObject);
+    EXPECT_DOUBLE_EQ(Param(slab, "et_thickness"), 0.25);
+    EXPECT_EQ(Param(slab, "et_curveangle"), curveBefore);
+}
