@@ -560,3 +560,55 @@ TEST_F(GenerationCommandTest, RoofAndSlabUpdatesRecomputeTheirOwnValues) {
     EXPECT_DOUBLE_EQ(Param(slab, "et_thickness"), 0.25);
     EXPECT_EQ(Param(slab, "et_curveangle"), curveBefore);
 }
+
+namespace {
+
+double LineGap(const API_Coord& a, const API_Coord& b, const API_Coord& p) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / std::hypot(dx, dy);
+}
+
+} // namespace
+
+// Composite walls with a window, flipped and not, their reference line on
+// the outside face, the core's outside face or the core's centre, each face
+// clicked: the layer lies in the core nearer the clicked face, its outline
+// holds the window.
+TEST_F(GenerationCommandTest, CompositeWallLayerLiesNearerTheClickedFace) {
+    int made = 0;
+    for (const int32_t loc : {0, 3, 4})
+        for (const bool flipped : {false, true})
+            for (const double clickY : {-1.0, 1.0}) {
+                const std::string name = "location " + std::to_string(loc) +
+                                         (flipped ? " flipped" : "") + " click y " +
+                                         std::to_string(clickY);
+                const double y0 = 10.0 * (++made);
+                const API_Guid wall = project().AddElement(API_WallID, 3, 0);
+                hostsim::Element* e = project().Find(wall);
+                e->wall.begC = {0, y0};
+                e->wall.endC = {5, y0};
+                e->wall.thickness = 0.32;
+                e->wall.height = 3.0;
+                e->wall.flipped = flipped;
+                e->wall.referenceLineLocation = loc;
+                e->wall.modelElemStructureType = API_CompositeStructure;
+                e->wall.composite = 1;
+                e->openings = {{2.0, 1.2, 0.9, 1.4}};
+                hostsim::RefreshShape(project(), *e);
+                project().Select({wall});
+                const API_Coord click{2.5, y0 + clickY};
+                Answer("settings rf_mesh iPosition=2 LayerPosY=0.03\npoint " +
+                       std::to_string(click.x) + " " + std::to_string(click.y) + "\nalert 1\n");
+                CreateReinforcementForSelection(API_WallID);
+                const auto objects = NewObjects();
+                ASSERT_EQ(objects.size(), static_cast<std::size_t>(made)) << name;
+                const hostsim::Element* o = objects.back();
+                const auto& c = project().Find(wall)->polygon.coords;
+                const bool rightClicked = LineGap(c[1], c[2], click) < LineGap(c[3], c[4], click);
+                const double toRight = LineGap(c[1], c[2], o->object.pos);
+                const double toLeft = LineGap(c[3], c[4], o->object.pos);
+                EXPECT_EQ(toRight < toLeft, rightClicked) << name;
+                EXPECT_DOUBLE_EQ(Param(o, "et_thickness"), 0.2) << name;
+                EXPECT_EQ(hostsim::FindParam(o->params, "et_coords")->rows, 10) << name;
+            }
+}
