@@ -612,3 +612,19 @@ TEST_F(GenerationCommandTest, CompositeWallLayerLiesNearerTheClickedFace) {
                 EXPECT_EQ(hostsim::FindParam(o->params, "et_coords")->rows, 10) << name;
             }
 }
+
+// A curved wall bent further: its object's curve angle and radius follow.
+TEST_F(GenerationCommandTest, CurvedWallObjectFollowsItsCurve) {
+    Answer("select wall2\nsettings rf_mesh iPosition=2 LayerPosY=0.03\npoint 10 -1\nalert 1\n");
+    CreateReinforcementForSelection(API_WallID);
+    ASSERT_EQ(NewObjects().size(), 1u);
+    const API_Guid object = NewObjects()[0]->guid;
+    const double angleBefore = Param(project().Find(object), "et_curveangle");
+    const double radiusBefore = Param(project().Find(object), "et_curveradius");
+    EXPECT_NEAR(std::fabs(angleBefore), 1.0471975511965976, 1e-9);
+    Play("change wall2 arcAngle 0.8\n");
+    const hostsim::Element* after = project().Find(object);
+    EXPECT_NEAR(std::fabs(Param(after, "et_curveangle")), 0.8, 1e-9);
+    EXPECT_EQ(std::signbit(Param(after, "et_curveangle")), std::signbit(angleBefore));
+    EXPECT_GT(Param(after, "et_curveradius"), radiusBefore);
+}
