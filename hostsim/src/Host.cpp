@@ -250,6 +250,8 @@ void Host::ResetProject() {
     in_->undoSnapshots.clear();
     in_->undoStepOf.clear();
     in_->deleted.clear();
+    in_->pictures.clear();
+    in_->zoomHistory.clear();
     in_->openProcess = -1;
     in_->cancelAtCheck = 0;
     in_->activePointInput = -1;
@@ -417,6 +419,18 @@ int64_t Host::LiveMemos() const {
 }
 std::string Host::LeakReport() const {
     return in_->handles.Report();
+}
+
+std::string Host::TempFolderPath() {
+    return in_->tempFolder.Path();
+}
+
+const std::vector<std::string>& Host::Pictures() const {
+    return in_->pictures;
+}
+
+void Host::SetPictureCopyFolder(const std::string& folder) {
+    in_->pictureCopyFolder = folder;
 }
 
 } // namespace hostsim

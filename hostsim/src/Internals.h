@@ -4,6 +4,7 @@
 #include "Handles.h"
 #include "Resources.h"
 #include "dialogs/OpenDialog.h"
+#include "picture/TempFolder.h"
 #include "hostsim/Host.h"
 
 #include <map>
@@ -68,6 +69,13 @@ struct HostInternals {
 
     // Elements deleted in this project, for events sent after the deletion
     std::vector<Element> deleted;
+
+    // The temporary folder ('GSPF' 7), pictures written by 'SAVE' and where a
+    // copy of each goes ("" for none), the zooms that 'RZOM' goes back to.
+    TempFolder tempFolder;
+    std::vector<std::string> pictures;
+    std::string pictureCopyFolder;
+    std::vector<Zoom> zoomHistory;
 
     HostToken Token() { return &tokenCell; }
     bool InCommand() const { return commandDepth > 0; }

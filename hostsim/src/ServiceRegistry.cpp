@@ -8,7 +8,7 @@ namespace hostsim {
 
 const std::vector<ServiceName>& ServiceNames() {
     static const std::vector<ServiceName> names = {
-        {"Environment", {"ISSG", "GLIB", "ALIB"}},
+        {"Environment", {"ISSG", "GLIB", "ALIB", "GSPF", "GSTO"}},
         {"OwnLocation", {}},
         {"OwnResourceModule", {}},
         {"MainWindow", {}},
@@ -51,6 +51,9 @@ const std::vector<ServiceName>& ServiceNames() {
           "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST", "LVMS", "LVSC"}},
         {"Clock", {"WAIT", "TIME"}},
         {"ChangeElements", {}},
+        {"Database", {"GDAT", "GDDI", "GDBI", "RZOM"}},
+        {"Automate", {"ZOOM", "RBLD", "SAVE"}},
+        {"GetPreferencesPlatform", {}},
     };
     return names;
 }
@@ -99,6 +102,7 @@ void FillServiceTable(HostServiceTable& table) {
     FillKitServices(t);
     FillDialogKitServices(t);
     FillClockServices(t);
+    FillDatabaseServices(t);
 }
 
 } // namespace hostsim

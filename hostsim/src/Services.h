@@ -25,6 +25,7 @@ void FillMemoryServices(HostNamedServices& t);
 void FillKitServices(HostNamedServices& t);
 void FillDialogKitServices(HostNamedServices& t);
 void FillClockServices(HostNamedServices& t);
+void FillDatabaseServices(HostNamedServices& t);
 
 // Every family, in one call.
 void FillServiceTable(HostServiceTable& table);

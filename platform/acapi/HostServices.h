@@ -27,7 +27,8 @@ struct HostResourceModule {
 struct HostNamedServices {
     // --- Environment ---
     // 'ISSG' par1: bool* suspend groups on; 'GLIB' par1: GSHandle* of API_LibraryInfo
-    // (caller disposes); 'ALIB' par1: const char* path of a library to add.
+    // (caller disposes); 'ALIB' par1: const char* path of a library to add;
+    // 'GSPF' par1: API_SpecFolderPars*; 'GSTO' par1: API_StoryInfo*.
     GSErrCode (*Environment)(HostToken, GSType code, void* par1, void* par2);
     // Path of the plug-in's own file, zero-terminated, into buf of size bytes.
     GSErrCode (*OwnLocation)(HostToken, char* buf, int32_t size);
@@ -141,6 +142,21 @@ struct HostNamedServices {
     GSErrCode (*ChangeElements)(HostToken, const API_Guid* guids, int32_t count,
                                 const HostElementRecord* elem, const HostElementMemo* memo,
                                 const HostElementRecord* mask);
+    // --- Databases and automation ---
+    // 'GDAT' par1: API_DatabaseInfo* of the current database; 'GDDI' par1: GSHandle*
+    // of API_DatabaseUnId, one per detail database (caller disposes); 'GDBI' par1:
+    // API_DatabaseInfo* with databaseUnId set, fills the rest; 'RZOM' par1: const
+    // int32_t* 1: back to the zoom before the last 'ZOOM'.
+    GSErrCode (*Database)(HostToken, GSType code, void* par1, void* par2);
+    // 'ZOOM' par1: const API_Box* (null: everything); 'RBLD' rebuilds the view;
+    // 'SAVE' par1: API_FileSavePars*, par2: API_SavePars_Picture* writes a picture
+    // of the current view.
+    GSErrCode (*Automate)(HostToken, GSType code, void* par1, void* par2);
+    // --- Preferences, with the writer's platform sign ---
+    // As GetPreferences; platformSign (may be null) gets the sign the record was
+    // written with.
+    GSErrCode (*GetPreferencesPlatform)(HostToken, int32_t* version, int32_t* size, void* data,
+                                        uint16_t* platformSign);
 };
 
 constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;

@@ -479,3 +479,61 @@ struct API_UCCallbackType {
     int16_t dialogID;
     int16_t itemID;
 };
+
+// --- Environment: special folders and stories ---
+// 'GSPF' par1: the folder's code in, its path (UTF-8, zero-terminated) out.
+constexpr int32_t API_TemporaryFolderID = 7;
+struct API_SpecFolderPars {
+    int32_t folderID;
+    char path[1024];
+};
+
+// 'GSTO' par1: the stories; data holds API_StoryType records from firstStory
+// to lastStory (the caller disposes it).
+struct API_StoryType {
+    int16_t index;
+    double level;
+    char16_t uName[256];
+};
+struct API_StoryInfo {
+    int16_t firstStory;
+    int16_t lastStory;
+    int16_t actStory;
+    GSHandle data;
+};
+
+// --- Databases and automation ---
+// A database of the project: the floor plan (type 1), a detail (3), ...
+constexpr int32_t APIWind_FloorPlanID = 1;
+constexpr int32_t APIWind_DetailID = 3;
+struct API_DatabaseUnId {
+    int32_t id;
+};
+struct API_DatabaseInfo {
+    int32_t typeID;
+    API_DatabaseUnId databaseUnId;
+    char16_t name[256]; // the detail's name
+    char16_t ref[256];  // the detail's reference ID
+};
+
+// A plan rectangle: the zoom box of 'ZOOM'.
+struct API_Box {
+    double xMin;
+    double yMin;
+    double xMax;
+    double yMax;
+};
+
+// 'SAVE' par1: what to write and where; par2: the picture options.
+constexpr int32_t APIFType_JPEGFile = 25;
+struct API_FileSavePars {
+    int32_t fileTypeID;
+    char path[1024]; // UTF-8, zero-terminated
+};
+struct API_SavePars_Picture {
+    int32_t colorDepth; // 6: true colour
+    bool flags[3];      // the picture flags in the host's order
+};
+
+// The platform sign the host keeps with a preferences record ('WW' here).
+constexpr uint16_t HostPlatformSign = 0x5757;

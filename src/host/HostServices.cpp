@@ -168,6 +168,19 @@ GSErrCode HostGetPreferences(int32_t* version, int32_t* size, void* data) {
     return CallWithToken(gTable.GetPreferences, version, size, data);
 }
 
+GSErrCode HostGetPreferencesPlatform(int32_t* version, int32_t* size, void* data,
+                                     uint16_t* platformSign) {
+    return CallWithToken(gTable.GetPreferencesPlatform, version, size, data, platformSign);
+}
+
+GSErrCode ACAPI_Database(GSType code, void* par1, void* par2) {
+    return CallWithToken(gTable.Database, code, par1, par2);
+}
+
+GSErrCode ACAPI_Automate(GSType code, void* par1, void* par2) {
+    return CallWithToken(gTable.Automate, code, par1, par2);
+}
+
 GSErrCode HostSetPreferences(int32_t version, int32_t size, const void* data) {
     return CallWithToken(gTable.SetPreferences, version, size, data);
 }

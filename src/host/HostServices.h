@@ -65,11 +65,18 @@ GSErrCode HostInterface(GSType code, void* par1 = nullptr, void* par2 = nullptr)
 GSErrCode HostWriteReport(const char16_t* text, bool alert);
 GSErrCode HostWriteReport(const GS::UniString& text, bool alert);
 
+// Databases and automation
+GSErrCode ACAPI_Database(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+GSErrCode ACAPI_Automate(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+
 // Goodies
 GSErrCode HostGoodies(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 
 // Preferences
 GSErrCode HostGetPreferences(int32_t* version, int32_t* size, void* data);
+// As HostGetPreferences, with the platform sign the record was written with.
+GSErrCode HostGetPreferencesPlatform(int32_t* version, int32_t* size, void* data,
+                                     uint16_t* platformSign);
 GSErrCode HostSetPreferences(int32_t version, int32_t size, const void* data);
 
 // Notifications and registration

@@ -31,6 +31,7 @@ class Project : public Model {
     bool suspendGroups = false;
     int32_t preferencesVersion = 0;
     std::vector<char> preferences;
+    uint16_t preferencesSign = HostPlatformSign; // the platform that wrote them
     int32_t currentDatabase = kFloorPlanDatabaseId;
     uint32_t guidCounter = 0; // not taken back by undo: GUIDs are never given twice
 

@@ -3,6 +3,9 @@
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+#include "GS/CharCode.h"
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -46,6 +49,57 @@ GSErrCode AddLibrary(HostInternals& in, const char* path) {
     return NoError;
 }
 
+// Folder 7, the temporary folder, is the only one the stand-in has.
+GSErrCode SpecialFolder(HostInternals& in, API_SpecFolderPars* p) {
+    if (p == nullptr)
+        return APIERR_BADPARS;
+    if (p->folderID != API_TemporaryFolderID) {
+        in.journal.Log("Environment 'GSPF': no special folder " + std::to_string(p->folderID));
+        return APIERR_BADID;
+    }
+    const std::string& path = in.tempFolder.Path();
+    if (path.empty() || path.size() >= sizeof p->path)
+        return APIERR_GENERAL;
+    std::memcpy(p->path, path.c_str(), path.size() + 1);
+    return NoError;
+}
+
+// The stories from the lowest index to the highest; the current one is the first.
+GSErrCode Stories(HostInternals& in, API_StoryInfo* info) {
+    if (info == nullptr)
+        return APIERR_BADPARS;
+    info->data = nullptr;
+    const auto& stories = in.project.stories;
+    if (stories.empty())
+        return APIERR_GENERAL;
+    int16_t lo = stories.front().index, hi = lo;
+    for (const auto& s : stories) {
+        lo = std::min(lo, s.index);
+        hi = std::max(hi, s.index);
+    }
+    const std::size_t n = static_cast<std::size_t>(hi - lo + 1);
+    GSHandle h = in.handles.New(static_cast<int64_t>(n * sizeof(API_StoryType)), "Environment GSTO");
+    if (h == nullptr)
+        return APIERR_MEMFULL;
+    for (std::size_t i = 0; i < n; ++i) {
+        API_StoryType st;
+        std::memset(&st, 0, sizeof st);
+        st.index = static_cast<int16_t>(lo + static_cast<int16_t>(i));
+        if (const Story* s = in.project.FindStory(st.index)) {
+            st.level = s->level;
+            const std::u16string name = GS::ConvertFromUtf8(s->name);
+            std::memcpy(st.uName, name.data(),
+                        std::min(name.size(), std::size_t{255}) * sizeof(char16_t));
+        }
+        std::memcpy(*h + i * sizeof st, &st, sizeof st);
+    }
+    info->firstStory = lo;
+    info->lastStory = hi;
+    info->actStory = stories.front().index;
+    info->data = h;
+    return NoError;
+}
+
 GSErrCode Environment(HostToken token, GSType code, void* par1, void*) {
     ServiceCall call("Environment", token, code);
     if (!call.Ok())
@@ -62,6 +116,10 @@ GSErrCode Environment(HostToken token, GSType code, void* par1, void*) {
             return GetLibraries(in, static_cast<GSHandle*>(par1));
         if (code == FourCC("ALIB"))
             return AddLibrary(in, static_cast<const char*>(par1));
+        if (code == FourCC("GSPF"))
+            return SpecialFolder(in, static_cast<API_SpecFolderPars*>(par1));
+        if (code == FourCC("GSTO"))
+            return Stories(in, static_cast<API_StoryInfo*>(par1));
         in.journal.Log("Environment: unknown code " + CodeName(code));
         return APIERR_BADID;
     });
