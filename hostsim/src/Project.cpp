@@ -24,6 +24,7 @@ void Project::Clear() {
     preferences.clear();
     preferencesSign = HostPlatformSign;
     currentDatabase = kFloorPlanDatabaseId;
+    currentStory = 0;
     guidCounter = 0;
 }
 

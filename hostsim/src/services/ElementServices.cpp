@@ -379,6 +379,8 @@ bool ElementFilter(HostToken token, const API_Guid* guid, int32_t filterBits) {
         return false;
     if ((filterBits & 2) && !LayerShown(call.In().project, e->layer))
         return false;
+    if ((filterBits & 4) && e->story != call.In().project.currentStory)
+        return false;
     return true;
 }
 
@@ -392,7 +394,8 @@ GSErrCode GetElementList(HostToken token, API_ElemTypeID type, GSHandle* guids, 
     HostInternals& in = call.In();
     std::vector<API_Guid> list;
     for (const auto& e : in.project.elements)
-        if (e.type == type && (!(filterBits & 2) || LayerShown(in.project, e.layer)))
+        if (e.type == type && (!(filterBits & 2) || LayerShown(in.project, e.layer)) &&
+            (!(filterBits & 4) || e.story == in.project.currentStory))
             list.push_back(e.guid);
     GSHandle h =
         in.handles.New(static_cast<int64_t>(list.size() * sizeof(API_Guid)), "GetElementList");

@@ -64,7 +64,7 @@ GSErrCode SpecialFolder(HostInternals& in, API_SpecFolderPars* p) {
     return NoError;
 }
 
-// The stories from the lowest index to the highest; the current one is the first.
+// The stories from the lowest index to the highest, and the current one.
 GSErrCode Stories(HostInternals& in, API_StoryInfo* info) {
     if (info == nullptr)
         return APIERR_BADPARS;
@@ -95,7 +95,7 @@ GSErrCode Stories(HostInternals& in, API_StoryInfo* info) {
     }
     info->firstStory = lo;
     info->lastStory = hi;
-    info->actStory = stories.front().index;
+    info->actStory = in.project.currentStory;
     info->data = h;
     return NoError;
 }
