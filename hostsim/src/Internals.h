@@ -4,8 +4,8 @@
 #include "Handles.h"
 #include "Resources.h"
 #include "dialogs/OpenDialog.h"
-#include "picture/TempFolder.h"
 #include "hostsim/Host.h"
+#include "picture/TempFolder.h"
 
 #include <map>
 #include <string>

@@ -3,8 +3,8 @@
 #include "JsonRead.h"
 #include "ParamJson.h"
 #include "ProjectJsonElements.h"
-#include "project/PreferencesJson.h"
 #include "hostsim/Host.h"
+#include "project/PreferencesJson.h"
 
 #include <filesystem>
 #include <picojson.h>

@@ -21,8 +21,8 @@ bool ReadFirstIronId(const API_Guid& guid, char* buf, std::size_t size) {
             continue;
         if (RfObjectParameters::KindOf(p) != RfObjectParameters::ParamKind::Text)
             return false;
-        const std::size_t len = std::find(p.value.uStr, p.value.uStr + API_UAddParStrLen, u'\0') -
-                                p.value.uStr;
+        const std::size_t len =
+            std::find(p.value.uStr, p.value.uStr + API_UAddParStrLen, u'\0') - p.value.uStr;
         const std::string text = GS::UniString(p.value.uStr, len).ToCStr(CC_Default);
         const std::size_t k = std::min(text.size(), size - 1);
         std::memcpy(buf, text.data(), k);

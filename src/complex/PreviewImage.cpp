@@ -57,9 +57,9 @@ class SectionShown {
         wasOn_ = show > 0.1;
         armed_ = true;
         RfObjectParameters::NumberArray bounding;
-        *haveBox = RfObjectParameters::ReadNumberArray(*memo, "ironBounding", &bounding) ==
-                       NoError &&
-                   bounding.values.size() >= 4;
+        *haveBox =
+            RfObjectParameters::ReadNumberArray(*memo, "ironBounding", &bounding) == NoError &&
+            bounding.values.size() >= 4;
         if (*haveBox)
             *box = {bounding.values[0], bounding.values[1], bounding.values[2], bounding.values[3]};
         RfObjectParameters::WriteNumber(*memo, "bShowSection", 1.0);

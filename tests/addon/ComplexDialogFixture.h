@@ -37,8 +37,8 @@ class ComplexDialogTest : public AddonTest {
     }
 
     // A complex element of the part with an ID and two placement points.
-    API_Guid AddComplex(const std::string& part, const std::string& id, double x,
-                        int16_t layer = 1, int16_t story = 0, double showSection = 0) {
+    API_Guid AddComplex(const std::string& part, const std::string& id, double x, int16_t layer = 1,
+                        int16_t story = 0, double showSection = 0) {
         return project().AddObject(
             part, {x, 0},
             {hostsim::Param::Text("strIronID", id),

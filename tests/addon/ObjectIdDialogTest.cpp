@@ -91,7 +91,8 @@ dialog 32511
   expect dialog-item 6 value 1
   expect dialog-item 7 value 1
   type 4 "B9"
-  pick 6 )" + std::to_string(second) +
+  pick 6 )" +
+          std::to_string(second) +
           R"(
   tick 7 off
   click 1

@@ -163,8 +163,8 @@ GSErrCode SavePicture(HostInternals& in, const View& view, const API_FileSavePar
     }
     const std::string path = CFromBuffer(file->path, sizeof file->path);
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_directory(std::filesystem::path(path).parent_path(),
-                                                       ec)) {
+    if (path.empty() ||
+        !std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec)) {
         in.journal.Log("picture not saved: no folder for \"" + path + "\"");
         return APIERR_GENERAL;
     }
@@ -175,12 +175,11 @@ GSErrCode SavePicture(HostInternals& in, const View& view, const API_FileSavePar
         return APIERR_GENERAL;
     }
     in.pictures.push_back(path);
-    in.journal.Log("picture saved: " + path + " (" + std::to_string(pic.width) + " x " +
-                   std::to_string(pic.height) + ", colour depth " +
-                   std::to_string(options->colorDepth) + ", flags " +
-                   std::to_string(options->flags[0]) + " " + std::to_string(options->flags[1]) +
-                   " " + std::to_string(options->flags[2]) + ", view " + ZoomText(*view.zoom) +
-                   ")");
+    in.journal.Log(
+        "picture saved: " + path + " (" + std::to_string(pic.width) + " x " +
+        std::to_string(pic.height) + ", colour depth " + std::to_string(options->colorDepth) +
+        ", flags " + std::to_string(options->flags[0]) + " " + std::to_string(options->flags[1]) +
+        " " + std::to_string(options->flags[2]) + ", view " + ZoomText(*view.zoom) + ")");
     if (!in.pictureCopyFolder.empty()) {
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%03zu-", in.pictures.size());

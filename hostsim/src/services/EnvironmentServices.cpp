@@ -78,7 +78,8 @@ GSErrCode Stories(HostInternals& in, API_StoryInfo* info) {
         hi = std::max(hi, s.index);
     }
     const std::size_t n = static_cast<std::size_t>(hi - lo + 1);
-    GSHandle h = in.handles.New(static_cast<int64_t>(n * sizeof(API_StoryType)), "Environment GSTO");
+    GSHandle h =
+        in.handles.New(static_cast<int64_t>(n * sizeof(API_StoryType)), "Environment GSTO");
     if (h == nullptr)
         return APIERR_MEMFULL;
     for (std::size_t i = 0; i < n; ++i) {
