@@ -252,6 +252,7 @@ void Host::ResetProject() {
     in_->deleted.clear();
     in_->pictures.clear();
     in_->zoomHistory.clear();
+    in_->current3DBody.reset();
     in_->openProcess = -1;
     in_->cancelAtCheck = 0;
     in_->activePointInput = -1;

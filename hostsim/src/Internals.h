@@ -8,10 +8,13 @@
 #include "picture/TempFolder.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace hostsim {
+
+struct Body3DView; // services/ModelViewServices.cpp
 
 enum class PluginPhase { None, Loading, Initialised, Freeing };
 
@@ -69,6 +72,8 @@ struct HostInternals {
 
     // Elements deleted in this project, for events sent after the deletion
     std::vector<Element> deleted;
+    // The 3D body fetched last, as handed out ('Get3DComponent')
+    std::shared_ptr<const Body3DView> current3DBody;
 
     // The temporary folder ('GSPF' 7), pictures written by 'SAVE' and where a
     // copy of each goes ("" for none), the zooms that 'RZOM' goes back to.

@@ -429,6 +429,8 @@ void RefreshShape(const Model& model, Element& e) {
         shape.slantAlpha = e.wall.slantAlpha;
         shape.slantBeta = e.wall.slantBeta;
         shape.openings = e.openings;
+        // The host's record always holds where the reference line lies.
+        e.wall.offsetFromOutside = WallOffsetFromOutside(shape);
         e.wall.openingCount = static_cast<int32_t>(e.openings.size());
         e.polygon = WallOutline(shape);
         SetCounts(e.polygon, &e.wall.poly);

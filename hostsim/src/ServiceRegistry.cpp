@@ -51,7 +51,11 @@ const std::vector<ServiceName>& ServiceNames() {
           "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST", "LVMS", "LVSC"}},
         {"Clock", {"WAIT", "TIME"}},
         {"ChangeElements", {}},
-        {"Database", {"GDAT", "GDDI", "GDBI", "RZOM"}},
+        {"Database", {"GOFS", "GDAT", "GDDI", "GDBI", "RZOM"}},
+        {"GetElement3DInfo", {}},
+        {"Get3DComponent", {}},
+        {"GetAttributeDefs", {}},
+        {"DisposeAttributeDefs", {}},
         {"Automate", {"ZOOM", "RBLD", "SAVE"}},
         {"GetPreferencesPlatform", {}},
     };
@@ -102,6 +106,7 @@ void FillServiceTable(HostServiceTable& table) {
     FillKitServices(t);
     FillDialogKitServices(t);
     FillClockServices(t);
+    FillModelViewServices(t);
     FillDatabaseServices(t);
 }
 

@@ -25,7 +25,11 @@ void FillMemoryServices(HostNamedServices& t);
 void FillKitServices(HostNamedServices& t);
 void FillDialogKitServices(HostNamedServices& t);
 void FillClockServices(HostNamedServices& t);
+void FillModelViewServices(HostNamedServices& t);
 void FillDatabaseServices(HostNamedServices& t);
+// The Database codes of the current view ('GDAT', 'GDDI', 'GDBI', 'RZOM').
+struct HostInternals;
+GSErrCode DatabaseViewCall(HostInternals& in, GSType code, void* par1);
 
 // Every family, in one call.
 void FillServiceTable(HostServiceTable& table);

@@ -70,6 +70,8 @@ struct HostNamedServices {
     GSErrCode (*GetLibraryPart)(HostToken, HostLibPartRecord* part);
 
     // --- Attributes ---
+    // Fills the attribute of typeID and index: a layer (type 2) its flags and
+    // name, a composite (type 5) its name and nComps.
     GSErrCode (*GetAttribute)(HostToken, API_Attribute* attr);
     GSErrCode (*ModifyAttribute)(HostToken, API_Attribute* attr, int32_t reserved);
 
@@ -142,12 +144,29 @@ struct HostNamedServices {
     GSErrCode (*ChangeElements)(HostToken, const API_Guid* guids, int32_t count,
                                 const HostElementRecord* elem, const HostElementMemo* memo,
                                 const HostElementRecord* mask);
-    // --- Databases and automation ---
+    // --- Databases ---
+    // 'GOFS' par1: API_Coord* the model offset (added to 3D coordinates to give plan ones);
     // 'GDAT' par1: API_DatabaseInfo* of the current database; 'GDDI' par1: GSHandle*
     // of API_DatabaseUnId, one per detail database (caller disposes); 'GDBI' par1:
     // API_DatabaseInfo* with databaseUnId set, fills the rest; 'RZOM' par1: const
     // int32_t* 1: back to the zoom before the last 'ZOOM'.
     GSErrCode (*Database)(HostToken, GSType code, void* par1, void* par2);
+    // --- The 3D model ---
+    // Fills info with the range of the element's bodies; APIERR_BADID for an
+    // element that is unknown or has no body.
+    GSErrCode (*GetElement3DInfo)(HostToken, const API_Guid* guid, Host3DInfoRecord* info);
+    // Fills the member of comp->header.typeID: a body by its number in the
+    // model (and makes it the current body), the other kinds by their number
+    // within the current body; APIERR_BADINDEX out of range.
+    GSErrCode (*Get3DComponent)(HostToken, Host3DComponentRecord* comp);
+    // --- Attributes, more ---
+    // Fills defs (cleared by the caller) with the attribute's definitions: a
+    // composite's skins; the caller gives them back through DisposeAttributeDefs.
+    GSErrCode (*GetAttributeDefs)(HostToken, int32_t typeID, int16_t index,
+                                  HostAttributeDefs* defs);
+    // No token: disposes every handle of defs and clears it.
+    GSErrCode (*DisposeAttributeDefs)(HostAttributeDefs* defs);
+    // --- Automation ---
     // 'ZOOM' par1: const API_Box* (null: everything); 'RBLD' rebuilds the view;
     // 'SAVE' par1: API_FileSavePars*, par2: API_SavePars_Picture* writes a picture
     // of the current view.

@@ -356,6 +356,7 @@ struct API_Attribute {
     int16_t index;
     uint32_t flags;
     char name[256];
+    int16_t nComps; // composites (type 5): the number of skins
 };
 
 // Process window ('IPWD', 'SPRP', 'SPRV'/'IPRV', 'CANC', 'CPWD').
@@ -478,6 +479,88 @@ struct API_UCCallbackType {
     int32_t typeID;
     int16_t dialogID;
     int16_t itemID;
+};
+
+// --- An element's 3D model ---
+// The range of an element's bodies in the host's 3D model (numbered from 1).
+struct Host3DInfoRecord {
+    int32_t fbody;
+    int32_t lbody;
+};
+
+// Component kinds of the 3D model. A body is fetched by its number in the
+// whole model; the polygons, polygon edges, edges, vertices and vectors
+// after it are numbered from 1 within the body fetched last.
+constexpr int32_t API_BodyID = 1;
+constexpr int32_t API_PgonID = 2;
+constexpr int32_t API_PedgID = 3;
+constexpr int32_t API_EdgeID = 4;
+constexpr int32_t API_VertID = 5;
+constexpr int32_t API_VectID = 6;
+
+struct API_Component3DHeader {
+    int32_t typeID; // API_BodyID ...
+    int32_t index;
+};
+
+// A body: its counts and the 3 x 4 matrix (rows tmx[0..3], tmx[4..7],
+// tmx[8..11]) that takes its vertices and vectors into model coordinates.
+struct API_BodyType {
+    int32_t nVert;
+    int32_t nEdge;
+    int32_t nPgon;
+    double tmx[12];
+};
+// A polygon: its normal (a vector number, negative when the polygon's normal
+// is that vector reversed) and its polygon edges fpedg .. lpedg.
+struct API_PgonType {
+    int32_t ivect;
+    int32_t fpedg;
+    int32_t lpedg;
+};
+// A polygon edge: a signed edge number (negative: the edge runs from vert2 to
+// vert1), 0 between a polygon's contours.
+struct API_PedgType {
+    int32_t pedg;
+};
+struct API_EdgeType {
+    int32_t vert1;
+    int32_t vert2;
+};
+struct API_VertType {
+    double x, y, z;
+};
+struct API_VectType {
+    double x, y, z;
+};
+
+// One component; the member of header.typeID is filled.
+struct Host3DComponentRecord {
+    API_Component3DHeader header;
+    API_BodyType body;
+    API_PgonType pgon;
+    API_PedgType pedg;
+    API_EdgeType edge;
+    API_VertType vert;
+    API_VectType vect;
+};
+
+// --- Composite structures (attribute type 5) ---
+constexpr int32_t API_CompWallID = 5;
+// The core flag of a skin's flag word.
+constexpr uint16_t APICWallComp_Core = 0x0002;
+
+// One skin of a composite, from the outside face in.
+struct API_CWallComponent {
+    double fillThick;
+    uint16_t flagBits;
+};
+
+// What GetAttributeDefs fills: for a composite, a handle of nComps
+// API_CWallComponent records. Unused handles are null.
+struct HostAttributeDefs {
+    GSHandle cwall_compItems;
+    GSHandle reserved[3];
 };
 
 // --- Environment: special folders and stories ---

@@ -173,10 +173,6 @@ GSErrCode HostGetPreferencesPlatform(int32_t* version, int32_t* size, void* data
     return CallWithToken(gTable.GetPreferencesPlatform, version, size, data, platformSign);
 }
 
-GSErrCode ACAPI_Database(GSType code, void* par1, void* par2) {
-    return CallWithToken(gTable.Database, code, par1, par2);
-}
-
 GSErrCode ACAPI_Automate(GSType code, void* par1, void* par2) {
     return CallWithToken(gTable.Automate, code, par1, par2);
 }
@@ -241,4 +237,24 @@ GSErrCode HostWait(int32_t milliseconds) {
         return NoError;
     }
     return HostClock(FourCC("WAIT"), &milliseconds);
+}
+
+GSErrCode ACAPI_Database(GSType code, void* par1, void* par2) {
+    return CallWithToken(gTable.Database, code, par1, par2);
+}
+
+GSErrCode HostGetElement3DInfo(const API_Guid* guid, Host3DInfoRecord* info) {
+    return CallWithToken(gTable.GetElement3DInfo, guid, info);
+}
+
+GSErrCode HostGet3DComponent(Host3DComponentRecord* comp) {
+    return CallWithToken(gTable.Get3DComponent, comp);
+}
+
+GSErrCode HostGetAttributeDefs(int32_t typeID, int16_t index, HostAttributeDefs* defs) {
+    return CallWithToken(gTable.GetAttributeDefs, typeID, index, defs);
+}
+
+GSErrCode HostDisposeAttributeDefs(HostAttributeDefs* defs) {
+    return CallWithoutToken(gTable.DisposeAttributeDefs, defs);
 }

@@ -65,8 +65,7 @@ GSErrCode HostInterface(GSType code, void* par1 = nullptr, void* par2 = nullptr)
 GSErrCode HostWriteReport(const char16_t* text, bool alert);
 GSErrCode HostWriteReport(const GS::UniString& text, bool alert);
 
-// Databases and automation
-GSErrCode ACAPI_Database(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+// Automation
 GSErrCode ACAPI_Automate(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 
 // Goodies
@@ -98,3 +97,14 @@ GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);
 GSErrCode HostClock(GSType code, void* par);
 // Waits milliseconds of host time; sleeps for real when the host has no clock.
 GSErrCode HostWait(int32_t milliseconds);
+
+// Databases ('GOFS': the model offset)
+GSErrCode ACAPI_Database(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+
+// The 3D model
+GSErrCode HostGetElement3DInfo(const API_Guid* guid, Host3DInfoRecord* info);
+GSErrCode HostGet3DComponent(Host3DComponentRecord* comp);
+
+// Attribute definitions (composite skins)
+GSErrCode HostGetAttributeDefs(int32_t typeID, int16_t index, HostAttributeDefs* defs);
+GSErrCode HostDisposeAttributeDefs(HostAttributeDefs* defs);

@@ -38,7 +38,8 @@ template <typename T> std::vector<T> HandleItems(const HostServiceTable& t, GSHa
         return {};
     const auto n = static_cast<std::size_t>(t.HandleSize(h)) / sizeof(T);
     std::vector<T> out(n);
-    std::memcpy(out.data(), *h, n * sizeof(T));
+    if (n > 0)
+        std::memcpy(out.data(), *h, n * sizeof(T));
     return out;
 }
 

@@ -1,4 +1,4 @@
-// Attributes: layers (locked, hidden).
+// Attributes: layers (locked, hidden) and composites with their skins.
 #include "../ServiceCall.h"
 #include "../Services.h"
 
@@ -25,10 +25,24 @@ Layer* AttributeLayer(HostInternals& in, const API_Attribute* attr, GSErrCode& e
     return l;
 }
 
+// A composite: its name and the number of its skins.
+GSErrCode GetComposite(HostInternals& in, API_Attribute* attr) {
+    const Composite* c = in.project.FindComposite(attr->index);
+    if (c == nullptr)
+        return APIERR_BADINDEX;
+    attr->flags = 0;
+    attr->nComps = static_cast<int16_t>(c->skins.size());
+    std::memset(attr->name, 0, sizeof attr->name);
+    std::strncpy(attr->name, c->name.c_str(), sizeof attr->name - 1);
+    return NoError;
+}
+
 GSErrCode GetAttribute(HostToken token, API_Attribute* attr) {
     ServiceCall call("GetAttribute", token);
     if (!call.Ok())
         return call.Answer();
+    if (attr != nullptr && attr->typeID == API_CompWallID)
+        return GetComposite(call.In(), attr);
     GSErrCode err = NoError;
     const Layer* l = AttributeLayer(call.In(), attr, err);
     if (l == nullptr)
@@ -62,11 +76,62 @@ GSErrCode ModifyAttribute(HostToken token, API_Attribute* attr, int32_t) {
     return NoError;
 }
 
+GSErrCode GetAttributeDefs(HostToken token, int32_t typeID, int16_t index,
+                           HostAttributeDefs* defs) {
+    ServiceCall call("GetAttributeDefs", token);
+    if (!call.Ok())
+        return call.Answer();
+    if (defs == nullptr)
+        return APIERR_BADPARS;
+    HostInternals& in = call.In();
+    if (defs->cwall_compItems != nullptr)
+        in.Misuse("GetAttributeDefs: definitions not cleared before the call");
+    std::memset(defs, 0, sizeof *defs);
+    if (typeID != API_CompWallID)
+        return APIERR_BADID;
+    const Composite* c = in.project.FindComposite(index);
+    if (c == nullptr)
+        return APIERR_BADINDEX;
+    const int id = in.handles.NewMemo("GetAttributeDefs composite " + std::to_string(index));
+    const int64_t size = static_cast<int64_t>(c->skins.size() * sizeof(API_CWallComponent));
+    GSHandle h = in.handles.New(size, "GetAttributeDefs");
+    if (h == nullptr) {
+        in.handles.MemoDisposed(id);
+        return APIERR_MEMFULL;
+    }
+    in.handles.Tag(h, id);
+    auto* skins = reinterpret_cast<API_CWallComponent*>(*h);
+    for (std::size_t i = 0; i < c->skins.size(); ++i) {
+        skins[i].fillThick = c->skins[i].thickness;
+        skins[i].flagBits = c->skins[i].flags;
+    }
+    defs->cwall_compItems = h;
+    return NoError;
+}
+
+GSErrCode DisposeAttributeDefs(HostAttributeDefs* defs) {
+    ServiceCall call("DisposeAttributeDefs");
+    if (!call.Ok())
+        return call.Answer();
+    if (defs == nullptr)
+        return APIERR_BADPARS;
+    HostInternals& in = call.In();
+    GSHandle all[] = {defs->cwall_compItems, defs->reserved[0], defs->reserved[1],
+                      defs->reserved[2]};
+    for (GSHandle h : all)
+        if (h != nullptr && !in.handles.DisposeMemoPart(h))
+            in.Misuse("DisposeAttributeDefs: not a live handle");
+    std::memset(defs, 0, sizeof *defs);
+    return NoError;
+}
+
 } // namespace
 
 void FillAttributeServices(HostNamedServices& t) {
     t.GetAttribute = &GetAttribute;
     t.ModifyAttribute = &ModifyAttribute;
+    t.GetAttributeDefs = &GetAttributeDefs;
+    t.DisposeAttributeDefs = &DisposeAttributeDefs;
 }
 
 } // namespace hostsim

@@ -1,6 +1,6 @@
-// Databases ('GDAT', 'GDDI', 'GDBI', 'RZOM') and automation ('ZOOM', 'RBLD',
-// 'SAVE'): the current database's info, the detail databases, the current
-// view's zoom and pictures of it.
+// The current view's Database codes ('GDAT', 'GDDI', 'GDBI', 'RZOM') and automation ('ZOOM',
+// 'RBLD', 'SAVE'): the current database's info, the detail databases, the current view's zoom and
+// pictures of it.
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
@@ -119,13 +119,6 @@ GSErrCode DatabaseCall(HostInternals& in, GSType code, void* par1) {
     return APIERR_BADID;
 }
 
-GSErrCode DatabaseService(HostToken token, GSType code, void* par1, void*) {
-    ServiceCall call("Database", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    return Guarded([&]() { return DatabaseCall(call.In(), code, par1); });
-}
-
 // Everything in the view, or a unit box when it is empty.
 Zoom FitZoom(const std::vector<Element>& elements) {
     Zoom z;
@@ -240,8 +233,12 @@ GSErrCode AutomateService(HostToken token, GSType code, void* par1, void* par2) 
 
 } // namespace
 
+GSErrCode DatabaseViewCall(HostInternals& in, GSType code, void* par1) {
+    return Guarded([&]() { return DatabaseCall(in, code, par1); });
+}
+
+// The Database slot itself is filled with the model-view services.
 void FillDatabaseServices(HostNamedServices& t) {
-    t.Database = &DatabaseService;
     t.Automate = &AutomateService;
 }
 

@@ -1,0 +1,143 @@
+#include "vasalas/CuttingListExport.h"
+
+#include "RfObjectParameters.h"
+#include "host/HostHandle.h"
+#include "host/HostServices.h"
+#include "host/ResourceStrings.h"
+#include "vasalas/CuttingListTable.h"
+#include "vasalas/LibraryParts.h"
+
+#include "DG/DG.h"
+#include "FTM/FileTypeManager.h"
+#include "IO/File.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int32_t MessageList = 130;
+constexpr int32_t MissingListPart = 4;
+constexpr int32_t ParamsUnreadable = 43;
+constexpr int32_t FileNotOpened = 48;
+constexpr int32_t SelectOneList = 53;
+constexpr int32_t FileNotWritten = 54;
+
+// Element filter bit: on a visible layer.
+constexpr int32_t OnVisibleLayer = 2;
+
+// The library index of rf_list; false when the library lacks it.
+bool FindListPart(int32_t* index) {
+    HostLibPartRecord part{};
+    part.typeID = 4;
+    std::snprintf(part.ownUnID, sizeof(part.ownUnID), "%s", LibraryParts::RfList);
+    if (HostSearchLibraryPart(&part, false, false) != NoError)
+        return false;
+    *index = part.index;
+    return true;
+}
+
+enum class Selected { List, NotAList, Unreadable };
+
+// The one selected rf_list object on a visible layer.
+Selected SelectedList(int32_t listIndex, API_Guid* guid) {
+    API_SelectionInfo info{};
+    HostHandle neigs;
+    const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
+    HostDisposeHandle(info.marquee);
+    if (err != NoError && err != APIERR_NOSEL)
+        return Selected::Unreadable;
+    if (err == APIERR_NOSEL || neigs.Count<API_Neig>() != 1)
+        return Selected::NotAList;
+
+    HostElementRecord elem{};
+    elem.header.guid = neigs.At<API_Neig>(0).guid;
+    if (HostGoodies(FourCC("NTOE"), &elem) != NoError || elem.header.typeID != API_ObjectID)
+        return Selected::NotAList;
+    if (!HostElementFilter(&elem.header.guid, OnVisibleLayer))
+        return Selected::NotAList;
+    if (HostGetElement(&elem) != NoError || elem.object.libInd != listIndex)
+        return Selected::NotAList;
+    *guid = elem.header.guid;
+    return Selected::List;
+}
+
+// The file the user names for a text file; false when cancelled.
+bool AskForTextFile(IO::Location* location) {
+    FTM::FileTypeManager manager("MyManager");
+    const FTM::FileType textFile(nullptr, "txt");
+    FTM::TypeID type = manager.SearchForType(textFile);
+    if (!type.IsValid())
+        type = manager.AddType(textFile, FTM::GroupID::Root);
+
+    DG::FileDialog dialog(DG::FileDialog::Save);
+    const std::string filter = "*." + manager.GetType(type)->GetExtension();
+    dialog.AddFilter(GS::UniString(filter.c_str()), 1);
+    if (!dialog.Invoke())
+        return false;
+    *location = dialog.GetSelectedFile();
+    return true;
+}
+
+// The table the list's own script keeps; empty when the list has none.
+// False when the list's parameters cannot be read.
+bool ReadTable(const API_Guid& guid, RfObjectParameters::TextArray* table) {
+    HostMemo memo;
+    if (HostGetElementMemo(&guid, memo.Get(), APIMemoMask_All) != NoError)
+        return false;
+    const GSErrCode err = RfObjectParameters::ReadTextArray(*memo, "tableContentTexts", table);
+    return err == NoError || err == RfObjectParameters::ParamMissing;
+}
+
+// Writes text as the whole file (an existing one is emptied first); answers
+// the message that tells what failed, or 0.
+int32_t WriteFile(const IO::Location& location, const std::string& text) {
+    IO::File file(location, IO::File::Create);
+    if (file.GetStatus() != NoError || file.Open(IO::File::WriteEmptyMode, 2) != NoError)
+        return FileNotOpened;
+    int32_t failure = 0;
+    for (std::size_t done = 0; done < text.size() && failure == 0;) {
+        const std::size_t chunk =
+            std::min<std::size_t>(text.size() - done, std::numeric_limits<uint32_t>::max());
+        if (file.WriteBin(text.data() + done, static_cast<uint32_t>(chunk)) != NoError)
+            failure = FileNotWritten;
+        done += chunk;
+    }
+    if (file.Close() != NoError && failure == 0)
+        failure = FileNotWritten;
+    return failure;
+}
+
+} // namespace
+
+void ExportCuttingList() {
+    int32_t listIndex = 0;
+    if (!FindListPart(&listIndex)) {
+        ReportResAlert(MessageList, MissingListPart);
+        return;
+    }
+    API_Guid list{};
+    switch (SelectedList(listIndex, &list)) {
+    case Selected::Unreadable:
+        return;
+    case Selected::NotAList:
+        ReportResAlert(MessageList, SelectOneList);
+        return;
+    case Selected::List:
+        break;
+    }
+
+    IO::Location location;
+    if (!AskForTextFile(&location))
+        return;
+
+    RfObjectParameters::TextArray table;
+    if (!ReadTable(list, &table)) {
+        ReportResAlert(MessageList, ParamsUnreadable);
+        return;
+    }
+    const int32_t failure = WriteFile(location, CuttingListTableText(table));
+    if (failure != 0)
+        ReportResAlert(MessageList, failure);
+}
