@@ -28,7 +28,8 @@ struct HostNamedServices {
     // --- Environment ---
     // 'ISSG' par1: bool* suspend groups on; 'GLIB' par1: GSHandle* of API_LibraryInfo
     // (caller disposes); 'ALIB' par1: const char* path of a library to add;
-    // 'GSTO' par1: API_StoryInfo* the stories and the current one.
+    // 'GSPF' par1: API_SpecFolderPars*; 'GSTO' par1: API_StoryInfo* the stories and the
+    // current one.
     GSErrCode (*Environment)(HostToken, GSType code, void* par1, void* par2);
     // Path of the plug-in's own file, zero-terminated, into buf of size bytes.
     GSErrCode (*OwnLocation)(HostToken, char* buf, int32_t size);
@@ -218,6 +219,11 @@ struct HostNamedServices {
     // the memo's parameters (null: none); neither answers APIERR_NOMEMOMASK.
     GSErrCode (*ChangeElementDefaults)(HostToken, const HostElementRecord* elem,
                                        const HostElementMemo* memo, const HostElementRecord* mask);
+    // --- Preferences, with the writer's platform sign ---
+    // As GetPreferences; platformSign (may be null) gets the sign the record was
+    // written with.
+    GSErrCode (*GetPreferencesPlatform)(HostToken, int32_t* version, int32_t* size, void* data,
+                                        uint16_t* platformSign);
 };
 
 constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;
