@@ -1,14 +1,15 @@
 #include "paletta/CommandSeams.h"
 
+#include "complex/ComplexCreation.h"
 #include "cutlist/CuttingList.h"
 #include "vasalas/CuttingListExport.h"
 
-// The palette's commands. Complex elements and generation are not built yet:
-// their seams do nothing and answer that nothing was made.
+// The palette's commands. Editing complex elements and generation are not
+// built yet: their seams do nothing and answer that nothing was made.
 namespace PaletteSeam {
 
-bool CreateComplexElement(ObjectCreator&) {
-    return false;
+bool CreateComplexElement(ObjectCreator& creator) {
+    return ::CreateComplexElement(creator);
 }
 
 bool ModifyComplexElement(ObjectModifier&) {
