@@ -21,14 +21,14 @@ struct NumberTable {
 };
 
 struct ComplexObjectValues {
-    NumberTable type;     // every type row of every piece, 4 values
-    NumberTable data;     // every data row, padded to the widest group count
-    NumberTable listing;  // every listing entry, 5 values (not for a crowning)
-    NumberTable extra;    // every extra row, first 10 values
-    NumberTable position; // per piece x, y, level
-    NumberTable minMax;   // 1 x 6: smallest symbolMin, largest symbolMax
-    NumberTable rotate;   // per piece angle
-    NumberTable mirrored; // per piece -1 or 1
+    NumberTable type;                   // every type row of every piece, 4 values
+    NumberTable data;                   // every data row, padded to the widest group count
+    NumberTable listing;                // every listing entry, 5 values (not for a crowning)
+    NumberTable extra;                  // every extra row, first 10 values
+    NumberTable position;               // per piece x, y, level
+    NumberTable minMax;                 // 1 x 6: smallest symbolMin, largest symbolMax
+    NumberTable rotate;                 // per piece angle
+    NumberTable mirrored;               // per piece -1 or 1
     std::vector<std::string> ironIds;   // per piece "<id> - <group id>"
     std::vector<std::string> qualities; // per piece its group's quality
 };

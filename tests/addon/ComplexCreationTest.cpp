@@ -100,10 +100,10 @@ class ComplexCreationTest : public ComplexDialogTest {
     std::vector<API_Guid> SelectBeamPieces(double firstBarPosition = 1) {
         std::vector<API_Guid> pieces;
         for (int i = 0; i < 4; ++i)
-            pieces.push_back(Add("rf_rebar", {5.0 + i, 3.0},
-                                 {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
-                                  Param::Number("iPosition", i == 0 ? firstBarPosition : 1,
-                                                APIParT_Integer)}));
+            pieces.push_back(
+                Add("rf_rebar", {5.0 + i, 3.0},
+                    {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                     Param::Number("iPosition", i == 0 ? firstBarPosition : 1, APIParT_Integer)}));
         pieces.push_back(
             Add("rf_stirrup", {5.0, 3.0}, {Param::Number("iPosition", 2, APIParT_Integer)}));
         project().Select(pieces);
@@ -196,8 +196,7 @@ TEST_F(ComplexCreationTest, SelectionChecksStopWithTheirMessage) {
         bool dropStirrup;
         const char* message;
     } cases[] = {
-        {"bar lying for a column", 3, 1, false, false,
-         "The rebars must be vertical!"},
+        {"bar lying for a column", 3, 1, false, false, "The rebars must be vertical!"},
         {"bar tilted too far", 2, 1.15, false, false, "The rebars of a beam must be horizontal!"},
         {"a mesh among them", 2, 1, true, false,
          "Complex elements can only contain bars, stirrups and concrete blocks!"},
