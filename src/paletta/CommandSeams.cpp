@@ -1,19 +1,19 @@
 #include "paletta/CommandSeams.h"
 
 #include "complex/ComplexCreation.h"
+#include "complex/ComplexEditing.h"
 #include "cutlist/CuttingList.h"
 #include "vasalas/CuttingListExport.h"
 
-// The palette's commands. Editing complex elements and generation are not
-// built yet: their seams do nothing and answer that nothing was made.
+// The palette's commands. Generation is not built yet: its seam does nothing.
 namespace PaletteSeam {
 
 bool CreateComplexElement(ObjectCreator& creator) {
     return ::CreateComplexElement(creator);
 }
 
-bool ModifyComplexElement(ObjectModifier&) {
-    return false;
+bool ModifyComplexElement(ObjectModifier& modifier) {
+    return ::ModifyComplexElement(modifier);
 }
 
 void CreateReinforcementForSelection(API_ElemTypeID) {}
