@@ -171,6 +171,45 @@ TEST_F(ComplexCreationTest, ABeamWithItsListInFourUndoSteps) {
     EXPECT_EQ(host().LiveHandles(), 0);
 }
 
+// A column stands on vertical bars with flat stirrups; its list is of type 13.
+TEST_F(ComplexCreationTest, AColumnWithItsList) {
+    std::vector<API_Guid> pieces;
+    for (int i = 0; i < 4; ++i)
+        pieces.push_back(Add("rf_rebar", {1.0 + i, 1.0},
+                             {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                              Param::Number("iPosition", 2, APIParT_Integer)}));
+    pieces.push_back(
+        Add("rf_stirrup", {1.0, 1.0}, {Param::Number("iPosition", 1, APIParT_Integer)}));
+    project().Select(pieces);
+    AnswerIdDialog("K3", true);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    host().script().AnswerPoint({30.0, 10.0, 0.0});
+    ObjectCreator column(3);
+    EXPECT_TRUE(CreateComplexElement(column));
+    ASSERT_EQ(Objects("rf_column").size(), 1u);
+    const std::vector<API_Guid> lists = Objects("rf_list");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(ParamOf(lists[0], "ironListType").number, 13.0);
+    EXPECT_EQ(UndoNames().back(), "[morvex] Reinforcement column");
+    ASSERT_EQ(project().details.size(), 1u);
+    EXPECT_EQ(project().details[0].name, "K3 column");
+    EXPECT_EQ(project().details[0].ref, "K3");
+}
+
+// A cancelled list point leaves the object and its drawing.
+TEST_F(ComplexCreationTest, ACancelledListPointKeepsTheBeam) {
+    SelectBeamPieces();
+    AnswerIdDialog("B7", true);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    host().script().CancelPoint();
+    ObjectCreator beam(2);
+    EXPECT_TRUE(CreateComplexElement(beam));
+    EXPECT_EQ(Objects("rf_beam").size(), 1u);
+    EXPECT_TRUE(Objects("rf_list").empty());
+    EXPECT_EQ(project().details.size(), 1u);
+    EXPECT_EQ(UndoNames().size(), 3u);
+}
+
 TEST_F(ComplexCreationTest, ACrowningAsksForNoList) {
     std::vector<API_Guid> pieces = {
         Add("rf_stirrup", {0, 0}, {Param::Number("iPosition", 1, APIParT_Integer)})};

@@ -4,6 +4,7 @@
 #include "ComplexDialogFixture.h"
 
 #include "complex/ComplexEditing.h"
+#include "host/HostServices.h"
 #include "hostsim/ParamScripts.h"
 
 #include <algorithm>
@@ -159,6 +160,49 @@ TEST_F(ComplexEditingTest, AFailedDrawingTakesTheStepBack) {
     EXPECT_TRUE(journal().undoSteps[0].rolledBack);
     EXPECT_EQ(Id(beam), "B7");
     EXPECT_EQ(Id(selection[0]), "");
+}
+
+// A cancelled ID collection would leave the in-use check a partial list: the
+// edit stops before the dialog.
+TEST_F(ComplexEditingTest, ACancelledIdCollectionStopsTheEdit) {
+    std::vector<API_Guid> selection = BeamPieces();
+    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+    AddComplex("rf_beam", "B8", 40);
+    selection.push_back(beam);
+    project().Select(selection);
+    Queue("cancel-process 2");
+    ObjectModifier edit(2);
+    EXPECT_FALSE(ModifyComplexElement(edit));
+    // The pieces were read silently; the one window is the collection's.
+    ASSERT_EQ(journal().processWindows.size(), 1u);
+    EXPECT_TRUE(journal().processWindows[0].cancelled);
+    EXPECT_TRUE(journal().undoSteps.empty());
+    EXPECT_EQ(Id(beam), "B7");
+}
+
+// An element that cannot be read is never changed from a cleared record: it
+// is skipped and reported, the others are rewritten.
+TEST_F(ComplexEditingTest, AnUnreadableElementIsSkippedAndReported) {
+    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+    API_Guid gone = beam;
+    gone.time_low ^= 0xFFFF;
+    struct Run {
+        std::vector<API_Guid> elements;
+        bool answer = false;
+    } run{{gone, beam}};
+    const auto body = [](void* data) -> GSErrCode {
+        auto& r = *static_cast<Run*>(data);
+        Cutlist::IronGroups groups;
+        const ObjectModifier edit(2);
+        r.answer = RewriteComplexElements(edit, groups, r.elements, "B8", APINULLGuid, 0);
+        return 0;
+    };
+    ASSERT_EQ(HostUndoableCommand(u"edit", body, &run), NoError);
+    EXPECT_TRUE(run.answer);
+    EXPECT_EQ(Id(beam), "B8");
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+    EXPECT_EQ(host().LiveHandles(), 0);
+    journal().misuse.clear();
 }
 
 } // namespace
