@@ -3,7 +3,6 @@
 #include "cutlist/IronProperties.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 namespace Complex {
@@ -82,8 +81,9 @@ void NumberTable::AddRow(const std::vector<double>& row) {
 }
 
 std::string JoinedId(const char* id, const char* groupId) {
-    char text[1024];
-    std::snprintf(text, sizeof text, "%s - %s", id, groupId);
+    std::string text = std::string(id) + " - " + groupId;
+    if (text.size() > 1023)
+        text.resize(1023); // the 1024-byte text field with its terminator
     return text;
 }
 

@@ -58,6 +58,10 @@ TEST(ComplexObjectValues, ArraysHoldTheRowsWrittenAndPadShortRows) {
     const Complex::ComplexObjectValues crowning =
         Complex::BuildComplexObjectValues(groups, "C", false);
     EXPECT_EQ(crowning.listing.rows, 0);
+    // A long ID is cut to the 1024-byte text field.
+    const std::string longId(2000, 'x');
+    EXPECT_EQ(Complex::BuildComplexObjectValues(groups, longId.c_str(), true).ironIds[0].size(),
+              1023u);
 }
 
 TEST(ComplexListValues, OneRowPerListedGroupAndEveryListingEntry) {
@@ -256,9 +260,7 @@ TEST_F(ComplexCreationTest, SelectionChecksStopWithTheirMessage) {
         EXPECT_FALSE(CreateComplexElement(creator));
         EXPECT_EQ(project().elements.size(), before);
         EXPECT_TRUE(journal().undoSteps.empty());
-        ASSERT_EQ(ReportTexts().size(), 1u);
-        if (c.message != nullptr)
-            EXPECT_EQ(ReportTexts()[0], c.message);
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{c.message});
         journal().reports.clear();
     }
 }
