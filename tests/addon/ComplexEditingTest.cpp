@@ -3,11 +3,13 @@
 // undo step, the list updated or placed, the drawing matched.
 #include "ComplexDialogFixture.h"
 
+#include "complex/ComplexCreation.h"
 #include "complex/ComplexEditing.h"
 #include "host/HostServices.h"
 #include "hostsim/ParamScripts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -113,6 +115,58 @@ TEST_F(ComplexEditingTest, TheChosenIdRewritesEveryBeamOfIt) {
     EXPECT_DOUBLE_EQ(project().Find(lists[0])->object.pos.x, 60.0);
     EXPECT_EQ(ParamOf(lists[0], "ironListName").TextUtf8(), "B2");
     EXPECT_EQ(journal().undoSteps.size(), 1u);
+}
+
+std::vector<API_Guid> GuidsOf(const std::vector<hostsim::Element>& elements) {
+    std::vector<API_Guid> out;
+    for (const auto& e : elements)
+        out.push_back(e.guid);
+    std::sort(out.begin(), out.end(), [](const API_Guid& a, const API_Guid& b) {
+        return std::memcmp(&a, &b, sizeof a) < 0;
+    });
+    return out;
+}
+
+// A beam made from five bars and a stirrup, edited under its own ID with one
+// bar fewer: that bar's copy goes, the others stay. Edited again under a new
+// ID: a new drawing is made and the old one is left as it was.
+TEST_F(ComplexEditingTest, TheDrawingFollowsThePiecesAndANewIdMakesANewOne) {
+    std::vector<API_Guid> pieces = BeamPieces();
+    pieces.push_back(Add("rf_rebar", {9.0, 3.0},
+                         {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                          Param::Number("iPosition", 1, APIParT_Integer)}));
+    project().Select(pieces);
+    Queue("dialog 32511\n  type 4 \"B7\"\n  tick 7 off\n  click 1\nend\n");
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    ObjectCreator create(2);
+    ASSERT_TRUE(CreateComplexElement(create));
+    ASSERT_EQ(project().details.size(), 1u);
+    ASSERT_EQ(project().details[0].elements.size(), 6u);
+    const std::vector<API_Guid> copiesBefore = GuidsOf(project().details[0].elements);
+
+    pieces.pop_back();
+    project().Select(pieces);
+    Queue("dialog 32512\n  select 4 1\n  tick 5 off\n  click 1\nend\n");
+    ObjectModifier edit(2);
+    ASSERT_TRUE(ModifyComplexElement(edit));
+    ASSERT_EQ(project().details.size(), 1u);
+    const std::vector<API_Guid> copiesAfter = GuidsOf(project().details[0].elements);
+    ASSERT_EQ(copiesAfter.size(), 5u);
+    EXPECT_TRUE(std::includes(
+        copiesBefore.begin(), copiesBefore.end(), copiesAfter.begin(), copiesAfter.end(),
+        [](const API_Guid& a, const API_Guid& b) { return std::memcmp(&a, &b, sizeof a) < 0; }));
+
+    const API_Guid beam = Objects("rf_beam").at(0);
+    pieces.push_back(beam);
+    project().Select(pieces);
+    Queue("dialog 32511\n  type 4 \"B9\"\n  tick 7 off\n  click 1\nend\n");
+    ASSERT_TRUE(ModifyComplexElement(edit));
+    ASSERT_EQ(project().details.size(), 2u);
+    EXPECT_EQ(project().details[1].name, "B9 beam");
+    EXPECT_EQ(project().details[1].elements.size(), 5u);
+    EXPECT_EQ(GuidsOf(project().details[0].elements), copiesAfter);
+    EXPECT_EQ(Id(beam), "B9");
+    EXPECT_TRUE(ReportTexts().empty());
 }
 
 // The refusals before any dialog: nothing changes.
