@@ -26,6 +26,13 @@ namespace {
 using Cutlist::IronGroups;
 namespace P = RfObjectParameters;
 
+// A host refusal, as its decimal code.
+void ReportCode(GSErrCode code) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(code));
+    HostWriteReport(GS::UniString(text, CC_Default), true);
+}
+
 RubberLineFeedbackProc FeedbackOf(int32_t kind) {
     if (kind == ComplexKind::Beam)
         return BeamPlacementFeedback;
@@ -92,11 +99,8 @@ void PlaceList(const IronGroups& groups, const ComplexPlacementRequest& request,
 GSErrCode CreateElementCommand(void* createElementData) {
     auto& data = *static_cast<CreateElementData*>(createElementData);
     data.error = HostCreateElement(&data.element, &data.memo);
-    if (data.error != NoError) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(data.error));
-        HostWriteReport(GS::UniString(text, CC_Default), true);
-    }
+    if (data.error != NoError)
+        ReportCode(data.error);
     return 0;
 }
 
@@ -167,9 +171,11 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
     GSErrCode error = NoError;
     CreateElementData data{error, element, *memo};
     const GS::UniString name(commandName.c_str(), CC_Default);
-    if (HostUndoableCommand(name.ToUStr(), CreateElementCommand, &data) != NoError &&
-        error == NoError)
-        error = APIERR_GENERAL;
+    const GSErrCode answer = HostUndoableCommand(name.ToUStr(), CreateElementCommand, &data);
+    if (error == NoError && answer != NoError) {
+        error = answer;
+        ReportCode(answer);
+    }
     // A refused object gets neither a drawing nor a list.
     if (error != NoError)
         return true;

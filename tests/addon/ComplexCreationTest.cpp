@@ -292,18 +292,30 @@ TEST_F(ComplexCreationTest, MissingDefaultsChangeNothing) {
     EXPECT_TRUE(project().details.empty());
 }
 
-// A refused object is reported by its code and gets no drawing or list.
+// A refused object is reported by its code and gets no drawing or list,
+// whether the host refused the element or the command around it.
 TEST_F(ComplexCreationTest, ARefusedObjectGetsNoDrawingOrList) {
-    SelectBeamPieces();
-    AnswerIdDialog("B7", true);
-    host().script().AnswerPoint({20.0, 10.0, 0.0});
-    host().faults().Inject("CreateElement", 1, APIERR_GENERAL);
-    ObjectCreator beam(2);
-    EXPECT_TRUE(CreateComplexElement(beam));
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{std::to_string(APIERR_GENERAL)});
-    EXPECT_TRUE(Objects("rf_beam").empty());
-    EXPECT_TRUE(project().details.empty());
-    EXPECT_TRUE(Objects("rf_list").empty());
+    const struct {
+        const char* service;
+        int call;
+    } cases[] = {{"CreateElement", 1}, {"UndoableCommand", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
+        host().ResetProject();
+        LoadLibrary();
+        SelectBeamPieces();
+        AnswerIdDialog("B7", true);
+        host().script().AnswerPoint({20.0, 10.0, 0.0});
+        host().faults().Inject(c.service, c.call, APIERR_GENERAL);
+        ObjectCreator beam(2);
+        EXPECT_TRUE(CreateComplexElement(beam));
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{std::to_string(APIERR_GENERAL)});
+        EXPECT_TRUE(Objects("rf_beam").empty());
+        EXPECT_TRUE(project().details.empty());
+        EXPECT_TRUE(Objects("rf_list").empty());
+        EXPECT_TRUE(host().script().points.empty()) << "the list's point was asked for";
+        journal().reports.clear();
+    }
 }
 
 } // namespace
