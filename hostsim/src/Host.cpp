@@ -255,6 +255,7 @@ void Host::ResetProject() {
     in_->undoStepOf.clear();
     in_->deleted.clear();
     in_->zoomsBefore.clear();
+    in_->pictures.clear();
     in_->current3DBody.reset();
     in_->openProcess = -1;
     in_->cancelAtCheck = 0;
@@ -465,6 +466,18 @@ void Host::ResetHandlePeak() {
 }
 std::string Host::LeakReport() const {
     return in_->handles.Report();
+}
+
+std::string Host::TempFolderPath() {
+    return in_->tempFolder.Path();
+}
+
+const std::vector<std::string>& Host::Pictures() const {
+    return in_->pictures;
+}
+
+void Host::SetPictureCopyFolder(const std::string& folder) {
+    in_->pictureCopyFolder = folder;
 }
 
 } // namespace hostsim

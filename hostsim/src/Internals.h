@@ -6,6 +6,7 @@
 #include "dialogs/OpenDialog.h"
 #include "hostsim/Host.h"
 #include "hostsim/PaletteWindow.h"
+#include "picture/TempFolder.h"
 
 #include <map>
 #include <memory>
@@ -93,6 +94,11 @@ struct HostInternals {
     std::vector<Notification> notifications;
     // Per database: the zooms that 'ZOOM' replaced since the last 'RZOM'.
     std::map<int32_t, std::vector<Zoom>> zoomsBefore;
+    // The temporary folder ('GSPF' 7), pictures written by 'SAVE' and where a
+    // copy of each goes ("" for none).
+    TempFolder tempFolder;
+    std::vector<std::string> pictures;
+    std::string pictureCopyFolder;
 
     HostToken Token() { return &tokenCell; }
     bool InCommand() const { return commandDepth > 0; }

@@ -154,7 +154,8 @@ GSErrCode MeshScript(Element& e) {
 }
 
 // Complex elements: the preview box (smallest x, y, largest x, y) of the
-// pieces' placement points.
+// pieces' placement points, half a metre wider on every side for the pieces'
+// own extent, so that pieces in one row still give a box.
 GSErrCode ComplexScript(Element& e) {
     const Param* pos = FindParam(e.params, "ironPos");
     if (pos == nullptr || pos->kind != ParamKind::Numbers || pos->rows < 1 || pos->cols < 2)
@@ -166,7 +167,8 @@ GSErrCode ComplexScript(Element& e) {
         x1 = std::max(x1, pos->At(r, 0));
         y1 = std::max(y1, pos->At(r, 1));
     }
-    SetNumbers(e, "ironBounding", 1, 4, {x0, y0, x1, y1});
+    constexpr double reach = 0.5;
+    SetNumbers(e, "ironBounding", 1, 4, {x0 - reach, y0 - reach, x1 + reach, y1 + reach});
     return NoError;
 }
 

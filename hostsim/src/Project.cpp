@@ -22,6 +22,7 @@ void Project::Clear() {
     suspendGroups = false;
     preferencesVersion = 0;
     preferences.clear();
+    preferencesSign = HostPlatformSign;
     currentDatabase = kFloorPlanDatabaseId;
     currentStory = 0;
     guidCounter = 0;

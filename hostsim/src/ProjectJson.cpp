@@ -4,6 +4,7 @@
 #include "ParamJson.h"
 #include "ProjectJsonElements.h"
 #include "hostsim/Host.h"
+#include "project/PreferencesJson.h"
 
 #include <filesystem>
 #include <picojson.h>
@@ -427,6 +428,11 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
         return fail(std::string("cannot be read: ") + ex.what());
     }
     p.model() = std::move(m);
+    if (const auto it = o.find("preferences"); it != o.end()) {
+        std::string perr;
+        if (!ReadPreferencesJson(it->second, &p, &perr))
+            return fail(perr);
+    }
     return true;
 }
 
@@ -518,6 +524,8 @@ std::string WriteProjectJson(const Project& p) {
     root["modelOffset"] = picojson::value(
         picojson::array{picojson::value(p.modelOffset.x), picojson::value(p.modelOffset.y)});
     root["suspendGroups"] = picojson::value(p.suspendGroups);
+    if (picojson::value prefs = WritePreferencesJson(p); !prefs.is<picojson::null>())
+        root["preferences"] = prefs;
     return picojson::value(root).serialize(true);
 }
 

@@ -20,7 +20,7 @@ std::vector<const char*> CodesOf(const std::vector<CodeEntry>& table) {
 
 const std::vector<ServiceName>& ServiceNames() {
     static const std::vector<ServiceName> names = {
-        {"Environment", {"ISSG", "GLIB", "ALIB", "GSTO"}},
+        {"Environment", {"ISSG", "GLIB", "ALIB", "GSPF", "GSTO"}},
         {"OwnLocation", {}},
         {"OwnResourceModule", {}},
         {"MainWindow", {}},
@@ -86,6 +86,7 @@ const std::vector<ServiceName>& ServiceNames() {
         {"DecomposeElement", {}},
         {"GetElementPolygon", {}},
         {"DisposeRecordHandles", {}},
+        {"GetPreferencesPlatform", {}},
     };
     return names;
 }

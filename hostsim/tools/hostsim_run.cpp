@@ -117,6 +117,8 @@ int Run(const Options& o) {
         return ExitBadInput;
 
     hostsim::Host host;
+    // Every picture the run saves is kept for a person to look at.
+    host.SetPictureCopyFolder((out / "pictures").string());
     host.journal().sink = [&journalFile](const std::string& line) {
         journalFile << line << '\n';
         journalFile.flush();

@@ -28,7 +28,8 @@ struct HostNamedServices {
     // --- Environment ---
     // 'ISSG' par1: bool* suspend groups on; 'GLIB' par1: GSHandle* of API_LibraryInfo
     // (caller disposes); 'ALIB' par1: const char* path of a library to add;
-    // 'GSTO' par1: API_StoryInfo* the stories and the current one.
+    // 'GSPF' par1: API_SpecFolderPars*; 'GSTO' par1: API_StoryInfo* the stories and the
+    // current one.
     GSErrCode (*Environment)(HostToken, GSType code, void* par1, void* par2);
     // Path of the plug-in's own file, zero-terminated, into buf of size bytes.
     GSErrCode (*OwnLocation)(HostToken, char* buf, int32_t size);
@@ -235,6 +236,11 @@ struct HostNamedServices {
     GSErrCode (*GetElementPolygon)(HostToken, API_ElementPolygon* poly);
     // No token: disposes the handles the outline record holds and clears them.
     GSErrCode (*DisposeRecordHandles)(API_ElementPolygon* poly);
+    // --- Preferences, with the writer's platform sign ---
+    // As GetPreferences; platformSign (may be null) gets the sign the record was
+    // written with.
+    GSErrCode (*GetPreferencesPlatform)(HostToken, int32_t* version, int32_t* size, void* data,
+                                        uint16_t* platformSign);
 };
 
 constexpr std::size_t HostServiceTableSize = REBARION_HOST_VERSION >= 24 ? 4616 : 4488;

@@ -644,6 +644,14 @@ struct HostAttributeDefs {
     GSHandle reserved[3];
 };
 
+// --- Environment: special folders ---
+// 'GSPF' par1: the folder's code in, its path (UTF-8, zero-terminated) out.
+constexpr int32_t API_TemporaryFolderID = 7;
+struct API_SpecFolderPars {
+    int32_t folderID;
+    char path[1024];
+};
+
 // --- Stories and databases ---
 // 'GSTO': the story range and the current story.
 struct API_StoryInfo {
@@ -684,6 +692,7 @@ struct API_Box {
 
 // 'SAVE': where to write and in which file type (25: a JPEG picture of the
 // current window); path is UTF-8, zero-terminated.
+constexpr int32_t APIFType_JPEGFile = 25;
 struct API_FileSavePars {
     int32_t fileTypeID;
     char path[1024];
@@ -763,3 +772,6 @@ struct API_ToolBoxItem {
     int64_t reserved;
 };
 static_assert(sizeof(API_ToolBoxItem) == 16, "the tool record is 16 bytes");
+
+// The platform sign the host keeps with a preferences record ('WW' here).
+constexpr uint16_t HostPlatformSign = 0x5757;

@@ -172,6 +172,11 @@ GSErrCode HostGetPreferences(int32_t* version, int32_t* size, void* data) {
     return CallWithToken(gTable.GetPreferences, version, size, data);
 }
 
+GSErrCode HostGetPreferencesPlatform(int32_t* version, int32_t* size, void* data,
+                                     uint16_t* platformSign) {
+    return CallWithToken(gTable.GetPreferencesPlatform, version, size, data, platformSign);
+}
+
 GSErrCode HostSetPreferences(int32_t version, int32_t size, const void* data) {
     return CallWithToken(gTable.SetPreferences, version, size, data);
 }

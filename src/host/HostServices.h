@@ -72,6 +72,9 @@ GSErrCode HostGoodies(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 
 // Preferences
 GSErrCode HostGetPreferences(int32_t* version, int32_t* size, void* data);
+// As HostGetPreferences, with the platform sign the record was written with.
+GSErrCode HostGetPreferencesPlatform(int32_t* version, int32_t* size, void* data,
+                                     uint16_t* platformSign);
 GSErrCode HostSetPreferences(int32_t version, int32_t size, const void* data);
 
 // Notifications and registration

@@ -1,19 +1,20 @@
 #include "paletta/CommandSeams.h"
 
+#include "complex/ComplexCreation.h"
+#include "complex/ComplexEditing.h"
 #include "cutlist/CuttingList.h"
 #include "generation/ReinforcementCommand.h"
 #include "vasalas/CuttingListExport.h"
 
-// The palette's commands. Complex elements are not built yet: their seams
-// do nothing and answer that nothing was made.
+// The palette's commands.
 namespace PaletteSeam {
 
-bool CreateComplexElement(ObjectCreator&) {
-    return false;
+bool CreateComplexElement(ObjectCreator& creator) {
+    return ::CreateComplexElement(creator);
 }
 
-bool ModifyComplexElement(ObjectModifier&) {
-    return false;
+bool ModifyComplexElement(ObjectModifier& modifier) {
+    return ::ModifyComplexElement(modifier);
 }
 
 void CreateReinforcementForSelection(API_ElemTypeID type) {

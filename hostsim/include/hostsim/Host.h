@@ -116,6 +116,14 @@ class Host {
     // Host time in milliseconds: the plug-in's waits advance it, nothing sleeps.
     int64_t ClockMs() const;
 
+    // --- Pictures ---
+    // The host's temporary folder, made on first use and removed with the host.
+    std::string TempFolderPath();
+    // Every picture 'SAVE' wrote, in order (full paths).
+    const std::vector<std::string>& Pictures() const;
+    // A copy of each picture written from now on goes into this folder ("": none).
+    void SetPictureCopyFolder(const std::string& folder);
+
     // --- Accounting ---
     int64_t LiveHandles() const;
     int64_t LiveMemos() const;

@@ -31,8 +31,9 @@ class Project : public Model {
     bool suspendGroups = false;
     int32_t preferencesVersion = 0;
     std::vector<char> preferences;
+    uint16_t preferencesSign = HostPlatformSign; // the platform that wrote them
     int32_t currentDatabase = kFloorPlanDatabaseId;
-    int16_t currentStory = 0; // the floor plan's story on screen
+    int16_t currentStory = 0; // the story shown; filter bit 4 keeps its elements
     uint32_t guidCounter = 0; // not taken back by undo: GUIDs are never given twice
 
     Model& model() { return *this; }

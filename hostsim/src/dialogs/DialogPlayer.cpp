@@ -200,6 +200,19 @@ std::string Check(OpenDialog& d, const DialogAction& a) {
                    : name + " " + a.what + " is " + std::to_string(w) + " x " + std::to_string(h) +
                          ", expected " + std::to_string(v(0)) + " x " + std::to_string(v(1));
     }
+    if (a.what == "picture") {
+        if (v(0) < 1 || v(0) > static_cast<int32_t>(item->rows.size()))
+            return name + " has no row " + std::to_string(v(0));
+        const ListRow& r = item->rows[static_cast<std::size_t>(v(0) - 1)];
+        const std::string got = r.picture.empty() ? "none"
+                                                  : std::to_string(r.pictureWidth) + " x " +
+                                                        std::to_string(r.pictureHeight);
+        const std::string want =
+            a.values.size() == 1 ? "none" : std::to_string(v(1)) + " x " + std::to_string(v(2));
+        return got == want ? ""
+                           : name + " row " + std::to_string(v(0)) + " picture is " + got +
+                                 ", expected " + want;
+    }
     return "unknown dialog-item expectation " + a.what;
 }
 

@@ -12,7 +12,9 @@ namespace hostsim {
 
 struct ListRow {
     std::u16string text;
-    std::string picture; // file of the row's picture (UTF-8), "" for none
+    std::string picture;      // file of the row's picture (UTF-8), "" for none
+    int32_t pictureWidth = 0; // its size in pixels, when the image kit gave it
+    int32_t pictureHeight = 0;
     bool selected = false;
 };
 

@@ -42,7 +42,7 @@ bool Ints(const std::vector<std::string>& w, std::size_t from, std::vector<int32
 const char* const ExpectUsage =
     "expect dialog-item <item> text \"<text>\" | value <n> | visible on|off | enabled on|off | "
     "rows <n> | row <k> \"<text>\" | selected <row>...|none | item-size <w> <h> | "
-    "image-size <w> <h>";
+    "image-size <w> <h> | picture <row> <w> <h>|none";
 
 } // namespace
 
@@ -83,6 +83,12 @@ std::string DialogSteps::Action(const ScenarioStep& step, DialogAction* a) const
             return "";
         if ((a->what == "item-size" || a->what == "image-size") && w.size() == 6 &&
             Ints(w, 4, &a->values))
+            return "";
+        if (a->what == "picture" && w.size() == 6 && w[5] == "none" && ToInt(w[4], &v)) {
+            a->values = {v};
+            return "";
+        }
+        if (a->what == "picture" && w.size() == 7 && Ints(w, 4, &a->values))
             return "";
         return ExpectUsage;
     }

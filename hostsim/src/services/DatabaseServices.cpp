@@ -1,18 +1,21 @@
 // Databases and automation: the floor plan and detail databases, the current
-// one, its zoom, the model offset, an object's 3D box; zoom, rebuild and
-// picture saving; the stories ('GSTO' of the environment) and a library part's
-// default parameters. Each
-// family is a table of codes: a new code is one function and one line.
+// one, its zoom, the model offset, an object's 3D box; zoom, rebuild and JPEG
+// pictures of the current view; the stories ('GSTO' of the environment) and a
+// library part's default parameters. Each family is a table of codes: a new
+// code is one function and one line.
 #include "../ParamRecords.h"
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
 #include "DatabaseCodes.h"
 #include "GS/CharCode.h"
+#include "picture/PlanPicture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace hostsim {
 
@@ -224,13 +227,58 @@ GSErrCode Rebuild(HostInternals& in, void*, void*) {
     return NoError;
 }
 
-// The stand-in renders no picture yet: it journals what it was asked for.
-GSErrCode SavePicture(HostInternals& in, void* par1, void*) {
+// Long side of a saved picture in pixels.
+constexpr int32_t kPictureSide = 450;
+
+std::string ZoomText(const Zoom& z) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "[%g, %g, %g, %g]", z.xMin, z.yMin, z.xMax, z.yMax);
+    return buf;
+}
+
+// A JPEG plan drawing of the current database's elements in its zoom; the
+// runner may keep a numbered copy of each.
+GSErrCode SavePicture(HostInternals& in, void* par1, void* par2) {
     const auto* file = static_cast<const API_FileSavePars*>(par1);
-    if (file == nullptr)
+    const auto* options = static_cast<const API_SavePars_Picture*>(par2);
+    if (file == nullptr || options == nullptr)
         return APIERR_BADPARS;
-    in.journal.Log("save file type " + std::to_string(file->fileTypeID) + " to " +
-                   CFromBuffer(file->path, sizeof file->path) + " (no picture written)");
+    if (file->fileTypeID != APIFType_JPEGFile) {
+        in.Misuse("Automate SAVE of file type " + std::to_string(file->fileTypeID) +
+                  ": the stand-in writes pictures of type 25 (JPEG) only");
+        return APIERR_BADPARS;
+    }
+    const std::string path = CFromBuffer(file->path, sizeof file->path);
+    std::error_code ec;
+    if (path.empty() ||
+        !std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec)) {
+        in.journal.Log("picture not saved: no folder for \"" + path + "\"");
+        return APIERR_GENERAL;
+    }
+    const Zoom& zoom = in.project.CurrentZoom();
+    const RgbPicture pic = DrawPlan(in.project, in.project.CurrentElements(), zoom, kPictureSide);
+    std::string error;
+    if (!WriteJpegFile(path, pic, 90, &error)) {
+        in.journal.Log("picture not saved: " + error);
+        return APIERR_GENERAL;
+    }
+    in.pictures.push_back(path);
+    in.journal.Log("picture saved: " + path + " (" + std::to_string(pic.width) + " x " +
+                   std::to_string(pic.height) + ", colour depth " +
+                   std::to_string(options->colorDepth) + ", flags " +
+                   std::to_string(options->flag1) + " " + std::to_string(options->flag2) + " " +
+                   std::to_string(options->flag3) + ", view " + ZoomText(zoom) + ")");
+    if (!in.pictureCopyFolder.empty()) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%03zu-", in.pictures.size());
+        const auto copy = std::filesystem::path(in.pictureCopyFolder) /
+                          (prefix + std::filesystem::path(path).filename().string());
+        std::filesystem::create_directories(in.pictureCopyFolder, ec);
+        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing,
+                                   ec);
+        if (ec)
+            in.journal.Log("picture not copied to " + copy.string() + ": " + ec.message());
+    }
     return NoError;
 }
 

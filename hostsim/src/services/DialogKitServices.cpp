@@ -10,6 +10,7 @@
 #include "GS/CharCode.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace hostsim {
 
@@ -296,6 +297,12 @@ GSErrCode ItemCall(HostInternals& in, GSType code, DGItemPars* p) {
             r->text = U16FromBuffer(p->text, 1 << 16);
         } else {
             r->picture = p->path != nullptr ? CFromBuffer(p->path, 4096) : std::string();
+            r->pictureWidth = r->picture.empty() ? 0 : p->value;
+            r->pictureHeight = r->picture.empty() ? 0 : p->value2;
+            // A picture the image kit read names a file that is there.
+            std::error_code ec;
+            if (p->value > 0 && !std::filesystem::is_regular_file(r->picture, ec))
+                return refuse("the picture file \"" + r->picture + "\" is not there");
         }
         return NoError;
     }

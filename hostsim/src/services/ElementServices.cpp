@@ -400,6 +400,8 @@ bool ElementFilter(HostToken token, const API_Guid* guid, int32_t filterBits) {
         return false;
     if ((filterBits & 2) && !LayerShown(call.In().project, e->layer))
         return false;
+    if ((filterBits & 4) && e->story != call.In().project.currentStory)
+        return false;
     return true;
 }
 
@@ -412,8 +414,11 @@ GSErrCode GetElementList(HostToken token, API_ElemTypeID type, GSHandle* guids, 
         return APIERR_BADPARS;
     HostInternals& in = call.In();
     std::vector<API_Guid> list;
+    // Filter bit 4 keeps the floor plan's current story; details have none.
+    const bool storyOnly = (filterBits & 4) && in.project.currentDatabase == kFloorPlanDatabaseId;
     for (const auto& e : in.project.CurrentElements())
-        if (e.type == type && (!(filterBits & 2) || LayerShown(in.project, e.layer)))
+        if (e.type == type && (!(filterBits & 2) || LayerShown(in.project, e.layer)) &&
+            (!storyOnly || e.story == in.project.currentStory))
             list.push_back(e.guid);
     GSHandle h =
         in.handles.New(static_cast<int64_t>(list.size() * sizeof(API_Guid)), "GetElementList");

@@ -3,7 +3,6 @@
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
-
 #include <cstring>
 
 namespace hostsim {
@@ -46,6 +45,21 @@ GSErrCode AddLibrary(HostInternals& in, const char* path) {
     return NoError;
 }
 
+// Folder 7, the temporary folder, is the only one the stand-in has.
+GSErrCode SpecialFolder(HostInternals& in, API_SpecFolderPars* p) {
+    if (p == nullptr)
+        return APIERR_BADPARS;
+    if (p->folderID != API_TemporaryFolderID) {
+        in.journal.Log("Environment 'GSPF': no special folder " + std::to_string(p->folderID));
+        return APIERR_BADID;
+    }
+    const std::string& path = in.tempFolder.Path();
+    if (path.empty() || path.size() >= sizeof p->path)
+        return APIERR_GENERAL;
+    std::memcpy(p->path, path.c_str(), path.size() + 1);
+    return NoError;
+}
+
 GSErrCode Environment(HostToken token, GSType code, void* par1, void*) {
     ServiceCall call("Environment", token, code);
     if (!call.Ok())
@@ -64,6 +78,8 @@ GSErrCode Environment(HostToken token, GSType code, void* par1, void*) {
             return StoryInfo(in, par1);
         if (code == FourCC("ALIB"))
             return AddLibrary(in, static_cast<const char*>(par1));
+        if (code == FourCC("GSPF"))
+            return SpecialFolder(in, static_cast<API_SpecFolderPars*>(par1));
         in.journal.Log("Environment: unknown code " + CodeName(code));
         return APIERR_BADID;
     });

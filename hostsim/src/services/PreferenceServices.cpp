@@ -9,14 +9,16 @@ namespace hostsim {
 
 namespace {
 
-GSErrCode GetPreferences(HostToken token, int32_t* version, int32_t* size, void* data) {
-    ServiceCall call("GetPreferences", token);
+GSErrCode ReadPreferences(ServiceCall& call, int32_t* version, int32_t* size, void* data,
+                          uint16_t* platformSign) {
     if (!call.Ok())
         return call.Answer();
     if (version == nullptr || size == nullptr)
         return APIERR_BADPARS;
     const Project& p = call.In().project;
     *version = p.preferencesVersion;
+    if (platformSign != nullptr)
+        *platformSign = p.preferencesSign;
     if (data == nullptr) {
         *size = static_cast<int32_t>(p.preferences.size());
         return NoError;
@@ -30,6 +32,17 @@ GSErrCode GetPreferences(HostToken token, int32_t* version, int32_t* size, void*
     return NoError;
 }
 
+GSErrCode GetPreferences(HostToken token, int32_t* version, int32_t* size, void* data) {
+    ServiceCall call("GetPreferences", token);
+    return ReadPreferences(call, version, size, data, nullptr);
+}
+
+GSErrCode GetPreferencesPlatform(HostToken token, int32_t* version, int32_t* size, void* data,
+                                 uint16_t* platformSign) {
+    ServiceCall call("GetPreferencesPlatform", token);
+    return ReadPreferences(call, version, size, data, platformSign);
+}
+
 GSErrCode SetPreferences(HostToken token, int32_t version, int32_t size, const void* data) {
     ServiceCall call("SetPreferences", token);
     if (!call.Ok())
@@ -39,6 +52,7 @@ GSErrCode SetPreferences(HostToken token, int32_t version, int32_t size, const v
     Project& p = call.In().project;
     p.preferencesVersion = version;
     p.preferences.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    p.preferencesSign = HostPlatformSign;
     call.In().journal.Log("preferences written: version " + std::to_string(version) + ", " +
                           std::to_string(size) + " bytes");
     return NoError;
@@ -49,6 +63,7 @@ GSErrCode SetPreferences(HostToken token, int32_t version, int32_t size, const v
 void FillPreferenceServices(HostNamedServices& t) {
     t.GetPreferences = &GetPreferences;
     t.SetPreferences = &SetPreferences;
+    t.GetPreferencesPlatform = &GetPreferencesPlatform;
 }
 
 } // namespace hostsim

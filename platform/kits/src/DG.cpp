@@ -136,6 +136,17 @@ void DGListViewSetItemImage(int16_t dialId, int16_t item, int32_t listItem,
     CallItem("LVSI", p);
 }
 
+void DGListViewSetItemImage(int16_t dialId, int16_t item, int32_t listItem,
+                            const DG::NativeImage& image) {
+    const std::string path = image.GetFile().ToPath();
+    DGItemPars p = Item(dialId, item);
+    p.listItem = listItem;
+    p.path = path.c_str();
+    p.value = image.GetWidth();
+    p.value2 = image.GetHeight();
+    CallItem("LVSI", p);
+}
+
 int32_t DGListViewGetSelected(int16_t dialId, int16_t item, int32_t listItem) {
     DGItemPars p = Item(dialId, item);
     p.listItem = listItem;

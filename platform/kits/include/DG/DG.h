@@ -44,6 +44,12 @@ void DGListViewSetItemText(int16_t dialId, int16_t item, int32_t listItem,
 // The row's picture, named by its file (UTF-8 path; "" for none).
 void DGListViewSetItemImage(int16_t dialId, int16_t item, int32_t listItem,
                             const char* picturePath);
+namespace DG {
+class NativeImage;
+}
+// The row's picture, as the image kit made it.
+void DGListViewSetItemImage(int16_t dialId, int16_t item, int32_t listItem,
+                            const DG::NativeImage& image);
 // The first selected row after listItem (0: from the start); 0 when none.
 int32_t DGListViewGetSelected(int16_t dialId, int16_t item, int32_t listItem);
 int32_t DGListViewGetSelCount(int16_t dialId, int16_t item);
@@ -53,6 +59,24 @@ int32_t DGListViewGetSelCount(int16_t dialId, int16_t item);
 int16_t DGResAlert(const HostResourceModule* module, int16_t resId);
 
 namespace DG {
+
+// A picture a dialog item can show: the headless host shows it by its file
+// and its size in pixels.
+class NativeImage {
+  public:
+    NativeImage() = default;
+    NativeImage(const IO::Location& file, int32_t width, int32_t height)
+        : file_(file), width_(width), height_(height) {}
+
+    const IO::Location& GetFile() const { return file_; }
+    int32_t GetWidth() const { return width_; }
+    int32_t GetHeight() const { return height_; }
+
+  private:
+    IO::Location file_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+};
 
 // The host's file dialog; type Save (4) asks for a file to write.
 class FileDialog {

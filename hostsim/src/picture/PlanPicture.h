@@ -1,0 +1,30 @@
+// A plan drawing of a database's elements inside a zoom box, as the host's
+// 'SAVE' writes it: black lines on white, north up.
+#pragma once
+
+#include "hostsim/Project.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+struct RgbPicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<unsigned char> rgb; // width x height x 3, row by row from the top
+};
+
+// The drawing of the elements on shown layers that fall in the box: outlines
+// of elements with a polygon, beams and columns by their footprint, objects
+// by a mark at their position and at each placement point ("ironPos") they
+// hold. The longer side of the picture has longSide pixels.
+RgbPicture DrawPlan(const Project& p, const std::vector<Element>& elements, const Zoom& box,
+                    int32_t longSide);
+
+// Writes the picture as a JPEG file; false with a message when it cannot.
+bool WriteJpegFile(const std::string& path, const RgbPicture& picture, int quality,
+                   std::string* error);
+
+} // namespace hostsim

@@ -1,0 +1,245 @@
+#include "complex/ComplexEditing.h"
+
+#include "RfObjectParameters.h"
+#include "complex/ComplexKinds.h"
+#include "complex/ComplexObjectWriting.h"
+#include "complex/ComplexParameters.h"
+#include "complex/ComplexSelectionCheck.h"
+#include "complex/DetailDrawing.h"
+#include "complex/EditObjectDialog.h"
+#include "cutlist/RewriteElements.h"
+#include "host/HostHandle.h"
+#include "host/HostServices.h"
+#include "host/PlacementFeedbacks.h"
+#include "host/ResourceStrings.h"
+#include "vasalas/LibraryParts.h"
+
+#include "DG/DG.h"
+#include "GS/UniString.h"
+
+namespace {
+
+using Cutlist::IronGroups;
+namespace P = RfObjectParameters;
+
+constexpr int32_t ModifyFailedText = 39;
+
+// How a rewrite ended: the drawing's copies could not be matched, or
+// something else stopped it.
+enum class Rewrite { Done, Stopped, DrawingFailed };
+
+bool CountReadPieces(int32_t kind, const IronGroups& groups) {
+    int32_t bars = 0, stirrups = 0;
+    for (const Cutlist::IronArrayByProperty* group : groups) {
+        const auto n = static_cast<int32_t>(group->members.GetItemCount());
+        bars += group->key.isBar ? n : 0;
+        stirrups += group->key.isStirrup ? n : 0;
+    }
+    return CheckComplexPieceCount(kind, bars, stirrups);
+}
+
+int32_t NothingFoundMessage(int32_t kind) {
+    return kind == ComplexKind::Column ? 18 : kind == ComplexKind::Crowning ? 19 : 20;
+}
+
+// The selected list, or a new one placed where the user clicks (on layer).
+// Answers Done also when the point input was cancelled.
+Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const API_Guid& listGuid,
+                   int16_t layer) {
+    int32_t libInd = 0;
+    if (!Complex::FindPart(LibraryParts::RfList, &libInd)) {
+        ReportResAlert(130, 4);
+        return Rewrite::Stopped;
+    }
+    const bool selected = !(listGuid == APINULLGuid);
+    HostElementRecord list{};
+    HostMemo memo;
+    if (selected) {
+        list.header.guid = listGuid;
+        if (HostGetElement(&list) != NoError ||
+            HostGetElementMemo(&listGuid, memo.Get(), APIMemoMask_All) != NoError) {
+            ReportResAlert(130, ModifyFailedText);
+            return Rewrite::Stopped;
+        }
+    } else {
+        ACAPI_Automate(FourCC("RBLD"), reinterpret_cast<void*>(1));
+        API_Coord3D point{};
+        if (!Complex::AskPoint(29, ListPlacementFeedback, &point))
+            return Rewrite::Done;
+        list.header.typeID = API_ObjectID;
+        if (HostGetElementDefaults(&list, nullptr) != NoError) {
+            ReportResAlert(130, 7);
+            return Rewrite::Stopped;
+        }
+        list.header.typeID = API_ObjectID;
+        list.object.libInd = libInd;
+        list.header.layer = layer;
+        list.object.angle = 0.0;
+        list.object.pos.x = point.x;
+        list.object.pos.y = point.y;
+        GSHandle params = nullptr;
+        if (HostGetLibraryPartParams(libInd, &params) == NoError)
+            memo->params = params;
+    }
+    Complex::WriteListParameters(*memo, groups, id, kind);
+    const Complex::OpenedLayer opened(list.header.layer);
+    if (selected) {
+        HostElementRecord noFields{};
+        if (HostChangeElements(&listGuid, 1, &list, memo.Get(), &noFields) != NoError)
+            return Rewrite::Stopped;
+    } else if (HostCreateElement(&list, memo.Get()) != NoError) {
+        return Rewrite::Stopped;
+    }
+    HostElementRecord run{};
+    run.header.guid = list.header.guid;
+    if (P::RunParameterScript(&run) != NoError)
+        return Rewrite::Stopped;
+    P::ChangeObject(list, *memo);
+    HostMemo fresh;
+    HostGetElementMemo(&list.header.guid, fresh.Get(), APIMemoMask_All);
+    P::WriteNumber(*fresh, "bDataInput", 1.0);
+    P::ChangeObject(list, *fresh);
+    return Rewrite::Done;
+}
+
+Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
+                        const std::vector<API_Guid>& elements, const char* id,
+                        const API_Guid& listGuid, uint8_t withList) {
+    const int32_t kind = modifier.Kind();
+    const API_Coord corner = Complex::DetailPlanCorner(groups);
+    int32_t libInd = 0;
+    if (!Complex::FindPart(ComplexKindPartUnID(kind), &libInd)) {
+        ReportResAlert(130, Complex::MissingPartMessage(kind));
+        return Rewrite::Stopped;
+    }
+    int16_t layer = 1;
+    bool skipped = false;
+    for (const API_Guid& guid : elements) {
+        HostElementRecord element{};
+        element.header.guid = guid;
+        HostMemo memo;
+        if (HostGetElement(&element) != NoError ||
+            HostGetElementMemo(&guid, memo.Get(), APIMemoMask_All) != NoError) {
+            skipped = true; // never changed from a cleared record
+            continue;
+        }
+        layer = element.header.layer;
+        Complex::SetInfoText(*memo, id);
+        Complex::WriteComplexParameters(*memo, groups, id, kind);
+        HostElementRecord mask;
+        HOST_ELEMENT_MASK_SETFULL(mask);
+        if (HostChangeElements(&guid, 1, &element, memo.Get(), &mask) != NoError)
+            skipped = true;
+    }
+    if (skipped)
+        ReportResAlert(130, ModifyFailedText);
+    if (!Complex::MatchDetailCopies(id, ComplexKindWord(kind), Complex::DetailPieceGuids(groups),
+                                    corner))
+        return Rewrite::DrawingFailed;
+    if (!withList || kind == ComplexKind::Crowning)
+        return Rewrite::Done;
+    return UpdateList(groups, id, kind, listGuid, layer);
+}
+
+GSErrCode RunRewrite(Cutlist::PlacementManager& manager, IronGroups& groups,
+                     const ObjectModifier& modifier, const std::vector<API_Guid>& elements,
+                     const std::string& id, const API_Guid& listGuid, uint8_t withList) {
+    Cutlist::RunAsUndoableCommand(manager, groups, nullptr, id.c_str());
+    if (RewriteElements(modifier, groups, elements, id.c_str(), listGuid, withList) ==
+        Rewrite::DrawingFailed) {
+        ReportResAlert(130, ModifyFailedText);
+        return APIERR_GENERAL; // the host takes the whole step back
+    }
+    return 0;
+}
+
+std::vector<API_Guid> Guids(const GS::VAArray<API_Guid>& list) {
+    std::vector<API_Guid> out;
+    for (uint32_t i = 0; i < list.GetItemCount(); ++i)
+        out.push_back(list[i]);
+    return out;
+}
+
+} // namespace
+
+bool RewriteComplexElements(const ObjectModifier& modifier, IronGroups& groups,
+                            const std::vector<API_Guid>& elements, const char* id,
+                            const API_Guid& listGuid, uint8_t withList) {
+    return RewriteElements(modifier, groups, elements, id, listGuid, withList) == Rewrite::Done;
+}
+
+GSErrCode RewriteSelectedComplexCommand(void* rewriteSelectedComplexData) {
+    auto& d = *static_cast<RewriteSelectedComplexData*>(rewriteSelectedComplexData);
+    return RunRewrite(d.manager, d.groups, d.modifier, Guids(d.kindGuids), d.id, d.listGuid,
+                      d.withList);
+}
+
+GSErrCode RewriteChosenComplexCommand(void* rewriteChosenComplexData) {
+    auto& d = *static_cast<RewriteChosenComplexData*>(rewriteChosenComplexData);
+    std::vector<API_Guid> elements;
+    if (d.entries.entries.GetItemCount() > 0)
+        elements = Guids(d.entries.entries[0]->elements);
+    return RunRewrite(d.manager, d.groups, d.modifier, elements, d.id, d.listGuid, d.withList);
+}
+
+bool ModifyComplexElement(ObjectModifier& modifier) {
+    const int32_t kind = modifier.Kind();
+    if (!CheckComplexSelection(kind, true))
+        return false;
+    const GS::UniString commandName(GetResString(32501, 1), CC_Default);
+    Cutlist::PlacementManager manager(0);
+    IronGroups groups(50);
+    GS::VAArray<API_Guid> kindGuids(50);
+    API_Guid listGuid = APINULLGuid;
+    if (!manager.ReadElements(groups, nullptr, &kindGuids, &listGuid, 2, kind, true))
+        return false;
+    manager.MergeIds(groups);
+    manager.SortById(groups);
+    manager.Compress(groups);
+    manager.SortByGeometry(groups);
+    manager.RenumberIds(groups);
+    if (!CountReadPieces(kind, groups))
+        return false;
+    Complex::ShiftPiecesToOrigin(groups);
+    const bool crowning = kind == ComplexKind::Crowning;
+
+    if (kindGuids.GetItemCount() == 0) {
+        EditObjectDialogData dialog;
+        dialog.kind = kind;
+        if (!CollectComplexElements(kind, dialog.entries))
+            return false;
+        if (dialog.entries.GetItemCount() == 0) {
+            ReportResAlert(130, NothingFoundMessage(kind));
+            return false;
+        }
+        if (DGModalDialog(HostOwnResourceModule(), EditObjectDialogResId, EditObjectDialogHandler,
+                          reinterpret_cast<DGUserData>(&dialog)) != DG_OK ||
+            dialog.entries.GetItemCount() == 0)
+            return true;
+        const std::string id = dialog.entries[0]->ID;
+        RewriteChosenComplexData data{manager,
+                                      groups,
+                                      id,
+                                      modifier,
+                                      dialog,
+                                      listGuid,
+                                      static_cast<uint8_t>(crowning ? 0 : dialog.withCuttingList)};
+        HostUndoableCommand(commandName.ToUStr(), RewriteChosenComplexCommand, &data);
+        return true;
+    }
+
+    ObjectIdDialogData ids;
+    ids.kind = kind;
+    // A partial list would let an ID in use through.
+    if (!CollectIronIdsForEdit(ids))
+        return false;
+    if (DGModalDialog(HostOwnResourceModule(), ObjectIdDialogResId, ObjectIdDialogHandlerForEdit,
+                      reinterpret_cast<DGUserData>(&ids)) != DG_OK)
+        return true;
+    const std::string id = ids.LastId();
+    RewriteSelectedComplexData data{
+        manager,   groups, id,       modifier,
+        kindGuids, ids,    listGuid, static_cast<uint8_t>(crowning ? 0 : ids.withCuttingList)};
+    HostUndoableCommand(commandName.ToUStr(), RewriteSelectedComplexCommand, &data);
+    return true;
+}

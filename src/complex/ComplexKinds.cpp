@@ -1,0 +1,30 @@
+#include "complex/ComplexKinds.h"
+
+#include "host/ResourceStrings.h"
+#include "vasalas/LibraryParts.h"
+
+const char* ComplexKindWord(int32_t kind) {
+    switch (kind) {
+    case ComplexKind::Crowning:
+        return GetResString(130, 24);
+    case ComplexKind::Beam:
+        return GetResString(130, 26);
+    case ComplexKind::Column:
+        return GetResString(130, 25);
+    default:
+        return "";
+    }
+}
+
+const char* ComplexKindPartUnID(int32_t kind) {
+    switch (kind) {
+    case ComplexKind::Crowning:
+        return LibraryParts::RfCrowning;
+    case ComplexKind::Beam:
+        return LibraryParts::RfBeam;
+    case ComplexKind::Column:
+        return LibraryParts::RfColumn;
+    default:
+        return "";
+    }
+}

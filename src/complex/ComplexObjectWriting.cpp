@@ -1,0 +1,114 @@
+#include "complex/ComplexObjectWriting.h"
+
+#include "RfObjectParameters.h"
+#include "complex/ComplexKinds.h"
+#include "complex/ComplexParameters.h"
+#include "host/HostServices.h"
+#include "host/Layers.h"
+#include "host/ResourceStrings.h"
+#include "host/TextFields.h"
+
+#include "GS/UniString.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace Complex {
+
+namespace P = RfObjectParameters;
+
+bool FindPart(const char* unId, int32_t* index) {
+    HostLibPartRecord part{};
+    part.typeID = 4;
+    std::snprintf(part.ownUnID, sizeof part.ownUnID, "%s", unId);
+    if (HostSearchLibraryPart(&part, false, false) != NoError)
+        return false;
+    *index = part.index;
+    return true;
+}
+
+int32_t MissingPartMessage(int32_t kind) {
+    return kind == ComplexKind::Crowning ? 31 : kind == ComplexKind::Beam ? 33 : 32;
+}
+
+bool AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3D* point) {
+    API_GetPointType input{};
+    CopyToField(GS::UniString(GetResString(130, prompt), CC_Default), input.prompt);
+    input.feedback = feedback;
+    if (HostInterface(FourCC("IPOI"), &input) != NoError)
+        return false;
+    *point = input.pos;
+    return true;
+}
+
+void SetInfoText(HostElementMemo& memo, const char* text8) {
+    const GS::UniString wide(text8, CC_Default);
+    const int64_t bytes = static_cast<int64_t>((wide.GetLength() + 1) * sizeof(char16_t));
+    if (memo.elemInfoString == nullptr)
+        memo.elemInfoString = HostNewHandle(bytes);
+    else if (HostResizeHandle(memo.elemInfoString, bytes) != NoError)
+        return;
+    if (memo.elemInfoString == nullptr || HostHandleSize(memo.elemInfoString) < bytes)
+        return;
+    std::memcpy(*memo.elemInfoString, wide.ToUStr(), bytes - sizeof(char16_t));
+    reinterpret_cast<char16_t*>(*memo.elemInfoString)[wide.GetLength()] = u'\0';
+}
+
+std::string KindCommandName(int32_t kind) {
+    char name[256];
+    std::snprintf(name, sizeof name, "%s %s", GetResString(32501, 1), ComplexKindWord(kind));
+    return name;
+}
+
+namespace {
+
+void WriteTable(HostElementMemo& memo, const char* name, const NumberTable& t) {
+    P::WriteNumberArray(memo, name, t.rows, t.columns, t.cells.data());
+}
+
+} // namespace
+
+void WriteComplexParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups,
+                            const char* id, int32_t kind) {
+    const bool crowning = kind == ComplexKind::Crowning;
+    const ComplexObjectValues v = BuildComplexObjectValues(groups, id, !crowning);
+    P::WriteText(memo, "strIronID", id);
+    P::WriteNumber(memo, "bApiGenerated", 1.0);
+    WriteTable(memo, "ironType", v.type);
+    WriteTable(memo, "ironData", v.data);
+    if (!crowning)
+        WriteTable(memo, "ironListingData", v.listing);
+    WriteTable(memo, "ironExtraData", v.extra);
+    WriteTable(memo, "ironPos", v.position);
+    WriteTable(memo, "ironMinMax", v.minMax);
+    WriteTable(memo, "ironRotate", v.rotate);
+    WriteTable(memo, "ironMirrored", v.mirrored);
+    P::WriteTextArray(memo, "ironID", static_cast<int32_t>(v.ironIds.size()), 1, v.ironIds);
+    P::WriteTextArray(memo, "IronQualityData", static_cast<int32_t>(v.qualities.size()), 1,
+                      v.qualities);
+}
+
+void WriteListParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups, const char* id,
+                         int32_t kind) {
+    const ComplexListValues v = BuildComplexListValues(groups, id);
+    P::WriteTextArray(memo, "ironStringData", v.Rows(), 2, v.strings);
+    WriteTable(memo, "ironType", v.type);
+    WriteTable(memo, "ironData", v.data);
+    WriteTable(memo, "ironExtraData", v.extra);
+    WriteTable(memo, "ironListingData", v.listing);
+    P::WriteNumber(memo, "ironListType", kind == ComplexKind::Beam ? 12.0 : 13.0);
+    P::WriteText(memo, "ironListName", id);
+}
+
+OpenedLayer::OpenedLayer(int16_t layer) : layer_(layer) {
+    locked_ = layer_ >= 0 && IsLayerLocked(layer_);
+    if (locked_)
+        UnlockLayer(layer_);
+}
+
+OpenedLayer::~OpenedLayer() {
+    if (locked_)
+        LockLayer(layer_);
+}
+
+} // namespace Complex

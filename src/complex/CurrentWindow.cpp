@@ -1,0 +1,24 @@
+#include "complex/CurrentWindow.h"
+
+#include "host/HostServices.h"
+
+namespace Complex {
+
+CurrentWindowKeeper::CurrentWindowKeeper() {
+    noted_ = ACAPI_Database(FourCC("GDAT"), &before_) == NoError;
+}
+
+CurrentWindowKeeper::~CurrentWindowKeeper() {
+    if (switched_)
+        ACAPI_Automate(FourCC("CHWD"), &before_);
+}
+
+GSErrCode CurrentWindowKeeper::SwitchTo(const API_DatabaseInfo& database) {
+    if (!noted_)
+        return APIERR_GENERAL;
+    // Marked before the call: a switch the host half made is still undone.
+    switched_ = true;
+    return ACAPI_Automate(FourCC("CHWD"), const_cast<API_DatabaseInfo*>(&database));
+}
+
+} // namespace Complex

@@ -1,0 +1,52 @@
+#include "complex/DetailCopyLink.h"
+
+#include "host/HostHandle.h"
+#include "host/HostServices.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Complex {
+
+static_assert(sizeof(API_Guid) == 16, "the record keeps 16-byte GUIDs");
+
+DetailCopyLinkBytes EncodeDetailCopyLink(const DetailCopyLink& link) {
+    DetailCopyLinkBytes bytes{};
+    std::memcpy(bytes.data(), &link.pieceGuid, 16);
+    std::memcpy(bytes.data() + 16, &link.copyGuid, 16);
+    std::memcpy(bytes.data() + 32, &link.detailDatabaseId, 16);
+    return bytes;
+}
+
+bool DecodeDetailCopyLink(const void* data, int64_t size, DetailCopyLink* link) {
+    if (data == nullptr || size < DetailCopyLinkSize)
+        return false;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::memcpy(&link->pieceGuid, bytes, 16);
+    std::memcpy(&link->copyGuid, bytes + 16, 16);
+    std::memcpy(&link->detailDatabaseId, bytes + 32, 16);
+    return true;
+}
+
+GSErrCode AttachDetailCopyLink(const API_Guid& copy, const DetailCopyLink& link) {
+    HostHandle handle(HostNewHandle(DetailCopyLinkSize));
+    if (handle.Get() == nullptr)
+        return APIERR_MEMFULL;
+    const DetailCopyLinkBytes bytes = EncodeDetailCopyLink(link);
+    std::memcpy(*handle.Get(), bytes.data(), bytes.size());
+    const API_ElementUserData userData{DetailCopyLinkVersionWord, DetailCopyLinkSize, handle.Get()};
+    return HostSetElementUserData(&copy, &userData);
+}
+
+bool ReadDetailCopyLink(const API_Guid& element, DetailCopyLink* link) {
+    API_ElementUserData userData{};
+    const GSErrCode err = HostGetElementUserData(&element, &userData);
+    HostHandle handle(userData.dataHdl);
+    if (err != NoError || handle.Get() == nullptr)
+        return false;
+    // Both the size the record states and the handle's own must hold a record.
+    const int64_t size = std::min<int64_t>(userData.dataSize, handle.Size());
+    return DecodeDetailCopyLink(*handle.Get(), size, link);
+}
+
+} // namespace Complex

@@ -1,0 +1,18 @@
+// The host's process window of one phase: opened in the constructor, closed
+// in the destructor, so every way out closes it.
+#pragma once
+
+#include <cstdint>
+
+class ProgressWindow {
+  public:
+    // title is an 8-bit text.
+    explicit ProgressWindow(const char* title);
+    ~ProgressWindow();
+    ProgressWindow(const ProgressWindow&) = delete;
+    ProgressWindow& operator=(const ProgressWindow&) = delete;
+
+    void StartPhase(const char* name, int32_t maxValue);
+    void SetValue(int32_t value);
+    bool Cancelled();
+};

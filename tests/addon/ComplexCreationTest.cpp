@@ -1,0 +1,321 @@
+// Creating crownings, beams and columns from selected pieces: the values
+// builders, and the whole command through the stand-in host.
+#include "ComplexDialogFixture.h"
+
+#include "complex/ComplexCreation.h"
+#include "complex/ComplexParameters.h"
+#include "hostsim/ParamScripts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using Cutlist::IronArrayByProperty;
+using Cutlist::IronGroups;
+using Cutlist::IronProperties;
+using hostsim::Param;
+
+IronProperties Piece(double x, double y, double level, std::size_t listingEntries) {
+    IronProperties p;
+    p.position[0] = x;
+    p.position[1] = y;
+    p.level = level;
+    p.symbolMin[0] = x;
+    p.symbolMax[0] = x + 1;
+    p.typeRows = {{1, 1, 2, 0}};
+    p.dataRows = {{12, 4, 99}}; // the third value lies beyond the count of 2
+    p.extraRows = {{1, 2, 3}};  // short: padded to ten
+    for (auto& column : p.listingColumns)
+        column.assign(listingEntries, 7.0);
+    std::snprintf(p.quality, sizeof p.quality, "B500B");
+    return p;
+}
+
+void AddGroup(IronGroups& groups, const char* id, std::vector<IronProperties> pieces) {
+    auto group = std::make_unique<IronArrayByProperty>(pieces.front(), id);
+    for (const auto& p : pieces)
+        group->members.Push(std::make_unique<IronProperties>(p));
+    groups.Push(std::move(group));
+}
+
+// A bar group lists more entries than it has pieces: every array is sized by
+// the rows it holds, data rows stop at their type row's count.
+TEST(ComplexObjectValues, ArraysHoldTheRowsWrittenAndPadShortRows) {
+    IronGroups groups;
+    AddGroup(groups, "1", {Piece(5, 3, 2, 3), Piece(6, 4, 2, 3)});
+    AddGroup(groups, "2", {Piece(7, 3, 3, 1)});
+    const Complex::ComplexObjectValues v = Complex::BuildComplexObjectValues(groups, "B7", true);
+    EXPECT_EQ(v.listing.rows, 7);
+    EXPECT_EQ(v.listing.cells.size(), 7u * 5u);
+    EXPECT_EQ(v.type.rows, 3);
+    ASSERT_EQ(v.data.columns, 2);
+    EXPECT_EQ(v.data.cells, (std::vector<double>{12, 4, 12, 4, 12, 4}));
+    ASSERT_EQ(v.extra.cells.size(), 30u);
+    EXPECT_EQ(v.extra.cells[3], 0.0);
+    EXPECT_EQ(v.ironIds, (std::vector<std::string>{"B7 - 1", "B7 - 1", "B7 - 2"}));
+    const Complex::ComplexObjectValues crowning =
+        Complex::BuildComplexObjectValues(groups, "C", false);
+    EXPECT_EQ(crowning.listing.rows, 0);
+    // A long ID is cut to the 1024-byte text field.
+    const std::string longId(2000, 'x');
+    EXPECT_EQ(Complex::BuildComplexObjectValues(groups, longId.c_str(), true).ironIds[0].size(),
+              1023u);
+}
+
+TEST(ComplexListValues, OneRowPerListedGroupAndEveryListingEntry) {
+    IronGroups groups;
+    AddGroup(groups, "1", {Piece(0, 0, 0, 3)});
+    IronProperties block = Piece(0, 0, 0, 1);
+    block.isConcrete = 1;
+    AddGroup(groups, "2", {block});
+    const Complex::ComplexListValues v = Complex::BuildComplexListValues(groups, "B7");
+    EXPECT_EQ(v.Rows(), 1);
+    EXPECT_EQ(v.strings, (std::vector<std::string>{"B7 - 1", "B500B"}));
+    EXPECT_EQ(v.listing.rows, 3);
+    EXPECT_EQ(v.data.rows, 1);
+}
+
+// Each minimum is taken on its own: the lowest piece is at the origin only
+// when it holds all three.
+TEST(ShiftPiecesToOrigin, SubtractsTheSmallestXYAndLevel) {
+    IronGroups groups;
+    AddGroup(groups, "1", {Piece(5, 4, 2, 1), Piece(6, 3, 2.5, 1)});
+    Complex::ShiftPiecesToOrigin(groups);
+    const auto& m = groups[0]->members;
+    EXPECT_EQ(m[0]->position[0], 0.0);
+    EXPECT_EQ(m[0]->position[1], 1.0);
+    EXPECT_EQ(m[1]->position[0], 1.0);
+    EXPECT_EQ(m[1]->position[1], 0.0);
+    EXPECT_EQ(m[1]->level, 0.5);
+    EXPECT_EQ(m[0]->symbolMin[0], 0.0);
+}
+
+class ComplexCreationTest : public ComplexDialogTest {
+  protected:
+    API_Guid Add(const std::string& part, API_Coord pos, hostsim::ParamList overrides = {}) {
+        const API_Guid guid = project().AddObject(part, pos, overrides);
+        hostsim::Element* e = project().Find(guid);
+        hostsim::RunParamScript(project().FindPartByIndex(e->object.libInd)->script, *e);
+        return guid;
+    }
+    // Four single horizontal bars and one vertical stirrup, selected.
+    std::vector<API_Guid> SelectBeamPieces(double firstBarPosition = 1) {
+        std::vector<API_Guid> pieces;
+        for (int i = 0; i < 4; ++i)
+            pieces.push_back(
+                Add("rf_rebar", {5.0 + i, 3.0},
+                    {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                     Param::Number("iPosition", i == 0 ? firstBarPosition : 1, APIParT_Integer)}));
+        pieces.push_back(
+            Add("rf_stirrup", {5.0, 3.0}, {Param::Number("iPosition", 2, APIParT_Integer)}));
+        project().Select(pieces);
+        return pieces;
+    }
+    std::vector<API_Guid> Objects(const char* part) {
+        std::vector<API_Guid> out;
+        const hostsim::LibPart* p = project().FindPart(part);
+        for (const auto& e : project().elements)
+            if (e.type == API_ObjectID && e.object.libInd == p->index)
+                out.push_back(e.guid);
+        return out;
+    }
+    const Param& ParamOf(const API_Guid& guid, const char* name) {
+        return *hostsim::FindParam(project().Find(guid)->params, name);
+    }
+    void AnswerIdDialog(const std::string& id, bool withList) {
+        Queue("dialog 32511\n  type 4 \"" + id + "\"\n  tick 7 " + (withList ? "on" : "off") +
+              "\n  click 1\nend\n");
+    }
+    std::vector<std::string> UndoNames() {
+        std::vector<std::string> names;
+        for (const auto& s : journal().undoSteps)
+            names.push_back(s.name);
+        return names;
+    }
+};
+
+TEST_F(ComplexCreationTest, ABeamWithItsListInFourUndoSteps) {
+    const std::vector<API_Guid> pieces = SelectBeamPieces();
+    AnswerIdDialog("B7", true);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    host().script().AnswerPoint({30.0, 10.0, 0.0});
+    ObjectCreator beam(2);
+    EXPECT_TRUE(CreateComplexElement(beam));
+
+    const std::vector<API_Guid> beams = Objects("rf_beam");
+    ASSERT_EQ(beams.size(), 1u);
+    const hostsim::Element& object = *project().Find(beams[0]);
+    EXPECT_DOUBLE_EQ(object.object.pos.x, 20.0);
+    EXPECT_EQ(ParamOf(beams[0], "strIronID").TextUtf8(), "B7");
+    EXPECT_EQ(ParamOf(beams[0], "ironID").rows, 5);
+    EXPECT_EQ(ParamOf(beams[0], "ironPos").rows, 5);
+    EXPECT_EQ(ParamOf(beams[0], "ironListingData").rows, 5);
+    EXPECT_EQ(object.infoText, u"B7");
+    // The four equal bars form one group with one text.
+    const std::vector<std::string> ids = ParamOf(beams[0], "ironID").TextsUtf8();
+    const std::string barId = ParamOf(pieces[0], "strIronID").TextUtf8();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(ParamOf(pieces[i], "strIronID").TextUtf8(), barId);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), barId), 4);
+
+    const std::vector<API_Guid> lists = Objects("rf_list");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(ParamOf(lists[0], "ironListType").number, 12.0);
+    EXPECT_EQ(ParamOf(lists[0], "ironListName").TextUtf8(), "B7");
+    EXPECT_EQ(ParamOf(lists[0], "ironStringData").rows, 2);
+    EXPECT_EQ(ParamOf(lists[0], "bDataInput").number, 1.0);
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{
+                               "[morvex] Reinforcement", "[morvex] Reinforcement beam",
+                               "[morvex] Reinforcement beam", "[morvex] Reinforcement beam"}));
+    ASSERT_EQ(project().details.size(), 1u);
+    EXPECT_EQ(project().details[0].name, "B7 beam");
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_EQ(host().LiveHandles(), 0);
+}
+
+// A column stands on vertical bars with flat stirrups; its list is of type 13.
+TEST_F(ComplexCreationTest, AColumnWithItsList) {
+    std::vector<API_Guid> pieces;
+    for (int i = 0; i < 4; ++i)
+        pieces.push_back(Add("rf_rebar", {1.0 + i, 1.0},
+                             {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                              Param::Number("iPosition", 2, APIParT_Integer)}));
+    pieces.push_back(
+        Add("rf_stirrup", {1.0, 1.0}, {Param::Number("iPosition", 1, APIParT_Integer)}));
+    project().Select(pieces);
+    AnswerIdDialog("K3", true);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    host().script().AnswerPoint({30.0, 10.0, 0.0});
+    ObjectCreator column(3);
+    EXPECT_TRUE(CreateComplexElement(column));
+    ASSERT_EQ(Objects("rf_column").size(), 1u);
+    const std::vector<API_Guid> lists = Objects("rf_list");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(ParamOf(lists[0], "ironListType").number, 13.0);
+    EXPECT_EQ(UndoNames().back(), "[morvex] Reinforcement column");
+    ASSERT_EQ(project().details.size(), 1u);
+    EXPECT_EQ(project().details[0].name, "K3 column");
+    EXPECT_EQ(project().details[0].ref, "K3");
+}
+
+// A cancelled list point leaves the object and its drawing.
+TEST_F(ComplexCreationTest, ACancelledListPointKeepsTheBeam) {
+    SelectBeamPieces();
+    AnswerIdDialog("B7", true);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    host().script().CancelPoint();
+    ObjectCreator beam(2);
+    EXPECT_TRUE(CreateComplexElement(beam));
+    EXPECT_EQ(Objects("rf_beam").size(), 1u);
+    EXPECT_TRUE(Objects("rf_list").empty());
+    EXPECT_EQ(project().details.size(), 1u);
+    EXPECT_EQ(UndoNames().size(), 3u);
+}
+
+TEST_F(ComplexCreationTest, ACrowningAsksForNoList) {
+    std::vector<API_Guid> pieces = {
+        Add("rf_stirrup", {0, 0}, {Param::Number("iPosition", 1, APIParT_Integer)})};
+    project().Select(pieces);
+    // The checkbox is hidden for a crowning.
+    Queue("dialog 32511\n  type 4 \"K1\"\n  click 1\nend\n");
+    host().script().AnswerPoint({4.0, 4.0, 0.0});
+    ObjectCreator crowning(1);
+    EXPECT_TRUE(CreateComplexElement(crowning));
+    EXPECT_EQ(Objects("rf_crowning").size(), 1u);
+    EXPECT_TRUE(Objects("rf_list").empty());
+    EXPECT_EQ(UndoNames().size(), 3u);
+}
+
+// The selection's checks stop the command before the dialog with the
+// message of the fault; nothing changes.
+TEST_F(ComplexCreationTest, SelectionChecksStopWithTheirMessage) {
+    const struct {
+        const char* what;
+        int32_t kind;
+        double firstBarPosition;
+        bool mesh;
+        bool dropStirrup;
+        const char* message;
+    } cases[] = {
+        {"bar lying for a column", 3, 1, false, false, "The rebars must be vertical!"},
+        {"bar tilted too far", 2, 1.15, false, false, "The rebars of a beam must be horizontal!"},
+        {"a mesh among them", 2, 1, true, false,
+         "Complex elements can only contain bars, stirrups and concrete blocks!"},
+        {"no stirrup", 2, 1, false, true, "Select a minimum of 4 rebars and one stirrup!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host().ResetProject();
+        LoadLibrary();
+        std::vector<API_Guid> pieces = SelectBeamPieces(c.firstBarPosition);
+        if (c.mesh)
+            pieces.push_back(Add("rf_mesh", {0, 0}));
+        if (c.dropStirrup)
+            pieces.pop_back();
+        project().Select(pieces);
+        const std::size_t before = project().elements.size();
+        ObjectCreator creator(c.kind);
+        EXPECT_FALSE(CreateComplexElement(creator));
+        EXPECT_EQ(project().elements.size(), before);
+        EXPECT_TRUE(journal().undoSteps.empty());
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{c.message});
+        journal().reports.clear();
+    }
+}
+
+// 1.05 lies inside the tolerance.
+TEST_F(ComplexCreationTest, ABarWithinTheToleranceStillPasses) {
+    SelectBeamPieces(1.05);
+    AnswerIdDialog("B1", false);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    ObjectCreator beam(2);
+    EXPECT_TRUE(CreateComplexElement(beam));
+    EXPECT_EQ(Objects("rf_beam").size(), 1u);
+    EXPECT_TRUE(Objects("rf_list").empty());
+}
+
+// Missing defaults are found before anything changes: the pieces keep their
+// IDs and no drawing is made.
+TEST_F(ComplexCreationTest, MissingDefaultsChangeNothing) {
+    const std::vector<API_Guid> pieces = SelectBeamPieces();
+    AnswerIdDialog("B7", true);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    host().faults().Inject("GetElementDefaults", 1, APIERR_GENERAL);
+    ObjectCreator beam(2);
+    EXPECT_TRUE(CreateComplexElement(beam));
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{"Error while collecting default parameters!"});
+    EXPECT_TRUE(journal().undoSteps.empty());
+    EXPECT_EQ(ParamOf(pieces[0], "strIronID").TextUtf8(), "");
+    EXPECT_TRUE(project().details.empty());
+}
+
+// A refused object is reported by its code and gets no drawing or list,
+// whether the host refused the element or the command around it.
+TEST_F(ComplexCreationTest, ARefusedObjectGetsNoDrawingOrList) {
+    const struct {
+        const char* service;
+        int call;
+    } cases[] = {{"CreateElement", 1}, {"UndoableCommand", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
+        host().ResetProject();
+        LoadLibrary();
+        SelectBeamPieces();
+        AnswerIdDialog("B7", true);
+        host().script().AnswerPoint({20.0, 10.0, 0.0});
+        host().faults().Inject(c.service, c.call, APIERR_GENERAL);
+        ObjectCreator beam(2);
+        EXPECT_TRUE(CreateComplexElement(beam));
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{std::to_string(APIERR_GENERAL)});
+        EXPECT_TRUE(Objects("rf_beam").empty());
+        EXPECT_TRUE(project().details.empty());
+        EXPECT_TRUE(Objects("rf_list").empty());
+        EXPECT_TRUE(host().script().points.empty()) << "the list's point was asked for";
+        journal().reports.clear();
+    }
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// Editing complex elements through the stand-in host: the selected ones under
+// the ID typed, or those of the ID picked from the "Edit object" list; one
+// undo step, the list updated or placed, the drawing matched.
+#include "ComplexDialogFixture.h"
+
+#include "complex/ComplexCreation.h"
+#include "complex/ComplexEditing.h"
+#include "host/HostServices.h"
+#include "hostsim/ParamScripts.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using hostsim::Param;
+
+class ComplexEditingTest : public ComplexDialogTest {
+  protected:
+    API_Guid Add(const std::string& part, API_Coord pos, hostsim::ParamList overrides = {}) {
+        const API_Guid guid = project().AddObject(part, pos, overrides);
+        hostsim::Element* e = project().Find(guid);
+        hostsim::RunParamScript(project().FindPartByIndex(e->object.libInd)->script, *e);
+        return guid;
+    }
+    // Four single horizontal bars and a vertical stirrup.
+    std::vector<API_Guid> BeamPieces() {
+        std::vector<API_Guid> pieces;
+        for (int i = 0; i < 4; ++i)
+            pieces.push_back(Add("rf_rebar", {5.0 + i, 3.0},
+                                 {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                                  Param::Number("iPosition", 1, APIParT_Integer)}));
+        pieces.push_back(
+            Add("rf_stirrup", {5.0, 3.0}, {Param::Number("iPosition", 2, APIParT_Integer)}));
+        return pieces;
+    }
+    const Param& ParamOf(const API_Guid& guid, const char* name) {
+        return *hostsim::FindParam(project().Find(guid)->params, name);
+    }
+    std::string Id(const API_Guid& guid) { return ParamOf(guid, "strIronID").TextUtf8(); }
+    std::vector<API_Guid> Objects(const char* part) {
+        std::vector<API_Guid> out;
+        const hostsim::LibPart* p = project().FindPart(part);
+        for (const auto& e : project().elements)
+            if (e.type == API_ObjectID && e.object.libInd == p->index)
+                out.push_back(e.guid);
+        return out;
+    }
+};
+
+// The selected beam takes the new ID and the pieces' summary in one undo step;
+// its place stays, and a drawing is made for the new ID.
+TEST_F(ComplexEditingTest, ASelectedBeamTakesTheNewIdInOneStep) {
+    std::vector<API_Guid> selection = BeamPieces();
+    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+    const API_Guid column = AddComplex("rf_column", "K1", 40);
+    selection.push_back(beam);
+    selection.push_back(column);
+    project().Select(selection);
+    Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
+    ObjectModifier edit(2);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+
+    EXPECT_EQ(Id(beam), "B8");
+    EXPECT_EQ(project().Find(beam)->infoText, u"B8");
+    EXPECT_DOUBLE_EQ(project().Find(beam)->object.pos.x, 30.0);
+    EXPECT_EQ(ParamOf(beam, "ironID").rows, 5);
+    EXPECT_EQ(Id(column), "K1"); // not of the command's kind
+    ASSERT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_EQ(journal().undoSteps[0].name, "[morvex] Reinforcement");
+    ASSERT_EQ(project().details.size(), 1u);
+    EXPECT_EQ(project().details[0].name, "B8 beam");
+    EXPECT_TRUE(Objects("rf_list").empty());
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_EQ(host().Undo(), NoError);
+    EXPECT_EQ(Id(beam), "B7");
+    EXPECT_EQ(host().LiveHandles(), 0);
+}
+
+// A selected list is rewritten where it stands: no point is asked.
+TEST_F(ComplexEditingTest, ASelectedListIsUpdatedInPlace) {
+    std::vector<API_Guid> selection = BeamPieces();
+    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+    const API_Guid list = Add("rf_list", {50, 50});
+    selection.push_back(beam);
+    selection.push_back(list);
+    project().Select(selection);
+    Queue("dialog 32511\n  type 4 \"B9\"\n  tick 7 on\n  click 1\nend\n");
+    ObjectModifier edit(2);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_EQ(Objects("rf_list"), std::vector<API_Guid>{list});
+    EXPECT_DOUBLE_EQ(project().Find(list)->object.pos.x, 50.0);
+    EXPECT_EQ(ParamOf(list, "ironListName").TextUtf8(), "B9");
+    EXPECT_EQ(ParamOf(list, "ironListType").number, 12.0);
+    EXPECT_EQ(ParamOf(list, "bDataInput").number, 1.0);
+    EXPECT_EQ(journal().undoSteps.size(), 1u);
+}
+
+// With only pieces selected, the ID picked from the "Edit object" list
+// rewrites every beam of that ID, and a new list is placed.
+TEST_F(ComplexEditingTest, TheChosenIdRewritesEveryBeamOfIt) {
+    project().Select(BeamPieces());
+    const API_Guid a = AddComplex("rf_beam", "B1", 30);
+    const API_Guid b = AddComplex("rf_beam", "B2", 40);
+    const API_Guid c = AddComplex("rf_beam", "B2", 50);
+    Queue("dialog 32512\n  select 4 2\n  tick 5 on\n  click 1\nend\n");
+    host().script().AnswerPoint({60.0, 0.0, 0.0});
+    ObjectModifier edit(2);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_EQ(ParamOf(a, "ironID").rows, 0); // untouched
+    EXPECT_EQ(ParamOf(b, "ironID").rows, 5);
+    EXPECT_EQ(ParamOf(c, "ironID").rows, 5);
+    const std::vector<API_Guid> lists = Objects("rf_list");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_DOUBLE_EQ(project().Find(lists[0])->object.pos.x, 60.0);
+    EXPECT_EQ(ParamOf(lists[0], "ironListName").TextUtf8(), "B2");
+    EXPECT_EQ(journal().undoSteps.size(), 1u);
+}
+
+std::vector<API_Guid> GuidsOf(const std::vector<hostsim::Element>& elements) {
+    std::vector<API_Guid> out;
+    for (const auto& e : elements)
+        out.push_back(e.guid);
+    std::sort(out.begin(), out.end(), [](const API_Guid& a, const API_Guid& b) {
+        return std::memcmp(&a, &b, sizeof a) < 0;
+    });
+    return out;
+}
+
+// A beam made from five bars and a stirrup, edited under its own ID with one
+// bar fewer: that bar's copy goes, the others stay. Edited again under a new
+// ID: a new drawing is made and the old one is left as it was.
+TEST_F(ComplexEditingTest, TheDrawingFollowsThePiecesAndANewIdMakesANewOne) {
+    std::vector<API_Guid> pieces = BeamPieces();
+    pieces.push_back(Add("rf_rebar", {9.0, 3.0},
+                         {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                          Param::Number("iPosition", 1, APIParT_Integer)}));
+    project().Select(pieces);
+    Queue("dialog 32511\n  type 4 \"B7\"\n  tick 7 off\n  click 1\nend\n");
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    ObjectCreator create(2);
+    ASSERT_TRUE(CreateComplexElement(create));
+    ASSERT_EQ(project().details.size(), 1u);
+    ASSERT_EQ(project().details[0].elements.size(), 6u);
+    const std::vector<API_Guid> copiesBefore = GuidsOf(project().details[0].elements);
+
+    pieces.pop_back();
+    project().Select(pieces);
+    Queue("dialog 32512\n  select 4 1\n  tick 5 off\n  click 1\nend\n");
+    ObjectModifier edit(2);
+    ASSERT_TRUE(ModifyComplexElement(edit));
+    ASSERT_EQ(project().details.size(), 1u);
+    const std::vector<API_Guid> copiesAfter = GuidsOf(project().details[0].elements);
+    ASSERT_EQ(copiesAfter.size(), 5u);
+    EXPECT_TRUE(std::includes(
+        copiesBefore.begin(), copiesBefore.end(), copiesAfter.begin(), copiesAfter.end(),
+        [](const API_Guid& a, const API_Guid& b) { return std::memcmp(&a, &b, sizeof a) < 0; }));
+
+    const API_Guid beam = Objects("rf_beam").at(0);
+    pieces.push_back(beam);
+    project().Select(pieces);
+    Queue("dialog 32511\n  type 4 \"B9\"\n  tick 7 off\n  click 1\nend\n");
+    ASSERT_TRUE(ModifyComplexElement(edit));
+    ASSERT_EQ(project().details.size(), 2u);
+    EXPECT_EQ(project().details[1].name, "B9 beam");
+    EXPECT_EQ(project().details[1].elements.size(), 5u);
+    EXPECT_EQ(GuidsOf(project().details[0].elements), copiesAfter);
+    EXPECT_EQ(Id(beam), "B9");
+    EXPECT_TRUE(ReportTexts().empty());
+}
+
+// The refusals before any dialog: nothing changes.
+TEST_F(ComplexEditingTest, RefusalsChangeNothing) {
+    const struct {
+        const char* what;
+        bool mesh;
+        bool beams;
+        const char* message;
+    } cases[] = {
+        {"a mesh selected", true, true, "Do not highlight any of the mesh elements!"},
+        {"no beam on visible layers", false, false, "Cannot find beam object on visible layers!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host().ResetProject();
+        LoadLibrary();
+        std::vector<API_Guid> selection = BeamPieces();
+        if (c.mesh)
+            selection.push_back(Add("rf_mesh", {0, 0}));
+        if (c.beams)
+            AddComplex("rf_beam", "B1", 30);
+        project().Select(selection);
+        ObjectModifier edit(2);
+        EXPECT_FALSE(ModifyComplexElement(edit));
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(journal().undoSteps.empty());
+        journal().reports.clear();
+    }
+}
+
+// When the drawing cannot be brought in line the edit is reported and the
+// whole step taken back.
+TEST_F(ComplexEditingTest, AFailedDrawingTakesTheStepBack) {
+    std::vector<API_Guid> selection = BeamPieces();
+    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+    selection.push_back(beam);
+    project().Select(selection);
+    Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
+    host().faults().Inject("Automate:CHWD", 1, APIERR_GENERAL);
+    ObjectModifier edit(2);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+    ASSERT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_TRUE(journal().undoSteps[0].rolledBack);
+    EXPECT_EQ(Id(beam), "B7");
+    EXPECT_EQ(Id(selection[0]), "");
+}
+
+// A cancelled ID collection would leave the in-use check a partial list: the
+// edit stops before the dialog.
+TEST_F(ComplexEditingTest, ACancelledIdCollectionStopsTheEdit) {
+    std::vector<API_Guid> selection = BeamPieces();
+    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+    AddComplex("rf_beam", "B8", 40);
+    selection.push_back(beam);
+    project().Select(selection);
+    Queue("cancel-process 2");
+    ObjectModifier edit(2);
+    EXPECT_FALSE(ModifyComplexElement(edit));
+    // The pieces were read silently; the one window is the collection's.
+    ASSERT_EQ(journal().processWindows.size(), 1u);
+    EXPECT_TRUE(journal().processWindows[0].cancelled);
+    EXPECT_TRUE(journal().undoSteps.empty());
+    EXPECT_EQ(Id(beam), "B7");
+}
+
+// An element that cannot be read is never changed from a cleared record: it
+// is skipped and reported, the others are rewritten.
+TEST_F(ComplexEditingTest, AnUnreadableElementIsSkippedAndReported) {
+    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+    API_Guid gone = beam;
+    gone.time_low ^= 0xFFFF;
+    struct Run {
+        std::vector<API_Guid> elements;
+        bool answer = false;
+    } run{{gone, beam}};
+    const auto body = [](void* data) -> GSErrCode {
+        auto& r = *static_cast<Run*>(data);
+        Cutlist::IronGroups groups;
+        const ObjectModifier edit(2);
+        r.answer = RewriteComplexElements(edit, groups, r.elements, "B8", APINULLGuid, 0);
+        return 0;
+    };
+    ASSERT_EQ(HostUndoableCommand(u"edit", body, &run), NoError);
+    EXPECT_TRUE(run.answer);
+    EXPECT_EQ(Id(beam), "B8");
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+    EXPECT_EQ(host().LiveHandles(), 0);
+    journal().misuse.clear();
+}
+
+} // namespace
