@@ -165,6 +165,8 @@ GSErrCode CopyPiecesToDetailCommand(void* copyPiecesToDetailData) {
         HostElementRecord& record = d.records[static_cast<std::size_t>(i)];
         if (!Readable(record))
             continue;
+        // The copy belongs to no group.
+        record.header.groupGuid = APINULLGuid;
         MakeLinkedCopy(record, d.memos[static_cast<std::size_t>(i)], d.corner, d.drawing,
                        d.links[static_cast<std::size_t>(i)]);
     }
