@@ -237,6 +237,33 @@ TEST_F(DetailDrawingTest, TheFormerWindowIsCurrentAgainOnEveryWayOut) {
     }
 }
 
+// A piece that cannot be read, a copy the host refuses and a record whose
+// handle cannot be made each cost that piece its linked copy, nothing more.
+TEST_F(DetailDrawingTest, AFailureForOnePieceLeavesTheOthersLinked) {
+    const struct {
+        const char* service;
+        std::size_t copies;
+    } cases[] = {{"GetElement", 2}, {"CreateElement", 2}, {"NewHandle", 3}};
+    for (const auto& c : cases) {
+        project().Clear();
+        pieces.clear();
+        SetUp();
+        host().faults().Inject(c.service, 2, APIERR_GENERAL);
+        ASSERT_TRUE(Create()) << c.service;
+        EXPECT_EQ(Drawing().elements.size(), c.copies) << c.service;
+        EXPECT_NE(CopyOf(pieces[0]), nullptr) << c.service;
+        EXPECT_EQ(CopyOf(pieces[1]), nullptr) << c.service;
+        EXPECT_NE(CopyOf(pieces[2]), nullptr) << c.service;
+        EXPECT_EQ(project().currentDatabase, hostsim::kFloorPlanDatabaseId) << c.service;
+        EXPECT_EQ(host().LiveHandles(), 0) << c.service;
+        host().faults().Clear();
+    }
+    // A rewrite leaves the copy without a record alone and links a new one.
+    ASSERT_TRUE(Match());
+    EXPECT_EQ(Drawing().elements.size(), 4u);
+    EXPECT_NE(CopyOf(pieces[1]), nullptr);
+}
+
 TEST_F(DetailDrawingTest, TheDrawingIsFoundByItsReferenceAfterARename) {
     ASSERT_TRUE(Create());
     Drawing().name = "my own name";
