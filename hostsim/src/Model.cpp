@@ -233,7 +233,7 @@ bool Element::operator==(const Element& o) const {
            SameSlab(slab, o.slab) && SameRoof(roof, o.roof) && SamePlanes(planes, o.planes) &&
            SameSkylight(skylight, o.skylight) && SameBeam(beam, o.beam) &&
            SameColumn(column, o.column) && SameDetail(detail, o.detail) &&
-           SamePolygon(polygon, o.polygon);
+           SamePolygon(polygon, o.polygon) && group == o.group;
 }
 
 bool Database::operator==(const Database& o) const {

@@ -114,6 +114,7 @@ struct API_Elem_Head {
     int16_t layer;    // layer attribute index
     int16_t floorInd; // story index
     int32_t reserved;
+    API_Guid groupGuid; // the group the element belongs to; null for none
 };
 
 // The fields of a placed library object.

@@ -124,14 +124,15 @@ API_Coord DetailPlanCorner(const Cutlist::IronGroups& groups) {
 void FillDetailDatabaseInfo(const char* id, const char* kindWord, API_DatabaseInfo* info) {
     *info = API_DatabaseInfo{};
     info->typeID = APIWind_DetailID;
-    const std::string name = std::string(id) + " " + kindWord;
+    const std::string idText = id != nullptr ? id : "";
+    const std::string name = idText + " " + (kindWord != nullptr ? kindWord : "");
     CopyUnits(GS::UniString(name.c_str()), info->name);
-    CopyUnits(GS::UniString(id), info->ref);
+    CopyUnits(GS::UniString(idText.c_str()), info->ref);
 }
 
 bool DetailReferenceIs(const API_DatabaseInfo& info, const char* id) {
     API_DatabaseInfo wanted{};
-    CopyUnits(GS::UniString(id), wanted.ref);
+    CopyUnits(GS::UniString(id != nullptr ? id : ""), wanted.ref);
     for (int i = 0; i < API_DatabaseNameLen; ++i) {
         if (info.ref[i] != wanted.ref[i])
             return false;
@@ -165,6 +166,8 @@ GSErrCode CopyPiecesToDetailCommand(void* copyPiecesToDetailData) {
         HostElementRecord& record = d.records[static_cast<std::size_t>(i)];
         if (!Readable(record))
             continue;
+        // The copy belongs to no group.
+        record.header.groupGuid = APINULLGuid;
         MakeLinkedCopy(record, d.memos[static_cast<std::size_t>(i)], d.corner, d.drawing,
                        d.links[static_cast<std::size_t>(i)]);
     }

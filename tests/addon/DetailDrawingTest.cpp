@@ -122,6 +122,7 @@ class DetailDrawingTest : public AddonTest {
             hostsim::Element* e = project().Find(pieces.back());
             e->object.pos = {10.0 + i, 4.0 + 2 * i};
             e->object.level = 1.5 + i;
+            e->group = G(77);
         }
     }
 
@@ -186,6 +187,7 @@ TEST_F(DetailDrawingTest, CreationCopiesThePiecesToTheOriginWithTheirLinks) {
         EXPECT_DOUBLE_EQ(copy->object.pos.x, i);
         EXPECT_DOUBLE_EQ(copy->object.pos.y, 2.0 * i);
         EXPECT_DOUBLE_EQ(copy->object.level, 1.5 + i);
+        EXPECT_EQ(copy->group, APINULLGuid);
         EXPECT_EQ(copy->object.libInd, project().Find(pieces[i])->object.libInd);
         EXPECT_EQ(copy->params.size(), project().Find(pieces[i])->params.size());
         const hostsim::UserData* u = project().FindUserData(copy->guid);
@@ -235,6 +237,33 @@ TEST_F(DetailDrawingTest, TheFormerWindowIsCurrentAgainOnEveryWayOut) {
     }
 }
 
+// A piece that cannot be read, a copy the host refuses and a record whose
+// handle cannot be made each cost that piece its linked copy, nothing more.
+TEST_F(DetailDrawingTest, AFailureForOnePieceLeavesTheOthersLinked) {
+    const struct {
+        const char* service;
+        std::size_t copies;
+    } cases[] = {{"GetElement", 2}, {"CreateElement", 2}, {"NewHandle", 3}};
+    for (const auto& c : cases) {
+        project().Clear();
+        pieces.clear();
+        SetUp();
+        host().faults().Inject(c.service, 2, APIERR_GENERAL);
+        ASSERT_TRUE(Create()) << c.service;
+        EXPECT_EQ(Drawing().elements.size(), c.copies) << c.service;
+        EXPECT_NE(CopyOf(pieces[0]), nullptr) << c.service;
+        EXPECT_EQ(CopyOf(pieces[1]), nullptr) << c.service;
+        EXPECT_NE(CopyOf(pieces[2]), nullptr) << c.service;
+        EXPECT_EQ(project().currentDatabase, hostsim::kFloorPlanDatabaseId) << c.service;
+        EXPECT_EQ(host().LiveHandles(), 0) << c.service;
+        host().faults().Clear();
+    }
+    // A rewrite leaves the copy without a record alone and links a new one.
+    ASSERT_TRUE(Match());
+    EXPECT_EQ(Drawing().elements.size(), 4u);
+    EXPECT_NE(CopyOf(pieces[1]), nullptr);
+}
+
 TEST_F(DetailDrawingTest, TheDrawingIsFoundByItsReferenceAfterARename) {
     ASSERT_TRUE(Create());
     Drawing().name = "my own name";
@@ -275,6 +304,7 @@ TEST_F(DetailDrawingTest, ARewriteUpdatesDeletesAndAddsCopies) {
     project().Find(pieces[1])->object.pos = {15.0, 9.0};
     const API_Guid added = AddRebar();
     project().Find(added)->object.pos = {20.0, 4.0};
+    project().Find(added)->group = G(78);
     pieces = {pieces[0], pieces[1], added};
     ASSERT_TRUE(Match());
 
@@ -296,6 +326,8 @@ TEST_F(DetailDrawingTest, ARewriteUpdatesDeletesAndAddsCopies) {
     const hostsim::Element* newCopy = CopyOf(added);
     ASSERT_NE(newCopy, nullptr);
     EXPECT_DOUBLE_EQ(newCopy->object.pos.x, 10.0);
+    // Unlike on creation, a copy added by a rewrite keeps the piece's group.
+    EXPECT_EQ(newCopy->group, project().Find(added)->group);
     EXPECT_EQ(project().FindUserData(byHand), nullptr);
     EXPECT_TRUE(journal().misuse.empty());
     EXPECT_EQ(host().LiveHandles(), 0);

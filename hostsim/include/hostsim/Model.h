@@ -62,6 +62,8 @@ struct Element {
     API_ElemTypeID type = API_ObjectID;
     int16_t layer = 1;
     int16_t story = 0;
+    // The group the element belongs to; null for none.
+    API_Guid group = APINULLGuid;
     std::string label;       // the project file's name for the element (may be empty)
     std::u16string infoText; // the element ID text kept in the memo
     API_ObjectType object{}; // objects: library index, position, level, angle

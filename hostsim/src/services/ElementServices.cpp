@@ -46,6 +46,7 @@ void FillRecord(const Element& e, HostElementRecord* rec) {
     rec->header.guid = e.guid;
     rec->header.layer = e.layer;
     rec->header.floorInd = e.story;
+    rec->header.groupGuid = e.group;
     rec->object = e.object;
     rec->wall = e.wall;
     rec->slab = e.slab;
@@ -60,6 +61,7 @@ void FillRecord(const Element& e, HostElementRecord* rec) {
 void TakeRecord(const HostElementRecord& rec, Element* e) {
     e->layer = rec.header.layer;
     e->story = rec.header.floorInd;
+    e->group = rec.header.groupGuid;
     e->object = rec.object;
     e->wall = rec.wall;
     e->slab = rec.slab;
