@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ElementShapes.h" // hostsim/src/model
+#include "hostsim/ElementIndex.h"
 #include "acapi/HostTypes.h"
 
 #include <cstdint>
@@ -193,6 +194,8 @@ struct Model {
     std::vector<Composite> composites;
     // Added to body coordinates to give plan coordinates.
     API_Coord modelOffset{12.5, -7.25};
+    // Where elements lie by GUID; not part of the value (see ElementIndex).
+    mutable ElementIndex elementIndex;
 
     Model();
 
