@@ -5,8 +5,8 @@
 #pragma once
 
 #include "ElementShapes.h" // hostsim/src/model
-#include "hostsim/ElementIndex.h"
 #include "acapi/HostTypes.h"
+#include "hostsim/ElementIndex.h"
 
 #include <cstdint>
 #include <string>
