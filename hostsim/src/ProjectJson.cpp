@@ -297,9 +297,11 @@ bool ModelReader::CheckElements(Model* m) {
     for (auto* list : AllLists(m))
         for (auto& e : *list)
             if (e.guid == APINULLGuid) {
-                do
+                // The GUID changes in place: the index must be told.
+                do {
                     e.guid = p_.NewGuid();
-                while (m->Find(e.guid) != &e);
+                    m->elementIndex.Reset();
+                } while (m->Find(e.guid) != &e);
             }
     for (const auto& sr : skylightRoofs_) {
         Element& e = m->elements[sr.first];
