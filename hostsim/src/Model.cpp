@@ -247,11 +247,19 @@ Model::Model() {
 }
 
 Element* Model::Find(const API_Guid& guid) {
-    return FindIn(*this, [&](const Element& e) { return e.guid == guid; });
+    return const_cast<Element*>(static_cast<const Model&>(*this).Find(guid));
 }
 
 const Element* Model::Find(const API_Guid& guid) const {
-    return FindIn(*this, [&](const Element& e) { return e.guid == guid; });
+    ElementIndex::Lists lists;
+    lists.reserve(1 + details.size());
+    lists.push_back(&elements);
+    for (const auto& d : details)
+        lists.push_back(&d.elements);
+    std::size_t list = 0, pos = 0;
+    if (!elementIndex.Locate(lists, guid, &list, &pos))
+        return nullptr;
+    return &(*lists[list])[pos];
 }
 
 Element* Model::FindLabel(const std::string& label) {

@@ -132,21 +132,26 @@ Zoom& Project::CurrentZoom() {
     return d != nullptr ? d->zoom : zoom;
 }
 
+namespace {
+bool Holds(const std::vector<Element>& list, const Element* e) {
+    return !list.empty() && e >= list.data() && e < list.data() + list.size();
+}
+} // namespace
+
 Element* Project::FindCurrent(const API_Guid& guid) {
-    for (auto& e : CurrentElements())
-        if (e.guid == guid)
-            return &e;
-    return nullptr;
+    Element* e = Find(guid);
+    return e != nullptr && Holds(CurrentElements(), e) ? e : nullptr;
 }
 
 int32_t Project::DatabaseOf(const API_Guid& guid) const {
-    for (const auto& e : elements)
-        if (e.guid == guid)
-            return kFloorPlanDatabaseId;
+    const Element* e = Find(guid);
+    if (e == nullptr)
+        return 0;
+    if (Holds(elements, e))
+        return kFloorPlanDatabaseId;
     for (const auto& d : details)
-        for (const auto& e : d.elements)
-            if (e.guid == guid)
-                return d.id;
+        if (Holds(d.elements, e))
+            return d.id;
     return 0;
 }
 

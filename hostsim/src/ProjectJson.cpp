@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <picojson.h>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace hostsim {
 
@@ -286,22 +287,38 @@ bool ModelReader::CheckElements(Model* m) {
     for (const auto& d : m->details)
         for (const auto& e : d.elements)
             all.push_back(&e);
-    for (std::size_t i = 0; i < all.size(); ++i)
-        for (std::size_t j = 0; j < i; ++j) {
-            if (!all[i]->label.empty() && all[i]->label == all[j]->label)
-                return Fail("element label \"" + all[i]->label + "\" used twice");
-            if (all[i]->guid != APINULLGuid && all[i]->guid == all[j]->guid)
-                return Fail("element " + LabelOrGuid(*all[i]) + ": guid " +
-                            GuidToString(all[i]->guid) + " used twice");
-        }
+    // Each label and GUID with the first element that has it.
+    std::unordered_map<std::string, std::size_t> labels;
+    std::unordered_map<API_Guid, std::size_t, GuidHash> guids;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Element& e = *all[i];
+        const auto label = e.label.empty() ? labels.end() : labels.find(e.label);
+        const auto guid = e.guid == APINULLGuid ? guids.end() : guids.find(e.guid);
+        const bool labelTwice = label != labels.end();
+        const bool guidTwice = guid != guids.end();
+        // Of two repeats, the one of the earlier element is told.
+        if (labelTwice && (!guidTwice || label->second <= guid->second))
+            return Fail("element label \"" + e.label + "\" used twice");
+        if (guidTwice)
+            return Fail("element " + LabelOrGuid(e) + ": guid " + GuidToString(e.guid) +
+                        " used twice");
+        if (!e.label.empty())
+            labels.emplace(e.label, i);
+        if (e.guid != APINULLGuid)
+            guids.emplace(e.guid, i);
+    }
     // Elements without a GUID get new ones no element has.
     for (auto* list : AllLists(m))
         for (auto& e : *list)
             if (e.guid == APINULLGuid) {
-                do
-                    e.guid = p_.NewGuid();
-                while (m->Find(e.guid) != &e);
+                API_Guid g = p_.NewGuid();
+                while (guids.count(g) != 0)
+                    g = p_.NewGuid();
+                e.guid = g;
+                guids.emplace(g, 0);
             }
+    // GUIDs were given in place.
+    m->elementIndex.Reset();
     for (const auto& sr : skylightRoofs_) {
         Element& e = m->elements[sr.first];
         const std::string where = "skylight " + LabelOrGuid(e) + " field \"roof\"";

@@ -205,6 +205,41 @@ TEST_F(CuttingListTest, AFailedUndoableCommandIsReportedNotCalledFinished) {
     EXPECT_EQ(Text(barA, "strIronID"), "7");
 }
 
+// Host errors while the pieces or the selected list are changed: the rewrite
+// goes on, the error is reported once and the closing message is left out.
+struct ChangeFault {
+    const char* service;
+    std::vector<int> calls; // k-th call from the command's start
+};
+
+class RewriteFaultTest : public CuttingListTest,
+                         public ::testing::WithParamInterface<ChangeFault> {};
+
+TEST_P(RewriteFaultTest, IsReportedOnceWithoutTheClosingMessage) {
+    AddDrawing();
+    const API_Guid list = Add("rf_list", {9, 9});
+    for (int k : GetParam().calls)
+        host().faults().Inject(GetParam().service, k, APIERR_GENERAL);
+    CreateCuttingList(3);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+    // The other pieces are rewritten all the same, in the command's one undo step.
+    int rewritten = 0;
+    for (const auto& [guid, id] : std::vector<std::pair<API_Guid, const char*>>{
+             {stirrup, "1"}, {barC, "2"}, {barA, "3"}, {concrete, "0"}})
+        rewritten += Text(guid, "strIronID") == id;
+    EXPECT_GE(rewritten, 4 - static_cast<int>(GetParam().calls.size()));
+    EXPECT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_EQ(Lists(), std::vector<API_Guid>{list});
+    EXPECT_EQ(host().LiveHandles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RewriteFaultTest,
+                         ::testing::Values(ChangeFault{"ChangeElement", {1}},
+                                           ChangeFault{"ChangeElement", {1, 2}},
+                                           ChangeFault{"ChangeElement", {5}},
+                                           ChangeFault{"ChangeElements", {6}},
+                                           ChangeFault{"ChangeElements", {7}}));
+
 TEST_F(CuttingListTest, InvalidRebarDataIsTheOnlyMessage) {
     Add("rf_rebar", {0, 0}, {Param::Numbers("ironType", 1, 4, {1, 1, 0, 0})});
     Add("rf_list", {9, 9});

@@ -6,6 +6,7 @@
 
 #include "ElementShapes.h" // hostsim/src/model
 #include "acapi/HostTypes.h"
+#include "hostsim/ElementIndex.h"
 
 #include <cstdint>
 #include <string>
@@ -195,6 +196,8 @@ struct Model {
     std::vector<Composite> composites;
     // Added to body coordinates to give plan coordinates.
     API_Coord modelOffset{12.5, -7.25};
+    // Where elements lie by GUID; not part of the value (see ElementIndex).
+    mutable ElementIndex elementIndex;
 
     Model();
 

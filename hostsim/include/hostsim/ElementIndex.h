@@ -1,0 +1,57 @@
+// Where each element of a model lies, by GUID: a cache beside the model's
+// plain element vectors, so that the vectors stay a plain value that undo
+// copies and restores whole.
+//
+// A place is checked against the vectors before it is given. Appended
+// elements are indexed as they are met; a list that got shorter, or whose
+// first or last indexed element is no longer the same, is indexed anew, so
+// removals, insertions, reorders and whole-list replacements are seen. The one
+// edit it cannot see is an element in the middle of a list replaced by one with
+// another GUID while the list keeps its size: call Reset after such an edit.
+#pragma once
+
+#include "acapi/HostTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace hostsim {
+
+struct Element;
+
+struct GuidHash {
+    std::size_t operator()(const API_Guid& g) const;
+};
+
+class ElementIndex {
+  public:
+    // The element lists to search, in search order (floor plan first).
+    using Lists = std::vector<const std::vector<Element>*>;
+
+    // The element with the GUID, as (list, position); false when none.
+    bool Locate(const Lists& lists, const API_Guid& guid, std::size_t* list, std::size_t* pos);
+    void Reset();
+
+  private:
+    struct Place {
+        uint32_t list = 0;
+        uint32_t pos = 0;
+    };
+    // What a list held when it was indexed: its length and its ends.
+    struct Mark {
+        std::size_t count = 0;
+        API_Guid first{};
+        API_Guid last{};
+    };
+    bool Holds(const Lists& lists, const Place& p, const API_Guid& guid) const;
+    bool Changed(const Lists& lists) const;
+    void IndexTails(const Lists& lists);
+    void Rebuild(const Lists& lists);
+
+    std::unordered_map<API_Guid, Place, GuidHash> places_;
+    std::vector<Mark> marks_; // per list
+};
+
+} // namespace hostsim
