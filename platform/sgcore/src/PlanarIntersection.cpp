@@ -67,7 +67,7 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
     return shells;
 }
 
-bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shape& out,
+bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, DeferredShape& out,
                 PolyMesh& read) {
     std::vector<PlanarPolygon> polygons(shell.size());
     for (std::size_t k = 0; k < shell.size(); ++k) {
@@ -92,8 +92,7 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shap
     pointers.reserve(polygons.size());
     for (const PlanarPolygon& poly : polygons)
         pointers.push_back(&poly);
-    return BuildClosedSolid(pointers, out, &read) == SG_ER_SUCCESS &&
-           out.ShapeType() == TopAbs_SOLID;
+    return BuildClosedSolid(pointers, out, &read) == SG_ER_SUCCESS && out.IsSolid();
 }
 
 // A plane that meets a vertex of the cut so far waits until the other planes
@@ -125,7 +124,7 @@ PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes) {
 }
 
 // Closed, consistently oriented shells of body become one solid each.
-PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces,
+PlanarOutcome Assemble(const PolyMesh& body, std::vector<DeferredShape>& pieces,
                        std::vector<PolyMesh>& pieceMeshes) {
     if (body.faces.empty())
         return PlanarOutcome::Empty;
@@ -136,7 +135,7 @@ PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces,
     for (const std::vector<int>& shell : shells)
         if (!(MeshVolume(body, shell) > kMinVolume))
             return PlanarOutcome::Unsupported;
-    std::vector<TopoDS_Shape> built(shells.size());
+    std::vector<DeferredShape> built(shells.size());
     std::vector<PolyMesh> read(shells.size());
     for (std::size_t i = 0; i < shells.size(); ++i)
         if (!BuildPiece(body, shells[i], built[i], read[i]))
@@ -147,7 +146,7 @@ PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces,
 }
 
 PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
-                  std::vector<TopoDS_Shape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
+                  std::vector<DeferredShape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
     const PlanarOutcome clipped = ClipAll(body, planes);
     return clipped == PlanarOutcome::Done ? Assemble(body, pieces, pieceMeshes) : clipped;
 }
@@ -182,7 +181,7 @@ PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::siz
 // that each cut only meets the faces near its sector; a sector the piece
 // gives no answer for is cut from the whole body.
 PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
-                           std::vector<TopoDS_Shape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
+                           std::vector<DeferredShape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
     const std::size_t count = split.sectors.size();
     const std::size_t run =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count))));
@@ -229,11 +228,19 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
 PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
                               std::vector<TopoDS_Shape>& pieces) {
     std::vector<PolyMesh> pieceMeshes;
-    return IntersectPlanar(a, nullptr, b, nullptr, pieces, pieceMeshes);
+    std::vector<DeferredShape> deferred;
+    const PlanarOutcome outcome = IntersectPlanar(a, nullptr, b, nullptr, deferred, pieceMeshes);
+    if (outcome == PlanarOutcome::Done) {
+        pieces.clear();
+        for (const DeferredShape& piece : deferred)
+            pieces.push_back(piece.Get());
+    }
+    return outcome;
 }
 
-PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const PolyMesh* knownA, const TopoDS_Shape& b,
-                              const PolyMesh* knownB, std::vector<TopoDS_Shape>& pieces,
+PlanarOutcome IntersectPlanar(const DeferredShape& a, const PolyMesh* knownA,
+                              const DeferredShape& b, const PolyMesh* knownB,
+                              std::vector<DeferredShape>& pieces,
                               std::vector<PolyMesh>& pieceMeshes) {
     PolyMesh readA, readB;
     if ((!knownA && !MeshFromShape(a, readA)) || (!knownB && !MeshFromShape(b, readB)))
