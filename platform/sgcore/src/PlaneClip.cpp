@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 namespace sgkernel {
 namespace {
@@ -61,20 +62,27 @@ class Clipper {
         const std::size_t pointCount = mesh_.points.size();
         std::vector<MeshFace> faces;
         faces.reserve(mesh_.faces.size() + 4);
+        // Faces wholly inside move over; they go back if the cut fails.
+        std::vector<std::pair<std::size_t, std::size_t>> moved;
         bool clean = true;
-        for (const MeshFace& face : mesh_.faces) {
+        for (std::size_t f = 0; f < mesh_.faces.size(); ++f) {
+            MeshFace& face = mesh_.faces[f];
             bool in = false, out = false;
             for (const std::vector<int>& loop : face.loops)
                 for (int id : loop)
                     (side_[id] < 0 ? in : out) = true;
-            if (!out)
-                faces.push_back(face);
-            else if (in && !CutFace(face, faces))
+            if (!out) {
+                moved.emplace_back(f, faces.size());
+                faces.push_back(std::move(face));
+            } else if (in && !CutFace(face, faces)) {
                 clean = false;
+            }
             if (!clean)
                 break;
         }
         if (!clean || !CloseCut(faces)) {
+            for (const auto& [from, to] : moved)
+                mesh_.faces[from] = std::move(faces[to]);
             mesh_.points.resize(pointCount);
             return ClipOutcome::Degenerate;
         }
