@@ -251,10 +251,11 @@ PlanarOutcome IntersectPlanar(const DeferredShape& a, const PolyMesh* knownA,
     // its planes may still go cleanly the other way round.
     for (int turn = 0; turn < 2; ++turn) {
         const PolyMesh& cutter = turn == 0 ? meshB : meshA;
-        PolyMesh body = turn == 0 ? meshA : meshB;
+        const PolyMesh& source = turn == 0 ? meshA : meshB;
         std::vector<HalfSpace> planes;
-        if (!ConvexHalfSpaces(cutter, static_cast<int>(body.faces.size()), planes))
+        if (!ConvexHalfSpaces(cutter, static_cast<int>(source.faces.size()), planes))
             continue;
+        PolyMesh body = source;
         const PlanarOutcome outcome = Cut(body, planes, pieces, pieceMeshes);
         if (outcome != PlanarOutcome::Unsupported)
             return outcome;
