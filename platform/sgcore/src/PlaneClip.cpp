@@ -140,15 +140,16 @@ class Clipper {
         }
         // Along the cut line the face's inside runs from an exit to the next entry.
         const gp_XYZ along = face.normal.Crossed(normal_);
-        std::vector<Crossing> line;
-        line.reserve(fragments.size() * 2);
+        std::vector<Crossing>& line = line_;
+        line.clear();
         for (std::size_t f = 0; f < fragments.size(); ++f) {
             line.push_back({along.Dot(mesh_.points[fragments[f].front()]), int(f), false});
             line.push_back({along.Dot(mesh_.points[fragments[f].back()]), int(f), true});
         }
         std::sort(line.begin(), line.end(),
                   [](const Crossing& x, const Crossing& y) { return x.s < y.s; });
-        std::vector<int> next(fragments.size(), -1);
+        std::vector<int>& next = next_;
+        next.assign(fragments.size(), -1);
         for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
             const Crossing& exit = line[i];
             const Crossing& entry = line[i + 1];
@@ -160,7 +161,8 @@ class Clipper {
             if (!capNext_.emplace(from, to).second)
                 return false;
         }
-        std::vector<char> done(fragments.size(), 0);
+        std::vector<char>& done = done_;
+        done.assign(fragments.size(), 0);
         for (std::size_t f = 0; f < fragments.size(); ++f) {
             if (done[f])
                 continue;
@@ -207,6 +209,10 @@ class Clipper {
     std::vector<signed char> side_;
     std::unordered_map<std::uint64_t, int> crossings_;
     std::unordered_map<int, int> capNext_;
+    // Scratch of CutFace, kept between faces.
+    std::vector<Crossing> line_;
+    std::vector<int> next_;
+    std::vector<char> done_;
 };
 
 } // namespace

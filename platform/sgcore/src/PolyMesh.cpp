@@ -113,6 +113,19 @@ bool ChainWire(const TopoDS_Wire& wire, const TopTools_IndexedMapOfShape& vertic
 
 bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>> loops,
                 const gp_XYZ& normal, std::vector<MeshFace>& out) {
+    if (loops.size() == 1) {
+        // One loop: a face of its own when it runs counterclockwise.
+        if (loops[0].size() < 3)
+            return false;
+        const double area = LoopArea(points, loops[0], normal);
+        if (!(std::abs(area) > kMinTwiceArea) || !(area > 0.0))
+            return false;
+        MeshFace face;
+        face.normal = normal;
+        face.loops.push_back(std::move(loops[0]));
+        out.push_back(std::move(face));
+        return true;
+    }
     std::vector<double> area(loops.size());
     std::vector<std::size_t> outers, holes;
     for (std::size_t i = 0; i < loops.size(); ++i) {
