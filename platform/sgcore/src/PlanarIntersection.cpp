@@ -97,16 +97,23 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, DeferredSha
 
 // A plane that meets a vertex of the cut so far waits until the other planes
 // are done: they may take that vertex away, or leave the plane no longer
-// cutting the solid.
-PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes) {
+// cutting the solid. Given source, body starts as a copy of it, made by the
+// first clip.
+PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes,
+                      const PolyMesh* source = nullptr) {
+    if (source && planes.empty())
+        body = *source;
     std::vector<const HalfSpace*> waiting;
     waiting.reserve(planes.size());
     for (const HalfSpace& h : planes)
         waiting.push_back(&h);
     while (!waiting.empty()) {
         std::vector<const HalfSpace*> left;
-        for (const HalfSpace* h : waiting)
-            switch (ClipByPlane(body, *h)) {
+        for (const HalfSpace* h : waiting) {
+            const ClipOutcome outcome =
+                source ? ClipByPlane(*source, body, *h) : ClipByPlane(body, *h);
+            source = nullptr;
+            switch (outcome) {
             case ClipOutcome::Kept:
             case ClipOutcome::Cut:
                 break;
@@ -116,6 +123,7 @@ PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes) {
                 left.push_back(h);
                 break;
             }
+        }
         if (left.size() == waiting.size())
             return PlanarOutcome::Unsupported;
         waiting.swap(left);
@@ -172,8 +180,7 @@ PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::siz
             for (const HalfSpace& h : planes)
                 if (!(h.normal.Dot(corner) - h.offset < -0.5 * kRunMargin))
                     return PlanarOutcome::Unsupported;
-    piece = body;
-    return ClipAll(piece, planes);
+    return ClipAll(piece, planes, &body);
 }
 
 // Cuts body by each convex sector of a prism in turn and joins the parts.
@@ -198,12 +205,10 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
                 source = &piece;
         }
         for (std::size_t k = first; k < last; ++k) {
-            PolyMesh part = *source;
-            PlanarOutcome outcome = ClipAll(part, split.sectors[k]);
-            if (outcome == PlanarOutcome::Unsupported && source != &body) {
-                part = body;
-                outcome = ClipAll(part, split.sectors[k]);
-            }
+            PolyMesh part;
+            PlanarOutcome outcome = ClipAll(part, split.sectors[k], source);
+            if (outcome == PlanarOutcome::Unsupported && source != &body)
+                outcome = ClipAll(part, split.sectors[k], &body);
             switch (outcome) {
             case PlanarOutcome::Done:
                 parts.push_back(std::move(part));

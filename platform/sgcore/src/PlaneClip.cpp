@@ -28,15 +28,27 @@ struct Crossing {
 
 class Clipper {
   public:
-    Clipper(PolyMesh& mesh, const HalfSpace& half)
-        : mesh_(mesh), normal_(half.normal), offset_(half.offset), origin_(half.origin) {}
+    // Faces come from from when given (mesh then holds its points), else
+    // from mesh itself.
+    Clipper(PolyMesh& mesh, const HalfSpace& half, const std::vector<MeshFace>* from = nullptr)
+        : mesh_(mesh), normal_(half.normal), offset_(half.offset), origin_(half.origin),
+          from_(from) {}
 
     ClipOutcome Run() {
+        const ClipOutcome outcome = Clip();
+        if (from_ && outcome != ClipOutcome::Cut)
+            mesh_.faces = *from_;
+        return outcome;
+    }
+
+  private:
+    ClipOutcome Clip() {
+        const std::vector<MeshFace>& source = from_ ? *from_ : mesh_.faces;
         // Only the points that faces use are measured, each once; kUnmeasured
         // marks the others.
         side_.assign(mesh_.points.size(), kUnmeasured);
         bool anyIn = false, anyOut = false, anyOn = false;
-        for (const MeshFace& face : mesh_.faces)
+        for (const MeshFace& face : source)
             for (const std::vector<int>& loop : face.loops)
                 for (int id : loop) {
                     if (side_[id] != kUnmeasured)
@@ -61,19 +73,24 @@ class Clipper {
 
         const std::size_t pointCount = mesh_.points.size();
         std::vector<MeshFace> faces;
-        faces.reserve(mesh_.faces.size() + 4);
-        // Faces wholly inside move over; they go back if the cut fails.
+        faces.reserve(source.size() + 4);
+        // Faces wholly inside move over (copied from from_); they go back if
+        // the cut fails.
         std::vector<std::pair<std::size_t, std::size_t>> moved;
         bool clean = true;
-        for (std::size_t f = 0; f < mesh_.faces.size(); ++f) {
-            MeshFace& face = mesh_.faces[f];
+        for (std::size_t f = 0; f < source.size(); ++f) {
+            const MeshFace& face = source[f];
             bool in = false, out = false;
             for (const std::vector<int>& loop : face.loops)
                 for (int id : loop)
                     (side_[id] < 0 ? in : out) = true;
             if (!out) {
-                moved.emplace_back(f, faces.size());
-                faces.push_back(std::move(face));
+                if (from_) {
+                    faces.push_back(face);
+                } else {
+                    moved.emplace_back(f, faces.size());
+                    faces.push_back(std::move(mesh_.faces[f]));
+                }
             } else if (in && !CutFace(face, faces)) {
                 clean = false;
             }
@@ -90,7 +107,6 @@ class Clipper {
         return ClipOutcome::Cut;
     }
 
-  private:
     double Distance(int id) const { return normal_.Dot(mesh_.points[id]) - offset_; }
 
     // The point where edge a-b crosses the plane; the same index for both faces.
@@ -209,6 +225,7 @@ class Clipper {
     std::vector<signed char> side_;
     std::unordered_map<std::uint64_t, int> crossings_;
     std::unordered_map<int, int> capNext_;
+    const std::vector<MeshFace>* from_;
     // Scratch of CutFace, kept between faces.
     std::vector<Crossing> line_;
     std::vector<int> next_;
@@ -223,6 +240,11 @@ HalfSpace FacePlane(const PolyMesh& mesh, const MeshFace& face, int originBase) 
 
 ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half) {
     return Clipper(mesh, half).Run();
+}
+
+ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half) {
+    mesh.points = source.points;
+    return Clipper(mesh, half, &source.faces).Run();
 }
 
 } // namespace sgkernel
