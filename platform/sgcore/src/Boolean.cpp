@@ -13,8 +13,8 @@ using sgkernel::Guarded;
 namespace {
 
 // Hands the pieces to a new group; none when there are none.
-sgCGroup* GroupOf(const std::vector<TopoDS_Shape>& pieces,
-                  std::vector<sgkernel::PolyMesh>&& meshes = {}) {
+template <class Shape>
+sgCGroup* GroupOf(const std::vector<Shape>& pieces, std::vector<sgkernel::PolyMesh>&& meshes = {}) {
     auto group = std::make_unique<sgCGroup>();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         group->pieces.push_back(nullptr);
@@ -38,21 +38,21 @@ sgCGroup* Intersection(const sgC3DObject& a, const sgC3DObject& b) {
         std::vector<TopoDS_Shape> pieces;
         if (sgkernel::PlanarIntersectionEnabled()) {
             std::vector<sgkernel::PolyMesh> meshes;
+            std::vector<sgkernel::DeferredShape> planar;
             switch (sgkernel::IntersectPlanar(a.impl->shape, a.impl->mesh.get(), b.impl->shape,
-                                              b.impl->mesh.get(), pieces, meshes)) {
+                                              b.impl->mesh.get(), planar, meshes)) {
             case sgkernel::PlanarOutcome::Done:
-                return GroupOf(pieces, std::move(meshes));
+                return GroupOf(planar, std::move(meshes));
             case sgkernel::PlanarOutcome::Empty:
                 return Fail<sgCGroup*>(SG_ER_EMPTY_RESULT, nullptr);
             case sgkernel::PlanarOutcome::Unsupported:
-                pieces.clear();
                 break;
             }
         }
 
         TopTools_ListOfShape arguments, tools;
-        arguments.Append(a.impl->shape);
-        tools.Append(b.impl->shape);
+        arguments.Append(a.impl->shape.Get());
+        tools.Append(b.impl->shape.Get());
 
         BRepAlgoAPI_Common common;
         common.SetArguments(arguments);

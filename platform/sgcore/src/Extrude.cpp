@@ -52,7 +52,7 @@ sgC3DObject* Extrude(const sgCContour& contour, const sgCContour* const* holes, 
         polygons.reserve(faces.size());
         for (const sgkernel::PlanarPolygon& face : faces)
             polygons.push_back(&face);
-        TopoDS_Shape solid;
+        sgkernel::DeferredShape solid;
         sgkernel::PolyMesh read;
         const int code = sgkernel::BuildClosedSolid(polygons, solid, &read);
         if (code != SG_ER_SUCCESS)

@@ -116,7 +116,7 @@ double sgC3DObject::SurfaceArea() const {
 
 namespace sgkernel {
 
-sgC3DObject* NewSolidObject(const TopoDS_Shape& shape, std::shared_ptr<const PolyMesh> mesh) {
+sgC3DObject* NewSolidObject(const DeferredShape& shape, std::shared_ptr<const PolyMesh> mesh) {
     auto object = std::make_unique<sgC3DObject>();
     object->impl = std::make_unique<sgC3DObject::Impl>();
     object->impl->shape = shape;

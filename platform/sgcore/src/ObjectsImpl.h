@@ -1,6 +1,7 @@
 // Inner state of the layer's objects; Open CASCADE types stay behind this header.
 #pragma once
 
+#include "DeferredShape.h"
 #include "PlanarPolygon.h"
 #include "PolyMesh.h"
 #include "sgCore.h"
@@ -20,7 +21,7 @@ struct sgCFace::Impl {
 };
 
 struct sgC3DObject::Impl {
-    TopoDS_Shape shape;
+    sgkernel::DeferredShape shape;
     // What MeshFromShape reads from shape, when known from its making.
     std::shared_ptr<const sgkernel::PolyMesh> mesh;
     bool triangulated = false;
@@ -30,7 +31,7 @@ struct sgC3DObject::Impl {
 namespace sgkernel {
 
 // Wraps a shape in a new 3D object, with the mesh read from it when known.
-sgC3DObject* NewSolidObject(const TopoDS_Shape& shape,
+sgC3DObject* NewSolidObject(const DeferredShape& shape,
                             std::shared_ptr<const PolyMesh> mesh = nullptr);
 
 // The mesh of a solid just built (empty when unknown), to keep with it.

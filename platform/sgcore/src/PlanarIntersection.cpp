@@ -67,7 +67,7 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
     return shells;
 }
 
-bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shape& out,
+bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, DeferredShape& out,
                 PolyMesh& read) {
     std::vector<PlanarPolygon> polygons(shell.size());
     for (std::size_t k = 0; k < shell.size(); ++k) {
@@ -92,22 +92,28 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, TopoDS_Shap
     pointers.reserve(polygons.size());
     for (const PlanarPolygon& poly : polygons)
         pointers.push_back(&poly);
-    return BuildClosedSolid(pointers, out, &read) == SG_ER_SUCCESS &&
-           out.ShapeType() == TopAbs_SOLID;
+    return BuildClosedSolid(pointers, out, &read) == SG_ER_SUCCESS && out.IsSolid();
 }
 
 // A plane that meets a vertex of the cut so far waits until the other planes
 // are done: they may take that vertex away, or leave the plane no longer
-// cutting the solid.
-PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes) {
+// cutting the solid. Given source, body starts as a copy of it, made by the
+// first clip.
+PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes,
+                      const PolyMesh* source = nullptr) {
+    if (source && planes.empty())
+        body = *source;
     std::vector<const HalfSpace*> waiting;
     waiting.reserve(planes.size());
     for (const HalfSpace& h : planes)
         waiting.push_back(&h);
     while (!waiting.empty()) {
         std::vector<const HalfSpace*> left;
-        for (const HalfSpace* h : waiting)
-            switch (ClipByPlane(body, *h)) {
+        for (const HalfSpace* h : waiting) {
+            const ClipOutcome outcome =
+                source ? ClipByPlane(*source, body, *h) : ClipByPlane(body, *h);
+            source = nullptr;
+            switch (outcome) {
             case ClipOutcome::Kept:
             case ClipOutcome::Cut:
                 break;
@@ -117,6 +123,7 @@ PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes) {
                 left.push_back(h);
                 break;
             }
+        }
         if (left.size() == waiting.size())
             return PlanarOutcome::Unsupported;
         waiting.swap(left);
@@ -125,7 +132,7 @@ PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes) {
 }
 
 // Closed, consistently oriented shells of body become one solid each.
-PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces,
+PlanarOutcome Assemble(const PolyMesh& body, std::vector<DeferredShape>& pieces,
                        std::vector<PolyMesh>& pieceMeshes) {
     if (body.faces.empty())
         return PlanarOutcome::Empty;
@@ -136,7 +143,7 @@ PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces,
     for (const std::vector<int>& shell : shells)
         if (!(MeshVolume(body, shell) > kMinVolume))
             return PlanarOutcome::Unsupported;
-    std::vector<TopoDS_Shape> built(shells.size());
+    std::vector<DeferredShape> built(shells.size());
     std::vector<PolyMesh> read(shells.size());
     for (std::size_t i = 0; i < shells.size(); ++i)
         if (!BuildPiece(body, shells[i], built[i], read[i]))
@@ -147,7 +154,7 @@ PlanarOutcome Assemble(const PolyMesh& body, std::vector<TopoDS_Shape>& pieces,
 }
 
 PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
-                  std::vector<TopoDS_Shape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
+                  std::vector<DeferredShape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
     const PlanarOutcome clipped = ClipAll(body, planes);
     return clipped == PlanarOutcome::Done ? Assemble(body, pieces, pieceMeshes) : clipped;
 }
@@ -173,8 +180,7 @@ PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::siz
             for (const HalfSpace& h : planes)
                 if (!(h.normal.Dot(corner) - h.offset < -0.5 * kRunMargin))
                     return PlanarOutcome::Unsupported;
-    piece = body;
-    return ClipAll(piece, planes);
+    return ClipAll(piece, planes, &body);
 }
 
 // Cuts body by each convex sector of a prism in turn and joins the parts.
@@ -182,7 +188,7 @@ PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::siz
 // that each cut only meets the faces near its sector; a sector the piece
 // gives no answer for is cut from the whole body.
 PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
-                           std::vector<TopoDS_Shape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
+                           std::vector<DeferredShape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
     const std::size_t count = split.sectors.size();
     const std::size_t run =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count))));
@@ -199,12 +205,10 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
                 source = &piece;
         }
         for (std::size_t k = first; k < last; ++k) {
-            PolyMesh part = *source;
-            PlanarOutcome outcome = ClipAll(part, split.sectors[k]);
-            if (outcome == PlanarOutcome::Unsupported && source != &body) {
-                part = body;
-                outcome = ClipAll(part, split.sectors[k]);
-            }
+            PolyMesh part;
+            PlanarOutcome outcome = ClipAll(part, split.sectors[k], source);
+            if (outcome == PlanarOutcome::Unsupported && source != &body)
+                outcome = ClipAll(part, split.sectors[k], &body);
             switch (outcome) {
             case PlanarOutcome::Done:
                 parts.push_back(std::move(part));
@@ -229,11 +233,19 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
 PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
                               std::vector<TopoDS_Shape>& pieces) {
     std::vector<PolyMesh> pieceMeshes;
-    return IntersectPlanar(a, nullptr, b, nullptr, pieces, pieceMeshes);
+    std::vector<DeferredShape> deferred;
+    const PlanarOutcome outcome = IntersectPlanar(a, nullptr, b, nullptr, deferred, pieceMeshes);
+    if (outcome == PlanarOutcome::Done) {
+        pieces.clear();
+        for (const DeferredShape& piece : deferred)
+            pieces.push_back(piece.Get());
+    }
+    return outcome;
 }
 
-PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const PolyMesh* knownA, const TopoDS_Shape& b,
-                              const PolyMesh* knownB, std::vector<TopoDS_Shape>& pieces,
+PlanarOutcome IntersectPlanar(const DeferredShape& a, const PolyMesh* knownA,
+                              const DeferredShape& b, const PolyMesh* knownB,
+                              std::vector<DeferredShape>& pieces,
                               std::vector<PolyMesh>& pieceMeshes) {
     PolyMesh readA, readB;
     if ((!knownA && !MeshFromShape(a, readA)) || (!knownB && !MeshFromShape(b, readB)))
@@ -244,10 +256,11 @@ PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const PolyMesh* knownA, con
     // its planes may still go cleanly the other way round.
     for (int turn = 0; turn < 2; ++turn) {
         const PolyMesh& cutter = turn == 0 ? meshB : meshA;
-        PolyMesh body = turn == 0 ? meshA : meshB;
+        const PolyMesh& source = turn == 0 ? meshA : meshB;
         std::vector<HalfSpace> planes;
-        if (!ConvexHalfSpaces(cutter, static_cast<int>(body.faces.size()), planes))
+        if (!ConvexHalfSpaces(cutter, static_cast<int>(source.faces.size()), planes))
             continue;
+        PolyMesh body = source;
         const PlanarOutcome outcome = Cut(body, planes, pieces, pieceMeshes);
         if (outcome != PlanarOutcome::Unsupported)
             return outcome;

@@ -4,6 +4,7 @@
 // path.
 #pragma once
 
+#include "DeferredShape.h"
 #include "PolyMesh.h"
 
 #include <TopoDS_Shape.hxx>
@@ -21,8 +22,8 @@ PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const TopoDS_Shape& b,
 // The same, taking the operands' meshes as MeshFromShape reads them where
 // known (null: read from the shape), and giving each piece's mesh as
 // MeshFromShape would read it from the piece (no faces when unknown).
-PlanarOutcome IntersectPlanar(const TopoDS_Shape& a, const PolyMesh* meshA, const TopoDS_Shape& b,
-                              const PolyMesh* meshB, std::vector<TopoDS_Shape>& pieces,
+PlanarOutcome IntersectPlanar(const DeferredShape& a, const PolyMesh* meshA, const DeferredShape& b,
+                              const PolyMesh* meshB, std::vector<DeferredShape>& pieces,
                               std::vector<PolyMesh>& pieceMeshes);
 
 // Whether sgBoolean::Intersection tries IntersectPlanar first (default true).

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 namespace sgkernel {
 namespace {
@@ -27,15 +28,27 @@ struct Crossing {
 
 class Clipper {
   public:
-    Clipper(PolyMesh& mesh, const HalfSpace& half)
-        : mesh_(mesh), normal_(half.normal), offset_(half.offset), origin_(half.origin) {}
+    // Faces come from from when given (mesh then holds its points), else
+    // from mesh itself.
+    Clipper(PolyMesh& mesh, const HalfSpace& half, const std::vector<MeshFace>* from = nullptr)
+        : mesh_(mesh), normal_(half.normal), offset_(half.offset), origin_(half.origin),
+          from_(from) {}
 
     ClipOutcome Run() {
+        const ClipOutcome outcome = Clip();
+        if (from_ && outcome != ClipOutcome::Cut)
+            mesh_.faces = *from_;
+        return outcome;
+    }
+
+  private:
+    ClipOutcome Clip() {
+        const std::vector<MeshFace>& source = from_ ? *from_ : mesh_.faces;
         // Only the points that faces use are measured, each once; kUnmeasured
         // marks the others.
         side_.assign(mesh_.points.size(), kUnmeasured);
         bool anyIn = false, anyOut = false, anyOn = false;
-        for (const MeshFace& face : mesh_.faces)
+        for (const MeshFace& face : source)
             for (const std::vector<int>& loop : face.loops)
                 for (int id : loop) {
                     if (side_[id] != kUnmeasured)
@@ -60,21 +73,33 @@ class Clipper {
 
         const std::size_t pointCount = mesh_.points.size();
         std::vector<MeshFace> faces;
-        faces.reserve(mesh_.faces.size() + 4);
+        faces.reserve(source.size() + 4);
+        // Faces wholly inside move over (copied from from_); they go back if
+        // the cut fails.
+        std::vector<std::pair<std::size_t, std::size_t>> moved;
         bool clean = true;
-        for (const MeshFace& face : mesh_.faces) {
+        for (std::size_t f = 0; f < source.size(); ++f) {
+            const MeshFace& face = source[f];
             bool in = false, out = false;
             for (const std::vector<int>& loop : face.loops)
                 for (int id : loop)
                     (side_[id] < 0 ? in : out) = true;
-            if (!out)
-                faces.push_back(face);
-            else if (in && !CutFace(face, faces))
+            if (!out) {
+                if (from_) {
+                    faces.push_back(face);
+                } else {
+                    moved.emplace_back(f, faces.size());
+                    faces.push_back(std::move(mesh_.faces[f]));
+                }
+            } else if (in && !CutFace(face, faces)) {
                 clean = false;
+            }
             if (!clean)
                 break;
         }
         if (!clean || !CloseCut(faces)) {
+            for (const auto& [from, to] : moved)
+                mesh_.faces[from] = std::move(faces[to]);
             mesh_.points.resize(pointCount);
             return ClipOutcome::Degenerate;
         }
@@ -82,7 +107,6 @@ class Clipper {
         return ClipOutcome::Cut;
     }
 
-  private:
     double Distance(int id) const { return normal_.Dot(mesh_.points[id]) - offset_; }
 
     // The point where edge a-b crosses the plane; the same index for both faces.
@@ -132,15 +156,16 @@ class Clipper {
         }
         // Along the cut line the face's inside runs from an exit to the next entry.
         const gp_XYZ along = face.normal.Crossed(normal_);
-        std::vector<Crossing> line;
-        line.reserve(fragments.size() * 2);
+        std::vector<Crossing>& line = line_;
+        line.clear();
         for (std::size_t f = 0; f < fragments.size(); ++f) {
             line.push_back({along.Dot(mesh_.points[fragments[f].front()]), int(f), false});
             line.push_back({along.Dot(mesh_.points[fragments[f].back()]), int(f), true});
         }
         std::sort(line.begin(), line.end(),
                   [](const Crossing& x, const Crossing& y) { return x.s < y.s; });
-        std::vector<int> next(fragments.size(), -1);
+        std::vector<int>& next = next_;
+        next.assign(fragments.size(), -1);
         for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
             const Crossing& exit = line[i];
             const Crossing& entry = line[i + 1];
@@ -152,7 +177,8 @@ class Clipper {
             if (!capNext_.emplace(from, to).second)
                 return false;
         }
-        std::vector<char> done(fragments.size(), 0);
+        std::vector<char>& done = done_;
+        done.assign(fragments.size(), 0);
         for (std::size_t f = 0; f < fragments.size(); ++f) {
             if (done[f])
                 continue;
@@ -199,6 +225,11 @@ class Clipper {
     std::vector<signed char> side_;
     std::unordered_map<std::uint64_t, int> crossings_;
     std::unordered_map<int, int> capNext_;
+    const std::vector<MeshFace>* from_;
+    // Scratch of CutFace, kept between faces.
+    std::vector<Crossing> line_;
+    std::vector<int> next_;
+    std::vector<char> done_;
 };
 
 } // namespace
@@ -209,6 +240,11 @@ HalfSpace FacePlane(const PolyMesh& mesh, const MeshFace& face, int originBase) 
 
 ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half) {
     return Clipper(mesh, half).Run();
+}
+
+ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half) {
+    mesh.points = source.points;
+    return Clipper(mesh, half, &source.faces).Run();
 }
 
 } // namespace sgkernel

@@ -26,4 +26,8 @@ enum class ClipOutcome {
 // mesh as it was when the answer is Degenerate.
 ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half);
 
+// The same on a copy of source made into mesh; faces cut away are never
+// copied.
+ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half);
+
 } // namespace sgkernel

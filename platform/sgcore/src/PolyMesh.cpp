@@ -113,6 +113,19 @@ bool ChainWire(const TopoDS_Wire& wire, const TopTools_IndexedMapOfShape& vertic
 
 bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>> loops,
                 const gp_XYZ& normal, std::vector<MeshFace>& out) {
+    if (loops.size() == 1) {
+        // One loop: a face of its own when it runs counterclockwise.
+        if (loops[0].size() < 3)
+            return false;
+        const double area = LoopArea(points, loops[0], normal);
+        if (!(std::abs(area) > kMinTwiceArea) || !(area > 0.0))
+            return false;
+        MeshFace face;
+        face.normal = normal;
+        face.loops.push_back(std::move(loops[0]));
+        out.push_back(std::move(face));
+        return true;
+    }
     std::vector<double> area(loops.size());
     std::vector<std::size_t> outers, holes;
     for (std::size_t i = 0; i < loops.size(); ++i) {
@@ -153,14 +166,24 @@ bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>
 
 bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>& starts,
                 std::vector<std::vector<int>>& out) {
-    std::unordered_map<int, char> done;
+    // Only keys of next can be met twice: any other point ends the chain.
+    if (next.empty())
+        return starts.empty();
+    int low = next.begin()->first, top = low;
+    for (const auto& entry : next) {
+        low = std::min(low, entry.first);
+        top = std::max(top, entry.first);
+    }
+    std::vector<char> done(static_cast<std::size_t>(std::int64_t(top) - low + 1), 0);
+    auto isDone = [&](int id) { return id >= low && id <= top && done[id - std::int64_t(low)]; };
     for (int first : starts) {
-        if (done.count(first))
+        if (isDone(first))
             continue;
         std::vector<int> loop;
         int at = first;
-        while (!done.count(at)) {
-            done.emplace(at, 1);
+        while (!isDone(at)) {
+            if (at >= low && at <= top)
+                done[at - std::int64_t(low)] = 1;
             loop.push_back(at);
             auto found = next.find(at);
             if (found == next.end())
@@ -175,15 +198,19 @@ bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>
 }
 
 bool ClosedAndOriented(const PolyMesh& mesh) {
-    std::unordered_map<std::uint64_t, int> directed;
+    // Every directed edge once, and its reverse among them.
+    std::vector<std::uint64_t> directed;
     for (const MeshFace& face : mesh.faces)
         for (const std::vector<int>& loop : face.loops)
             for (std::size_t i = 0; i < loop.size(); ++i)
-                if (++directed[DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()])] != 1)
-                    return false;
-    for (const auto& entry : directed)
-        if (!directed.count(DirectedEdgeKey(static_cast<int>(entry.first & 0xffffffffu),
-                                            static_cast<int>(entry.first >> 32))))
+                directed.push_back(DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()]));
+    std::sort(directed.begin(), directed.end());
+    if (std::adjacent_find(directed.begin(), directed.end()) != directed.end())
+        return false;
+    for (std::uint64_t key : directed)
+        if (!std::binary_search(
+                directed.begin(), directed.end(),
+                DirectedEdgeKey(static_cast<int>(key & 0xffffffffu), static_cast<int>(key >> 32))))
             return false;
     return true;
 }

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -49,6 +50,13 @@ struct EdgeUse {
 };
 
 enum class JoinResult { Done, NeedsSewing, Failed };
+
+// What the solid is made of: points, faces turned outward, and shells.
+struct SolidRecipe {
+    std::vector<gp_Pnt> points;
+    std::vector<IndexedFace> faces;
+    std::vector<std::vector<int>> shells;
+};
 
 // Sums the signed volumes of the cones from o over every loop.
 double SignedVolume(const std::vector<IndexedFace>& faces, const std::vector<int>& members,
@@ -122,7 +130,76 @@ void ReadBack(const std::vector<IndexedFace>& faces, const std::vector<std::vect
         read = PolyMesh{};
 }
 
-JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out,
+// The Open CASCADE solid of oriented faces and shells.
+TopoDS_Shape MakeShape(const SolidRecipe& recipe) {
+    const std::vector<gp_Pnt>& pts = recipe.points;
+    const std::vector<IndexedFace>& faces = recipe.faces;
+    const std::vector<std::vector<int>>& shells = recipe.shells;
+    BRep_Builder builder;
+    std::vector<TopoDS_Vertex> vertices(pts.size());
+    std::vector<double> vertexTol(pts.size(), kShapeTolerance);
+    for (const IndexedFace& face : faces)
+        for (const std::vector<int>& loop : face.loops)
+            for (int id : loop)
+                vertexTol[id] = std::max(vertexTol[id], face.tolerance);
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        builder.MakeVertex(vertices[i], pts[i], vertexTol[i]);
+
+    std::vector<TopoDS_Edge> edgeShapes;
+    std::unordered_map<std::uint64_t, int> edges;
+    edges.reserve(faces.size() * 8);
+    auto edgeFor = [&](int a, int b) -> TopoDS_Edge {
+        const auto [found, added] =
+            edges.emplace(EdgeKey(a, b), static_cast<int>(edgeShapes.size()));
+        if (added) {
+            const int lo = std::min(a, b), hi = std::max(a, b);
+            edgeShapes.push_back(BRepBuilderAPI_MakeEdge(vertices[lo], vertices[hi]).Edge());
+        }
+        const TopoDS_Edge& e = edgeShapes[found->second];
+        return TopoDS::Edge(a < b ? e.Oriented(TopAbs_FORWARD) : e.Oriented(TopAbs_REVERSED));
+    };
+
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    TopoDS_Solid lastSolid;
+    for (const std::vector<int>& members : shells) {
+        TopoDS_Shell shell;
+        builder.MakeShell(shell);
+        for (int f : members) {
+            const IndexedFace& face = faces[f];
+            const gp_Dir normal = face.flipped ? face.normal.Reversed() : face.normal;
+            Handle(Geom_Plane) plane = new Geom_Plane(gp_Ax3(pts[face.loops[0][0]], normal));
+            TopoDS_Face faceShape;
+            builder.MakeFace(faceShape, plane, face.tolerance);
+            // Edges on a plane need no stored curve of their own there: the
+            // kernel projects them when asked.
+            for (const std::vector<int>& loop : face.loops) {
+                TopoDS_Wire wire;
+                builder.MakeWire(wire);
+                const std::size_t n = loop.size();
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::size_t k = face.flipped ? n - 1 - i : i;
+                    const std::size_t kNext = face.flipped ? (k + n - 1) % n : (k + 1) % n;
+                    builder.Add(wire, edgeFor(loop[k], loop[kNext]));
+                }
+                wire.Closed(true);
+                builder.Add(faceShape, wire);
+            }
+            builder.Add(shell, faceShape);
+        }
+        shell.Closed(true);
+        TopoDS_Solid solid;
+        builder.MakeSolid(solid);
+        builder.Add(solid, shell);
+        builder.Add(compound, solid);
+        lastSolid = solid;
+    }
+    if (shells.size() == 1)
+        return lastSolid;
+    return compound;
+}
+
+JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, DeferredShape& out,
                         PolyMesh* read) {
     VertexPool pool;
     std::vector<IndexedFace> faces;
@@ -207,70 +284,14 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, TopoD
                 faces[f].flipped = !faces[f].flipped;
     }
 
-    BRep_Builder builder;
-    std::vector<TopoDS_Vertex> vertices(pts.size());
-    std::vector<double> vertexTol(pts.size(), kShapeTolerance);
-    for (const IndexedFace& face : faces)
-        for (const std::vector<int>& loop : face.loops)
-            for (int id : loop)
-                vertexTol[id] = std::max(vertexTol[id], face.tolerance);
-    for (std::size_t i = 0; i < pts.size(); ++i)
-        builder.MakeVertex(vertices[i], pts[i], vertexTol[i]);
-
-    std::vector<TopoDS_Edge> edgeShapes;
-    edgeShapes.reserve(edges.size());
-    auto edgeFor = [&](int a, int b) -> TopoDS_Edge {
-        EdgeUse& use = edges[EdgeKey(a, b)];
-        if (use.index < 0) {
-            const int lo = std::min(a, b), hi = std::max(a, b);
-            use.index = static_cast<int>(edgeShapes.size());
-            edgeShapes.push_back(BRepBuilderAPI_MakeEdge(vertices[lo], vertices[hi]).Edge());
-        }
-        const TopoDS_Edge& e = edgeShapes[use.index];
-        return TopoDS::Edge(a < b ? e.Oriented(TopAbs_FORWARD) : e.Oriented(TopAbs_REVERSED));
-    };
-
-    TopoDS_Compound compound;
-    builder.MakeCompound(compound);
-    TopoDS_Solid lastSolid;
-    for (const std::vector<int>& members : shells) {
-        TopoDS_Shell shell;
-        builder.MakeShell(shell);
-        for (int f : members) {
-            const IndexedFace& face = faces[f];
-            const gp_Dir normal = face.flipped ? face.normal.Reversed() : face.normal;
-            Handle(Geom_Plane) plane = new Geom_Plane(gp_Ax3(pts[face.loops[0][0]], normal));
-            TopoDS_Face faceShape;
-            builder.MakeFace(faceShape, plane, face.tolerance);
-            // Edges on a plane need no stored curve of their own there: the
-            // kernel projects them when asked.
-            for (const std::vector<int>& loop : face.loops) {
-                TopoDS_Wire wire;
-                builder.MakeWire(wire);
-                const std::size_t n = loop.size();
-                for (std::size_t i = 0; i < n; ++i) {
-                    const std::size_t k = face.flipped ? n - 1 - i : i;
-                    const std::size_t kNext = face.flipped ? (k + n - 1) % n : (k + 1) % n;
-                    builder.Add(wire, edgeFor(loop[k], loop[kNext]));
-                }
-                wire.Closed(true);
-                builder.Add(faceShape, wire);
-            }
-            builder.Add(shell, faceShape);
-        }
-        shell.Closed(true);
-        TopoDS_Solid solid;
-        builder.MakeSolid(solid);
-        builder.Add(solid, shell);
-        builder.Add(compound, solid);
-        lastSolid = solid;
-    }
-    if (shells.size() == 1)
-        out = lastSolid;
-    else
-        out = compound;
     if (read)
         ReadBack(faces, shells, pts, *read);
+    auto recipe = std::make_shared<SolidRecipe>();
+    recipe->points = pts;
+    recipe->faces = std::move(faces);
+    recipe->shells = std::move(shells);
+    const bool solid = recipe->shells.size() == 1;
+    out = DeferredShape([recipe] { return MakeShape(*recipe); }, solid);
     return JoinResult::Done;
 }
 
@@ -289,7 +310,7 @@ TopoDS_Face MakeSeparateFace(const PlanarPolygon& poly) {
     return maker.Face();
 }
 
-int SewAndClose(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out) {
+int SewAndClose(const std::vector<const PlanarPolygon*>& polygons, DeferredShape& out) {
     double tolerance = 10.0 * kJoinTolerance;
     for (const PlanarPolygon* poly : polygons)
         tolerance = std::max(tolerance, 2.0 * poly->deviation);
@@ -329,7 +350,7 @@ int SewAndClose(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape&
 
 } // namespace
 
-int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out,
+int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, DeferredShape& out,
                      PolyMesh* read) {
     if (read)
         *read = PolyMesh{};
@@ -344,6 +365,15 @@ int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_S
         break;
     }
     return SewAndClose(polygons, out);
+}
+
+int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out,
+                     PolyMesh* read) {
+    DeferredShape deferred;
+    const int code = BuildClosedSolid(polygons, deferred, read);
+    if (code == SG_ER_SUCCESS)
+        out = deferred.Get();
+    return code;
 }
 
 } // namespace sgkernel

@@ -1,6 +1,7 @@
 // Closed solids from planar polygons that meet edge to edge.
 #pragma once
 
+#include "DeferredShape.h"
 #include "PlanarPolygon.h"
 #include "PolyMesh.h"
 
@@ -18,6 +19,11 @@ namespace sgkernel {
 // from out, made without reading out; it is left empty (no faces) when the
 // polygons had to be sewn or MeshFromShape would not read out.
 int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_Shape& out,
+                     PolyMesh* read = nullptr);
+
+// The same, with the solid made only when first asked for when the polygons
+// join directly.
+int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, DeferredShape& out,
                      PolyMesh* read = nullptr);
 
 } // namespace sgkernel

@@ -63,7 +63,7 @@ sgC3DObject* SewSurfaces(sgCObject** faces, int count) {
             for (const sgkernel::PlanarPolygon& poly : resolved)
                 polygons.push_back(&poly);
         }
-        TopoDS_Shape solid;
+        sgkernel::DeferredShape solid;
         sgkernel::PolyMesh read;
         const int code = sgkernel::BuildClosedSolid(polygons, solid, &read);
         if (code != SG_ER_SUCCESS)

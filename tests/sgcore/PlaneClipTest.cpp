@@ -1,0 +1,108 @@
+// Clipping from a source mesh into another must give exactly what clipping a
+// copy of the source in place gives: the same outcome, points and faces in
+// the same order, and the source left alone.
+#include "src/PlaneClip.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <gp_Vec.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sgkernel::ClipOutcome;
+using sgkernel::HalfSpace;
+using sgkernel::MeshFace;
+using sgkernel::PolyMesh;
+
+// An L-shaped prism 3 x 3 x 2 with a 2 x 2 notch: cuts across the notch give
+// faces of two loops and caps of two parts.
+PolyMesh LPrism() {
+    BRepBuilderAPI_MakePolygon outline;
+    for (const auto& [x, y] :
+         std::vector<std::pair<double, double>>{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}})
+        outline.Add(gp_Pnt(x, y, 0));
+    outline.Close();
+    BRepBuilderAPI_MakeFace face(outline.Wire(), true);
+    BRepPrimAPI_MakePrism prism(face.Face(), gp_Vec(0, 0, 2));
+    PolyMesh mesh;
+    EXPECT_TRUE(sgkernel::MeshFromShape(prism.Shape(), mesh));
+    return mesh;
+}
+
+HalfSpace Plane(double nx, double ny, double nz, double offset) {
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    return {gp_XYZ(nx / length, ny / length, nz / length), offset, 7};
+}
+
+std::string Describe(const PolyMesh& mesh) {
+    std::string text;
+    for (const gp_XYZ& p : mesh.points)
+        text +=
+            std::to_string(p.X()) + "," + std::to_string(p.Y()) + "," + std::to_string(p.Z()) + ";";
+    text += "|";
+    for (const MeshFace& face : mesh.faces) {
+        text += "[" + std::to_string(face.origin) + " " + std::to_string(face.normal.X()) + "," +
+                std::to_string(face.normal.Y()) + "," + std::to_string(face.normal.Z());
+        for (const std::vector<int>& loop : face.loops) {
+            text += " (";
+            for (int id : loop)
+                text += std::to_string(id) + " ";
+            text += ")";
+        }
+        text += "]";
+    }
+    return text;
+}
+
+struct ClipCase {
+    const char* name;
+    HalfSpace half;
+    ClipOutcome expected;
+};
+
+TEST(PlaneClipTest, ClipFromASourceMatchesClippingACopy) {
+    const ClipCase cases[] = {
+        {"across both arms", Plane(0, 0, 1, 1.0), ClipOutcome::Cut},
+        {"through the notch", Plane(1, 1, 0, 2.5), ClipOutcome::Cut},
+        {"oblique", Plane(0.3, -0.2, 1, 1.1), ClipOutcome::Cut},
+        {"one arm off", Plane(1, 0, 0, 2.0), ClipOutcome::Cut},
+        {"above all", Plane(0, 0, 1, 5.0), ClipOutcome::Kept},
+        {"below all", Plane(0, 0, 1, -1.0), ClipOutcome::Empty},
+        {"through corners", Plane(1, 0, 0, 1.0), ClipOutcome::Degenerate},
+        {"grazing a corner", Plane(1, 0, 0, 1.0 + 1e-6), ClipOutcome::Degenerate},
+    };
+    const PolyMesh source = LPrism();
+    ASSERT_FALSE(source.faces.empty());
+    const std::string before = Describe(source);
+    for (const ClipCase& c : cases) {
+        PolyMesh copy = source;
+        const ClipOutcome inPlace = sgkernel::ClipByPlane(copy, c.half);
+        EXPECT_EQ(c.expected, inPlace) << c.name;
+        // Stale content in the target must not leak into the answer.
+        PolyMesh target;
+        target.points = {gp_XYZ(9, 9, 9)};
+        target.faces.resize(2);
+        const ClipOutcome fromSource = sgkernel::ClipByPlane(source, target, c.half);
+        EXPECT_EQ(inPlace, fromSource) << c.name;
+        EXPECT_EQ(Describe(copy), Describe(target)) << c.name;
+        EXPECT_EQ(before, Describe(source)) << c.name;
+    }
+}
+
+TEST(PlaneClipTest, AFailedCutLeavesTheMeshAsItWas) {
+    const PolyMesh source = LPrism();
+    for (const HalfSpace& half : {Plane(1, 0, 0, 1.0), Plane(0, 1, 0, 1.0 + 1e-6)}) {
+        PolyMesh copy = source;
+        EXPECT_EQ(ClipOutcome::Degenerate, sgkernel::ClipByPlane(copy, half));
+        EXPECT_EQ(Describe(source), Describe(copy));
+    }
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// Loop chaining and the closed-shell check on small hand-made cases.
+#include "src/PolyMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using sgkernel::MeshFace;
+using sgkernel::PolyMesh;
+
+struct ChainCase {
+    const char* name;
+    std::vector<std::pair<int, int>> next;
+    std::vector<int> starts;
+    bool closes;
+    std::vector<std::vector<int>> loops; // when it closes
+};
+
+TEST(PolyMeshTest, ChainLoopsFollowsEachStartOnce) {
+    const ChainCase cases[] = {
+        {"nothing", {}, {}, true, {}},
+        {"a start without a link", {}, {4}, false, {}},
+        {"one triangle", {{1, 2}, {2, 3}, {3, 1}}, {1, 2, 3}, true, {{1, 2, 3}}},
+        {"started in the middle", {{1, 2}, {2, 3}, {3, 1}}, {3}, true, {{3, 1, 2}}},
+        {"two loops in start order",
+         {{10, 11}, {11, 12}, {12, 10}, {0, 5}, {5, 7}, {7, 0}},
+         {5, 12, 0},
+         true,
+         {{5, 7, 0}, {12, 10, 11}}},
+        {"a run that stops", {{1, 2}, {2, 3}}, {1}, false, {}},
+        {"a run into a point that is no key", {{1, 2}, {2, 9}}, {1}, false, {}},
+        {"a tail into a loop", {{1, 2}, {2, 3}, {3, 2}}, {1}, false, {}},
+        {"negative and large points", {{-3, 1000}, {1000, -3}}, {1000}, true, {{1000, -3}}},
+        {"a start already taken", {{1, 2}, {2, 1}}, {1, 2, 1}, true, {{1, 2}}},
+    };
+    for (const ChainCase& c : cases) {
+        const std::unordered_map<int, int> next(c.next.begin(), c.next.end());
+        std::vector<std::vector<int>> loops;
+        EXPECT_EQ(c.closes, sgkernel::ChainLoops(next, c.starts, loops)) << c.name;
+        if (c.closes)
+            EXPECT_EQ(c.loops, loops) << c.name;
+    }
+}
+
+// A tetrahedron's four faces, each loop counterclockwise seen from outside.
+PolyMesh Tetrahedron() {
+    PolyMesh mesh;
+    mesh.points = {gp_XYZ(0, 0, 0), gp_XYZ(1, 0, 0), gp_XYZ(0, 1, 0), gp_XYZ(0, 0, 1)};
+    for (const std::vector<int>& loop :
+         std::vector<std::vector<int>>{{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}}) {
+        MeshFace face;
+        face.loops = {loop};
+        mesh.faces.push_back(face);
+    }
+    return mesh;
+}
+
+TEST(PolyMeshTest, ClosedAndOrientedNeedsEveryEdgeOnceEachWay) {
+    struct Case {
+        const char* name;
+        void (*change)(PolyMesh&);
+        bool closed;
+    };
+    const Case cases[] = {
+        {"whole", [](PolyMesh&) {}, true},
+        {"a face missing", [](PolyMesh& m) { m.faces.pop_back(); }, false},
+        {"a face turned over",
+         [](PolyMesh& m) {
+             std::vector<int>& loop = m.faces[2].loops[0];
+             std::swap(loop[0], loop[1]);
+         },
+         false},
+        {"a face twice", [](PolyMesh& m) { m.faces.push_back(m.faces[0]); }, false},
+        {"no faces", [](PolyMesh& m) { m.faces.clear(); }, true},
+        {"a second shell apart",
+         [](PolyMesh& m) {
+             const std::size_t n = m.faces.size();
+             for (std::size_t f = 0; f < n; ++f) {
+                 MeshFace copy = m.faces[f];
+                 for (int& id : copy.loops[0])
+                     id += 4;
+                 m.faces.push_back(copy);
+             }
+             for (int i = 0; i < 4; ++i)
+                 m.points.push_back(m.points[i] + gp_XYZ(5, 0, 0));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        PolyMesh mesh = Tetrahedron();
+        c.change(mesh);
+        EXPECT_EQ(c.closed, sgkernel::ClosedAndOriented(mesh)) << c.name;
+    }
+}
+
+} // namespace
