@@ -180,8 +180,8 @@ struct API_RoofType {
     API_Coord baseLineBeg; // the pivot line
     API_Coord baseLineEnd;
     double angle; // slope
-    bool posSign; // rises to the right of the pivot line when set
-    double level; // of the pivot line, above the story's level
+    bool posSign; // rises to the left of the pivot line's direction when set, else right
+    double level; // of the pivot line (on the bottom face), above the story's level
     double thickness;
     int32_t planeCount; // multi-plane roofs
     API_Polygon poly;

@@ -117,6 +117,44 @@ class GenerationCommandTest : public AddonTest {
         return n;
     }
 
+    // The object's point (its position at its elevation over its story)
+    // lies on the top face of one of the roof's bodies: the face whose normal
+    // points up.
+    void ExpectOnTopFace(const hostsim::Element& roof, const hostsim::Element& object) {
+        const hostsim::Story* story = project().FindStory(object.story);
+        ASSERT_NE(story, nullptr);
+        const API_Coord3D p{object.object.pos.x, object.object.pos.y,
+                            story->level + object.object.level};
+        std::vector<double> misses;
+        for (const hostsim::ElementBody& body : roof.bodies) {
+            for (std::size_t i = 0; i < body.polygons.size(); ++i) {
+                const API_Coord3D& n = body.normals[i];
+                if (n.z < 1e-6 || body.polygons[i].empty())
+                    continue;
+                const auto& edge = body.edges[std::abs(body.polygons[i][0]) - 1];
+                const API_Coord3D& v = body.vertices[edge.vert1 - 1];
+                const double off = n.x * (p.x - v.x) + n.y * (p.y - v.y) + n.z * (p.z - v.z);
+                // Within the face's plan box, so that a neighbouring plane's
+                // face does not count.
+                double x0 = v.x, x1 = v.x, y0 = v.y, y1 = v.y;
+                for (const int32_t ref : body.polygons[i]) {
+                    if (ref == 0)
+                        break;
+                    const API_Coord3D& w = body.vertices[body.edges[std::abs(ref) - 1].vert1 - 1];
+                    x0 = std::fmin(x0, w.x), x1 = std::fmax(x1, w.x);
+                    y0 = std::fmin(y0, w.y), y1 = std::fmax(y1, w.y);
+                }
+                const bool inside =
+                    p.x > x0 - 1e-9 && p.x < x1 + 1e-9 && p.y > y0 - 1e-9 && p.y < y1 + 1e-9;
+                if (inside && std::fabs(off) < 1e-9)
+                    return;
+                misses.push_back(off);
+            }
+        }
+        ADD_FAILURE() << "(" << p.x << ", " << p.y << ", " << p.z
+                      << ") lies on no top face; off by " << ::testing::PrintToString(misses);
+    }
+
     std::size_t objectsBefore = 0;
 };
 
@@ -215,11 +253,54 @@ TEST_F(GenerationCommandTest, SinglePlaneRoofObjectCarriesPositionFour) {
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(Param(made[0], "iPosition"), 4.0);
     const double slope = 0.5235987755982988;
-    EXPECT_DOUBLE_EQ(Param(made[0], "ironAngleY"), -slope);
+    // roof1 rises to the left of its pivot line: its side flag is set.
+    EXPECT_DOUBLE_EQ(Param(made[0], "ironAngleY"), slope);
     EXPECT_DOUBLE_EQ(made[0]->object.angle, 0.0);
     // (0, 10) lies on the pivot line.
     EXPECT_DOUBLE_EQ(made[0]->object.level, 2.7 + 0.25 / std::cos(slope));
     EXPECT_EQ(made[0]->story, 1);
+}
+
+// A roof object whose position lies off the pivot line: its elevation is the
+// roof's top face at that point, on either side flag, and stays on it when
+// the roof is turned to rise to the other side.
+TEST_F(GenerationCommandTest, RoofObjectOffThePivotLineLiesOnTheTopFace) {
+    const double slope = 0.5235987755982988;
+    const struct {
+        const char* name;
+        const char* edit; // on roof1: pivot (0, 10) -> (6, 10), rising left
+        double x;         // +1 when the roof rises to the left of the pivot line
+    } cases[] = {
+        {"rising left, outline left of the pivot line",
+         "reshape roof1 polygon [[[0,12],[6,12],[6,14],[0,14]]]\n", 1.0},
+        {"rising right, outline left of the pivot line",
+         "reshape roof1 polygon [[[0,12],[6,12],[6,14],[0,14]]]\nflip roof1\n", -1.0},
+        {"rising right, outline right of the pivot line",
+         "reshape roof1 polygon [[[0,7],[6,7],[6,9],[0,9]]]\nflip roof1\n", -1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Play(c.edit);
+        Answer("select roof1\nsettings rf_mesh iPosition=0\nalert 1\n");
+        CreateReinforcementForSelection(API_RoofID);
+        const auto made = NewObjects();
+        ASSERT_EQ(made.size(), 1u);
+        const hostsim::Element& roof = *project().FindLabel("roof1");
+        const double d = 10.0 - roof.polygon.coords[1].y; // right of the pivot line: positive
+        EXPECT_DOUBLE_EQ(made[0]->object.level,
+                         2.7 - d * std::tan(slope) * c.x + 0.25 / std::cos(slope));
+        EXPECT_DOUBLE_EQ(Param(made[0], "ironAngleY"), slope * c.x);
+        ExpectOnTopFace(roof, *made[0]);
+
+        const API_Guid object = made[0]->guid;
+        Play("flip roof1\n");
+        const hostsim::Element* updated = project().Find(object);
+        ASSERT_NE(updated, nullptr);
+        EXPECT_DOUBLE_EQ(Param(updated, "ironAngleY"), -slope * c.x);
+        ExpectOnTopFace(*project().FindLabel("roof1"), *updated);
+        TearDown();
+    }
 }
 
 // A multi-plane roof with a skylight in its first plane: one object per
@@ -238,6 +319,9 @@ TEST_F(GenerationCommandTest, MultiPlaneRoofGetsOneObjectPerPlaneWithItsPartId) 
         ASSERT_EQ(link->bytes.size(), 12u);
         EXPECT_EQ(link->bytes[0], i % 2 == 0 ? 1 : 2) << i;
     }
+    // Each object lies on its own plane's top face.
+    for (const hostsim::Element* o : made)
+        ExpectOnTopFace(*project().FindLabel("roof2"), *o);
     // Outline plus the skylight's hole, each closed by a row, on plane 1.
     EXPECT_EQ(hostsim::FindParam(made[0]->params, "et_coords")->rows, 10);
     EXPECT_EQ(hostsim::FindParam(made[1]->params, "et_coords")->rows, 5);
@@ -547,7 +631,7 @@ TEST_F(GenerationCommandTest, RoofAndSlabUpdatesRecomputeTheirOwnValues) {
 
     Play("change roof1 slope 0.6\nchange roof1 thickness 0.3\nchange slab1 thickness 0.25\n");
     const hostsim::Element* roof = project().Find(roofObject);
-    EXPECT_DOUBLE_EQ(Param(roof, "ironAngleY"), -0.6);
+    EXPECT_DOUBLE_EQ(Param(roof, "ironAngleY"), 0.6); // roof1 rises to the left
     EXPECT_DOUBLE_EQ(Param(roof, "et_thickness"), 0.3);
     EXPECT_DOUBLE_EQ(roof->object.level, 2.7 + 0.3 / std::cos(0.6));
     double yMax = 0;

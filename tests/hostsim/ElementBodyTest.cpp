@@ -282,7 +282,7 @@ TEST(ElementBodyTest, SlabBodiesAreTheirOutlineExtruded) {
     }
 }
 
-TEST(ElementBodyTest, RoofBodiesLieUnderTheirPlane) {
+TEST(ElementBodyTest, RoofBodiesStandOnTheirPivotLine) {
     const double slope = 30 * kDeg;
     const struct {
         const char* name;
@@ -290,9 +290,10 @@ TEST(ElementBodyTest, RoofBodiesLieUnderTheirPlane) {
         API_Coord pivotBegin, pivotEnd;
         double rise; // dz / dy of the top face
     } cases[] = {
-        {"rising left", 0, {0, 0}, {6, 0}, std::tan(slope)},
-        {"rising right", 1, {0, 0}, {6, 0}, -std::tan(slope)},
-        {"pivot reversed", 0, {6, 0}, {0, 0}, -std::tan(slope)},
+        {"rising left", 1, {0, 0}, {6, 0}, std::tan(slope)},
+        {"rising right", 0, {0, 0}, {6, 0}, -std::tan(slope)},
+        {"pivot reversed, rising left", 1, {6, 0}, {0, 0}, -std::tan(slope)},
+        {"pivot reversed, rising right", 0, {6, 0}, {0, 0}, std::tan(slope)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,12 +311,13 @@ TEST(ElementBodyTest, RoofBodiesLieUnderTheirPlane) {
         EXPECT_NEAR(23 * 0.2 / std::cos(slope), check.volume, 1e-9);
         EXPECT_EQ(0, check.euler);
         int onPlane = 0;
+        // The pivot line lies on the bottom face at the roof's level.
         for (const API_Coord3D& v : body.vertices) {
-            const double top = 2.5 + c.rise * v.y;
-            if (std::fabs(v.z - top) < 1e-9)
+            const double bottom = 2.5 + c.rise * v.y;
+            if (std::fabs(v.z - bottom) < 1e-9)
                 ++onPlane;
             else
-                EXPECT_NEAR(top - 0.2 / std::cos(slope), v.z, 1e-9);
+                EXPECT_NEAR(bottom + 0.2 / std::cos(slope), v.z, 1e-9);
         }
         EXPECT_EQ(8, onPlane);
         // The top face's normal leans away from the rising side.

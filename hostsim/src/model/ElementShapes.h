@@ -93,16 +93,16 @@ struct SlabShape {
     double thickness = 0.0;
 };
 
-// A roof plane: the top face is the plane through the pivot line at level;
-// the thickness is measured square to that plane (the bottom face lies
-// thickness / cos(slopeAngle) lower); the sides stand vertically on the plan
+// A roof plane: the bottom face is the plane through the pivot line at level;
+// the thickness is measured square to that plane (the top face lies
+// thickness / cos(slopeAngle) higher); the sides stand vertically on the plan
 // outline. slopeAngle lies in [0, pi/2).
 struct RoofShape {
     PlanPolygon outline;
     API_Coord pivotBegin{0, 0}; // the pivot (base) line
     API_Coord pivotEnd{0, 0};
-    double slopeAngle = 0.0; // rises to the left of pivotBegin -> pivotEnd unless side is 1
-    int32_t side = 0;
+    double slopeAngle = 0.0;
+    int32_t side = 1;   // 1: rises to the left of pivotBegin -> pivotEnd, 0: to the right
     double level = 0.0; // absolute level of the pivot line
     double thickness = 0.0;
 };

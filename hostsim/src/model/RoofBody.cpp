@@ -1,7 +1,8 @@
-// A roof plane: its top face is the plane through the pivot line at the
-// roof's level, rising with the slope on its side; the thickness is measured
-// square to that plane, so the bottom face lies thickness / cos(slope) lower.
-// The sides stand vertically on the plan outline.
+// A roof plane: its bottom face is the plane through the pivot line at the
+// roof's level, rising with the slope on its side (side 1: left of the pivot
+// line's direction, side 0: right of it); the thickness is measured square to
+// that plane, so the top face lies thickness / cos(slope) higher. The sides
+// stand vertically on the plan outline.
 #include "model/PlanPrism.h"
 
 #include <cmath>
@@ -30,15 +31,15 @@ ElementBody RoofBody(const RoofShape& roof) {
         throw std::invalid_argument("roof: the pivot line needs two distinct finite points");
 
     // Unit vector square to the pivot line, towards the rising side.
-    const double m = roof.side == 0 ? 1.0 : -1.0;
+    const double m = roof.side == 1 ? 1.0 : -1.0;
     const API_Coord up{-dy / length * m, dx / length * m};
     const double rise = std::tan(roof.slopeAngle);
     const double depth = roof.thickness / std::cos(roof.slopeAngle);
-    auto top = [&](const API_Coord& p) {
+    auto bottom = [&](const API_Coord& p) {
         return roof.level +
                rise * ((p.x - roof.pivotBegin.x) * up.x + (p.y - roof.pivotBegin.y) * up.y);
     };
-    auto bottom = [&](const API_Coord& p) { return top(p) - depth; };
+    auto top = [&](const API_Coord& p) { return bottom(p) + depth; };
     const API_Coord3D normal{-up.x * std::sin(roof.slopeAngle), -up.y * std::sin(roof.slopeAngle),
                              std::cos(roof.slopeAngle)};
     return PlanPrism(roof.outline, "roof", top, bottom, normal);
