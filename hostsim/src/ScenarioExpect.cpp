@@ -15,38 +15,39 @@ const ReportEntry* NextReport(StepContext& c) {
     return c.reportsSeen < reports.size() ? &reports[c.reportsSeen++] : nullptr;
 }
 
-std::string Report(StepContext& c, const Words& w) {
-    if (w.size() != 3)
-        return c.Expects();
+// Takes the next report and checks it with match; wanted says what the step
+// expected.
+template <class Match>
+std::string CheckNextReport(StepContext& c, const std::string& wanted, Match match) {
     if (c.Checking())
         return "";
     const ReportEntry* r = NextReport(c);
     if (r == nullptr)
-        return "expected report " + Quoted(w[2]) + ", none shown";
-    if (r->text != w[2])
-        return "expected report " + Quoted(w[2]) + ", got " + Quoted(r->text);
+        return "expected " + wanted + ", none shown";
+    if (!match(r->text))
+        return "expected " + wanted + ", got " + Quoted(r->text);
     return "";
+}
+
+std::string Report(StepContext& c, const Words& w) {
+    if (w.size() != 3)
+        return c.Expects();
+    return CheckNextReport(c, "report " + Quoted(w[2]),
+                           [&](const std::string& text) { return text == w[2]; });
 }
 
 std::string ReportContaining(StepContext& c, const Words& w) {
     if (w.size() != 3)
         return c.Expects();
-    if (c.Checking())
-        return "";
-    const ReportEntry* r = NextReport(c);
-    if (r == nullptr)
-        return "expected a report containing " + Quoted(w[2]) + ", none shown";
-    if (r->text.find(w[2]) == std::string::npos)
-        return "expected a report containing " + Quoted(w[2]) + ", got " + Quoted(r->text);
-    return "";
+    return CheckNextReport(c, "a report containing " + Quoted(w[2]), [&](const std::string& text) {
+        return text.find(w[2]) != std::string::npos;
+    });
 }
 
 std::string ReportAny(StepContext& c, const Words& w) {
     if (w.size() != 2)
         return c.Expects();
-    if (c.Checking())
-        return "";
-    return NextReport(c) == nullptr ? "expected a report, none shown" : "";
+    return CheckNextReport(c, "a report", [](const std::string&) { return true; });
 }
 
 std::string NoReport(StepContext& c, const Words& w) {

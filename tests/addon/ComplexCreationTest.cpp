@@ -94,35 +94,11 @@ TEST(ShiftPiecesToOrigin, SubtractsTheSmallestXYAndLevel) {
 
 class ComplexCreationTest : public ComplexDialogTest {
   protected:
-    API_Guid Add(const std::string& part, API_Coord pos, hostsim::ParamList overrides = {}) {
-        const API_Guid guid = project().AddObject(part, pos, overrides);
-        hostsim::Element* e = project().Find(guid);
-        hostsim::RunParamScript(project().FindPartByIndex(e->object.libInd)->script, *e);
-        return guid;
-    }
     // Four single horizontal bars and one vertical stirrup, selected.
     std::vector<API_Guid> SelectBeamPieces(double firstBarPosition = 1) {
-        std::vector<API_Guid> pieces;
-        for (int i = 0; i < 4; ++i)
-            pieces.push_back(
-                Add("rf_rebar", {5.0 + i, 3.0},
-                    {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
-                     Param::Number("iPosition", i == 0 ? firstBarPosition : 1, APIParT_Integer)}));
-        pieces.push_back(
-            Add("rf_stirrup", {5.0, 3.0}, {Param::Number("iPosition", 2, APIParT_Integer)}));
+        std::vector<API_Guid> pieces = BeamPieces(firstBarPosition);
         project().Select(pieces);
         return pieces;
-    }
-    std::vector<API_Guid> Objects(const char* part) {
-        std::vector<API_Guid> out;
-        const hostsim::LibPart* p = project().FindPart(part);
-        for (const auto& e : project().elements)
-            if (e.type == API_ObjectID && e.object.libInd == p->index)
-                out.push_back(e.guid);
-        return out;
-    }
-    const Param& ParamOf(const API_Guid& guid, const char* name) {
-        return *hostsim::FindParam(project().Find(guid)->params, name);
     }
     void AnswerIdDialog(const std::string& id, bool withList) {
         Queue("dialog 32511\n  type 4 \"" + id + "\"\n  tick 7 " + (withList ? "on" : "off") +

@@ -4,10 +4,12 @@
 
 #include "AddonHost.h"
 
+#include "hostsim/ParamScripts.h"
 #include "hostsim/Scenario.h"
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 class ComplexDialogTest : public AddonTest {
   protected:
@@ -45,6 +47,40 @@ class ComplexDialogTest : public AddonTest {
              hostsim::Param::Numbers("ironPos", 2, 3, {x, 0, 0, x + 2, 1, 0}),
              hostsim::Param::Number("bShowSection", showSection, APIParT_Integer)},
             layer, story);
+    }
+
+    // An object of the part whose parameter script has run, as placing it does.
+    API_Guid Add(const std::string& part, API_Coord pos, hostsim::ParamList overrides = {}) {
+        const API_Guid guid = project().AddObject(part, pos, overrides);
+        hostsim::Element* e = project().Find(guid);
+        hostsim::RunParamScript(project().FindPartByIndex(e->object.libInd)->script, *e);
+        return guid;
+    }
+    // Four single horizontal bars and one vertical stirrup; the first bar
+    // takes the position given.
+    std::vector<API_Guid> BeamPieces(double firstBarPosition = 1) {
+        using hostsim::Param;
+        std::vector<API_Guid> pieces;
+        for (int i = 0; i < 4; ++i)
+            pieces.push_back(
+                Add("rf_rebar", {5.0 + i, 3.0},
+                    {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                     Param::Number("iPosition", i == 0 ? firstBarPosition : 1, APIParT_Integer)}));
+        pieces.push_back(
+            Add("rf_stirrup", {5.0, 3.0}, {Param::Number("iPosition", 2, APIParT_Integer)}));
+        return pieces;
+    }
+    // The objects of the part, in model order.
+    std::vector<API_Guid> Objects(const char* part) {
+        std::vector<API_Guid> out;
+        const hostsim::LibPart* p = project().FindPart(part);
+        for (const auto& e : project().elements)
+            if (e.type == API_ObjectID && e.object.libInd == p->index)
+                out.push_back(e.guid);
+        return out;
+    }
+    const hostsim::Param& ParamOf(const API_Guid& guid, const char* name) {
+        return *hostsim::FindParam(project().Find(guid)->params, name);
     }
 
     void StorePreferences(int32_t version, std::vector<char> bytes, uint16_t sign = 0x5757) {

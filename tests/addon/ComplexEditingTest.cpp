@@ -17,35 +17,7 @@ using hostsim::Param;
 
 class ComplexEditingTest : public ComplexDialogTest {
   protected:
-    API_Guid Add(const std::string& part, API_Coord pos, hostsim::ParamList overrides = {}) {
-        const API_Guid guid = project().AddObject(part, pos, overrides);
-        hostsim::Element* e = project().Find(guid);
-        hostsim::RunParamScript(project().FindPartByIndex(e->object.libInd)->script, *e);
-        return guid;
-    }
-    // Four single horizontal bars and a vertical stirrup.
-    std::vector<API_Guid> BeamPieces() {
-        std::vector<API_Guid> pieces;
-        for (int i = 0; i < 4; ++i)
-            pieces.push_back(Add("rf_rebar", {5.0 + i, 3.0},
-                                 {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
-                                  Param::Number("iPosition", 1, APIParT_Integer)}));
-        pieces.push_back(
-            Add("rf_stirrup", {5.0, 3.0}, {Param::Number("iPosition", 2, APIParT_Integer)}));
-        return pieces;
-    }
-    const Param& ParamOf(const API_Guid& guid, const char* name) {
-        return *hostsim::FindParam(project().Find(guid)->params, name);
-    }
     std::string Id(const API_Guid& guid) { return ParamOf(guid, "strIronID").TextUtf8(); }
-    std::vector<API_Guid> Objects(const char* part) {
-        std::vector<API_Guid> out;
-        const hostsim::LibPart* p = project().FindPart(part);
-        for (const auto& e : project().elements)
-            if (e.type == API_ObjectID && e.object.libInd == p->index)
-                out.push_back(e.guid);
-        return out;
-    }
 };
 
 // The selected beam takes the new ID and the pieces' summary in one undo step;

@@ -4,12 +4,11 @@
 // list row is selected).
 #include "DG/DG.h"
 #include "KitsHost.h"
+#include "TestPluginEntry.h"
 #include "acapi/HostServices.h"
 
 #include <cstring>
 #include <string>
-
-#define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -153,13 +152,7 @@ GSErrCode FreeData() {
 } // namespace
 
 EXPORT GSErrCode GetExportedFuncAddrs(AddOnEntryRecord* rec) {
-    std::memset(rec, 0, sizeof *rec);
-    rec->versionWord = 0x00180002;
-    rec->checkEnvironment = CheckEnvironment;
-    rec->registerInterface = RegisterInterface;
-    rec->initialize = Initialize;
-    rec->freeData = FreeData;
-    rec->hostValue = 24000;
+    FillTestEntryRecord(rec, CheckEnvironment, RegisterInterface, Initialize, FreeData);
     return NoError;
 }
 

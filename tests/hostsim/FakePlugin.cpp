@@ -1,12 +1,11 @@
 // A tiny plug-in for the stand-in host's tests: the two exports, the entry
 // callbacks and a menu whose items each exercise a few services.
+#include "TestPluginEntry.h"
 #include "acapi/HostServices.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -293,13 +292,7 @@ GSErrCode FreeData() {
 } // namespace
 
 EXPORT GSErrCode GetExportedFuncAddrs(AddOnEntryRecord* rec) {
-    std::memset(rec, 0, sizeof *rec);
-    rec->versionWord = 0x00180002;
-    rec->checkEnvironment = CheckEnvironment;
-    rec->registerInterface = RegisterInterface;
-    rec->initialize = Initialize;
-    rec->freeData = FreeData;
-    rec->hostValue = 24000;
+    FillTestEntryRecord(rec, CheckEnvironment, RegisterInterface, Initialize, FreeData);
     return NoError;
 }
 

@@ -3,6 +3,7 @@
 // facet count, slabs with holes, roof planes with skylights.
 #pragma once
 
+#include "../common/PortableRandom.h"
 #include "GoldenRequests.h"
 
 #include <cstdint>
@@ -11,26 +12,7 @@
 namespace quolix_test {
 
 // Portable generator: the same numbers with every standard library.
-class RandomSource {
-  public:
-    explicit RandomSource(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 1) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    double Uniform(double lo, double hi) {
-        return lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
-    }
-    int Int(int lo, int hi) { // inclusive
-        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
-    }
-    bool Chance(double p) { return Uniform(0.0, 1.0) < p; }
-
-  private:
-    std::uint64_t state_;
-};
+using RandomSource = testcommon::PortableRandom;
 
 struct RandomRequest {
     std::string name;

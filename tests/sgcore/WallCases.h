@@ -3,6 +3,7 @@
 // seeds give the same cases on every run and platform.
 #pragma once
 
+#include "../common/PortableRandom.h"
 #include "SolidShapes.h"
 
 #include <algorithm>
@@ -21,26 +22,7 @@ struct P2 {
 using Loop2 = std::vector<P2>;
 
 // Portable generator: the same numbers with every standard library.
-class Random {
-  public:
-    explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 1) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    double Uniform(double lo, double hi) {
-        return lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
-    }
-    int Int(int lo, int hi) { // inclusive
-        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
-    }
-    bool Chance(double p) { return Uniform(0.0, 1.0) < p; }
-
-  private:
-    std::uint64_t state_;
-};
+using Random = testcommon::PortableRandom;
 
 using sgshapes::SolidSpec;
 
@@ -547,28 +529,55 @@ inline std::vector<Polygon> CurvedBody(P2 centre, double ro, double ri, double s
     return faces;
 }
 
+// The drawn shape of a random curved wall: its ring about centre, thickness
+// t, height, start angle and sweep cut into facets of step each.
+struct ArcWall {
+    P2 centre;
+    double radius, t, height, start, sweep;
+    int facets;
+    double step;
+};
+
+// Draws a curved wall's shape; the name takes its facet count.
+inline ArcWall RandomArcWall(Random& rnd, std::string& name) {
+    ArcWall a;
+    a.centre = P2{rnd.Uniform(-10, 10), rnd.Uniform(-10, 10)};
+    a.radius = rnd.Uniform(1.5, 20.0);
+    a.t = rnd.Uniform(0.1, std::min(0.6, a.radius * 0.3));
+    a.height = rnd.Uniform(2.0, 4.0);
+    a.start = rnd.Uniform(0, 2 * M_PI);
+    a.sweep = rnd.Uniform(8.0, 300.0) * M_PI / 180.0;
+    a.facets = rnd.Int(std::max(3, static_cast<int>(a.sweep / (20 * M_PI / 180))), 48);
+    a.step = a.sweep / a.facets;
+    name += "_f" + std::to_string(a.facets);
+    return a;
+}
+
+// Draws an opening between inner facet corners of a curved wall: a door from
+// the foot or a window above it; the name says which.
+inline ArcOpening RandomArcOpening(Random& rnd, int facets, double height, std::string& name) {
+    ArcOpening o;
+    o.i0 = rnd.Int(1, facets - 2);
+    o.i1 = rnd.Int(o.i0 + 1, facets - 1);
+    o.z0 = rnd.Chance(0.4) ? 0.0 : rnd.Uniform(0.3, height - 1.0);
+    o.z1 = rnd.Uniform(o.z0 + 0.3, height - 0.2);
+    name += o.z0 > 0 ? "_window" : "_door";
+    return o;
+}
+
 inline WallCase CurvedWallCase(std::uint64_t seed) {
     Random rnd(seed);
     WallCase c;
     c.name = "curved" + std::to_string(seed);
-    const P2 centre{rnd.Uniform(-10, 10), rnd.Uniform(-10, 10)};
-    const double radius = rnd.Uniform(1.5, 20.0);
-    const double t = rnd.Uniform(0.1, std::min(0.6, radius * 0.3));
-    const double height = rnd.Uniform(2.0, 4.0);
-    const double start = rnd.Uniform(0, 2 * M_PI);
-    const double sweep = rnd.Uniform(8.0, 300.0) * M_PI / 180.0;
-    const int facets = rnd.Int(std::max(3, static_cast<int>(sweep / (20 * M_PI / 180))), 48);
-    const double step = sweep / facets;
-    c.name += "_f" + std::to_string(facets);
+    const ArcWall a = RandomArcWall(rnd, c.name);
+    const P2 centre = a.centre;
+    const double radius = a.radius, t = a.t, height = a.height, start = a.start, sweep = a.sweep;
+    const int facets = a.facets;
+    const double step = a.step;
     ArcOpening opening;
     const bool open = facets >= 3 && rnd.Chance(0.3);
-    if (open) {
-        opening.i0 = rnd.Int(1, facets - 2);
-        opening.i1 = rnd.Int(opening.i0 + 1, facets - 1);
-        opening.z0 = rnd.Chance(0.4) ? 0.0 : rnd.Uniform(0.3, height - 1.0);
-        opening.z1 = rnd.Uniform(opening.z0 + 0.3, height - 0.2);
-        c.name += opening.z0 > 0 ? "_window" : "_door";
-    }
+    if (open)
+        opening = RandomArcOpening(rnd, facets, height, c.name);
     c.body.faces = CurvedBody(centre, radius, radius - t, start, step, facets, height,
                               open ? &opening : nullptr);
 
@@ -615,24 +624,15 @@ inline WallCase CurvedVariantCase(std::uint64_t seed) {
     Random rnd(seed);
     WallCase c;
     c.name = "curvedVariant" + std::to_string(seed);
-    const P2 centre{rnd.Uniform(-10, 10), rnd.Uniform(-10, 10)};
-    const double radius = rnd.Uniform(1.5, 20.0);
-    const double t = rnd.Uniform(0.1, std::min(0.6, radius * 0.3));
-    const double height = rnd.Uniform(2.0, 4.0);
-    const double start = rnd.Uniform(0, 2 * M_PI);
-    const double sweep = rnd.Uniform(8.0, 300.0) * M_PI / 180.0;
-    const int facets = rnd.Int(std::max(3, static_cast<int>(sweep / (20 * M_PI / 180))), 48);
-    const double step = sweep / facets;
-    c.name += "_f" + std::to_string(facets);
+    const ArcWall a = RandomArcWall(rnd, c.name);
+    const P2 centre = a.centre;
+    const double radius = a.radius, t = a.t, height = a.height, start = a.start, sweep = a.sweep;
+    const int facets = a.facets;
+    const double step = a.step;
     ArcOpening opening;
     const bool open = rnd.Chance(0.6);
-    if (open) {
-        opening.i0 = rnd.Int(1, facets - 2);
-        opening.i1 = rnd.Int(opening.i0 + 1, facets - 1);
-        opening.z0 = rnd.Chance(0.4) ? 0.0 : rnd.Uniform(0.3, height - 1.0);
-        opening.z1 = rnd.Uniform(opening.z0 + 0.3, height - 0.2);
-        c.name += opening.z0 > 0 ? "_window" : "_door";
-    }
+    if (open)
+        opening = RandomArcOpening(rnd, facets, height, c.name);
     // The mitred corner lies on the first facet's line, up to a wall
     // thickness past the start.
     double mitre = 0.0;

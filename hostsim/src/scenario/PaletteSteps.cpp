@@ -42,17 +42,23 @@ std::string ReadOnOff(const std::string& word, bool* on) {
     return "";
 }
 
-std::string Click(StepContext& c, const Words& w) {
-    if (w.size() != 2)
-        return c.Expects();
-    int16_t item = 0;
-    std::string why = ReadItem(w[1], &item);
+// Acts on the palette's window once the step's words have read well (why is
+// empty), unless the run only checks the steps.
+template <class Act> std::string OnPalette(StepContext& c, std::string why, Act act) {
     if (!why.empty() || c.Checking())
         return c.Bad(why);
     int32_t ref = 0;
     if (why = FindWindow(c, &ref); why.empty())
-        why = ClickPaletteItem(*c.host(), ref, item);
+        why = act(ref);
     return c.Bad(why);
+}
+
+std::string Click(StepContext& c, const Words& w) {
+    if (w.size() != 2)
+        return c.Expects();
+    int16_t item = 0;
+    return OnPalette(c, ReadItem(w[1], &item),
+                     [&](int32_t ref) { return ClickPaletteItem(*c.host(), ref, item); });
 }
 
 std::string Pick(StepContext& c, const Words& w) {
@@ -63,37 +69,22 @@ std::string Pick(StepContext& c, const Words& w) {
     std::string why = ReadItem(w[1], &item);
     if (why.empty())
         why = ReadInt32(w[2], 1, INT32_MAX, &menuItem);
-    if (!why.empty() || c.Checking())
-        return c.Bad(why);
-    int32_t ref = 0;
-    if (why = FindWindow(c, &ref); why.empty())
-        why = PickPaletteMenuItem(*c.host(), ref, item, menuItem);
-    return c.Bad(why);
+    return OnPalette(
+        c, why, [&](int32_t ref) { return PickPaletteMenuItem(*c.host(), ref, item, menuItem); });
 }
 
 std::string Resize(StepContext& c, const Words& w) {
     if (w.size() != 3)
         return c.Expects();
     int16_t width = 0, height = 0;
-    std::string why = ReadSize(w, 1, &width, &height);
-    if (!why.empty() || c.Checking())
-        return c.Bad(why);
-    int32_t ref = 0;
-    if (why = FindWindow(c, &ref); why.empty())
-        why = ResizePalette(*c.host(), ref, width, height);
-    return c.Bad(why);
+    return OnPalette(c, ReadSize(w, 1, &width, &height),
+                     [&](int32_t ref) { return ResizePalette(*c.host(), ref, width, height); });
 }
 
 std::string CloseBox(StepContext& c, const Words& w) {
     if (w.size() != 1)
         return c.Expects();
-    if (c.Checking())
-        return "";
-    int32_t ref = 0;
-    std::string why = FindWindow(c, &ref);
-    if (why.empty())
-        why = ClosePaletteBox(*c.host(), ref);
-    return c.Bad(why);
+    return OnPalette(c, "", [&](int32_t ref) { return ClosePaletteBox(*c.host(), ref); });
 }
 
 std::string ExpectTip(StepContext& c, const Words& w) {

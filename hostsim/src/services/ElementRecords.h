@@ -5,6 +5,7 @@
 #include "../Internals.h"
 
 #include <string>
+#include <vector>
 
 namespace hostsim {
 
@@ -17,5 +18,8 @@ void TakeElementRecord(const HostElementRecord& rec, const HostElementRecord* ma
 // handles are counted under one memo named after service.
 GSErrCode FillElementMemo(HostInternals& in, const Element& e, HostElementMemo* memo, uint64_t mask,
                           const std::string& service);
+// A new handle holding the GUIDs of list, counted under origin, into *out.
+GSErrCode NewGuidHandle(HostInternals& in, const std::vector<API_Guid>& list, const char* origin,
+                        GSHandle* out);
 
 } // namespace hostsim

@@ -254,6 +254,17 @@ GSErrCode FillElementMemo(HostInternals& in, const Element& element, HostElement
     return NoError;
 }
 
+GSErrCode NewGuidHandle(HostInternals& in, const std::vector<API_Guid>& list, const char* origin,
+                        GSHandle* out) {
+    GSHandle h = in.handles.New(static_cast<int64_t>(list.size() * sizeof(API_Guid)), origin);
+    if (h == nullptr)
+        return APIERR_MEMFULL;
+    if (!list.empty())
+        std::memcpy(*h, list.data(), list.size() * sizeof(API_Guid));
+    *out = h;
+    return NoError;
+}
+
 void FillElementRecord(const Element& e, HostElementRecord* rec) {
     FillRecord(e, rec);
 }
@@ -422,14 +433,7 @@ GSErrCode GetElementList(HostToken token, API_ElemTypeID type, GSHandle* guids, 
         if (e.type == type && (!(filterBits & 2) || LayerShown(in.project, e.layer)) &&
             (!storyOnly || e.story == in.project.currentStory))
             list.push_back(e.guid);
-    GSHandle h =
-        in.handles.New(static_cast<int64_t>(list.size() * sizeof(API_Guid)), "GetElementList");
-    if (h == nullptr)
-        return APIERR_MEMFULL;
-    if (!list.empty())
-        std::memcpy(*h, list.data(), list.size() * sizeof(API_Guid));
-    *guids = h;
-    return NoError;
+    return NewGuidHandle(in, list, "GetElementList", guids);
 }
 
 GSErrCode ElementTool(HostToken token, const API_Guid* guids, int32_t count, GSType command) {

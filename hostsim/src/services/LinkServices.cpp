@@ -31,17 +31,6 @@ const Element* NeedElement(HostInternals& in, const char* service, const API_Gui
     return e;
 }
 
-GSErrCode GuidHandle(HostInternals& in, const std::vector<API_Guid>& list, const char* origin,
-                     GSHandle* out) {
-    GSHandle h = in.handles.New(static_cast<int64_t>(list.size() * sizeof(API_Guid)), origin);
-    if (h == nullptr)
-        return APIERR_MEMFULL;
-    if (!list.empty())
-        std::memcpy(*h, list.data(), list.size() * sizeof(API_Guid));
-    *out = h;
-    return NoError;
-}
-
 // A new handle holding the user data's bytes, into the record.
 GSErrCode FillUserData(HostInternals& in, const UserData& u, const char* origin,
                        API_ElementUserData* out) {
@@ -91,7 +80,7 @@ GSErrCode GetLinkedElements(HostToken token, const API_Guid* from, GSHandle* gui
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](const API_Guid& g) { return in.project.Find(g) == nullptr; }),
                    list.end());
-        return GuidHandle(in, list, "GetLinkedElements", guids);
+        return NewGuidHandle(in, list, "GetLinkedElements", guids);
     });
 }
 
@@ -160,7 +149,8 @@ GSErrCode GetConnectedElements(HostToken token, const API_Guid* guid, API_ElemTy
             in.Misuse("GetConnectedElements: the database must be null or the null GUID");
             return APIERR_BADPARS;
         }
-        return GuidHandle(in, in.project.ConnectedTo(*guid, type), "GetConnectedElements", guids);
+        return NewGuidHandle(in, in.project.ConnectedTo(*guid, type), "GetConnectedElements",
+                             guids);
     });
 }
 
