@@ -9,6 +9,7 @@
 #include "complex/ObjectIdDialog.h"
 #include "cutlist/PlacementManager.h"
 #include "cutlist/RewriteElements.h"
+#include "host/ElementInfoText.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/Layers.h"
@@ -164,7 +165,7 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
     element.object.angle = 0.0;
     element.object.pos.x = request.point.x;
     element.object.pos.y = request.point.y;
-    Complex::SetInfoText(*memo, id);
+    SetElementInfoText(*memo, id);
     Complex::WriteComplexParameters(*memo, groups, id, kind);
 
     const std::string commandName = Complex::KindCommandName(kind);

@@ -8,6 +8,7 @@
 #include "complex/DetailDrawing.h"
 #include "complex/EditObjectDialog.h"
 #include "cutlist/RewriteElements.h"
+#include "host/ElementInfoText.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/PlacementFeedbacks.h"
@@ -124,7 +125,7 @@ Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
             continue;
         }
         layer = element.header.layer;
-        Complex::SetInfoText(*memo, id);
+        SetElementInfoText(*memo, id);
         Complex::WriteComplexParameters(*memo, groups, id, kind);
         HostElementRecord mask;
         HOST_ELEMENT_MASK_SETFULL(mask);

@@ -17,8 +17,6 @@ int32_t MissingPartMessage(int32_t kind);
 // The point the user clicks, with the prompt STRS 130 #prompt; false when
 // the input was cancelled.
 bool AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3D* point);
-// Replaces the memo's element ID text.
-void SetInfoText(HostElementMemo& memo, const char* text8);
 // "[add-on] Reinforcement <kind word>", at most 255 bytes.
 std::string KindCommandName(int32_t kind);
 

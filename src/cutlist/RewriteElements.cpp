@@ -4,6 +4,7 @@
 #include "cutlist/HostStageProgress.h"
 #include "cutlist/ListRows.h"
 #include "cutlist/RewriteTexts.h"
+#include "host/ElementInfoText.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/Layers.h"
@@ -45,20 +46,6 @@ class LayerUnlock {
     bool locked_ = false;
 };
 
-// Replaces the memo's element ID text.
-void SetInfoText(HostElementMemo& memo, const char* text8) {
-    const GS::UniString wide(text8, CC_Default);
-    const int64_t bytes = static_cast<int64_t>((wide.GetLength() + 1) * sizeof(char16_t));
-    if (memo.elemInfoString == nullptr)
-        memo.elemInfoString = HostNewHandle(bytes);
-    else if (HostResizeHandle(memo.elemInfoString, bytes) != NoError)
-        return;
-    if (memo.elemInfoString == nullptr || HostHandleSize(memo.elemInfoString) < bytes)
-        return;
-    std::memcpy(*memo.elemInfoString, wide.ToUStr(), bytes - sizeof(char16_t));
-    reinterpret_cast<char16_t*>(*memo.elemInfoString)[wide.GetLength()] = u'\0';
-}
-
 struct Fetched {
     HostElementRecord element{};
     HostMemo memo;
@@ -87,7 +74,7 @@ bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const 
     if (!f.ok)
         return false;
     HostElementMemo& memo = *f.memo;
-    SetInfoText(memo, group.id);
+    SetElementInfoText(memo, group.id);
     const IronProperties& key = group.key;
     double type[4] = {};
     if (!key.typeRows.empty())
@@ -112,7 +99,7 @@ bool RewriteComplex(const ComplexIronArrayByProperty& group, int32_t position,
     if (!f.ok)
         return false;
     HostElementMemo& memo = *f.memo;
-    SetInfoText(memo, group.id);
+    SetElementInfoText(memo, group.id);
     RfObjectParameters::WriteText(memo, "strIronID", group.id);
     const std::vector<std::string> ids = RenumberRowIds(member, group.id, position);
     RfObjectParameters::WriteTextArray(memo, "ironID", static_cast<int32_t>(ids.size()), 1, ids);
