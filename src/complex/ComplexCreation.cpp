@@ -117,15 +117,7 @@ GSErrCode CreateListObjectCommand(void* createListObjectData) {
         }
     } relock{data.element.header.layer, data.layerWasLocked};
     data.error = HostCreateElement(&data.element, &data.memo);
-    HostElementRecord run{};
-    run.header.guid = data.element.header.guid;
-    if (P::RunParameterScript(&run) != NoError)
-        return 0;
-    P::ChangeObject(data.element, data.memo);
-    HostMemo fresh;
-    HostGetElementMemo(&data.element.header.guid, fresh.Get(), APIMemoMask_All);
-    P::WriteNumber(*fresh, "bDataInput", 1.0);
-    P::ChangeObject(data.element, *fresh);
+    Complex::FinishListObject(data.element, data.memo);
     return 0;
 }
 

@@ -91,16 +91,7 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
     } else if (HostCreateElement(&list, memo.Get()) != NoError) {
         return Rewrite::Stopped;
     }
-    HostElementRecord run{};
-    run.header.guid = list.header.guid;
-    if (P::RunParameterScript(&run) != NoError)
-        return Rewrite::Stopped;
-    P::ChangeObject(list, *memo);
-    HostMemo fresh;
-    HostGetElementMemo(&list.header.guid, fresh.Get(), APIMemoMask_All);
-    P::WriteNumber(*fresh, "bDataInput", 1.0);
-    P::ChangeObject(list, *fresh);
-    return Rewrite::Done;
+    return Complex::FinishListObject(list, *memo) ? Rewrite::Done : Rewrite::Stopped;
 }
 
 Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,

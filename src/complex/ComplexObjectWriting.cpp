@@ -3,6 +3,7 @@
 #include "RfObjectParameters.h"
 #include "complex/ComplexKinds.h"
 #include "complex/ComplexParameters.h"
+#include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/Layers.h"
 #include "host/ResourceStrings.h"
@@ -45,6 +46,19 @@ std::string KindCommandName(int32_t kind) {
     char name[256];
     std::snprintf(name, sizeof name, "%s %s", GetResString(32501, 1), ComplexKindWord(kind));
     return name;
+}
+
+bool FinishListObject(const HostElementRecord& list, const HostElementMemo& memo) {
+    HostElementRecord run{};
+    run.header.guid = list.header.guid;
+    if (P::RunParameterScript(&run) != NoError)
+        return false;
+    P::ChangeObject(list, memo);
+    HostMemo fresh;
+    HostGetElementMemo(&list.header.guid, fresh.Get(), APIMemoMask_All);
+    P::WriteNumber(*fresh, "bDataInput", 1.0);
+    P::ChangeObject(list, *fresh);
+    return true;
 }
 
 namespace {

@@ -19,6 +19,10 @@ int32_t MissingPartMessage(int32_t kind);
 bool AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3D* point);
 // "[add-on] Reinforcement <kind word>", at most 255 bytes.
 std::string KindCommandName(int32_t kind);
+// After the list object is created or changed: runs its parameter script,
+// writes memo back and marks the fresh parameters as entered data. False
+// when the script could not be run (nothing is then written).
+bool FinishListObject(const HostElementRecord& list, const HostElementMemo& memo);
 
 // The complex object's parameters from the (shifted) pieces.
 void WriteComplexParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups,
