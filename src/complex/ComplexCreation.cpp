@@ -86,7 +86,7 @@ void PlaceList(const IronGroups& groups, const ComplexPlacementRequest& request,
     if (HostGetLibraryPartParams(libInd, &params) == NoError)
         memo->params = params;
     Complex::WriteListParameters(*memo, groups, request.id.c_str(), kind);
-    Complex::OpenedLayer opened(request.layer);
+    OpenedLayer opened(request.layer);
     GSErrCode error = NoError;
     CreateListObjectData data{error, list, *memo, opened.WasLocked()};
     const GS::UniString name(commandName.c_str(), CC_Default);

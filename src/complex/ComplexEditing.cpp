@@ -11,6 +11,7 @@
 #include "host/ElementInfoText.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
+#include "host/Layers.h"
 #include "host/PlacementFeedbacks.h"
 #include "host/ResourceStrings.h"
 #include "vasalas/LibraryParts.h"
@@ -83,7 +84,7 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
             memo->params = params;
     }
     Complex::WriteListParameters(*memo, groups, id, kind);
-    const Complex::OpenedLayer opened(list.header.layer);
+    const OpenedLayer opened(list.header.layer);
     if (selected) {
         HostElementRecord noFields{};
         if (HostChangeElements(&listGuid, 1, &list, memo.Get(), &noFields) != NoError)

@@ -101,15 +101,4 @@ void WriteListParameters(HostElementMemo& memo, const Cutlist::IronGroups& group
     P::WriteText(memo, "ironListName", id);
 }
 
-OpenedLayer::OpenedLayer(int16_t layer) : layer_(layer) {
-    locked_ = layer_ >= 0 && IsLayerLocked(layer_);
-    if (locked_)
-        UnlockLayer(layer_);
-}
-
-OpenedLayer::~OpenedLayer() {
-    if (locked_)
-        LockLayer(layer_);
-}
-
 } // namespace Complex

@@ -31,20 +31,4 @@ void WriteComplexParameters(HostElementMemo& memo, const Cutlist::IronGroups& gr
 void WriteListParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups, const char* id,
                          int32_t kind);
 
-// A locked layer opened while this lives, locked again on every way out.
-class OpenedLayer {
-  public:
-    explicit OpenedLayer(int16_t layer);
-    ~OpenedLayer();
-    OpenedLayer(const OpenedLayer&) = delete;
-    OpenedLayer& operator=(const OpenedLayer&) = delete;
-    bool WasLocked() const { return locked_; }
-    // Leaves the relocking to someone else.
-    void Release() { locked_ = false; }
-
-  private:
-    int16_t layer_;
-    bool locked_ = false;
-};
-
 } // namespace Complex

@@ -26,26 +26,6 @@ namespace {
 constexpr int32_t PercentAbove = 200;
 constexpr int32_t ModifyFailedText = 39;
 
-// A locked layer opened for the changes made while this lives.
-class LayerUnlock {
-  public:
-    explicit LayerUnlock(int16_t layer) : layer_(layer) {
-        locked_ = layer_ >= 0 && IsLayerLocked(layer_);
-        if (locked_)
-            UnlockLayer(layer_);
-    }
-    ~LayerUnlock() {
-        if (locked_)
-            LockLayer(layer_);
-    }
-    LayerUnlock(const LayerUnlock&) = delete;
-    LayerUnlock& operator=(const LayerUnlock&) = delete;
-
-  private:
-    int16_t layer_;
-    bool locked_ = false;
-};
-
 struct Fetched {
     HostElementRecord element{};
     HostMemo memo;
@@ -63,7 +43,7 @@ void Fetch(const API_Guid& guid, Fetched& out) {
 // Changes the element with every field and memo part, its layer opened
 // around the change. False when the host refused.
 bool Store(const Fetched& f) {
-    LayerUnlock open(f.element.header.layer);
+    OpenedLayer open(f.element.header.layer);
     return HostChangeElement(&f.element.header.guid, &f.element,
                              const_cast<HostMemo&>(f.memo).Get(), APIMemoMask_All) == NoError;
 }
@@ -162,9 +142,9 @@ bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* 
     RfObjectParameters::WriteNumberArray(memo, "ironListingData", rows, 5,
                                          table.ListingCells().data());
 
-    LayerUnlock runLayer(manager.layerIndex);
+    OpenedLayer runLayer(manager.layerIndex);
     // A selected list may lie on a locked layer of its own.
-    LayerUnlock listLayer(selected && list.element.header.layer != manager.layerIndex
+    OpenedLayer listLayer(selected && list.element.header.layer != manager.layerIndex
                               ? list.element.header.layer
                               : int16_t{-1});
     if (!selected) {
