@@ -128,11 +128,7 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
     IronGroups groups(50);
     if (!manager.ReadElements(groups, nullptr, nullptr, nullptr, 2, kind, true))
         return false;
-    manager.MergeIds(groups);
-    manager.SortById(groups);
-    manager.Compress(groups);
-    manager.SortByGeometry(groups);
-    manager.RenumberIds(groups);
+    Complex::OrderPieces(manager, groups);
 
     // The object's part and defaults come first: a refusal changes nothing.
     int32_t libInd = 0;

@@ -186,11 +186,7 @@ bool ModifyComplexElement(ObjectModifier& modifier) {
     API_Guid listGuid = APINULLGuid;
     if (!manager.ReadElements(groups, nullptr, &kindGuids, &listGuid, 2, kind, true))
         return false;
-    manager.MergeIds(groups);
-    manager.SortById(groups);
-    manager.Compress(groups);
-    manager.SortByGeometry(groups);
-    manager.RenumberIds(groups);
+    Complex::OrderPieces(manager, groups);
     if (!CountReadPieces(kind, groups))
         return false;
     Complex::ShiftPiecesToOrigin(groups);

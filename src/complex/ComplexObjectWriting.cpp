@@ -18,6 +18,14 @@ namespace Complex {
 
 namespace P = RfObjectParameters;
 
+void OrderPieces(Cutlist::PlacementManager& manager, Cutlist::IronGroups& groups) {
+    manager.MergeIds(groups);
+    manager.SortById(groups);
+    manager.Compress(groups);
+    manager.SortByGeometry(groups);
+    manager.RenumberIds(groups);
+}
+
 bool FindPart(const char* unId, int32_t* index) {
     HostLibPartRecord part{};
     part.typeID = 4;

@@ -4,12 +4,16 @@
 
 #include "acapi/HostTypes.h"
 #include "cutlist/IronArrayByProperty.h"
+#include "cutlist/PlacementManager.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Complex {
 
+// Merges, sorts, compresses and renumbers the read pieces the way a complex
+// element lists them.
+void OrderPieces(Cutlist::PlacementManager& manager, Cutlist::IronGroups& groups);
 // The part's library index by unique ID; false when the host has none.
 bool FindPart(const char* unId, int32_t* index);
 // The message of a missing complex part of the kind (STRS 130).
