@@ -2,6 +2,7 @@
 // drawings: n bars in n / 5 groups of equal bars. Reports the plug-in's own
 // time (total less the time inside host services) and the peak bytes of the
 // plug-in's host handles.
+#include "BenchHost.h"
 #include "cutlist/CuttingList.h"
 #include "host/HostServices.h"
 #include "hostsim/Host.h"
@@ -15,19 +16,6 @@
 #include <string>
 
 namespace {
-
-hostsim::Host& TheHost() {
-    static hostsim::Host* host = [] {
-        auto* h = new hostsim::Host();
-        if (h->LoadPlugin(std::string(REBARION_BIN_DIR) + "/Rebarion_AC24.so") != NoError)
-            std::abort();
-        BindHostServices(&h->Table());
-        SetHostToken(h->Token());
-        KitsBindHost(&HostTable());
-        return h;
-    }();
-    return *host;
-}
 
 void Drawing(hostsim::Host& host, int pieces) {
     host.ResetProject();

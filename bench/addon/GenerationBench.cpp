@@ -4,6 +4,7 @@
 // notification. Reports the plug-in's own time (total less the time inside
 // host services and inside the geometry library's wall requests) and the
 // geometry library's time.
+#include "BenchHost.h"
 #include "generation/AssociativeUpdate.h"
 #include "generation/GeometryTime.h"
 #include "generation/ReinforcementCommand.h"
@@ -21,19 +22,6 @@
 #include <string>
 
 namespace {
-
-hostsim::Host& TheHost() {
-    static hostsim::Host* host = [] {
-        auto* h = new hostsim::Host();
-        if (h->LoadPlugin(std::string(REBARION_BIN_DIR) + "/Rebarion_AC24.so") != NoError)
-            std::abort();
-        BindHostServices(&h->Table());
-        SetHostToken(h->Token());
-        KitsBindHost(&HostTable());
-        return h;
-    }();
-    return *host;
-}
 
 // n composite walls 5 m long, 0.32 thick, one under the other, with a window.
 std::vector<API_Guid> Walls(hostsim::Host& host, int n) {

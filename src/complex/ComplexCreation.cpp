@@ -9,6 +9,7 @@
 #include "complex/ObjectIdDialog.h"
 #include "cutlist/PlacementManager.h"
 #include "cutlist/RewriteElements.h"
+#include "host/ElementInfoText.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/Layers.h"
@@ -85,7 +86,7 @@ void PlaceList(const IronGroups& groups, const ComplexPlacementRequest& request,
     if (HostGetLibraryPartParams(libInd, &params) == NoError)
         memo->params = params;
     Complex::WriteListParameters(*memo, groups, request.id.c_str(), kind);
-    Complex::OpenedLayer opened(request.layer);
+    OpenedLayer opened(request.layer);
     GSErrCode error = NoError;
     CreateListObjectData data{error, list, *memo, opened.WasLocked()};
     const GS::UniString name(commandName.c_str(), CC_Default);
@@ -116,15 +117,7 @@ GSErrCode CreateListObjectCommand(void* createListObjectData) {
         }
     } relock{data.element.header.layer, data.layerWasLocked};
     data.error = HostCreateElement(&data.element, &data.memo);
-    HostElementRecord run{};
-    run.header.guid = data.element.header.guid;
-    if (P::RunParameterScript(&run) != NoError)
-        return 0;
-    P::ChangeObject(data.element, data.memo);
-    HostMemo fresh;
-    HostGetElementMemo(&data.element.header.guid, fresh.Get(), APIMemoMask_All);
-    P::WriteNumber(*fresh, "bDataInput", 1.0);
-    P::ChangeObject(data.element, *fresh);
+    Complex::FinishListObject(data.element, data.memo);
     return 0;
 }
 
@@ -135,11 +128,7 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
     IronGroups groups(50);
     if (!manager.ReadElements(groups, nullptr, nullptr, nullptr, 2, kind, true))
         return false;
-    manager.MergeIds(groups);
-    manager.SortById(groups);
-    manager.Compress(groups);
-    manager.SortByGeometry(groups);
-    manager.RenumberIds(groups);
+    Complex::OrderPieces(manager, groups);
 
     // The object's part and defaults come first: a refusal changes nothing.
     int32_t libInd = 0;
@@ -164,7 +153,7 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
     element.object.angle = 0.0;
     element.object.pos.x = request.point.x;
     element.object.pos.y = request.point.y;
-    Complex::SetInfoText(*memo, id);
+    SetElementInfoText(*memo, id);
     Complex::WriteComplexParameters(*memo, groups, id, kind);
 
     const std::string commandName = Complex::KindCommandName(kind);

@@ -8,8 +8,10 @@
 #include "complex/DetailDrawing.h"
 #include "complex/EditObjectDialog.h"
 #include "cutlist/RewriteElements.h"
+#include "host/ElementInfoText.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
+#include "host/Layers.h"
 #include "host/PlacementFeedbacks.h"
 #include "host/ResourceStrings.h"
 #include "vasalas/LibraryParts.h"
@@ -82,7 +84,7 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
             memo->params = params;
     }
     Complex::WriteListParameters(*memo, groups, id, kind);
-    const Complex::OpenedLayer opened(list.header.layer);
+    const OpenedLayer opened(list.header.layer);
     if (selected) {
         HostElementRecord noFields{};
         if (HostChangeElements(&listGuid, 1, &list, memo.Get(), &noFields) != NoError)
@@ -90,16 +92,7 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
     } else if (HostCreateElement(&list, memo.Get()) != NoError) {
         return Rewrite::Stopped;
     }
-    HostElementRecord run{};
-    run.header.guid = list.header.guid;
-    if (P::RunParameterScript(&run) != NoError)
-        return Rewrite::Stopped;
-    P::ChangeObject(list, *memo);
-    HostMemo fresh;
-    HostGetElementMemo(&list.header.guid, fresh.Get(), APIMemoMask_All);
-    P::WriteNumber(*fresh, "bDataInput", 1.0);
-    P::ChangeObject(list, *fresh);
-    return Rewrite::Done;
+    return Complex::FinishListObject(list, *memo) ? Rewrite::Done : Rewrite::Stopped;
 }
 
 Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
@@ -124,7 +117,7 @@ Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
             continue;
         }
         layer = element.header.layer;
-        Complex::SetInfoText(*memo, id);
+        SetElementInfoText(*memo, id);
         Complex::WriteComplexParameters(*memo, groups, id, kind);
         HostElementRecord mask;
         HOST_ELEMENT_MASK_SETFULL(mask);
@@ -193,11 +186,7 @@ bool ModifyComplexElement(ObjectModifier& modifier) {
     API_Guid listGuid = APINULLGuid;
     if (!manager.ReadElements(groups, nullptr, &kindGuids, &listGuid, 2, kind, true))
         return false;
-    manager.MergeIds(groups);
-    manager.SortById(groups);
-    manager.Compress(groups);
-    manager.SortByGeometry(groups);
-    manager.RenumberIds(groups);
+    Complex::OrderPieces(manager, groups);
     if (!CountReadPieces(kind, groups))
         return false;
     Complex::ShiftPiecesToOrigin(groups);

@@ -3,6 +3,7 @@
 #include "RfObjectParameters.h"
 #include "complex/ComplexKinds.h"
 #include "complex/ComplexParameters.h"
+#include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/Layers.h"
 #include "host/ResourceStrings.h"
@@ -16,6 +17,14 @@
 namespace Complex {
 
 namespace P = RfObjectParameters;
+
+void OrderPieces(Cutlist::PlacementManager& manager, Cutlist::IronGroups& groups) {
+    manager.MergeIds(groups);
+    manager.SortById(groups);
+    manager.Compress(groups);
+    manager.SortByGeometry(groups);
+    manager.RenumberIds(groups);
+}
 
 bool FindPart(const char* unId, int32_t* index) {
     HostLibPartRecord part{};
@@ -41,23 +50,23 @@ bool AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3D* poin
     return true;
 }
 
-void SetInfoText(HostElementMemo& memo, const char* text8) {
-    const GS::UniString wide(text8, CC_Default);
-    const int64_t bytes = static_cast<int64_t>((wide.GetLength() + 1) * sizeof(char16_t));
-    if (memo.elemInfoString == nullptr)
-        memo.elemInfoString = HostNewHandle(bytes);
-    else if (HostResizeHandle(memo.elemInfoString, bytes) != NoError)
-        return;
-    if (memo.elemInfoString == nullptr || HostHandleSize(memo.elemInfoString) < bytes)
-        return;
-    std::memcpy(*memo.elemInfoString, wide.ToUStr(), bytes - sizeof(char16_t));
-    reinterpret_cast<char16_t*>(*memo.elemInfoString)[wide.GetLength()] = u'\0';
-}
-
 std::string KindCommandName(int32_t kind) {
     char name[256];
     std::snprintf(name, sizeof name, "%s %s", GetResString(32501, 1), ComplexKindWord(kind));
     return name;
+}
+
+bool FinishListObject(const HostElementRecord& list, const HostElementMemo& memo) {
+    HostElementRecord run{};
+    run.header.guid = list.header.guid;
+    if (P::RunParameterScript(&run) != NoError)
+        return false;
+    P::ChangeObject(list, memo);
+    HostMemo fresh;
+    HostGetElementMemo(&list.header.guid, fresh.Get(), APIMemoMask_All);
+    P::WriteNumber(*fresh, "bDataInput", 1.0);
+    P::ChangeObject(list, *fresh);
+    return true;
 }
 
 namespace {
@@ -98,17 +107,6 @@ void WriteListParameters(HostElementMemo& memo, const Cutlist::IronGroups& group
     WriteTable(memo, "ironListingData", v.listing);
     P::WriteNumber(memo, "ironListType", kind == ComplexKind::Beam ? 12.0 : 13.0);
     P::WriteText(memo, "ironListName", id);
-}
-
-OpenedLayer::OpenedLayer(int16_t layer) : layer_(layer) {
-    locked_ = layer_ >= 0 && IsLayerLocked(layer_);
-    if (locked_)
-        UnlockLayer(layer_);
-}
-
-OpenedLayer::~OpenedLayer() {
-    if (locked_)
-        LockLayer(layer_);
 }
 
 } // namespace Complex

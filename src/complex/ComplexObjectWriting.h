@@ -4,12 +4,16 @@
 
 #include "acapi/HostTypes.h"
 #include "cutlist/IronArrayByProperty.h"
+#include "cutlist/PlacementManager.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Complex {
 
+// Merges, sorts, compresses and renumbers the read pieces the way a complex
+// element lists them.
+void OrderPieces(Cutlist::PlacementManager& manager, Cutlist::IronGroups& groups);
 // The part's library index by unique ID; false when the host has none.
 bool FindPart(const char* unId, int32_t* index);
 // The message of a missing complex part of the kind (STRS 130).
@@ -17,10 +21,12 @@ int32_t MissingPartMessage(int32_t kind);
 // The point the user clicks, with the prompt STRS 130 #prompt; false when
 // the input was cancelled.
 bool AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3D* point);
-// Replaces the memo's element ID text.
-void SetInfoText(HostElementMemo& memo, const char* text8);
 // "[add-on] Reinforcement <kind word>", at most 255 bytes.
 std::string KindCommandName(int32_t kind);
+// After the list object is created or changed: runs its parameter script,
+// writes memo back and marks the fresh parameters as entered data. False
+// when the script could not be run (nothing is then written).
+bool FinishListObject(const HostElementRecord& list, const HostElementMemo& memo);
 
 // The complex object's parameters from the (shifted) pieces.
 void WriteComplexParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups,
@@ -28,21 +34,5 @@ void WriteComplexParameters(HostElementMemo& memo, const Cutlist::IronGroups& gr
 // The cutting list's parameters: type 12 for a beam, 13 for a column.
 void WriteListParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups, const char* id,
                          int32_t kind);
-
-// A locked layer opened while this lives, locked again on every way out.
-class OpenedLayer {
-  public:
-    explicit OpenedLayer(int16_t layer);
-    ~OpenedLayer();
-    OpenedLayer(const OpenedLayer&) = delete;
-    OpenedLayer& operator=(const OpenedLayer&) = delete;
-    bool WasLocked() const { return locked_; }
-    // Leaves the relocking to someone else.
-    void Release() { locked_ = false; }
-
-  private:
-    int16_t layer_;
-    bool locked_ = false;
-};
 
 } // namespace Complex

@@ -160,6 +160,21 @@ bool FindDetailDrawing(const char* id, API_DatabaseInfo* info) {
     return false;
 }
 
+namespace {
+
+// Opens a new detail drawing for the complex element; false, after telling
+// the user, when the host refuses it.
+bool NewDetailDrawing(const char* id, const char* kindWord, API_DatabaseInfo* drawing) {
+    FillDetailDatabaseInfo(id, kindWord, drawing);
+    if (ACAPI_Database(FourCC("NDAT"), drawing) != NoError) {
+        ReportResAlert(130, CannotCreateDrawingText);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 GSErrCode CopyPiecesToDetailCommand(void* copyPiecesToDetailData) {
     auto& d = *static_cast<CopyPiecesToDetailData*>(copyPiecesToDetailData);
     for (int32_t i = 0; i < d.pieceCount; ++i) {
@@ -177,11 +192,8 @@ GSErrCode CopyPiecesToDetailCommand(void* copyPiecesToDetailData) {
 bool CreateDetailDrawing(const char* id, const char* kindWord, const std::vector<API_Guid>& pieces,
                          const API_Coord& corner, const char* commandName8) {
     API_DatabaseInfo drawing{};
-    FillDetailDatabaseInfo(id, kindWord, &drawing);
-    if (ACAPI_Database(FourCC("NDAT"), &drawing) != NoError) {
-        ReportResAlert(130, CannotCreateDrawingText);
+    if (!NewDetailDrawing(id, kindWord, &drawing))
         return false;
-    }
     CurrentWindowKeeper window;
     if (!window.Noted())
         return false;
@@ -198,13 +210,8 @@ bool CreateDetailDrawing(const char* id, const char* kindWord, const std::vector
 bool MatchDetailCopies(const char* id, const char* kindWord, const std::vector<API_Guid>& pieces,
                        const API_Coord& corner) {
     API_DatabaseInfo drawing{};
-    if (!FindDetailDrawing(id, &drawing)) {
-        FillDetailDatabaseInfo(id, kindWord, &drawing);
-        if (ACAPI_Database(FourCC("NDAT"), &drawing) != NoError) {
-            ReportResAlert(130, CannotCreateDrawingText);
-            return true;
-        }
-    }
+    if (!FindDetailDrawing(id, &drawing) && !NewDetailDrawing(id, kindWord, &drawing))
+        return true;
     CurrentWindowKeeper window;
     if (!window.Noted())
         return false;

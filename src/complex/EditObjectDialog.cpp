@@ -6,6 +6,7 @@
 #include "complex/ComplexElementPreferences.h"
 #include "complex/ComplexKinds.h"
 #include "complex/IronIdReading.h"
+#include "complex/ObjectElementScan.h"
 #include "complex/PreviewImage.h"
 #include "complex/ProgressWindow.h"
 #include "host/HostHandle.h"
@@ -119,26 +120,15 @@ int16_t ClickOk(int16_t dialId, EditObjectDialogData& data) {
 
 bool CollectComplexElements(int32_t kind, GS::VAArray<CompDialInfo*>& entries) {
     const char* const kindUnID = ComplexKindPartUnID(kind);
-    ProgressWindow window(GetResString(131, 11));
-    HostHandle list;
-    if (HostGetElementList(API_ObjectID, list.Out(), 6, 0) != NoError)
-        return false;
-    const int64_t n = list.Count<API_Guid>();
-    window.StartPhase(GetResString(131, 11), static_cast<int32_t>(n));
-    for (int64_t i = 0; i < n; ++i) {
-        window.SetValue(static_cast<int32_t>(i + 1));
-        if (window.Cancelled())
-            return false;
-        HostElementRecord element{};
-        element.header.guid = list.At<API_Guid>(i);
-        if (HostGetElement(&element) != NoError || !IsOfKind(element, kindUnID))
-            continue;
+    return ForEachObjectElement([&](const HostElementRecord& element) {
+        if (!IsOfKind(element, kindUnID))
+            return;
         char id[1000];
         if (!ReadFirstIronId(element.header.guid, id, sizeof id))
-            continue;
+            return;
         if (CompDialInfo* entry = FindEntry(entries, id)) {
             entry->elements.Push(element.header.guid);
-            continue;
+            return;
         }
         auto entry = std::make_unique<CompDialInfo>();
         std::memcpy(entry->ID, id, sizeof id);
@@ -146,8 +136,7 @@ bool CollectComplexElements(int32_t kind, GS::VAArray<CompDialInfo*>& entries) {
         entry->elements.Push(element.header.guid);
         entries.Push(entry.get());
         entry.release();
-    }
-    return true;
+    });
 }
 
 int16_t EditObjectDialogHandler(int16_t message, int16_t dialId, int16_t item,

@@ -6,6 +6,7 @@
 #include "complex/ComplexElementPreferences.h"
 #include "complex/ComplexKinds.h"
 #include "complex/IronIdReading.h"
+#include "complex/ObjectElementScan.h"
 #include "complex/ProgressWindow.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
@@ -122,25 +123,11 @@ bool IronIdInUse(const ObjectIdDialogData& data, const char* id) {
 }
 
 bool CollectIronIds(ObjectIdDialogData& data) {
-    ProgressWindow window(GetResString(131, 11));
-    HostHandle list;
-    if (HostGetElementList(API_ObjectID, list.Out(), 6, 0) != NoError)
-        return false;
-    const int64_t n = list.Count<API_Guid>();
-    window.StartPhase(GetResString(131, 11), static_cast<int32_t>(n));
-    for (int64_t i = 0; i < n; ++i) {
-        window.SetValue(static_cast<int32_t>(i + 1));
-        if (window.Cancelled())
-            return false;
-        HostElementRecord element{};
-        element.header.guid = list.At<API_Guid>(i);
-        if (HostGetElement(&element) != NoError)
-            continue;
+    return ForEachObjectElement([&data](const HostElementRecord& element) {
         char id[TextSize];
         if (ReadFirstIronId(element.header.guid, id, sizeof id))
             data.AddId(id);
-    }
-    return true;
+    });
 }
 
 int16_t ObjectIdDialogHandler(int16_t message, int16_t dialId, int16_t item, DGUserData userData) {

@@ -4,6 +4,7 @@
 #include "cutlist/HostStageProgress.h"
 #include "cutlist/ListRows.h"
 #include "cutlist/RewriteTexts.h"
+#include "host/ElementInfoText.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/Layers.h"
@@ -25,40 +26,6 @@ namespace {
 constexpr int32_t PercentAbove = 200;
 constexpr int32_t ModifyFailedText = 39;
 
-// A locked layer opened for the changes made while this lives.
-class LayerUnlock {
-  public:
-    explicit LayerUnlock(int16_t layer) : layer_(layer) {
-        locked_ = layer_ >= 0 && IsLayerLocked(layer_);
-        if (locked_)
-            UnlockLayer(layer_);
-    }
-    ~LayerUnlock() {
-        if (locked_)
-            LockLayer(layer_);
-    }
-    LayerUnlock(const LayerUnlock&) = delete;
-    LayerUnlock& operator=(const LayerUnlock&) = delete;
-
-  private:
-    int16_t layer_;
-    bool locked_ = false;
-};
-
-// Replaces the memo's element ID text.
-void SetInfoText(HostElementMemo& memo, const char* text8) {
-    const GS::UniString wide(text8, CC_Default);
-    const int64_t bytes = static_cast<int64_t>((wide.GetLength() + 1) * sizeof(char16_t));
-    if (memo.elemInfoString == nullptr)
-        memo.elemInfoString = HostNewHandle(bytes);
-    else if (HostResizeHandle(memo.elemInfoString, bytes) != NoError)
-        return;
-    if (memo.elemInfoString == nullptr || HostHandleSize(memo.elemInfoString) < bytes)
-        return;
-    std::memcpy(*memo.elemInfoString, wide.ToUStr(), bytes - sizeof(char16_t));
-    reinterpret_cast<char16_t*>(*memo.elemInfoString)[wide.GetLength()] = u'\0';
-}
-
 struct Fetched {
     HostElementRecord element{};
     HostMemo memo;
@@ -76,7 +43,7 @@ void Fetch(const API_Guid& guid, Fetched& out) {
 // Changes the element with every field and memo part, its layer opened
 // around the change. False when the host refused.
 bool Store(const Fetched& f) {
-    LayerUnlock open(f.element.header.layer);
+    OpenedLayer open(f.element.header.layer);
     return HostChangeElement(&f.element.header.guid, &f.element,
                              const_cast<HostMemo&>(f.memo).Get(), APIMemoMask_All) == NoError;
 }
@@ -87,7 +54,7 @@ bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const 
     if (!f.ok)
         return false;
     HostElementMemo& memo = *f.memo;
-    SetInfoText(memo, group.id);
+    SetElementInfoText(memo, group.id);
     const IronProperties& key = group.key;
     double type[4] = {};
     if (!key.typeRows.empty())
@@ -112,7 +79,7 @@ bool RewriteComplex(const ComplexIronArrayByProperty& group, int32_t position,
     if (!f.ok)
         return false;
     HostElementMemo& memo = *f.memo;
-    SetInfoText(memo, group.id);
+    SetElementInfoText(memo, group.id);
     RfObjectParameters::WriteText(memo, "strIronID", group.id);
     const std::vector<std::string> ids = RenumberRowIds(member, group.id, position);
     RfObjectParameters::WriteTextArray(memo, "ironID", static_cast<int32_t>(ids.size()), 1, ids);
@@ -175,9 +142,9 @@ bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* 
     RfObjectParameters::WriteNumberArray(memo, "ironListingData", rows, 5,
                                          table.ListingCells().data());
 
-    LayerUnlock runLayer(manager.layerIndex);
+    OpenedLayer runLayer(manager.layerIndex);
     // A selected list may lie on a locked layer of its own.
-    LayerUnlock listLayer(selected && list.element.header.layer != manager.layerIndex
+    OpenedLayer listLayer(selected && list.element.header.layer != manager.layerIndex
                               ? list.element.header.layer
                               : int16_t{-1});
     if (!selected) {

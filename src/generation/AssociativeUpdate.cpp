@@ -43,6 +43,17 @@ void UpdateMultiPlaneRoof(const API_Guid& roof, const GS::Array<API_Guid>& linke
     DeleteAll(converter.LinkedObjects());
 }
 
+// Moves the object to the placement's position and angle; its level is
+// marked changed for the caller to set.
+void MoveToPlacement(const ObjectPlacement& placement, HostElementRecord* object,
+                     HostElementRecord* mask) {
+    HOST_ELEMENT_MASK_SET(*mask, object, pos);
+    HOST_ELEMENT_MASK_SET(*mask, object, level);
+    HOST_ELEMENT_MASK_SET(*mask, object, angle);
+    object->object.pos = placement.pos;
+    object->object.angle = placement.angle;
+}
+
 // Recomputes one linked object from its host element's new state; false
 // leaves it unchanged.
 bool RecomputeObject(const HostElementRecord& host, const HostElementRecord& previous,
@@ -57,11 +68,7 @@ bool RecomputeObject(const HostElementRecord& host, const HostElementRecord& pre
         ObjectPlacement placement;
         if (!PlaceOnSlab(host.slab, hostMemo, &placement))
             return false;
-        HOST_ELEMENT_MASK_SET(*mask, object, pos);
-        HOST_ELEMENT_MASK_SET(*mask, object, level);
-        HOST_ELEMENT_MASK_SET(*mask, object, angle);
-        object->object.pos = placement.pos;
-        object->object.angle = placement.angle;
+        MoveToPlacement(placement, object, mask);
         // The user's own change of the object's elevation is kept.
         const double before = previous.header.typeID == API_SlabID ? SlabTopLevel(previous.slab)
                                                                    : SlabTopLevel(host.slab);
@@ -76,11 +83,7 @@ bool RecomputeObject(const HostElementRecord& host, const HostElementRecord& pre
         ObjectPlacement placement;
         if (!PlaceOnRoof(host.roof, hostMemo, &placement))
             return false;
-        HOST_ELEMENT_MASK_SET(*mask, object, pos);
-        HOST_ELEMENT_MASK_SET(*mask, object, level);
-        HOST_ELEMENT_MASK_SET(*mask, object, angle);
-        object->object.pos = placement.pos;
-        object->object.angle = placement.angle;
+        MoveToPlacement(placement, object, mask);
         object->object.level = placement.level;
         placement.outline.WriteEtCoords(params.params);
         WritePlaneParameters(params, placement, false);

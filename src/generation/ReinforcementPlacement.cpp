@@ -22,13 +22,17 @@ HostElementMemo MemoOf(GSHandle params) {
     return memo;
 }
 
-PlacementResult OnSlab(const HostElementRecord& slab, const API_ObjectType& definition,
-                       GSHandle params) {
+// Places one reinforcement object on a single-plane host element (a slab or a
+// plane roof): reads the host's polygon, lets `place` compute the placement
+// and creates the linked object there.
+template <typename Place>
+PlacementResult OnSinglePlane(const HostElementRecord& host, const API_ObjectType& definition,
+                              GSHandle params, Place place) {
     PlacementResult result;
     HostMemo memo;
     ObjectPlacement placement;
-    if (HostGetElementMemo(&slab.header.guid, memo.Get(), APIMemoMask_Polygon) != NoError ||
-        !PlaceOnSlab(slab.slab, *memo, &placement)) {
+    if (HostGetElementMemo(&host.header.guid, memo.Get(), APIMemoMask_Polygon) != NoError ||
+        !place(*memo, &placement)) {
         result.failed = true;
         return result;
     }
@@ -38,7 +42,7 @@ PlacementResult OnSlab(const HostElementRecord& slab, const API_ObjectType& defi
     object.level = placement.level;
     HostElementMemo list = MemoOf(params);
     WritePlaneParameters(list, placement, true);
-    if (CreateLinkedReinforcementObject(slab.header.guid, slab.header.floorInd, object, params,
+    if (CreateLinkedReinforcementObject(host.header.guid, host.header.floorInd, object, params,
                                         placement.outline, RoofPartLink{{0, 0, 0}},
                                         placement.flags))
         result.created = 1;
@@ -47,29 +51,20 @@ PlacementResult OnSlab(const HostElementRecord& slab, const API_ObjectType& defi
     return result;
 }
 
+PlacementResult OnSlab(const HostElementRecord& slab, const API_ObjectType& definition,
+                       GSHandle params) {
+    return OnSinglePlane(slab, definition, params,
+                         [&slab](const HostElementMemo& memo, ObjectPlacement* placement) {
+                             return PlaceOnSlab(slab.slab, memo, placement);
+                         });
+}
+
 PlacementResult OnPlaneRoof(const HostElementRecord& roof, const API_ObjectType& definition,
                             GSHandle params) {
-    PlacementResult result;
-    HostMemo memo;
-    ObjectPlacement placement;
-    if (HostGetElementMemo(&roof.header.guid, memo.Get(), APIMemoMask_Polygon) != NoError ||
-        !PlaceOnRoof(roof.roof, *memo, &placement)) {
-        result.failed = true;
-        return result;
-    }
-    API_ObjectType object = definition;
-    object.pos = placement.pos;
-    object.angle = placement.angle;
-    object.level = placement.level;
-    HostElementMemo list = MemoOf(params);
-    WritePlaneParameters(list, placement, true);
-    if (CreateLinkedReinforcementObject(roof.header.guid, roof.header.floorInd, object, params,
-                                        placement.outline, RoofPartLink{{0, 0, 0}},
-                                        placement.flags))
-        result.created = 1;
-    else
-        result.failed = true;
-    return result;
+    return OnSinglePlane(roof, definition, params,
+                         [&roof](const HostElementMemo& memo, ObjectPlacement* placement) {
+                             return PlaceOnRoof(roof.roof, memo, placement);
+                         });
 }
 
 PlacementResult OnMultiPlaneRoof(const HostElementRecord& roof, const API_ObjectType& definition,

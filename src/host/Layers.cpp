@@ -42,3 +42,14 @@ void LockLayer(int16_t layerIndex) {
 void UnlockLayer(int16_t layerIndex) {
     SetLockFlag(layerIndex, false);
 }
+
+OpenedLayer::OpenedLayer(int16_t layer) : layer_(layer) {
+    locked_ = layer_ >= 0 && IsLayerLocked(layer_);
+    if (locked_)
+        UnlockLayer(layer_);
+}
+
+OpenedLayer::~OpenedLayer() {
+    if (locked_)
+        LockLayer(layer_);
+}

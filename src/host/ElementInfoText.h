@@ -1,0 +1,8 @@
+// The element ID text a host element carries in its memo.
+#pragma once
+
+#include "acapi/HostTypes.h"
+
+// Replaces the memo's element ID text with text8 (an 8-bit text); leaves it
+// as it was when the host cannot size the handle.
+void SetElementInfoText(HostElementMemo& memo, const char* text8);
