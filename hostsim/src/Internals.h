@@ -102,6 +102,8 @@ struct HostInternals {
 
     HostToken Token() { return &tokenCell; }
     bool InCommand() const { return commandDepth > 0; }
+    // What a journal line of a model change ends with: its place outside undo.
+    const char* UndoMark() const { return InCommand() ? "" : " [outside undo]"; }
     void RecordChange(ChangeKind kind, const Element& e);
     void Misuse(const std::string& what);
     // A part of the user's script that could not be played (line 0: the current step).

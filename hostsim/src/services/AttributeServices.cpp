@@ -68,8 +68,7 @@ GSErrCode ModifyAttribute(HostToken token, API_Attribute* attr, int32_t) {
         in.journal.layerChanges.push_back({l->index, locked, hidden, in.InCommand()});
     if (locked != l->locked || hidden != l->hidden)
         in.journal.Log("layer " + std::to_string(l->index) + (locked ? " locked" : " unlocked") +
-                       (hidden ? ", hidden" : ", shown") +
-                       (in.InCommand() ? "" : " [outside undo]"));
+                       (hidden ? ", hidden" : ", shown") + in.UndoMark());
     l->locked = locked;
     l->hidden = hidden;
     const std::size_t n = strnlen(attr->name, sizeof attr->name);

@@ -143,7 +143,7 @@ GSErrCode NewDatabase(HostInternals& in, void* par1, void*) {
     in.project.details.push_back(d);
     info->databaseUnId = DatabaseUnId(d.id);
     in.journal.Log("detail database " + std::to_string(d.id) + " made: \"" + d.name +
-                   "\", reference \"" + d.ref + "\"" + (in.InCommand() ? "" : " [outside undo]"));
+                   "\", reference \"" + d.ref + "\"" + in.UndoMark());
     return NoError;
 }
 

@@ -59,8 +59,7 @@ GSErrCode LinkElements(HostToken token, const API_Guid* from, const API_Guid* to
             return APIERR_BADPARS;
         }
         in.project.AddLink(*from, *to);
-        in.journal.Log("linked " + in.Label(*from) + " -> " + in.Label(*to) +
-                       (in.InCommand() ? "" : " [outside undo]"));
+        in.journal.Log("linked " + in.Label(*from) + " -> " + in.Label(*to) + in.UndoMark());
         return NoError;
     });
 }
@@ -182,7 +181,7 @@ GSErrCode SetElementUserData(HostToken token, const API_Guid* guid,
             std::memcpy(bytes.data(), *h, bytes.size());
         in.project.SetUserData(*guid, userData->versionWord, std::move(bytes));
         in.journal.Log("user data of " + in.Label(*guid) + ": " + std::to_string(size) + " bytes" +
-                       (in.InCommand() ? "" : " [outside undo]"));
+                       in.UndoMark());
         return NoError;
     });
 }
