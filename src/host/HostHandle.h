@@ -17,6 +17,11 @@ class HostHandle {
 
     // Whole records of T the handle holds.
     template <typename T> int64_t Count() const { return Size() / static_cast<int64_t>(sizeof(T)); }
+    // Whether the handle holds at least n records of T: a handle whose size
+    // the host cannot tell (answered as 0) holds none.
+    template <typename T> bool Holds(int64_t n) const {
+        return n >= 0 && Size() / static_cast<int64_t>(sizeof(T)) >= n;
+    }
     template <typename T> const T& At(int64_t i) const {
         return reinterpret_cast<const T*>(*handle_)[i];
     }

@@ -3,6 +3,7 @@
 #include "GS/UniString.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -56,9 +57,13 @@ GSErrCode HostOwnLocation(char* buf, int32_t size) {
 }
 
 const HostResourceModule* HostOwnResourceModule() {
-    if (gTable.OwnResourceModule == nullptr)
-        return nullptr;
-    return gTable.OwnResourceModule(gToken);
+    const HostResourceModule* module =
+        gTable.OwnResourceModule != nullptr ? gTable.OwnResourceModule(gToken) : nullptr;
+    // Nothing from the resources can be shown then, not even an alert.
+    if (module == nullptr)
+        std::fprintf(stderr, "Rebarion: the host gave no resource module: texts, alerts and "
+                             "dialogs of the add-on cannot be shown\n");
+    return module;
 }
 
 void* HostMainWindow() {

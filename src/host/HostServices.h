@@ -21,6 +21,8 @@ HostToken GetHostToken();
 // Environment
 GSErrCode HostEnvironment(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 GSErrCode HostOwnLocation(char* buf, int32_t size);
+// Null when the host gives none; then a line on standard error says so, since
+// no alert can be shown (callers must not open dialogs or alerts with null).
 const HostResourceModule* HostOwnResourceModule();
 void* HostMainWindow();
 GSErrCode HostKeepInMemory(bool keep);

@@ -45,9 +45,7 @@ void Handle(int32_t message, int64_t param) {
             palette->DisableEnd();
         break;
     case Open:
-        CreateVasalasPaletta();
-        if (VasalasPaletta* opened = GetVasalasPaletta())
-            opened->Show(ShowFlags);
+        OpenVasalasPaletta();
         break;
     case IsVisible:
         // The host hands the address of its answer byte.

@@ -19,6 +19,8 @@ constexpr int16_t MinClientSize = 40;
 constexpr std::size_t PushMenuEntries = 3;
 constexpr std::size_t EntryCount = 8;
 constexpr std::size_t CuttingListEntry = 6;
+constexpr int32_t ShowFlags = 0x8000;
+constexpr int32_t PaletteNotOpenedMessage = 75; // in list 130
 
 // Entries 3 to 5 and 6 want every selected element of this type.
 struct TypedEntry {
@@ -28,14 +30,9 @@ struct TypedEntry {
 constexpr TypedEntry TypedEntries[] = {
     {3, API_SlabID}, {4, API_WallID}, {5, API_RoofID}, {CuttingListEntry, API_ObjectID}};
 
-GS::UniString Text(int32_t list, int32_t index) {
-    return GS::UniString(GetResString(list, index), CC_Default);
-}
-
 // The entry's two labels, as both kinds of entry have them.
 void AddTexts(VasalasPaletta& palette, PaletteEntry& entry, int16_t x, int16_t y,
-              const char* text) {
-    const GS::UniString label(text, CC_Default);
+              const GS::UniString& label) {
     entry.leftText = std::make_shared<DG::LeftText>(
         palette, DG::Rect{static_cast<int16_t>(x + 44), static_cast<int16_t>(y + 8), 52, 16}, 0, 0,
         0x1000, 0);
@@ -55,15 +52,15 @@ DG::Item& PaletteEntry::Control() const {
 
 VasalasPaletta::VasalasPaletta()
     : DG::Palette(0, 0, CreatedWidth, CreatedHeight, PaletteGuid.ToAPIGuid(), 3, 4, 0, 0, 0) {
-    SetTitle(Text(32501, 1));
+    SetTitle(GetResUniString(32501, 1));
     DG::Panel::Attach(static_cast<DG::PanelObserver&>(*this));
     for (std::size_t i = 0; i < PushMenuEntries; ++i)
         AddPushMenuButton(0, static_cast<int16_t>(49 * i), static_cast<int32_t>(32620 + i),
                           static_cast<int32_t>(32630 + i),
-                          GetResString(201, static_cast<int32_t>(i + 1)));
+                          GetResUniString(201, static_cast<int32_t>(i + 1)));
     for (std::size_t i = PushMenuEntries; i < EntryCount; ++i)
         AddIconButton(0, static_cast<int16_t>(49 * i), static_cast<int32_t>(32611 + i),
-                      GetResString(201, static_cast<int32_t>(i + 1)));
+                      GetResUniString(201, static_cast<int32_t>(i + 1)));
 }
 
 VasalasPaletta::~VasalasPaletta() {
@@ -72,7 +69,8 @@ VasalasPaletta::~VasalasPaletta() {
     entries_.clear();
 }
 
-void VasalasPaletta::AddIconButton(int16_t x, int16_t y, int32_t iconId, const char* text) {
+void VasalasPaletta::AddIconButton(int16_t x, int16_t y, int32_t iconId,
+                                   const GS::UniString& text) {
     PaletteEntry entry;
     entry.iconButton = std::make_shared<DG::IconButton>(
         *this, DG::Rect{static_cast<int16_t>(x + 11), y, 30, 30}, iconId, 1, 0);
@@ -83,7 +81,7 @@ void VasalasPaletta::AddIconButton(int16_t x, int16_t y, int32_t iconId, const c
 }
 
 void VasalasPaletta::AddPushMenuButton(int16_t x, int16_t y, int32_t createIconId,
-                                       int32_t editIconId, const char* text) {
+                                       int32_t editIconId, const GS::UniString& text) {
     PaletteEntry entry;
     entry.pushMenu = std::make_shared<DG::PushMenuCheck>(
         *this, DG::Rect{static_cast<int16_t>(x + 11), y, 30, 30}, 1);
@@ -203,19 +201,41 @@ void VasalasPaletta::PanelToolTipRequested(const DG::PanelHelpEvent& ev, GS::Uni
         if (e.leftText->GetId() != id && e.centerText->GetId() != id && e.Control().GetId() != id)
             continue;
         const bool editItem = e.pushMenu && e.pushMenu->GetSelectedItem() != 1;
-        *toolTip = Text(202, static_cast<int32_t>(i + (editItem ? 11 : 1)));
+        *toolTip = GetResUniString(202, static_cast<int32_t>(i + (editItem ? 11 : 1)));
         return;
     }
 }
 
 // --- The one instance ---
 
+bool VasalasPaletta::IsWhole() const {
+    if (GetId() == 0 || entries_.size() != EntryCount)
+        return false;
+    for (const PaletteEntry& e : entries_)
+        if (e.Control().GetId() == 0 || e.leftText->GetId() == 0 || e.centerText->GetId() == 0)
+            return false;
+    return true;
+}
+
 void CreateVasalasPaletta() {
     if (gPalette != nullptr)
         return;
     gPalette = new VasalasPaletta();
+    // A palette the host could not make whole is not kept.
+    if (!gPalette->IsWhole()) {
+        DestroyVasalasPaletta();
+        ReportResAlert(130, PaletteNotOpenedMessage);
+        return;
+    }
     gPalette->BeginEventProcessing();
     gPalette->SetMinClientSize(MinClientSize, MinClientSize);
+}
+
+void OpenVasalasPaletta() {
+    CreateVasalasPaletta();
+    VasalasPaletta* palette = GetVasalasPaletta();
+    if (palette != nullptr && palette->Show(ShowFlags) != NoError)
+        ReportResAlert(130, PaletteNotOpenedMessage);
 }
 
 VasalasPaletta* GetVasalasPaletta() {

@@ -27,9 +27,9 @@ class VasalasPaletta : public DG::Palette,
     VasalasPaletta();
     ~VasalasPaletta() override;
 
-    void AddIconButton(int16_t x, int16_t y, int32_t iconId, const char* text);
+    void AddIconButton(int16_t x, int16_t y, int32_t iconId, const GS::UniString& text);
     void AddPushMenuButton(int16_t x, int16_t y, int32_t createIconId, int32_t editIconId,
-                           const char* text);
+                           const GS::UniString& text);
 
     // Places the entries for the current client size.
     void Layout();
@@ -60,6 +60,8 @@ class VasalasPaletta : public DG::Palette,
     void DisableEnd();
 
     const std::vector<PaletteEntry>& Entries() const { return entries_; }
+    // Whether the host made the window and every item of the eight entries.
+    bool IsWhole() const;
 
     // DG::PanelObserver
     void PanelCloseRequested(const DG::PanelCloseRequestEvent& ev, bool* accepted) override;
@@ -82,8 +84,12 @@ class VasalasPaletta : public DG::Palette,
 };
 
 // Creates the palette when there is none, begins its event processing and
-// sets its minimum client size; does not show it.
+// sets its minimum client size; does not show it. A palette the host cannot
+// make whole is not kept, and the user is told.
 void CreateVasalasPaletta();
+// Creates the palette when there is none and shows it; tells the user when
+// it cannot be opened.
+void OpenVasalasPaletta();
 // The instance or null.
 VasalasPaletta* GetVasalasPaletta();
 // Destroys the instance, if any, and forgets it.

@@ -8,16 +8,6 @@
 
 #include "DG/DG.h"
 
-namespace {
-
-void OpenPalette() {
-    CreateVasalasPaletta();
-    if (VasalasPaletta* palette = GetVasalasPaletta())
-        palette->Show(0x8000);
-}
-
-} // namespace
-
 void RunMenuCommand(int32_t menuResId, int32_t itemIndex) {
     CheckForUpdate();
 
@@ -26,7 +16,7 @@ void RunMenuCommand(int32_t menuResId, int32_t itemIndex) {
 
     if ((menuResId == MainMenuResId && itemIndex == 1) || menuResId == SecondMenuResId) {
         LoadLibraryCommand();
-        OpenPalette();
+        OpenVasalasPaletta();
     } else if (menuResId == MainMenuResId && itemIndex == 2) {
         OpenUsersManual();
     }

@@ -34,42 +34,63 @@ constexpr RequiredPart RequiredParts[] = {
 constexpr int CheckedParts = 9;
 constexpr int SingleRebarPart = 1;
 
+// Messages of list 130.
+constexpr int32_t ElementUnreadMessage = 58;
+constexpr int32_t ParametersUnreadMessage = 43;
+constexpr int32_t VersionMismatchMessage = 49;
+constexpr int32_t SelectionUnreadMessage = 74;
+
 constexpr int32_t AbsentMinVersion = 9999;
 constexpr int32_t AbsentMaxVersion = -1;
 
-// Closes the process window on every way out.
+// The process window, when the host opens one: only an open window gets its
+// phase, steps and cancel checks, and it is closed on every way out. Without
+// one the check runs all the same, without a way to cancel.
 class ProcessWindow {
   public:
     ProcessWindow(const char* title, const char* phaseName, int32_t maxValue, bool showPercent) {
         API_ProcessWindow window{};
         CopyToField(GS::UniString(title, CC_Default), window.title);
         window.nPhase = 1;
-        HostInterface(FourCC("IPWD"), &window);
+        open_ = HostInterface(FourCC("IPWD"), &window) == NoError;
+        if (!open_)
+            return;
         int32_t phase = 1;
         API_ProcessPhase phaseRec{};
         CopyToField(GS::UniString(phaseName, CC_Default), phaseRec.name);
         phaseRec.maxval = maxValue;
         phaseRec.showPercent = showPercent;
-        HostInterface(FourCC("SPRP"), &phase, &phaseRec);
+        phaseSet_ = HostInterface(FourCC("SPRP"), &phase, &phaseRec) == NoError;
     }
-    ~ProcessWindow() { HostInterface(FourCC("CPWD")); }
+    ~ProcessWindow() {
+        if (open_)
+            HostInterface(FourCC("CPWD"));
+    }
     ProcessWindow(const ProcessWindow&) = delete;
     ProcessWindow& operator=(const ProcessWindow&) = delete;
 
     void Step() {
+        if (!phaseSet_)
+            return;
         int32_t step = 1;
         HostInterface(FourCC("IPRV"), &step);
     }
-    bool Cancelled() { return HostInterface(FourCC("CANC")) != NoError; }
+    bool Cancelled() { return open_ && HostInterface(FourCC("CANC")) != NoError; }
+
+  private:
+    bool open_ = false;
+    bool phaseSet_ = false;
 };
 
 // The version range the object admits; the first record of a name counts.
 // A record that does not hold a number counts as absent.
-void ReadVersionRange(const API_Guid& guid, int32_t* minVersion, int32_t* maxVersion) {
+// False when the memo cannot be read.
+bool ReadVersionRange(const API_Guid& guid, int32_t* minVersion, int32_t* maxVersion) {
     *minVersion = AbsentMinVersion;
     *maxVersion = AbsentMaxVersion;
     HostMemo memo;
-    HostGetElementMemo(&guid, memo.Get(), APIMemoMask_All);
+    if (HostGetElementMemo(&guid, memo.Get(), APIMemoMask_All) != NoError)
+        return false;
     for (int64_t i = RfObjectParameters::ParamCount(*memo) - 1; i >= 0; --i) {
         const API_AddParType& param = RfObjectParameters::ParamAt(*memo, i);
         if (RfObjectParameters::KindOf(param) != RfObjectParameters::ParamKind::Number)
@@ -79,6 +100,13 @@ void ReadVersionRange(const API_Guid& guid, int32_t* minVersion, int32_t* maxVer
         else if (RfObjectParameters::NameIs(param, "maxApiVersion"))
             *maxVersion = TruncateToInt32(param.value.real, AbsentMaxVersion);
     }
+    return true;
+}
+
+// Stops the check with a message.
+GSErrCode Refuse(int32_t message) {
+    ReportResAlert(130, message);
+    return APIERR_GENERAL;
 }
 
 } // namespace
@@ -103,12 +131,17 @@ GSErrCode PrepareSelectedObjects() {
     HostDisposeHandle(info.marquee);
     if (err == APIERR_NOSEL)
         return NoError;
-    if (err != NoError)
+    if (err != NoError) {
+        ReportResAlert(130, SelectionUnreadMessage);
         return err;
+    }
     if (info.typeID == 0)
         return NoError;
+    // Every entry the host says it selected must be there to be checked.
+    if (!neigs.Holds<API_Neig>(info.sel_nElem))
+        return Refuse(SelectionUnreadMessage);
 
-    const int64_t count = neigs.Count<API_Neig>();
+    const int64_t count = info.sel_nElem;
     const bool large = count > 200;
     ProcessWindow process(GetResString(131, 11), GetResString(131, large ? 13 : 11),
                           static_cast<int32_t>(count), large);
@@ -121,14 +154,15 @@ GSErrCode PrepareSelectedObjects() {
         const API_Guid guid = neigs.At<API_Neig>(i).guid;
         HostElementRecord elem{};
         elem.header.guid = guid;
+        // An element that cannot be read cannot be checked.
         if (HostGoodies(FourCC("NTOE"), &elem) != NoError)
-            continue; // unreadable, like an element that cannot be fetched
+            return Refuse(ElementUnreadMessage);
         if (elem.header.typeID != API_ObjectID)
             continue;
         elem = HostElementRecord{};
         elem.header.guid = guid;
         if (HostGetElement(&elem) != NoError)
-            continue;
+            return Refuse(ElementUnreadMessage);
         if (std::find(std::begin(partIndex), std::end(partIndex), elem.object.libInd) ==
             std::end(partIndex))
             continue;
@@ -137,11 +171,10 @@ GSErrCode PrepareSelectedObjects() {
 
         int32_t minVersion = 0;
         int32_t maxVersion = 0;
-        ReadVersionRange(guid, &minVersion, &maxVersion);
-        if (minVersion > AddOnVersionNumber || maxVersion < AddOnVersionNumber) {
-            ReportResAlert(130, 49);
-            return APIERR_GENERAL;
-        }
+        if (!ReadVersionRange(guid, &minVersion, &maxVersion))
+            return Refuse(ParametersUnreadMessage);
+        if (minVersion > AddOnVersionNumber || maxVersion < AddOnVersionNumber)
+            return Refuse(VersionMismatchMessage);
         if (scriptErr != NoError) {
             char text[1024];
             std::snprintf(text, sizeof(text), "Error: %d", static_cast<int>(scriptErr));

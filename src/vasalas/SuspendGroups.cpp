@@ -1,8 +1,11 @@
 #include "vasalas/SuspendGroups.h"
 
 #include "host/HostServices.h"
+#include "host/ResourceStrings.h"
 
 namespace {
+
+constexpr int32_t SuspendGroupsStillOnMessage = 73; // in list 130
 
 GSErrCode ToggleSuspendGroups() {
     return HostElementTool(nullptr, 0, FourCC("SUSP"));
@@ -20,6 +23,6 @@ SuspendGroupsOn::SuspendGroupsOn() {
 }
 
 SuspendGroupsOn::~SuspendGroupsOn() {
-    if (switchedOn_)
-        ToggleSuspendGroups();
+    if (switchedOn_ && ToggleSuspendGroups() != NoError)
+        ReportResAlert(130, SuspendGroupsStillOnMessage);
 }

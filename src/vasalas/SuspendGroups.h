@@ -1,6 +1,7 @@
 // Switches the host's "suspend groups" on for the time of a command and
 // back off afterwards when it was off before; leaves it alone when the host
-// cannot tell its state.
+// cannot tell its state. When switching it back off fails, the user is told
+// that it is still on.
 #pragma once
 
 class SuspendGroupsOn {

@@ -1,6 +1,7 @@
 #include "vasalas/UpdateSettings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -38,6 +39,11 @@ UpdateSettings ReadUpdateSettings() {
     UpdateSettings settings;
     const char* host = Environment("REBARION_UPDATE_HOST");
     settings.url = UpdateEndpointUrl(host != nullptr ? host : DefaultUpdateHost);
+    if (settings.url.empty())
+        std::fprintf(stderr,
+                     "update check: REBARION_UPDATE_HOST \"%s\" is not a host name or address "
+                     "with an optional port; the check is not made\n",
+                     host != nullptr ? host : DefaultUpdateHost);
     if (const char* bundle = Environment("REBARION_UPDATE_CA_BUNDLE"))
         settings.caBundle = bundle;
     settings.transferTimeoutMs =

@@ -2,12 +2,14 @@
 
 #include "host/HostServices.h"
 #include "host/OwnLocation.h"
+#include "host/ResourceStrings.h"
 
 #include "Shell/Shell.h"
 
 namespace {
 
 const GS::UniString PdfExtension("pdf");
+constexpr int32_t ManualNotOpenedMessage = 76; // in list 130
 
 } // namespace
 
@@ -20,13 +22,17 @@ bool FindManualPdfCallback(const IO::Location&, const IO::Name& name, bool, void
 
 void OpenUsersManual() {
     IO::Location folder;
-    if (OwnFileLocation(&folder) != NoError)
+    if (OwnFileLocation(&folder) != NoError) {
+        ReportResAlert(130, ManualNotOpenedMessage);
         return;
+    }
     const bool haveFolder = folder.DeleteLastLocalName() == NoError;
 
     IO::Location manual;
-    if (OwnFileLocation(&manual) != NoError)
+    if (OwnFileLocation(&manual) != NoError) {
+        ReportResAlert(130, ManualNotOpenedMessage);
         return;
+    }
     if (haveFolder)
         IO::Folder(folder).Enumerate(FindManualPdfCallback, &manual);
 
@@ -37,5 +43,8 @@ void OpenUsersManual() {
     if (manual.ToPath(&widePath) != NoError)
         return;
     const std::string path = widePath.ToCStr(CC_Default);
-    ShellExecuteA(HostMainWindow(), "open", path.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+    // The shell answers a value above 32 when it opened the file.
+    if (ShellExecuteA(HostMainWindow(), "open", path.c_str(), nullptr, nullptr, SW_SHOWDEFAULT) <=
+        32)
+        ReportResAlert(130, ManualNotOpenedMessage);
 }

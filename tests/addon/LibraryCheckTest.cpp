@@ -161,13 +161,69 @@ TEST_F(LibraryCheckTest, NothingSelectedOpensNoProcessWindow) {
     EXPECT_TRUE(journal().processWindows.empty());
 }
 
-TEST_F(LibraryCheckTest, AFailingSelectionFetchStopsSilently) {
+TEST_F(LibraryCheckTest, AFailingSelectionFetchStopsWithAMessage) {
     const GSErrCode code = static_cast<GSErrCode>(0x81060044u);
     project().Select({AddRebar()});
     host().faults().Inject("GetSelection", 1, code);
     EXPECT_EQ(PrepareSelectedObjects(), code);
+    EXPECT_EQ(
+        journal().ReportTexts(),
+        (std::vector<std::string>{"The command could not run: the selection could not be read!"}));
+    EXPECT_TRUE(journal().processWindows.empty());
+}
+
+// Each read of a selected object that fails stops the check with a message
+// naming what could not be read: the object is not taken as checked.
+struct FailedReadCase {
+    const char* service;
+    const char* message;
+};
+
+class FailedReadTest : public LibraryCheckTest,
+                       public ::testing::WithParamInterface<FailedReadCase> {};
+
+TEST_P(FailedReadTest, StopsTheCheck) {
+    project().Select(
+        {AddRebar({Param::Number("minApiVersion", 312), Param::Number("maxApiVersion", 312)})});
+    host().faults().Inject(GetParam().service, 1, APIERR_GENERAL);
+    EXPECT_EQ(PrepareSelectedObjects(), APIERR_GENERAL);
+    EXPECT_EQ(journal().ReportTexts(), std::vector<std::string>{GetParam().message});
+    ASSERT_EQ(journal().processWindows.size(), 1u);
+    EXPECT_TRUE(journal().processWindows[0].closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, FailedReadTest,
+    ::testing::Values(FailedReadCase{"GetElement", "Error while reading the element!"},
+                      FailedReadCase{"GetElementMemo",
+                                     "Error while reading the parameters of the object!"}));
+
+// A selection handle whose size the host cannot tell holds no entries to
+// check: the check stops instead of passing an empty selection.
+TEST_F(LibraryCheckTest, ASelectionOfUnknownSizeStopsTheCheck) {
+    project().Select(
+        {AddRebar({Param::Number("minApiVersion", 200), Param::Number("maxApiVersion", 200)})});
+    host().faults().Inject("HandleSize", 1, APIERR_GENERAL);
+    EXPECT_EQ(PrepareSelectedObjects(), APIERR_GENERAL);
+    EXPECT_EQ(
+        journal().ReportTexts(),
+        (std::vector<std::string>{"The command could not run: the selection could not be read!"}));
+    EXPECT_TRUE(journal().processWindows.empty());
+}
+
+// Without a process window the check runs all the same and sets, steps and
+// closes no window.
+TEST_F(LibraryCheckTest, WithoutAProcessWindowTheCheckRunsAlone) {
+    project().Select(
+        {AddRebar({Param::Number("minApiVersion", 312), Param::Number("maxApiVersion", 312)})});
+    host().faults().Inject("Interface:IPWD", 1, APIERR_GENERAL);
+    EXPECT_EQ(PrepareSelectedObjects(), NoError);
     EXPECT_TRUE(journal().reports.empty());
     EXPECT_TRUE(journal().processWindows.empty());
+    EXPECT_EQ(journal().scriptRuns.size(), 1u);
+    EXPECT_EQ(host().faults().Calls("Interface:SPRP") + host().faults().Calls("Interface:IPRV") +
+                  host().faults().Calls("Interface:CANC") + host().faults().Calls("Interface:CPWD"),
+              0);
 }
 
 struct PhaseCase {
@@ -212,46 +268,29 @@ TEST_F(LibraryCheckTest, CancelStopsWithoutAMessage) {
     EXPECT_EQ(journal().scriptRuns.size(), 1u);
 }
 
-struct UnknownTypeCase {
-    const char* label;
-    bool outdatedFirst; // else the current object comes first
-    GSErrCode answer;
-};
+class UnknownTypeTest : public LibraryCheckTest, public ::testing::WithParamInterface<bool> {};
 
-class UnknownTypeTest : public LibraryCheckTest,
-                        public ::testing::WithParamInterface<UnknownTypeCase> {};
-
-// The first entry's type cannot be told: it is skipped and the second one is
-// examined.
-TEST_P(UnknownTypeTest, SkipsThatEntryAndChecksTheRest) {
-    const UnknownTypeCase& c = GetParam();
+// The first entry's type cannot be told: whichever object it is, it cannot be
+// checked, so the check stops there and says so.
+TEST_P(UnknownTypeTest, StopsTheCheckWithAMessage) {
+    const bool outdatedFirst = GetParam();
     const API_Guid current =
         AddRebar({Param::Number("minApiVersion", 312), Param::Number("maxApiVersion", 312)});
     const API_Guid outdated =
         AddRebar({Param::Number("minApiVersion", 200), Param::Number("maxApiVersion", 200)});
-    const std::vector<API_Guid> order = c.outdatedFirst ? std::vector<API_Guid>{outdated, current}
-                                                        : std::vector<API_Guid>{current, outdated};
-    project().Select(order);
+    project().Select(outdatedFirst ? std::vector<API_Guid>{outdated, current}
+                                   : std::vector<API_Guid>{current, outdated});
     host().faults().Inject("Goodies:NTOE", 1, APIERR_BADID);
 
-    EXPECT_EQ(PrepareSelectedObjects(), c.answer);
-    if (c.answer == NoError)
-        EXPECT_TRUE(journal().reports.empty());
-    else
-        EXPECT_EQ(journal().ReportTexts(),
-                  (std::vector<std::string>{
-                      "Version number of the AddOn and the Library is not the same!"}));
-    ASSERT_EQ(journal().scriptRuns.size(), 1u);
-    EXPECT_EQ(journal().scriptRuns[0].guid, order[1]);
+    EXPECT_EQ(PrepareSelectedObjects(), APIERR_GENERAL);
+    EXPECT_EQ(journal().ReportTexts(),
+              (std::vector<std::string>{"Error while reading the element!"}));
+    EXPECT_TRUE(journal().scriptRuns.empty());
     ASSERT_EQ(journal().processWindows.size(), 1u);
     EXPECT_TRUE(journal().processWindows[0].closed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, UnknownTypeTest,
-                         ::testing::Values(UnknownTypeCase{"outdatedAfterUnknown", false,
-                                                           APIERR_GENERAL},
-                                           UnknownTypeCase{"outdatedIsUnknown", true, NoError}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Orders, UnknownTypeTest, ::testing::Bool());
 
 // A version held as text is no number: the object counts as having none.
 TEST_F(LibraryCheckTest, VersionsHeldAsTextAreNotTakenAsNumbers) {

@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -305,6 +306,24 @@ TEST(UpdateSettingsTest, TheHostSettingNamesOnlyAHost) {
               "https://[::1]:8443/morvex_update/morvex_update.php?id=reinforcement");
     for (const char* bad : {"", "evil.example/x?", "user@host", "host#", "http://host", "a b"})
         EXPECT_EQ(UpdateEndpointUrl(bad), "") << bad;
+}
+
+// A refused host setting names itself on standard error; the check then fails.
+TEST(UpdateSettingsTest, ARefusedHostSettingIsNamedOnStandardError) {
+    for (const char* bad : {"evil.example/x?", "user@host", "a b"}) {
+        ScopedEnv host("REBARION_UPDATE_HOST", bad);
+        ::testing::internal::CaptureStderr();
+        const UpdateSettings settings = ReadUpdateSettings();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(settings.url, "") << bad;
+        EXPECT_NE(said.find(std::string("REBARION_UPDATE_HOST \"") + bad + "\""), std::string::npos)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    ScopedEnv good("REBARION_UPDATE_HOST", "127.0.0.1:8443");
+    ::testing::internal::CaptureStderr();
+    ReadUpdateSettings();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(UpdateSettingsTest, TheEnvironmentCanOnlyShortenTheLimits) {
