@@ -30,6 +30,45 @@ TEST_F(MenuCommandTest, SuspendGroupsIsOnDuringTheCommandAndOffAgainAfterwards) 
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{UpdateCheckFailedText});
 }
 
+// The update check runs to its end, with its alert, before anything else of
+// the command: every menu item, whatever the suspend-groups setting.
+struct MenuItemCase {
+    int32_t menu;
+    int32_t item;
+};
+
+class UpdateCheckFirstTest : public MenuCommandTest,
+                             public ::testing::WithParamInterface<MenuItemCase> {};
+
+TEST_P(UpdateCheckFirstTest, ItsAlertComesBeforeAnythingElse) {
+    project().suspendGroups = false;
+    EXPECT_EQ(host().InvokeMenu(GetParam().menu, GetParam().item), NoError);
+    const std::vector<std::string>& log = journal().log;
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0], "menu " + std::to_string(GetParam().menu) + " item " +
+                          std::to_string(GetParam().item));
+    EXPECT_EQ(log[1], std::string("alert: \"") + UpdateCheckFailedText + "\"");
+    EXPECT_EQ(log[2], "suspend groups on");
+    EXPECT_EQ(log[3], "dialog rectangles reset");
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, UpdateCheckFirstTest,
+                         ::testing::Values(MenuItemCase{32510, 1}, MenuItemCase{32510, 2},
+                                           MenuItemCase{32515, 1}, MenuItemCase{32510, 3}));
+
+// Suspend groups cannot be switched back off: the user is told it is still on.
+TEST_F(MenuCommandTest, SuspendGroupsLeftOnIsReported) {
+    project().suspendGroups = false;
+    host().faults().Inject("ElementTool:SUSP", 2, APIERR_GENERAL);
+    EXPECT_EQ(host().InvokeMenu(32510, 1), NoError);
+    EXPECT_TRUE(project().suspendGroups);
+    EXPECT_EQ(ReportTexts(),
+              (std::vector<std::string>{
+                  UpdateCheckFailedText,
+                  "Suspend groups could not be switched off again, it is still on!"}));
+    EXPECT_TRUE(PaletteShown());
+}
+
 TEST_F(MenuCommandTest, SuspendGroupsAlreadyOnStaysOn) {
     project().suspendGroups = true;
     EXPECT_EQ(host().InvokeMenu(32510, 1), NoError);

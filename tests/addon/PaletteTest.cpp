@@ -14,10 +14,19 @@
 #include "hostsim/PaletteWindow.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
 using hostsim::PaletteItem;
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 using hostsim::PaletteWindow;
 
 // Entry k's control, left text and centre text, in the order they were made.
@@ -205,6 +214,13 @@ std::vector<EntryPlace> OneLabelledColumn(int16_t pitch, int16_t labelWidth) {
     return places;
 }
 
+std::vector<EntryPlace> IconColumn(int16_t x, int16_t pitch) {
+    std::vector<EntryPlace> places;
+    for (int k = 0; k < 8; ++k)
+        places.push_back({k, true, x, static_cast<int16_t>(k * pitch), '-', 0, 0, 0});
+    return places;
+}
+
 std::vector<EntryPlace> OnlyFirstEntry() {
     std::vector<EntryPlace> places = {{0, true, 0, 5, '-', 0, 0, 0}};
     for (int k = 1; k < 8; ++k)
@@ -233,6 +249,15 @@ const LayoutCase LayoutCases[] = {
      {{0, true, 15, 0, 'C', 4, 31, 52},
       {1, true, 15, 61, 'C', 4, 92, 52},
       {7, true, 15, 427, 'C', 4, 458, 52}}},
+    // One short of two label-right cells' worth of width: the grid search
+    // cannot take one column of eight and falls back to ten rows.
+    {"LabelRightAt87", 87, 350, OneLabelledColumn(35, 56)},
+    // From 88 on one column of eight rows, each 42 high.
+    {"LabelRightAt88", 88, 350, OneLabelledColumn(44, 57)},
+    // Icons alone in one column: at 42 too narrow for labels beside them ...
+    {"IconColumnAt42", 42, 300, IconColumn(6, 37)},
+    // ... at 43 the labels come back and the column is as wide as the palette.
+    {"LabelledIconColumnAt43", 43, 300, OneLabelledColumn(37, 12)},
     // Too narrow for either label shape, but a column of eight icons with
     // room for labels beside them.
     {"NarrowColumnWithLabels",
@@ -331,14 +356,40 @@ TEST_F(PaletteTest, MessagesOpenHideShowAndCloseThePalette) {
     EXPECT_FALSE(AnswersVisible());
 }
 
+// The entries the opened palette never switches off (a wall selected: Crowning,
+// Beam, Column, Wall and Export) come back on, and the push menus on their
+// create item, only in a palette built afresh.
 TEST_F(PaletteTest, AClosedPaletteComesBackFreshWithEveryEntryEnabled) {
+    project().Select({project().AddElement(API_WallID)});
     Open();
+    const std::vector<bool> opened = EntryStates();
+    EXPECT_EQ(opened, (std::vector<bool>{true, true, true, false, true, false, false, true}));
+    GetVasalasPaletta()->SetCrowningButtonStatus(false);
     GetVasalasPaletta()->SetWallButtonStatus(false);
+    GetVasalasPaletta()->SetExportButtonStatus(false);
+    project().suspendGroups = true;
+    Pick(1, 2);
     ASSERT_EQ(Message(1), NoError);
     Open();
     EXPECT_EQ(Window().items.size(), 24u);
-    EXPECT_FALSE(Item(Control(4)).enabled) << "nothing selected: the opened palette disables";
-    EXPECT_TRUE(Item(Control(6)).enabled);
+    EXPECT_EQ(EntryStates(), opened);
+    EXPECT_EQ(Item(Control(1)).selected, 1);
+}
+
+// Open on a palette that is there shows it again without building anew: its
+// entries keep their states.
+TEST_F(PaletteTest, OpenOnAnExistingPaletteShowsItAsItIs) {
+    project().Select({project().AddElement(API_WallID)});
+    Open();
+    const VasalasPaletta* first = GetVasalasPaletta();
+    GetVasalasPaletta()->SetExportButtonStatus(false);
+    ASSERT_EQ(Message(2), NoError);
+    Open();
+    EXPECT_EQ(GetVasalasPaletta(), first);
+    EXPECT_TRUE(Window().visible);
+    EXPECT_EQ(Window().items.size(), 24u);
+    EXPECT_EQ(EntryStates(),
+              (std::vector<bool>{true, true, true, false, true, false, false, false}));
 }
 
 TEST_F(PaletteTest, DisableEndKeepsWhatWasDisabledBefore) {
@@ -356,6 +407,22 @@ TEST_F(PaletteTest, DisableEndKeepsWhatWasDisabledBefore) {
     }
     // A second round starts from the states then.
     ASSERT_EQ(Message(4), NoError);
+    ASSERT_EQ(Message(5), NoError);
+    EXPECT_EQ(EntryStates(), before);
+}
+
+// Disable end with no disable begin before it has nothing remembered: every
+// item is enabled. A second disable end repeats the last round's states.
+TEST_F(PaletteTest, DisableEndWithoutABeginEnablesEveryItem) {
+    Open(); // nothing selected: every entry but the cutting list is off
+    ASSERT_EQ(Message(5), NoError);
+    for (const PaletteItem& item : Window().items)
+        EXPECT_TRUE(item.enabled) << item.id;
+
+    host().Select({project().AddElement(API_SlabID)});
+    const std::vector<bool> before = EntryStates();
+    ASSERT_EQ(Message(4), NoError);
+    ASSERT_EQ(Message(5), NoError);
     ASSERT_EQ(Message(5), NoError);
     EXPECT_EQ(EntryStates(), before);
 }
@@ -391,6 +458,15 @@ class PaletteSelectionTest : public PaletteTest,
 
 TEST_P(PaletteSelectionTest, SetsTheEntryStates) {
     Open();
+    // Every entry on first, so that each one the change must switch off shows.
+    VasalasPaletta& palette = *GetVasalasPaletta();
+    for (auto set :
+         {&VasalasPaletta::SetCrowningButtonStatus, &VasalasPaletta::SetBeamButtonStatus,
+          &VasalasPaletta::SetColumnButtonStatus, &VasalasPaletta::SetSlabButtonStatus,
+          &VasalasPaletta::SetWallButtonStatus, &VasalasPaletta::SetRoofButtonStatus,
+          &VasalasPaletta::SetCuttingListButtonStatus, &VasalasPaletta::SetExportButtonStatus})
+        (palette.*set)(true);
+    ASSERT_EQ(EntryStates(), std::vector<bool>(8, true));
     std::vector<API_Guid> selection;
     if (GetParam().type == API_ObjectID)
         selection.push_back(AddRebar());
@@ -424,6 +500,20 @@ TEST_F(PaletteTest, OpenJudgesTheWholeSelectionAndAChangeTheEntryPassed) {
     ASSERT_EQ(host().ChangeSelection(), NoError);
     EXPECT_EQ(EntryStates(),
               (std::vector<bool>{true, true, true, true, false, false, true, false}));
+}
+
+// A change switches off what the selection before had switched on.
+TEST_F(PaletteTest, ASelectionChangeSwitchesEntriesOff) {
+    Open();
+    ASSERT_EQ(host().Select({project().AddElement(API_WallID)}), NoError);
+    ASSERT_EQ(EntryStates(),
+              (std::vector<bool>{true, true, true, false, true, false, true, false}));
+    ASSERT_EQ(host().Select({AddRebar()}), NoError);
+    EXPECT_EQ(EntryStates(),
+              (std::vector<bool>{true, true, true, false, false, false, true, true}));
+    ASSERT_EQ(host().Select({}), NoError);
+    EXPECT_EQ(EntryStates(),
+              (std::vector<bool>{false, false, false, false, false, false, true, false}));
 }
 
 TEST_F(PaletteTest, OpenWithOnlyWallsLeavesWallOn) {
@@ -512,6 +602,43 @@ TEST_P(PaletteRefusalTest, RestoresSuspendGroups) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, PaletteRefusalTest, ::testing::Values(0, 2, 4, 7));
+
+// Suspend groups cannot be switched back off after a command: the user is
+// told it is still on.
+TEST_F(PaletteTest, SuspendGroupsLeftOnIsReported) {
+    Open();
+    host().faults().Inject("ElementTool:SUSP", 2, APIERR_GENERAL);
+    Click(6);
+    EXPECT_EQ(PaletteCommandCalls(), (std::vector<PaletteCommandCall>{{"cutting-list", 3, true}}));
+    EXPECT_TRUE(project().suspendGroups);
+    EXPECT_EQ(journal().ReportTexts(),
+              std::vector<std::string>{
+                  "Suspend groups could not be switched off again, it is still on!"});
+}
+
+// Texts for the palette's controls come whole from the string lists: past
+// the 254 bytes of an 8-bit message and beyond the 8-bit character set.
+TEST_F(PaletteTest, TitleLabelsAndTooltipsAreFetchedAsUnicode) {
+    const std::string original =
+        ReadTextFile(PluginPath(24).substr(0, PluginPath(24).size() - 3) + ".rsrc");
+    const std::string longTip(300, 't');
+    host().SetResources(R"({"strings": {"32501": ["Vasal\u00e1s \u0150\u4e00"],
+                                         "201": ["Koszor\u016b", "B", "C", "D", "E", "F", "G", "H"],
+                                         "202": [")" +
+                        longTip + R"("]}, "MDID": {"developer": 1, "local": 1}})");
+    Open();
+    std::string tip;
+    bool hasTip = false;
+    const std::string tipAnswer =
+        hostsim::AskPaletteToolTip(host(), PaletteRefId, Control(0), &tip, &hasTip);
+    const std::string title = Window().title;
+    const std::string label = Item(LeftText(0)).text;
+    host().SetResources(original);
+    EXPECT_EQ(title, "Vasal\u00e1s \u0150\u4e00");
+    EXPECT_EQ(label, "Koszor\u016b");
+    ASSERT_EQ(tipAnswer, "");
+    EXPECT_EQ(tip, longTip);
+}
 
 TEST_F(PaletteTest, SuspendGroupsAlreadyOnIsLeftAlone) {
     project().suspendGroups = true;
