@@ -5,6 +5,7 @@
 #include "paletta/VasalasPaletta.h"
 
 #include "host/CallbackGuard.h"
+#include "host/ResourceStrings.h"
 #include "vasalas/LibraryLoading.h"
 #include "vasalas/SelectionCheck.h"
 #include "vasalas/SuspendGroups.h"
@@ -13,12 +14,18 @@
 
 namespace {
 
+constexpr int32_t SuspendGroupsNotOnMessage = 77; // in list 130
+
 // Library loading, suspend groups and the selection check, in this order.
 // Answers whether the command may run; suspend groups stays switched on
-// until `suspendGroups` goes.
+// until `suspendGroups` goes. A command does not run without suspend groups.
 bool Prologue(std::optional<SuspendGroupsOn>& suspendGroups) {
     LoadReinforcementLibrary();
     suspendGroups.emplace();
+    if (!suspendGroups->IsOn()) {
+        ReportResAlert(130, SuspendGroupsNotOnMessage);
+        return false;
+    }
     return PrepareSelectedObjects() == NoError;
 }
 

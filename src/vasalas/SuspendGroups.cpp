@@ -20,6 +20,7 @@ SuspendGroupsOn::SuspendGroupsOn() {
         return;
     if (!on)
         switchedOn_ = ToggleSuspendGroups() == NoError;
+    on_ = on || switchedOn_;
 }
 
 SuspendGroupsOn::~SuspendGroupsOn() {

@@ -13,7 +13,10 @@ class SuspendGroupsOn {
 
     // Leaves the setting on when this goes.
     void LeaveOn() { switchedOn_ = false; }
+    // Whether the setting is known to be on now.
+    bool IsOn() const { return on_; }
 
   private:
+    bool on_ = false;
     bool switchedOn_ = false;
 };
