@@ -58,6 +58,16 @@ TEST_F(ResourceStringsTest, AMissingStringGivesTheFailureTextWithItsBuffer) {
                         std::to_string((buffer + 1) % 10) + ")!");
 }
 
+// No alert can say that the resources are missing: standard error does.
+TEST_F(ResourceStringsTest, AMissingResourceModuleIsNamedOnStandardError) {
+    host().faults().Inject("OwnResourceModule", 1, APIERR_GENERAL);
+    ::testing::internal::CaptureStderr();
+    const std::string text = GetResString(130, 45);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text.rfind("Error getting resource string: resInd:130, strInd:45", 0), 0u) << text;
+    EXPECT_NE(said.find("no resource module"), std::string::npos) << said;
+}
+
 TEST_F(ResourceStringsTest, TheEleventhCallOverwritesTheFirst) {
     const char* first = GetResString(130, 1);
     for (int i = 0; i < 9; ++i)
