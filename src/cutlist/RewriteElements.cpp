@@ -42,10 +42,11 @@ void Fetch(const API_Guid& guid, Fetched& out) {
 
 // Changes the element with every field and memo part, its layer opened
 // around the change. False when the host refused.
-bool Store(const Fetched& f) {
+bool Store(Fetched& f) {
     OpenedLayer open(f.element.header.layer);
-    return HostChangeElement(&f.element.header.guid, &f.element,
-                             const_cast<HostMemo&>(f.memo).Get(), APIMemoMask_All) == NoError;
+    HostElementRecord mask;
+    HOST_ELEMENT_MASK_SETFULL(mask);
+    return HostChangeElement(&f.element, &mask, f.memo.Get(), APIMemoMask_All, true) == NoError;
 }
 
 bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const char* prefix) {

@@ -240,6 +240,23 @@ INSTANTIATE_TEST_SUITE_P(Faults, RewriteFaultTest,
                                            ChangeFault{"ChangeElements", {6}},
                                            ChangeFault{"ChangeElements", {7}}));
 
+TEST_F(CuttingListTest, AnUnlistedBarTakesInAnEqualListedOneAndTheListShowsIt) {
+    const API_Guid unlisted =
+        Add("rf_rebar", {0, 0}, {Param::Text("strIronID", "1"), Param::Number("bIsListing", 0)});
+    const API_Guid listed = Add("rf_rebar", {1, 0}, {Param::Text("strIronID", "2")});
+    const API_Guid list = Add("rf_list", {9, 9});
+    CreateCuttingList(3);
+    EXPECT_EQ(Text(unlisted, "strIronID"), "1");
+    EXPECT_EQ(Text(listed, "strIronID"), "1");
+    const Param& strings = ParamOf(list, "ironStringData");
+    ASSERT_EQ(strings.rows, 1);
+    EXPECT_EQ(strings.TextsUtf8()[0], "1");
+    // Only the listed bar counts.
+    EXPECT_DOUBLE_EQ(ParamOf(list, "ironListingData").At(0, 0),
+                     ParamOf(listed, "ironListingData").At(0, 0));
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{Finished});
+}
+
 TEST_F(CuttingListTest, InvalidRebarDataIsTheOnlyMessage) {
     Add("rf_rebar", {0, 0}, {Param::Numbers("ironType", 1, 4, {1, 1, 0, 0})});
     Add("rf_list", {9, 9});
