@@ -223,7 +223,7 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
         }
     }
     if (!silent)
-        HostInterface(FourCC("CPWD"));
+        CloseProcessWindow();
 
     if (manager.goOn)
         failed |= !FillList(manager, groups, complexGroups);

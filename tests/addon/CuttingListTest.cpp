@@ -4,8 +4,10 @@
 
 #include "cutlist/CuttingList.h"
 #include "hostsim/ParamScripts.h"
+#include "hostsim/ServiceNames.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -279,6 +281,129 @@ TEST_F(CuttingListTest, ADrawingWithoutObjectsSaysNothing) {
     CreateCuttingList(3);
     EXPECT_TRUE(ReportTexts().empty());
     EXPECT_TRUE(journal().undoSteps.empty());
+}
+
+// Every host service the command calls, failing at each of its calls: the
+// command never misuses the host, and either does its whole job or leaves the
+// model as before its undo step and says in words what failed (a rewrite that
+// leaves out a piece the host refused to change says so too).
+class CuttingListFaultTest : public CuttingListTest {
+  protected:
+    // What the command decides about the model; no GUIDs, so two runs compare.
+    struct Shot {
+        int16_t layer;
+        int32_t libInd;
+        double x, y;
+        std::u16string info;
+        hostsim::ParamList params;
+        bool operator==(const Shot& o) const {
+            return layer == o.layer && libInd == o.libInd && x == o.x && y == o.y &&
+                   info == o.info && params == o.params;
+        }
+    };
+    std::vector<Shot> Snapshot() {
+        std::vector<Shot> out;
+        for (const auto& e : project().elements)
+            out.push_back(
+                {e.layer, e.object.libInd, e.object.pos.x, e.object.pos.y, e.infoText, e.params});
+        return out;
+    }
+    bool UndoStepInEffect() {
+        for (const auto& step : journal().undoSteps)
+            if (!step.rolledBack)
+                return true;
+        return false;
+    }
+
+    // A fresh drawing with the list that the scenario names.
+    void Scenario(bool newList) {
+        host().ResetProject();
+        BindInProcessAddOn();
+        LoadLibrary();
+        AddDrawing();
+        if (newList)
+            host().script().AnswerPoint({5.0, 6.0, 0.0});
+        else
+            Add("rf_list", {9, 9});
+    }
+
+    void RunEveryFault(bool newList) {
+        Scenario(newList);
+        CreateCuttingList(3);
+        const std::vector<Shot> whole = Snapshot();
+        const std::vector<std::string> wholeReports = ReportTexts();
+        ASSERT_TRUE(UndoStepInEffect());
+        ASSERT_TRUE(journal().misuse.empty());
+        std::vector<std::pair<std::string, int>> calls;
+        for (const hostsim::ServiceName& service : hostsim::ServiceNames()) {
+            std::vector<std::string> names;
+            if (service.codes.empty())
+                names.push_back(service.name);
+            for (const char* code : service.codes)
+                names.push_back(std::string(service.name) + ":" + code);
+            for (const std::string& name : names)
+                if (Skipped().count(name) == 0 && host().faults().Calls(name) > 0)
+                    calls.push_back({name, host().faults().Calls(name)});
+        }
+        ASSERT_FALSE(calls.empty());
+
+        for (const auto& [service, count] : calls) {
+            for (int k = 1; k <= count; ++k) {
+                Scenario(newList);
+                const std::vector<Shot> before = Snapshot();
+                host().faults().Inject(service, k, APIERR_GENERAL);
+                CreateCuttingList(3);
+                const std::string where = service + " call " + std::to_string(k);
+                EXPECT_TRUE(journal().misuse.empty())
+                    << where << ": " << ::testing::PrintToString(journal().misuse);
+                EXPECT_TRUE(host().faults().Unfired().empty()) << where;
+                EXPECT_EQ(host().LiveHandles(), 0) << where;
+                EXPECT_EQ(host().LiveMemos(), 0) << where;
+                const std::vector<std::string> reports = ReportTexts();
+                if (Snapshot() == whole && reports == wholeReports)
+                    continue; // the failure did not change the outcome
+                const bool said = !reports.empty() && std::find(reports.begin(), reports.end(),
+                                                                Finished) == reports.end();
+                EXPECT_TRUE(said) << where << ": " << ::testing::PrintToString(reports);
+                if (UndoStepInEffect()) {
+                    // Only pieces the host refused to change are left out.
+                    EXPECT_NE(std::find(reports.begin(), reports.end(),
+                                        "Error while modifying the object!"),
+                              reports.end())
+                        << where << ": " << ::testing::PrintToString(reports);
+                } else {
+                    // The readers' own re-evaluation aside, nothing changed.
+                    const std::vector<Shot> after = Snapshot();
+                    ASSERT_EQ(after.size(), before.size()) << where;
+                    for (std::size_t i = 0; i < after.size(); ++i) {
+                        EXPECT_EQ(after[i].info, before[i].info) << where;
+                        for (const char* name : {"strIronID", "ironStringData", "ironType"}) {
+                            const Param* a = hostsim::FindParam(after[i].params, name);
+                            const Param* b = hostsim::FindParam(before[i].params, name);
+                            EXPECT_TRUE(a == b || (a && b && *a == *b)) << where << " " << name;
+                        }
+                    }
+                }
+                host().script().Clear();
+            }
+        }
+    }
+
+    // A failed give-back is the host's loss, not the command's; a cancel check
+    // answers whether the user cancelled; a report that fails cannot be told.
+    static const std::set<std::string>& Skipped() {
+        static const std::set<std::string> skipped = {
+            "DisposeMemo", "DisposeHandle", "Interface:CANC", "WriteReport", "DisposeParamHandle"};
+        return skipped;
+    }
+};
+
+TEST_F(CuttingListFaultTest, ASelectedListIsFilledWholeOrNotAtAll) {
+    RunEveryFault(false);
+}
+
+TEST_F(CuttingListFaultTest, ANewListIsPlacedWholeOrNotAtAll) {
+    RunEveryFault(true);
 }
 
 } // namespace
