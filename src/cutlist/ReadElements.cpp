@@ -182,7 +182,8 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
         const API_Guid& guid = collector.guids[static_cast<std::size_t>(j)];
         const std::unique_ptr<CollectedElement> element = std::make_unique<CollectedElement>();
         PartKind part = PartKind::Other;
-        if (!LoadPlacedElement(guid, *element) || !KindOfPart(element->element.object.libInd, &part)) {
+        if (!LoadPlacedElement(guid, *element) ||
+            !KindOfPart(element->element.object.libInd, &part)) {
             ReportUnreadableElement(guid);
             return false;
         }
