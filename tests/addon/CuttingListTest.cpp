@@ -153,6 +153,11 @@ TEST_P(LockedLayerTest, TheQuestionDecidesAndTheLayerIsLockedAgain) {
     EXPECT_EQ(project().Find(bar)->infoText, GetParam().rewritten ? u"9" : u"");
     EXPECT_EQ(ParamOf(list, "ironStringData").rows, GetParam().rewritten ? 1 : 0);
     EXPECT_TRUE(project().FindLayer(locked)->locked);
+    ASSERT_EQ(journal().dialogs.size(), 1u);
+    EXPECT_EQ(journal().dialogs[0].resId, 32510);
+    EXPECT_EQ(journal().dialogs[0].result, GetParam().answer);
+    // "Yes" opens the layer for the rewrite only; "No" touches no layer.
+    EXPECT_EQ(journal().layerChanges.empty(), !GetParam().rewritten);
     for (const auto& c : journal().layerChanges)
         EXPECT_TRUE(c.inCommand);
     EXPECT_EQ(ReportTexts().size(), GetParam().rewritten ? 1u : 0u);
@@ -274,6 +279,9 @@ TEST_F(CuttingListTest, OnlyUnlistedPiecesAreRewrittenAndReported) {
     EXPECT_TRUE(Lists().empty());
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{
                                  "All visible (or chosen) elements are non-listable elements!"});
+    // Nothing to list: no click is asked for.
+    EXPECT_TRUE(journal().pointInputs.empty());
+    EXPECT_EQ(host().script().points.size(), 1u);
     host().script().Clear();
 }
 
