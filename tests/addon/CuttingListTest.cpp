@@ -264,6 +264,24 @@ TEST_F(CuttingListTest, AnUnlistedBarTakesInAnEqualListedOneAndTheListShowsIt) {
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{Finished});
 }
 
+// The window is closed once, and a window the host did not open gets no
+// phases, values or close.
+TEST_F(CuttingListTest, TheProcessWindowIsClosedOnceAndOnlyWhenOpen) {
+    AddDrawing();
+    const API_Guid list = Add("rf_list", {9, 9});
+    for (const bool opens : {true, false}) {
+        journal().ClearEvents();
+        if (!opens)
+            host().faults().Inject("Interface:IPWD", 1, APIERR_GENERAL);
+        CreateCuttingList(3);
+        for (const std::string& line : journal().log)
+            EXPECT_EQ(line.find("close with none open"), std::string::npos) << line;
+        EXPECT_EQ(journal().processWindows.size(), opens ? 1u : 0u);
+        EXPECT_TRUE(journal().misuse.empty()) << ::testing::PrintToString(journal().misuse);
+        EXPECT_EQ(ParamOf(list, "ironStringData").rows, 3);
+    }
+}
+
 TEST_F(CuttingListTest, InvalidRebarDataIsTheOnlyMessage) {
     Add("rf_rebar", {0, 0}, {Param::Numbers("ironType", 1, 4, {1, 1, 0, 0})});
     Add("rf_list", {9, 9});
