@@ -5,12 +5,17 @@
 namespace Cutlist {
 
 void MergeGroupInto(IronArrayByProperty& earlier, IronArrayByProperty& later) {
+    // A listed piece lists the group it joins, as in reading.
+    if (later.key.isListing)
+        earlier.key.isListing = 1;
     earlier.members.TakeAll(later.members);
     AddListingTotals(earlier.key.listingColumns, later.key.listingColumns);
 }
 
 void MergeGroupInto(ComplexIronArrayByProperty& earlier, ComplexIronArrayByProperty& later) {
     // later's key is its first member and moves with it.
+    if (later.key->isListing)
+        earlier.key->isListing = 1;
     AddListingTotals(*earlier.key, *later.key);
     earlier.members.TakeAll(later.members);
     later.key = nullptr;

@@ -8,40 +8,69 @@
 
 namespace Cutlist {
 
+namespace {
+
+// One process window at a time; set while the host holds one open for us.
+bool gWindowOpen = false;
+// Set while the open window shows a phase the host took.
+bool gPhaseShown = false;
+
+} // namespace
+
+bool ProcessWindowOpen() {
+    return gWindowOpen;
+}
+
+void CloseProcessWindow() {
+    if (gWindowOpen && HostInterface(FourCC("CPWD")) == NoError) {
+        gWindowOpen = false;
+        gPhaseShown = false;
+    }
+}
+
 void HostStageProgress::StartPhase(int32_t phaseText, int32_t maximum) {
     StartPhase(phaseText, maximum, false);
 }
 
 void HostStageProgress::StartPhase(int32_t phaseText, int32_t maximum, bool showPercent) {
+    if (!gWindowOpen)
+        return;
     API_ProcessPhase phase{};
     CopyToField(GS::UniString(GetResString(131, phaseText), CC_Default), phase.name);
     phase.maxval = maximum;
     phase.showPercent = showPercent;
     ++phase_;
-    HostInterface(FourCC("SPRP"), &phase_, &phase);
+    gPhaseShown = HostInterface(FourCC("SPRP"), &phase_, &phase) == NoError;
 }
 
 void HostStageProgress::Show(int32_t value) {
-    HostInterface(FourCC("SPRV"), &value);
+    if (gWindowOpen && gPhaseShown)
+        HostInterface(FourCC("SPRV"), &value);
 }
 
 bool HostStageProgress::Step(int32_t value) {
+    if (!gWindowOpen)
+        return true;
     Show(value);
     if (HostInterface(FourCC("CANC")) == NoError)
         return true;
-    HostInterface(FourCC("CPWD"));
+    CloseProcessWindow();
     return false;
 }
 
 ProcessWindowScope::ProcessWindowScope(int32_t titleText, int32_t phases) {
+    CloseProcessWindow();
+    if (gWindowOpen)
+        return;
     API_ProcessWindow window{};
     CopyToField(GS::UniString(GetResString(131, titleText), CC_Default), window.title);
     window.nPhase = phases;
-    HostInterface(FourCC("IPWD"), &window);
+    gWindowOpen = HostInterface(FourCC("IPWD"), &window) == NoError;
+    gPhaseShown = false;
 }
 
 ProcessWindowScope::~ProcessWindowScope() {
-    HostInterface(FourCC("CPWD"));
+    CloseProcessWindow();
 }
 
 } // namespace Cutlist

@@ -1,5 +1,6 @@
 // The host's process window behind the pipeline's stages, and the window
-// itself for the length of a command.
+// itself for the length of a command. Phases, values and cancel checks go to
+// the host only while a window is open; without one the stages run uncancelled.
 #pragma once
 
 #include "cutlist/StageProgress.h"
@@ -23,8 +24,14 @@ class HostStageProgress : public StageProgress {
     int32_t phase_ = 0;
 };
 
+// Whether a process window of ours is open.
+bool ProcessWindowOpen();
+// Closes the open process window, if any ('CPWD').
+void CloseProcessWindow();
+
 // Opens the process window with a title from list 131 and closes it on
-// every way out.
+// every way out. A window left open by a close the host refused is closed
+// first; when it still stays open, it serves this command too.
 class ProcessWindowScope {
   public:
     ProcessWindowScope(int32_t titleText, int32_t phases);

@@ -42,24 +42,36 @@ bool IsTextArray(const API_AddParType& param) {
     return KindOf(param) == ParamKind::TextArray;
 }
 
-std::vector<double> RecordNumbers(const API_AddParType& param) {
+std::vector<double> RecordNumbers(const API_AddParType& param, bool* readable) {
     const int64_t cells = Cells(param);
-    if (!IsNumberArray(param) || cells <= 0 || param.value.array == nullptr)
+    if (!IsNumberArray(param) || cells <= 0)
         return {};
-    const int64_t held = HostHandleSize(param.value.array) / static_cast<int64_t>(sizeof(double));
-    if (cells > held)
+    const int64_t held = param.value.array == nullptr ? 0
+                                                      : HostHandleSize(param.value.array) /
+                                                            static_cast<int64_t>(sizeof(double));
+    if (cells > held) {
+        if (readable != nullptr)
+            *readable = false;
         return {};
+    }
     std::vector<double> values(static_cast<std::size_t>(cells));
     std::memcpy(values.data(), *param.value.array, values.size() * sizeof(double));
     return values;
 }
 
-std::vector<std::string> RecordTexts(const API_AddParType& param) {
+std::vector<std::string> RecordTexts(const API_AddParType& param, bool* readable) {
     const int64_t cells = Cells(param);
-    if (!IsTextArray(param) || cells <= 0 || param.value.array == nullptr)
+    if (!IsTextArray(param) || cells <= 0)
         return {};
-    const int64_t units =
-        HostHandleSize(param.value.array) / static_cast<int64_t>(sizeof(char16_t));
+    const int64_t units = param.value.array == nullptr ? 0
+                                                       : HostHandleSize(param.value.array) /
+                                                             static_cast<int64_t>(sizeof(char16_t));
+    // Every cell takes at least its terminator.
+    if (units < cells) {
+        if (readable != nullptr)
+            *readable = false;
+        return {};
+    }
     const auto* text = reinterpret_cast<const char16_t*>(*param.value.array);
     std::vector<std::string> texts;
     int64_t pos = 0;
@@ -71,6 +83,11 @@ std::vector<std::string> RecordTexts(const API_AddParType& param) {
         pos = end + 1;
     }
     return texts;
+}
+
+bool ParamRecordCount(const HostElementMemo& memo, int64_t* count) {
+    *count = memo.params == nullptr ? 0 : RfObjectParameters::ParamCount(memo);
+    return *count > 0;
 }
 
 std::string RecordText(const API_AddParType& param) {

@@ -10,10 +10,16 @@
 namespace Cutlist {
 
 // The numbers of an array record, row by row; empty when it holds none or
-// its dimensions do not fit its handle.
-std::vector<double> RecordNumbers(const API_AddParType& param);
-// The texts of an array record (at most dim1 x dim2), as 8-bit texts.
-std::vector<std::string> RecordTexts(const API_AddParType& param);
+// its dimensions do not fit its handle. readable (when given) is cleared
+// when the record states values that its handle does not hold: the host
+// could not size it, or it is short.
+std::vector<double> RecordNumbers(const API_AddParType& param, bool* readable = nullptr);
+// The texts of an array record (at most dim1 x dim2), as 8-bit texts;
+// readable as for numbers.
+std::vector<std::string> RecordTexts(const API_AddParType& param, bool* readable = nullptr);
+// The number of parameter records of the memo; false when it has none or
+// the host could not size them (an object always has parameters).
+bool ParamRecordCount(const HostElementMemo& memo, int64_t* count);
 // A text record as an 8-bit text of at most 1023 bytes.
 std::string RecordText(const API_AddParType& param);
 bool IsNumber(const API_AddParType& param);

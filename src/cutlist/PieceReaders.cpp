@@ -2,6 +2,7 @@
 
 #include "RfObjectParameters.h"
 #include "cutlist/ParamRecordValues.h"
+#include "cutlist/ReadFailure.h"
 #include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
@@ -15,33 +16,43 @@ namespace {
 
 using RfObjectParameters::NameIs;
 using RfObjectParameters::ParamAt;
-using RfObjectParameters::ParamCount;
 
 constexpr double Flag = RfObjectParameters::FlagThreshold;
 constexpr int32_t CrowningKind = 1;
 
-void SetDummies(HostElementMemo& memo, double value) {
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
+void SetDummies(HostElementMemo& memo, int64_t count, double value) {
+    for (int64_t i = 0; i < count; ++i) {
         API_AddParType& param = ParamAt(memo, i);
         if (NameIs(param, "dummy") && IsNumber(param))
             param.value.real = value;
     }
 }
 
-// Makes the host take the memo back and re-evaluate the object; the answer
-// is not looked at.
-void HandBack(const HostElementRecord& element, const HostElementMemo& memo) {
-    RfObjectParameters::ChangeObject(element, memo);
+// Makes the host take the memo back and re-evaluate the object. An object on
+// a locked layer cannot be changed and is read as it is; any other refusal
+// fails.
+bool HandBack(const HostElementRecord& element, const HostElementMemo& memo) {
+    const GSErrCode err = RfObjectParameters::ChangeObject(element, memo);
+    return err == NoError || err == APIERR_LOCKEDLAY;
 }
 
-void FetchAnew(const API_Guid& guid, HostElementMemo& memo) {
+// The memo fetched anew and its records counted; false when the host could
+// give neither.
+bool FetchAnew(const API_Guid& guid, HostElementMemo& memo, int64_t* count) {
     HostDisposeMemo(&memo);
     std::memset(&memo, 0, sizeof memo);
-    HostGetElementMemo(&guid, &memo, APIMemoMask_All);
+    return HostGetElementMemo(&guid, &memo, APIMemoMask_All) == NoError &&
+           ParamRecordCount(memo, count);
 }
 
-ValueRows Rows(const API_AddParType& param) {
-    const std::vector<double> values = RecordNumbers(param);
+// Reports the element and stops its read.
+bool Unreadable(const HostElementRecord& element) {
+    ReportUnreadableElement(element.header.guid);
+    return false;
+}
+
+ValueRows Rows(const API_AddParType& param, bool* readable) {
+    const std::vector<double> values = RecordNumbers(param, readable);
     ValueRows rows;
     if (values.empty() || param.dim2 <= 0)
         return rows;
@@ -53,8 +64,9 @@ ValueRows Rows(const API_AddParType& param) {
 }
 
 // Row r of column c is value 5 r + c; values the array lacks read as 0.
-template <typename Column> void ListingColumns(const API_AddParType& param, Column&& column) {
-    const std::vector<double> values = RecordNumbers(param);
+template <typename Column>
+void ListingColumns(const API_AddParType& param, bool* readable, Column&& column) {
+    const std::vector<double> values = RecordNumbers(param, readable);
     const std::size_t rows = param.dim1 > 0 ? static_cast<std::size_t>(param.dim1) : 0;
     for (int c = 0; c < 5; ++c) {
         std::vector<double>& out = column(c);
@@ -69,8 +81,8 @@ bool Flagged(const API_AddParType& param) {
     return param.value.real > Flag;
 }
 
-void ReadSymbolBox(const API_AddParType& param, IronProperties& record) {
-    const std::vector<double> values = RecordNumbers(param);
+void ReadSymbolBox(const API_AddParType& param, IronProperties& record, bool* readable) {
+    const std::vector<double> values = RecordNumbers(param, readable);
     if (param.dim2 < 3)
         return;
     const std::size_t cols = static_cast<std::size_t>(param.dim2);
@@ -106,15 +118,19 @@ void ReduceToFirstValue(IronProperties& record) {
 bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo, bool isBar,
                         bool isStirrup, bool isConcrete, int32_t kind, char (&idText)[IdTextSize],
                         IronProperties& record) {
-    SetDummies(memo, 1.0);
-    HandBack(element, memo);
+    int64_t count = 0;
+    if (!ParamRecordCount(memo, &count))
+        return Unreadable(element);
+    SetDummies(memo, count, 1.0);
+    if (!HandBack(element, memo))
+        return Unreadable(element);
     if (kind > 0) {
         HostElementRecord run = element;
         if (RfObjectParameters::RunParameterScript(&run) != NoError)
-            return false;
-        SetDummies(memo, 0.0);
-        HandBack(element, memo);
-        FetchAnew(element.header.guid, memo);
+            return Unreadable(element);
+        SetDummies(memo, count, 0.0);
+        if (!HandBack(element, memo) || !FetchAnew(element.header.guid, memo, &count))
+            return Unreadable(element);
     }
 
     const bool crowningBar = isBar && kind == CrowningKind;
@@ -128,20 +144,22 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
     record.position[1] = element.object.pos.y;
     record.level = element.object.level;
 
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
+    bool readable = true;
+    for (int64_t i = 0; i < count; ++i) {
         const API_AddParType& param = ParamAt(memo, i);
         if (IsNumberArray(param)) {
             if (NameIs(param, "ironType"))
-                record.typeRows = Rows(param);
+                record.typeRows = Rows(param, &readable);
             else if (NameIs(param, "ironData"))
-                record.dataRows = Rows(param);
+                record.dataRows = Rows(param, &readable);
             else if (NameIs(param, "ironExtraData"))
-                record.extraRows = Rows(param);
+                record.extraRows = Rows(param, &readable);
             else if (NameIs(param, "ironListingData"))
-                ListingColumns(
-                    param, [&](int c) -> std::vector<double>& { return record.listingColumns[c]; });
+                ListingColumns(param, &readable, [&](int c) -> std::vector<double>& {
+                    return record.listingColumns[c];
+                });
             else if (NameIs(param, "symbPos")) {
-                ReadSymbolBox(param, record);
+                ReadSymbolBox(param, record, &readable);
                 if (crowningBar) {
                     const double corner[3] = {record.position[0], record.position[1], record.level};
                     std::copy(corner, corner + 3, record.symbolMin);
@@ -166,13 +184,15 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
         }
     }
 
+    if (!readable)
+        return Unreadable(element);
     if (crowningBar)
         ReduceToFirstValue(record);
 
     HostElementRecord boxOf = element;
     API_Box3D box{};
     if (ACAPI_Database(FourCC("CABO"), &boxOf, &box) != NoError)
-        return false;
+        return Unreadable(element);
     record.boundsMin[0] = box.xMin;
     record.boundsMin[1] = box.yMin;
     record.boundsMax[0] = box.xMax;
@@ -189,12 +209,14 @@ bool ReadComplexIronProperties(const HostElementRecord& element, HostElementMemo
     HostElementRecord run{};
     run.header.guid = element.header.guid;
     if (RfObjectParameters::RunParameterScript(&run) != NoError)
-        return false;
-    HandBack(element, memo);
-    FetchAnew(element.header.guid, memo);
+        return Unreadable(element);
+    int64_t count = 0;
+    if (!HandBack(element, memo) || !FetchAnew(element.header.guid, memo, &count))
+        return Unreadable(element);
 
     record.guid = element.header.guid;
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
+    bool readable = true;
+    for (int64_t i = 0; i < count; ++i) {
         const API_AddParType& param = ParamAt(memo, i);
         if (IsText(param)) {
             if (NameIs(param, "strIronID"))
@@ -216,16 +238,16 @@ bool ReadComplexIronProperties(const HostElementRecord& element, HostElementMemo
                 values = &record.rotations;
             if (values != nullptr) {
                 record.rowCount = param.dim1;
-                *values = RecordNumbers(param);
+                *values = RecordNumbers(param, &readable);
             } else if (NameIs(param, "ironMirrored")) {
                 record.rowCount = param.dim1;
                 std::vector<uint8_t> flags;
-                for (double v : RecordNumbers(param))
+                for (double v : RecordNumbers(param, &readable))
                     flags.push_back(v < 0.0 ? 1 : 0); // -1 mirrored, 1 not
                 record.mirrorFlags = std::move(flags);
             } else if (NameIs(param, "ironListingData")) {
                 record.listingRowCount = param.dim1;
-                ListingColumns(param, [&](int c) -> std::vector<double>& {
+                ListingColumns(param, &readable, [&](int c) -> std::vector<double>& {
                     record.listingColumns[c].emplace();
                     return *record.listingColumns[c];
                 });
@@ -238,14 +260,14 @@ bool ReadComplexIronProperties(const HostElementRecord& element, HostElementMemo
                 texts = &record.rowQualities;
             if (texts != nullptr) {
                 record.listingRowCount = param.dim1;
-                std::vector<std::string> read = RecordTexts(param);
+                std::vector<std::string> read = RecordTexts(param, &readable);
                 if (read.size() > static_cast<std::size_t>(std::max(param.dim1, 0)))
                     read.resize(static_cast<std::size_t>(std::max(param.dim1, 0)));
                 *texts = std::move(read);
             }
         }
     }
-    return true;
+    return readable || Unreadable(element);
 }
 
 } // namespace Cutlist

@@ -60,7 +60,8 @@ class PlacementManager {
 // Descending order; always true.
 bool SortIndicesDescending(GS::VAArray<int32_t>& indices);
 
-// Moves later's members into earlier and adds its listing totals.
+// Moves later's members into earlier and adds its listing totals; a listed
+// later group makes earlier listed.
 void MergeGroupInto(IronArrayByProperty& earlier, IronArrayByProperty& later);
 void MergeGroupInto(ComplexIronArrayByProperty& earlier, ComplexIronArrayByProperty& later);
 

@@ -3,6 +3,7 @@
 #include "cutlist/LockedLayerDialog.h"
 #include "cutlist/PieceReaders.h"
 #include "cutlist/PlacementManager.h"
+#include "cutlist/ReadFailure.h"
 
 #include "host/ElementCollector.h"
 #include "host/HostHandle.h"
@@ -32,14 +33,19 @@ enum class PartKind {
     List
 };
 
+// "Error while reading the selected elements!"
+constexpr int32_t SelectionUnreadable = 14;
+
 // Parts are told apart by their first braced GUID.
 constexpr std::size_t UnIdPrefix = 38;
 
-PartKind KindOfPart(int32_t libInd) {
+// False when the host could not give the part.
+bool KindOfPart(int32_t libInd, PartKind* kind) {
+    *kind = PartKind::Other;
     HostLibPartRecord part{};
     part.index = libInd;
     if (HostGetLibraryPart(&part) != NoError)
-        return PartKind::Other;
+        return false;
     struct Known {
         const char* unId;
         PartKind kind;
@@ -57,9 +63,19 @@ PartKind KindOfPart(int32_t libInd) {
         {LibraryParts::RfList, PartKind::List},
     };
     for (const Known& k : known)
-        if (std::strncmp(part.ownUnID, k.unId, UnIdPrefix) == 0)
-            return k.kind;
-    return PartKind::Other;
+        if (std::strncmp(part.ownUnID, k.unId, UnIdPrefix) == 0) {
+            *kind = k.kind;
+            break;
+        }
+    return true;
+}
+
+// The element's record and memo; false when the host could give either not.
+bool LoadPlacedElement(const API_Guid& guid, CollectedElement& out) {
+    out.guid = guid;
+    out.element.header.guid = guid;
+    return HostGetElement(&out.element) == NoError &&
+           HostGetElementMemo(&guid, &out.memo, APIMemoMask_All) == NoError;
 }
 
 PartKind ComplexOfKind(int32_t kind) {
@@ -96,13 +112,15 @@ int32_t CollectorMode(int32_t type) {
     }
 }
 
-// Whether the host answered that nothing is selected.
-bool NothingSelected() {
+// Whether the host answered that nothing is selected; false when it could
+// not tell.
+bool AskNothingSelected(bool* nothingSelected) {
     API_SelectionInfo info{};
     HostHandle neigs;
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), false, false);
     HostDisposeHandle(info.marquee);
-    return err == APIERR_NOSEL;
+    *nothingSelected = err == APIERR_NOSEL;
+    return err == NoError || err == APIERR_NOSEL;
 }
 
 } // namespace
@@ -133,6 +151,10 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
     if (database.typeID == APIWind_FloorPlanID)
         collector.story = stories.actStory;
     collector.Collect();
+    if (collector.failure != NoError) {
+        ReportResAlert(130, SelectionUnreadable);
+        return false;
+    }
     const int32_t count = static_cast<int32_t>(collector.guids.GetItemCount());
     if (count == 0)
         return false;
@@ -140,7 +162,11 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
     StageProgress* progress = Progress();
     if (progress != nullptr)
         progress->StartPhase(3, count);
-    const bool nothingSelected = NothingSelected();
+    bool nothingSelected = false;
+    if (!AskNothingSelected(&nothingSelected)) {
+        ReportResAlert(130, SelectionUnreadable);
+        return false;
+    }
 
     PieceGrouping pieces(groups);
     std::unique_ptr<ComplexGrouping> complexes;
@@ -153,11 +179,15 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
     for (int32_t j = 0; j < count; ++j) {
         if (progress != nullptr && !progress->Step(j))
             return false;
-        const std::unique_ptr<CollectedElement> element = collector.GetElement(j);
-        if (element == nullptr)
-            continue;
+        const API_Guid& guid = collector.guids[static_cast<std::size_t>(j)];
+        const std::unique_ptr<CollectedElement> element = std::make_unique<CollectedElement>();
+        PartKind part = PartKind::Other;
+        if (!LoadPlacedElement(guid, *element) ||
+            !KindOfPart(element->element.object.libInd, &part)) {
+            ReportUnreadableElement(guid);
+            return false;
+        }
         const HostElementRecord& rec = element->element;
-        const PartKind part = KindOfPart(rec.object.libInd);
 
         if (listGuidOut != nullptr && part == PartKind::List) {
             if (++lists == 2) {

@@ -3,6 +3,7 @@
 #include "RfObjectParameters.h"
 #include "cutlist/HostStageProgress.h"
 #include "cutlist/ListRows.h"
+#include "cutlist/ParamRecordValues.h"
 #include "cutlist/RewriteTexts.h"
 #include "host/ElementInfoText.h"
 #include "host/HostHandle.h"
@@ -40,12 +41,54 @@ void Fetch(const API_Guid& guid, Fetched& out) {
     out.ok = a == NoError && b == NoError;
 }
 
+// Whether the memo's element ID text now is text8 (the writer says nothing
+// when the host could not size its handle).
+bool HoldsInfoText(const HostElementMemo& memo, const char* text8) {
+    const GS::UniString wide(text8, CC_Default);
+    const std::size_t units = wide.GetLength() + 1;
+    if (memo.elemInfoString == nullptr ||
+        HostHandleSize(memo.elemInfoString) < static_cast<int64_t>(units * sizeof(char16_t)))
+        return false;
+    const auto* held = reinterpret_cast<const char16_t*>(*memo.elemInfoString);
+    return std::memcmp(held, wide.ToUStr(), (units - 1) * sizeof(char16_t)) == 0 &&
+           held[units - 1] == u'\0';
+}
+
+// Checks the writers' answers against the records the memo holds: a name
+// the object lacks is skipped, any other failure (a handle the host could
+// not size or resize) fails, and the memo must then not go to the host.
+class MemoWrites {
+  public:
+    explicit MemoWrites(const HostElementMemo& memo) : memo_(memo) {
+        ok_ = ParamRecordCount(memo, &count_);
+    }
+    void Check(GSErrCode err, const char* name) {
+        if (err == NoError || (err == RfObjectParameters::ParamMissing && !Holds(name)))
+            return;
+        ok_ = false;
+    }
+    bool Ok() const { return ok_; }
+
+  private:
+    bool Holds(const char* name) const {
+        for (int64_t i = 0; i < count_; ++i)
+            if (RfObjectParameters::NameIs(RfObjectParameters::ParamAt(memo_, i), name))
+                return true;
+        return false;
+    }
+
+    const HostElementMemo& memo_;
+    int64_t count_ = 0;
+    bool ok_ = false;
+};
+
 // Changes the element with every field and memo part, its layer opened
 // around the change. False when the host refused.
-bool Store(const Fetched& f) {
+bool Store(Fetched& f) {
     OpenedLayer open(f.element.header.layer);
-    return HostChangeElement(&f.element.header.guid, &f.element,
-                             const_cast<HostMemo&>(f.memo).Get(), APIMemoMask_All) == NoError;
+    HostElementRecord mask;
+    HOST_ELEMENT_MASK_SETFULL(mask);
+    return HostChangeElement(&f.element, &mask, f.memo.Get(), APIMemoMask_All, true) == NoError;
 }
 
 bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const char* prefix) {
@@ -55,6 +98,8 @@ bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const 
         return false;
     HostElementMemo& memo = *f.memo;
     SetElementInfoText(memo, group.id);
+    if (!HoldsInfoText(memo, group.id))
+        return false;
     const IronProperties& key = group.key;
     double type[4] = {};
     if (!key.typeRows.empty())
@@ -65,11 +110,17 @@ bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const 
     if (!key.dataRows.empty())
         for (std::size_t c = 0; c < k && c < key.dataRows[0].size(); ++c)
             data[c] = key.dataRows[0][c];
-    RfObjectParameters::WriteNumberArray(memo, "ironType", 1, 4, type);
-    RfObjectParameters::WriteNumberArray(memo, "ironData", 1, static_cast<int32_t>(k), data.data());
-    RfObjectParameters::WriteText(memo, "strIronID", PieceIdText(prefix, group.id).c_str());
-    RfObjectParameters::WriteText(memo, "strIronQuality", key.quality);
-    return Store(f);
+    MemoWrites writes(memo);
+    writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironType", 1, 4, type), "ironType");
+    writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironData", 1, static_cast<int32_t>(k),
+                                                      data.data()),
+                 "ironData");
+    writes.Check(
+        RfObjectParameters::WriteText(memo, "strIronID", PieceIdText(prefix, group.id).c_str()),
+        "strIronID");
+    writes.Check(RfObjectParameters::WriteText(memo, "strIronQuality", key.quality),
+                 "strIronQuality");
+    return writes.Ok() && Store(f);
 }
 
 bool RewriteComplex(const ComplexIronArrayByProperty& group, int32_t position,
@@ -80,10 +131,15 @@ bool RewriteComplex(const ComplexIronArrayByProperty& group, int32_t position,
         return false;
     HostElementMemo& memo = *f.memo;
     SetElementInfoText(memo, group.id);
-    RfObjectParameters::WriteText(memo, "strIronID", group.id);
+    if (!HoldsInfoText(memo, group.id))
+        return false;
+    MemoWrites writes(memo);
+    writes.Check(RfObjectParameters::WriteText(memo, "strIronID", group.id), "strIronID");
     const std::vector<std::string> ids = RenumberRowIds(member, group.id, position);
-    RfObjectParameters::WriteTextArray(memo, "ironID", static_cast<int32_t>(ids.size()), 1, ids);
-    return Store(f);
+    writes.Check(RfObjectParameters::WriteTextArray(memo, "ironID",
+                                                    static_cast<int32_t>(ids.size()), 1, ids),
+                 "ironID");
+    return writes.Ok() && Store(f);
 }
 
 // Fills the list: the selected one, or a new one placed where the user
@@ -133,14 +189,26 @@ bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* 
     }
     HostElementMemo& memo = *list.memo;
     const int32_t rows = static_cast<int32_t>(table.rows.size());
-    RfObjectParameters::WriteTextArray(memo, "ironStringData", rows, 2, table.StringCells());
-    RfObjectParameters::WriteNumberArray(memo, "ironType", rows, 4, table.TypeCells().data());
-    RfObjectParameters::WriteNumberArray(
-        memo, "ironData", rows, static_cast<int32_t>(table.dataColumns), table.DataCells().data());
-    RfObjectParameters::WriteNumberArray(memo, "ironExtraData", rows, 10,
-                                         table.ExtraCells().data());
-    RfObjectParameters::WriteNumberArray(memo, "ironListingData", rows, 5,
-                                         table.ListingCells().data());
+    MemoWrites writes(memo);
+    writes.Check(
+        RfObjectParameters::WriteTextArray(memo, "ironStringData", rows, 2, table.StringCells()),
+        "ironStringData");
+    writes.Check(
+        RfObjectParameters::WriteNumberArray(memo, "ironType", rows, 4, table.TypeCells().data()),
+        "ironType");
+    writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironData", rows,
+                                                      static_cast<int32_t>(table.dataColumns),
+                                                      table.DataCells().data()),
+                 "ironData");
+    writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironExtraData", rows, 10,
+                                                      table.ExtraCells().data()),
+                 "ironExtraData");
+    writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironListingData", rows, 5,
+                                                      table.ListingCells().data()),
+                 "ironListingData");
+    // A list the host could not take whole is not placed or changed.
+    if (!writes.Ok())
+        return false;
 
     OpenedLayer runLayer(manager.layerIndex);
     // A selected list may lie on a locked layer of its own.
@@ -151,10 +219,13 @@ bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* 
         API_GetPointType point{};
         CopyToField(GS::UniString(GetResString(130, 29), CC_Default), point.prompt);
         point.feedback = ListPlacementFeedback;
-        if (HostInterface(FourCC("IPOI"), &point) != NoError) {
+        const GSErrCode picked = HostInterface(FourCC("IPOI"), &point);
+        if (picked == APIERR_CANCEL) {
             manager.skipFinalMessage = 1;
             return true;
         }
+        if (picked != NoError)
+            return false;
         list.element.object.pos.x = point.pos.x;
         list.element.object.pos.y = point.pos.y;
         manager.skipFinalMessage = 1;
@@ -166,16 +237,16 @@ bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* 
 
     HostElementRecord run{};
     run.header.guid = list.element.header.guid;
-    if (RfObjectParameters::RunParameterScript(&run) != NoError) {
-        manager.skipFinalMessage = 1;
-        return true;
-    }
+    if (RfObjectParameters::RunParameterScript(&run) != NoError)
+        return false;
     if (RfObjectParameters::ChangeObject(list.element, memo) != NoError)
         return false;
     HostMemo again;
-    HostGetElementMemo(&list.element.header.guid, again.Get(), APIMemoMask_All);
-    RfObjectParameters::WriteNumber(*again, "bDataInput", 1.0);
-    return RfObjectParameters::ChangeObject(list.element, *again) == NoError;
+    if (HostGetElementMemo(&list.element.header.guid, again.Get(), APIMemoMask_All) != NoError)
+        return false;
+    MemoWrites input(*again);
+    input.Check(RfObjectParameters::WriteNumber(*again, "bDataInput", 1.0), "bDataInput");
+    return input.Ok() && RfObjectParameters::ChangeObject(list.element, *again) == NoError;
 }
 
 struct CommandData {
@@ -222,7 +293,7 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
         }
     }
     if (!silent)
-        HostInterface(FourCC("CPWD"));
+        CloseProcessWindow();
 
     if (manager.goOn)
         failed |= !FillList(manager, groups, complexGroups);

@@ -2,6 +2,7 @@
 
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
+#include "host/Layers.h"
 
 #include <algorithm>
 #include <new>
@@ -39,8 +40,30 @@ bool ElementCollector::TypeAccepted(API_ElemTypeID type) const {
     return typeFilter.IsEmpty() || std::binary_search(typeFilter.begin(), typeFilter.end(), type);
 }
 
-bool ElementCollector::PassesFilters(const API_Guid& guid, const HostElementRecord& elem) const {
-    if (visibleOnly && !HostElementFilter(&guid, 2))
+void ElementCollector::Failed(GSErrCode err) {
+    if (failure == NoError)
+        failure = err != NoError ? err : APIERR_GENERAL;
+}
+
+bool ElementCollector::Visible(const API_Guid& guid, const HostElementRecord* elem) {
+    if (HostElementFilter(&guid, 2))
+        return true;
+    HostElementRecord read{};
+    if (elem == nullptr) {
+        read.header.guid = guid;
+        if (HostGetElement(&read) != NoError) {
+            Failed(APIERR_GENERAL);
+            return false;
+        }
+        elem = &read;
+    }
+    if (IsLayerShown(elem->header.layer))
+        Failed(APIERR_GENERAL);
+    return false;
+}
+
+bool ElementCollector::PassesFilters(const API_Guid& guid, const HostElementRecord& elem) {
+    if (visibleOnly && !Visible(guid, &elem))
         return false;
     if (story != AnyStory && elem.header.floorInd != story)
         return false;
@@ -53,24 +76,36 @@ bool ElementCollector::CollectSelection() {
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
     HostDisposeHandle(info.marquee);
 
-    // A failed fetch counts as an empty selection.
-    if (err != NoError)
-        return err == APIERR_NOSEL;
+    if (err == APIERR_NOSEL)
+        return true;
+    if (err != NoError) {
+        Failed(err);
+        return false;
+    }
+    // Something is selected, so the host's list holds at least one entry.
     const int64_t count = neigs.Count<API_Neig>();
+    if (count <= 0)
+        Failed(APIERR_GENERAL);
     for (int64_t i = 0; i < count; ++i) {
         const API_Guid guid = neigs.At<API_Neig>(i).guid;
         HostElementRecord elem{};
         elem.header.guid = guid;
-        if (HostGoodies(FourCC("NTOE"), &elem) != NoError)
+        const GSErrCode typeErr = HostGoodies(FourCC("NTOE"), &elem);
+        if (typeErr != NoError) {
+            Failed(typeErr);
             continue;
+        }
         if (!TypeAccepted(elem.header.typeID))
             continue;
-        if (visibleOnly && !HostElementFilter(&guid, 2))
+        if (visibleOnly && !Visible(guid, nullptr))
             continue;
         HostElementRecord full{};
         full.header.guid = guid;
-        if (HostGetElement(&full) != NoError)
+        const GSErrCode readErr = HostGetElement(&full);
+        if (readErr != NoError) {
+            Failed(readErr);
             continue;
+        }
         if (story != AnyStory && full.header.floorInd != story)
             continue;
         guids.Push(guid);
@@ -81,15 +116,21 @@ bool ElementCollector::CollectSelection() {
 void ElementCollector::CollectWholeDrawing() {
     for (std::size_t t = 0; t < typeFilter.GetSize(); ++t) {
         HostHandle list;
-        if (HostGetElementList(typeFilter[t], list.Out(), 0, 0) != NoError)
+        const GSErrCode listErr = HostGetElementList(typeFilter[t], list.Out(), 0, 0);
+        if (listErr != NoError) {
+            Failed(listErr);
             return;
+        }
         const int64_t count = list.Count<API_Guid>();
         for (int64_t i = 0; i < count; ++i) {
             const API_Guid guid = list.At<API_Guid>(i);
             HostElementRecord elem{};
             elem.header.guid = guid;
-            if (HostGetElement(&elem) != NoError)
+            const GSErrCode readErr = HostGetElement(&elem);
+            if (readErr != NoError) {
+                Failed(readErr);
                 continue;
+            }
             if (!PassesFilters(guid, elem))
                 continue;
             guids.Push(guid);

@@ -51,10 +51,18 @@ class ElementCollector {
     int32_t loadFlags;
     int32_t story = AnyStory;
     bool visibleOnly = true;
+    // The first host failure that left an element out or ended the collection
+    // early (a failed selection, list, type or element read, or a visibility
+    // filter that refused an element on a shown layer); NoError when none.
+    GSErrCode failure = NoError;
 
   private:
     bool TypeAccepted(API_ElemTypeID type) const;
     bool CollectSelection(); // answers whether nothing was selected
     void CollectWholeDrawing();
-    bool PassesFilters(const API_Guid& guid, const HostElementRecord& elem) const;
+    bool PassesFilters(const API_Guid& guid, const HostElementRecord& elem);
+    // Whether the element is on a visible layer; a filter that says no for an
+    // element on a shown layer failed.
+    bool Visible(const API_Guid& guid, const HostElementRecord* elem);
+    void Failed(GSErrCode err);
 };

@@ -1,8 +1,10 @@
 #include "vasalas/CuttingListExport.h"
 
 #include "RfObjectParameters.h"
+#include "cutlist/ParamRecordValues.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
+#include "host/Layers.h"
 #include "host/ResourceStrings.h"
 #include "vasalas/CuttingListTable.h"
 #include "vasalas/LibraryParts.h"
@@ -21,6 +23,7 @@ constexpr int32_t MessageList = 130;
 constexpr int32_t MissingListPart = 4;
 constexpr int32_t ParamsUnreadable = 43;
 constexpr int32_t FileNotOpened = 48;
+constexpr int32_t SelectionUnreadable = 14;
 constexpr int32_t SelectOneList = 53;
 constexpr int32_t FileNotWritten = 54;
 
@@ -40,25 +43,37 @@ bool FindListPart(int32_t* index) {
 
 enum class Selected { List, NotAList, Unreadable };
 
-// The one selected rf_list object on a visible layer.
+// The one selected rf_list object on a visible layer. Unreadable when the
+// host could not tell what is selected.
 Selected SelectedList(int32_t listIndex, API_Guid* guid) {
     API_SelectionInfo info{};
     HostHandle neigs;
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
     HostDisposeHandle(info.marquee);
-    if (err != NoError && err != APIERR_NOSEL)
+    if (err == APIERR_NOSEL)
+        return Selected::NotAList;
+    if (err != NoError)
         return Selected::Unreadable;
-    if (err == APIERR_NOSEL || neigs.Count<API_Neig>() != 1)
+    // Something is selected, so the host's list holds at least one entry.
+    const int64_t count = neigs.Count<API_Neig>();
+    if (count < 1)
+        return Selected::Unreadable;
+    if (count != 1)
         return Selected::NotAList;
 
     HostElementRecord elem{};
     elem.header.guid = neigs.At<API_Neig>(0).guid;
-    if (HostGoodies(FourCC("NTOE"), &elem) != NoError || elem.header.typeID != API_ObjectID)
+    if (HostGoodies(FourCC("NTOE"), &elem) != NoError)
+        return Selected::Unreadable;
+    if (elem.header.typeID != API_ObjectID)
         return Selected::NotAList;
+    if (HostGetElement(&elem) != NoError)
+        return Selected::Unreadable;
+    if (elem.object.libInd != listIndex)
+        return Selected::NotAList;
+    // A filter that refuses an element on a shown layer failed.
     if (!HostElementFilter(&elem.header.guid, OnVisibleLayer))
-        return Selected::NotAList;
-    if (HostGetElement(&elem) != NoError || elem.object.libInd != listIndex)
-        return Selected::NotAList;
+        return IsLayerShown(elem.header.layer) ? Selected::Unreadable : Selected::NotAList;
     *guid = elem.header.guid;
     return Selected::List;
 }
@@ -80,14 +95,25 @@ bool AskForTextFile(IO::Location* location) {
     return true;
 }
 
+bool HoldsParam(const HostElementMemo& memo, int64_t count, const char* name) {
+    for (int64_t i = 0; i < count; ++i)
+        if (RfObjectParameters::NameIs(RfObjectParameters::ParamAt(memo, i), name))
+            return true;
+    return false;
+}
+
 // The table the list's own script keeps; empty when the list has none.
-// False when the list's parameters cannot be read.
+// False when the list's parameters cannot be read (or sized).
 bool ReadTable(const API_Guid& guid, RfObjectParameters::TextArray* table) {
+    constexpr const char* Name = "tableContentTexts";
     HostMemo memo;
-    if (HostGetElementMemo(&guid, memo.Get(), APIMemoMask_All) != NoError)
+    int64_t count = 0;
+    if (HostGetElementMemo(&guid, memo.Get(), APIMemoMask_All) != NoError ||
+        !Cutlist::ParamRecordCount(*memo, &count))
         return false;
-    const GSErrCode err = RfObjectParameters::ReadTextArray(*memo, "tableContentTexts", table);
-    return err == NoError || err == RfObjectParameters::ParamMissing;
+    const GSErrCode err = RfObjectParameters::ReadTextArray(*memo, Name, table);
+    return err == NoError ||
+           (err == RfObjectParameters::ParamMissing && !HoldsParam(*memo, count, Name));
 }
 
 // Writes text as the whole file (an existing one is emptied first); answers
@@ -120,6 +146,7 @@ void ExportCuttingList() {
     API_Guid list{};
     switch (SelectedList(listIndex, &list)) {
     case Selected::Unreadable:
+        ReportResAlert(MessageList, SelectionUnreadable);
         return;
     case Selected::NotAList:
         ReportResAlert(MessageList, SelectOneList);

@@ -215,12 +215,52 @@ INSTANTIATE_TEST_SUITE_P(Selections, ExportSelectionTest,
                              return info.param.name;
                          });
 
-TEST_F(CuttingListExportTest, AFailingSelectionEndsSilently) {
+TEST_F(CuttingListExportTest, AFailingSelectionIsReported) {
     project().Select({AddList(1, 1, {"A"})});
     host().faults().Inject("GetSelection", 1, APIERR_GENERAL);
     ExportCuttingList();
-    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{"Error while reading the selected elements!"});
     EXPECT_FALSE(FileDialogShown());
+}
+
+// Every host service the export calls, failing at each of its calls: the
+// export never misuses the host, and either writes the whole table or
+// leaves no file and says what failed. The file dialog's own failure is the
+// dialog kit's and reads as a cancel.
+TEST_F(CuttingListExportTest, AFailingHostServiceLeavesNoFileAndIsReported) {
+    const std::string path = Path("list.txt");
+    const auto prepare = [&] {
+        host().ResetProject();
+        BindInProcessAddOn();
+        LoadLibrary();
+        project().Select({AddList(2, 1, {"A", "B"})});
+        host().script().AnswerFile(path);
+        fs::remove(path);
+    };
+    prepare();
+    ExportCuttingList();
+    ASSERT_EQ(Bytes(path), "A\r\nB\r\n");
+    std::vector<std::pair<std::string, int>> calls;
+    for (const char* service : {"SearchLibraryPart", "GetSelection", "Goodies:NTOE",
+                                "ElementFilter", "GetElement", "GetElementMemo", "HandleSize"})
+        for (int k = 1; k <= host().faults().Calls(service); ++k)
+            calls.push_back({service, k});
+    ASSERT_GT(calls.size(), 7u);
+    for (const auto& [service, k] : calls) {
+        prepare();
+        host().faults().Inject(service, k, APIERR_GENERAL);
+        ExportCuttingList();
+        const std::string where = service + " call " + std::to_string(k);
+        EXPECT_TRUE(journal().misuse.empty()) << where;
+        EXPECT_TRUE(host().faults().Unfired().empty()) << where;
+        if (fs::exists(path) && Bytes(path) == "A\r\nB\r\n" && ReportTexts().empty())
+            continue;
+        EXPECT_FALSE(fs::exists(path)) << where;
+        EXPECT_EQ(ReportTexts().size(), 1u) << where;
+        EXPECT_NE(ReportTexts(), std::vector<std::string>{SelectOneList}) << where;
+        host().script().Clear();
+    }
 }
 
 TEST_F(CuttingListExportTest, AMissingListPartIsReported) {

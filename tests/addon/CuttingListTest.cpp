@@ -4,8 +4,10 @@
 
 #include "cutlist/CuttingList.h"
 #include "hostsim/ParamScripts.h"
+#include "hostsim/ServiceNames.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -151,6 +153,11 @@ TEST_P(LockedLayerTest, TheQuestionDecidesAndTheLayerIsLockedAgain) {
     EXPECT_EQ(project().Find(bar)->infoText, GetParam().rewritten ? u"9" : u"");
     EXPECT_EQ(ParamOf(list, "ironStringData").rows, GetParam().rewritten ? 1 : 0);
     EXPECT_TRUE(project().FindLayer(locked)->locked);
+    ASSERT_EQ(journal().dialogs.size(), 1u);
+    EXPECT_EQ(journal().dialogs[0].resId, 32510);
+    EXPECT_EQ(journal().dialogs[0].result, GetParam().answer);
+    // "Yes" opens the layer for the rewrite only; "No" touches no layer.
+    EXPECT_EQ(journal().layerChanges.empty(), !GetParam().rewritten);
     for (const auto& c : journal().layerChanges)
         EXPECT_TRUE(c.inCommand);
     EXPECT_EQ(ReportTexts().size(), GetParam().rewritten ? 1u : 0u);
@@ -240,6 +247,41 @@ INSTANTIATE_TEST_SUITE_P(Faults, RewriteFaultTest,
                                            ChangeFault{"ChangeElements", {6}},
                                            ChangeFault{"ChangeElements", {7}}));
 
+TEST_F(CuttingListTest, AnUnlistedBarTakesInAnEqualListedOneAndTheListShowsIt) {
+    const API_Guid unlisted =
+        Add("rf_rebar", {0, 0}, {Param::Text("strIronID", "1"), Param::Number("bIsListing", 0)});
+    const API_Guid listed = Add("rf_rebar", {1, 0}, {Param::Text("strIronID", "2")});
+    const API_Guid list = Add("rf_list", {9, 9});
+    CreateCuttingList(3);
+    EXPECT_EQ(Text(unlisted, "strIronID"), "1");
+    EXPECT_EQ(Text(listed, "strIronID"), "1");
+    const Param& strings = ParamOf(list, "ironStringData");
+    ASSERT_EQ(strings.rows, 1);
+    EXPECT_EQ(strings.TextsUtf8()[0], "1");
+    // Only the listed bar counts.
+    EXPECT_DOUBLE_EQ(ParamOf(list, "ironListingData").At(0, 0),
+                     ParamOf(listed, "ironListingData").At(0, 0));
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{Finished});
+}
+
+// The window is closed once, and a window the host did not open gets no
+// phases, values or close.
+TEST_F(CuttingListTest, TheProcessWindowIsClosedOnceAndOnlyWhenOpen) {
+    AddDrawing();
+    const API_Guid list = Add("rf_list", {9, 9});
+    for (const bool opens : {true, false}) {
+        journal().ClearEvents();
+        if (!opens)
+            host().faults().Inject("Interface:IPWD", 1, APIERR_GENERAL);
+        CreateCuttingList(3);
+        for (const std::string& line : journal().log)
+            EXPECT_EQ(line.find("close with none open"), std::string::npos) << line;
+        EXPECT_EQ(journal().processWindows.size(), opens ? 1u : 0u);
+        EXPECT_TRUE(journal().misuse.empty()) << ::testing::PrintToString(journal().misuse);
+        EXPECT_EQ(ParamOf(list, "ironStringData").rows, 3);
+    }
+}
+
 TEST_F(CuttingListTest, InvalidRebarDataIsTheOnlyMessage) {
     Add("rf_rebar", {0, 0}, {Param::Numbers("ironType", 1, 4, {1, 1, 0, 0})});
     Add("rf_list", {9, 9});
@@ -255,6 +297,9 @@ TEST_F(CuttingListTest, OnlyUnlistedPiecesAreRewrittenAndReported) {
     EXPECT_TRUE(Lists().empty());
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{
                                  "All visible (or chosen) elements are non-listable elements!"});
+    // Nothing to list: no click is asked for.
+    EXPECT_TRUE(journal().pointInputs.empty());
+    EXPECT_EQ(host().script().points.size(), 1u);
     host().script().Clear();
 }
 
@@ -262,6 +307,127 @@ TEST_F(CuttingListTest, ADrawingWithoutObjectsSaysNothing) {
     CreateCuttingList(3);
     EXPECT_TRUE(ReportTexts().empty());
     EXPECT_TRUE(journal().undoSteps.empty());
+}
+
+// Every host service the command calls, failing at each of its calls: the
+// command never misuses the host, and either does its whole job or leaves the
+// model as before its undo step, or leaves out whole elements or the list,
+// and says in words what failed.
+class CuttingListFaultTest : public CuttingListTest {
+  protected:
+    // What the command decides about the model; no GUIDs, so two runs compare.
+    struct Shot {
+        int16_t layer;
+        int32_t libInd;
+        double x, y;
+        std::u16string info;
+        hostsim::ParamList params;
+        bool operator==(const Shot& o) const {
+            return layer == o.layer && libInd == o.libInd && x == o.x && y == o.y &&
+                   info == o.info && params == o.params;
+        }
+    };
+    std::vector<Shot> Snapshot() {
+        std::vector<Shot> out;
+        for (const auto& e : project().elements)
+            out.push_back(
+                {e.layer, e.object.libInd, e.object.pos.x, e.object.pos.y, e.infoText, e.params});
+        return out;
+    }
+    bool UndoStepInEffect() {
+        for (const auto& step : journal().undoSteps)
+            if (!step.rolledBack)
+                return true;
+        return false;
+    }
+
+    // A fresh drawing with the list that the scenario names.
+    void Scenario(bool newList) {
+        host().ResetProject();
+        BindInProcessAddOn();
+        LoadLibrary();
+        AddDrawing();
+        if (newList)
+            host().script().AnswerPoint({5.0, 6.0, 0.0});
+        else
+            Add("rf_list", {9, 9});
+    }
+
+    void RunEveryFault(bool newList) {
+        Scenario(newList);
+        CreateCuttingList(3);
+        const std::vector<Shot> whole = Snapshot();
+        const std::vector<std::string> wholeReports = ReportTexts();
+        ASSERT_TRUE(UndoStepInEffect());
+        ASSERT_TRUE(journal().misuse.empty());
+        std::vector<std::pair<std::string, int>> calls;
+        for (const hostsim::ServiceName& service : hostsim::ServiceNames()) {
+            std::vector<std::string> names;
+            if (service.codes.empty())
+                names.push_back(service.name);
+            for (const char* code : service.codes)
+                names.push_back(std::string(service.name) + ":" + code);
+            for (const std::string& name : names)
+                if (Skipped().count(name) == 0 && host().faults().Calls(name) > 0)
+                    calls.push_back({name, host().faults().Calls(name)});
+        }
+        ASSERT_FALSE(calls.empty());
+
+        for (const auto& [service, count] : calls) {
+            for (int k = 1; k <= count; ++k) {
+                Scenario(newList);
+                const std::vector<Shot> before = Snapshot();
+                host().faults().Inject(service, k, APIERR_GENERAL);
+                CreateCuttingList(3);
+                const std::string where = service + " call " + std::to_string(k);
+                EXPECT_TRUE(journal().misuse.empty())
+                    << where << ": " << ::testing::PrintToString(journal().misuse);
+                EXPECT_TRUE(host().faults().Unfired().empty()) << where;
+                EXPECT_EQ(host().LiveHandles(), 0) << where;
+                EXPECT_EQ(host().LiveMemos(), 0) << where;
+                const std::vector<std::string> reports = ReportTexts();
+                if (Snapshot() == whole && reports == wholeReports)
+                    continue; // the failure did not change the outcome
+                // The drawing's element list whose size the host cannot tell
+                // looks like an empty drawing, which ends the run silently.
+                if (service == "HandleSize" && k == 1 && reports.empty() && !UndoStepInEffect())
+                    continue;
+                const bool said = !reports.empty() && std::find(reports.begin(), reports.end(),
+                                                                Finished) == reports.end();
+                EXPECT_TRUE(said) << where << ": " << ::testing::PrintToString(reports);
+                if (!UndoStepInEffect()) {
+                    // The readers' own re-evaluation aside, nothing changed.
+                    const std::vector<Shot> after = Snapshot();
+                    ASSERT_EQ(after.size(), before.size()) << where;
+                    for (std::size_t i = 0; i < after.size(); ++i) {
+                        EXPECT_EQ(after[i].info, before[i].info) << where;
+                        for (const char* name : {"strIronID", "ironStringData", "ironType"}) {
+                            const Param* a = hostsim::FindParam(after[i].params, name);
+                            const Param* b = hostsim::FindParam(before[i].params, name);
+                            EXPECT_TRUE(a == b || (a && b && *a == *b)) << where << " " << name;
+                        }
+                    }
+                }
+                host().script().Clear();
+            }
+        }
+    }
+
+    // A failed give-back is the host's loss, not the command's; a cancel check
+    // answers whether the user cancelled; a report that fails cannot be told.
+    static const std::set<std::string>& Skipped() {
+        static const std::set<std::string> skipped = {
+            "DisposeMemo", "DisposeHandle", "Interface:CANC", "WriteReport", "DisposeParamHandle"};
+        return skipped;
+    }
+};
+
+TEST_F(CuttingListFaultTest, ASelectedListIsFilledWholeOrNotAtAll) {
+    RunEveryFault(false);
+}
+
+TEST_F(CuttingListFaultTest, ANewListIsPlacedWholeOrNotAtAll) {
+    RunEveryFault(true);
 }
 
 } // namespace

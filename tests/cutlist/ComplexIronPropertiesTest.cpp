@@ -101,6 +101,21 @@ TEST(ComplexIronPropertiesIsEqual, NoRowsAndNoArraysAreEqual) {
     EXPECT_TRUE(ComplexIronProperties().IsEqual(ComplexIronProperties()));
 }
 
+// The two records' type values agree within the tolerance but round to
+// different counts: the record asked compares as many data values as the
+// other's count says.
+TEST(ComplexIronPropertiesIsEqual, DataCountIsTheOtherRecordsRoundedCount) {
+    ComplexIronProperties a;
+    a.rowCount = 1;
+    a.typeValues = std::vector<double>{1, 0, 2.5 - 4e-6, 0}; // rounds to 2
+    a.dataValues = std::vector<double>{1, 2, 3, 4};
+    ComplexIronProperties b = a;
+    (*b.typeValues)[2] = 2.5; // rounds to 3
+    (*b.dataValues)[2] = 9;
+    EXPECT_FALSE(a.IsEqual(b)); // 3 values compared
+    EXPECT_TRUE(b.IsEqual(a));  // 2 values compared
+}
+
 TEST(ComplexIronPropertiesIsEqual, DataCountFollowsTheOtherRecordsTypeValuesRounded) {
     // m is the largest value 3 of the other's type rows, rounded: 2.5 -> 3.
     ComplexIronProperties a;

@@ -72,6 +72,36 @@ TEST(Compress, ALaterGroupWithMoreListingRowsAddsOnlyTheRowsTheKeyHas) {
     EXPECT_EQ(groups[0]->key.listingColumns[0], (std::vector<double>{2}));
 }
 
+// An unlisted earlier group that takes in a listed one becomes listed, for
+// pieces and complex elements alike.
+TEST(Compress, ALaterListedGroupMakesTheSurvivingGroupListed) {
+    for (const bool laterListed : {true, false}) {
+        IronProperties unlisted = Numbered(Bar({1}, 1), 1);
+        unlisted.isListing = 0;
+        IronProperties later = Numbered(Bar({1}, 1), 2);
+        later.isListing = laterListed;
+        IronGroups groups;
+        AddGroup(groups, unlisted, "1");
+        AddGroup(groups, later, "2");
+        PlacementManager manager(1);
+        ASSERT_TRUE(manager.Compress(groups));
+        ASSERT_EQ(groups.GetItemCount(), 1u);
+        EXPECT_EQ(groups[0]->key.isListing, laterListed ? 1 : 0);
+
+        ComplexIronProperties beam;
+        beam.rowCount = 1;
+        beam.positions = std::vector<double>{0, 0, 0};
+        ComplexIronProperties listed = beam;
+        listed.isListing = laterListed;
+        ComplexIronGroups complexGroups;
+        AddComplexGroup(complexGroups, beam, "B1");
+        AddComplexGroup(complexGroups, listed, "B2");
+        ASSERT_TRUE(manager.CompressComplex(complexGroups));
+        ASSERT_EQ(complexGroups.GetItemCount(), 1u);
+        EXPECT_EQ(complexGroups[0]->key->isListing, laterListed ? 1 : 0);
+    }
+}
+
 TEST(Compress, OneGroupAndNoGroupsPassUnchanged) {
     PlacementManager manager(1);
     IronGroups none;

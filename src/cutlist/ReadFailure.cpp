@@ -1,0 +1,21 @@
+#include "cutlist/ReadFailure.h"
+
+#include "host/ResourceStrings.h"
+
+#include "GS/Guid.h"
+
+#include <string>
+
+namespace Cutlist {
+
+namespace {
+constexpr int32_t ElementUnreadable = 58;
+}
+
+void ReportUnreadableElement(const API_Guid& guid) {
+    const std::string text =
+        std::string(GetResString(130, ElementUnreadable)) + " " + GS::Guid(guid).ToString();
+    ReportAlert(text.c_str());
+}
+
+} // namespace Cutlist
