@@ -49,7 +49,6 @@ class GenerationCommandTest : public GenerationTest {
         ADD_FAILURE() << "(" << p.x << ", " << p.y << ", " << p.z
                       << ") lies on no top face; off by " << ::testing::PrintToString(misses);
     }
-
 };
 
 } // namespace

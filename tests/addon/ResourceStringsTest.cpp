@@ -45,8 +45,8 @@ int BufferOf(const std::string& failureText) {
 }
 
 TEST_F(ResourceStringsTest, AMissingStringGivesTheFailureTextWithItsBuffer) {
-    const std::string first = GetResString(130, 73);
-    const std::string prefix = "Error getting resource string: resInd:130, strInd:73 (retI:";
+    const std::string first = GetResString(130, 89);
+    const std::string prefix = "Error getting resource string: resInd:130, strInd:89 (retI:";
     EXPECT_EQ(first.substr(0, prefix.size()), prefix);
     EXPECT_EQ(first.substr(first.size() - 2), ")!");
     const int buffer = BufferOf(first);
@@ -103,7 +103,7 @@ TEST(ResourceFileTest, BothBuildsCarryTheSameListsWithTheirLineEnds) {
             EXPECT_EQ(a23[k].get<std::string>(), crlf) << listId << " #" << k + 1;
         }
     }
-    EXPECT_EQ(v24.get("strings").get("130").get<picojson::array>().size(), 72u);
+    EXPECT_EQ(v24.get("strings").get("130").get<picojson::array>().size(), 88u);
     EXPECT_EQ(v24.get("strings").get("32600").get<picojson::array>().size(), 22u);
     EXPECT_NE(
         v23.get("strings").get("130").get<picojson::array>()[45].get<std::string>().find("\r\n"),
