@@ -1,6 +1,8 @@
 #include "generation/AssociativeUpdate.h"
 
+#include "RfObjectParameters.h"
 #include "generation/ElementPlacement.h"
+#include "generation/GenerationMessages.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/RoofPlaneConverters.h"
 #include "generation/WallPlacement.h"
@@ -9,38 +11,64 @@
 #include "host/ResourceStrings.h"
 
 #include <cstring>
+#include <exception>
 
 namespace {
 
-GS::Array<API_Guid> LinkedObjects(const API_Guid& element) {
-    GS::Array<API_Guid> out;
+// The objects linked to the element; false when the host cannot list them.
+bool LinkedObjects(const API_Guid& element, GS::Array<API_Guid>* out) {
+    out->Clear();
     HostHandle guids;
     if (HostGetLinkedElements(&element, guids.Out()) != NoError)
-        return out;
+        return false;
     for (int64_t i = 0; i < guids.Count<API_Guid>(); ++i)
-        out.Push(guids.At<API_Guid>(i));
-    return out;
+        out->Push(guids.At<API_Guid>(i));
+    return true;
 }
 
-void DeleteAll(const GS::Array<API_Guid>& objects) {
+// Deletes the objects that are set; false when the host refuses.
+bool DeleteAll(const GS::Array<API_Guid>& objects) {
     GS::Array<API_Guid> live;
     for (const API_Guid& g : objects)
         if (g != APINULLGuid)
             live.Push(g);
-    if (!live.IsEmpty())
-        HostDeleteElements(&live[0], static_cast<int32_t>(live.GetSize()));
+    if (live.IsEmpty())
+        return true;
+    return HostDeleteElements(&live[0], static_cast<int32_t>(live.GetSize())) == NoError;
 }
 
-void UpdateMultiPlaneRoof(const API_Guid& roof, const GS::Array<API_Guid>& linked) {
-    PolyRoofConverter2 converter(RoofSkylights(roof), linked);
-    HostDecomposeElement(&roof, converter.Interface());
+// The objects left as they were: the user is told once per update.
+void ReportLeft(int left) {
+    if (left > 0)
+        ReportCount(GenerationMessage::ObjectsLeft, left);
+}
+
+// Answers the number of objects left as they were.
+int UpdateMultiPlaneRoof(const API_Guid& roof, const GS::Array<API_Guid>& linked) {
+    GS::Array<API_Guid> skylights;
+    if (RoofSkylights(roof, &skylights) != NoError)
+        return static_cast<int>(linked.GetSize());
+    PolyRoofConverter2 converter(std::move(skylights), linked);
+    const GSErrCode err = HostDecomposeElement(&roof, converter.Interface());
+    if (err != NoError || converter.Unreadable()) {
+        // Which objects belong to which plane is not known: none is deleted.
+        int unclaimed = 0;
+        for (const API_Guid& g : converter.LinkedObjects())
+            unclaimed += g != APINULLGuid ? 1 : 0;
+        return converter.Left() + unclaimed;
+    }
     if (converter.ModifiedGreatly()) {
         // Every object goes, each once.
-        DeleteAll(linked);
+        if (!DeleteAll(linked))
+            return static_cast<int>(linked.GetSize());
         ReportResAlert(130, 71);
-        return;
+        return 0;
     }
-    DeleteAll(converter.LinkedObjects());
+    int left = converter.Left();
+    if (!DeleteAll(converter.LinkedObjects()))
+        for (const API_Guid& g : converter.LinkedObjects())
+            left += g != APINULLGuid ? 1 : 0;
+    return left;
 }
 
 // Moves the object to the placement's position and angle; its level is
@@ -54,11 +82,17 @@ void MoveToPlacement(const ObjectPlacement& placement, HostElementRecord* object
     object->object.angle = placement.angle;
 }
 
-// Recomputes one linked object from its host element's new state; false
-// leaves it unchanged.
-bool RecomputeObject(const HostElementRecord& host, const HostElementRecord& previous,
-                     const HostElementMemo& hostMemo, HostElementRecord* object,
-                     HostElementRecord* mask, HostElementMemo& params) {
+// Writes the outline; false when it cannot be written (an object without
+// the outline parameter keeps its other values).
+bool Written(GSErrCode err) {
+    return err == NoError || err == RfObjectParameters::ParamMissing;
+}
+
+// Recomputes one linked object from its host element's new state; anything
+// but Done leaves it unchanged.
+WallRecompute RecomputeObject(const HostElementRecord& host, const HostElementRecord* previous,
+                              const HostElementMemo& hostMemo, HostElementRecord* object,
+                              HostElementRecord* mask, HostElementMemo& params) {
     HOST_ELEMENT_MASK_SET(*mask, header, floorInd);
     object->header.floorInd = host.header.floorInd;
     switch (host.header.typeID) {
@@ -66,78 +100,109 @@ bool RecomputeObject(const HostElementRecord& host, const HostElementRecord& pre
         return RecomputeWallObject(host, object, mask, params);
     case API_SlabID: {
         ObjectPlacement placement;
-        if (!PlaceOnSlab(host.slab, hostMemo, &placement))
-            return false;
+        if (previous == nullptr || !PlaceOnSlab(host.slab, hostMemo, &placement))
+            return WallRecompute::Left;
         MoveToPlacement(placement, object, mask);
         // The user's own change of the object's elevation is kept.
-        const double before = previous.header.typeID == API_SlabID ? SlabTopLevel(previous.slab)
-                                                                   : SlabTopLevel(host.slab);
+        const double before = previous->header.typeID == API_SlabID ? SlabTopLevel(previous->slab)
+                                                                    : SlabTopLevel(host.slab);
         object->object.level += SlabTopLevel(host.slab) - before;
-        placement.outline.WriteEtCoordsWithFlags(params.params, placement.flags);
+        if (!Written(placement.outline.WriteEtCoordsWithFlags(params.params, placement.flags)))
+            return WallRecompute::Left;
         WritePlaneParameters(params, placement, false);
-        return true;
+        return WallRecompute::Done;
     }
     case API_RoofID: {
-        if (host.roof.roofClass != API_PlaneRoofID)
-            return false;
         ObjectPlacement placement;
-        if (!PlaceOnRoof(host.roof, hostMemo, &placement))
-            return false;
+        if (host.roof.roofClass != API_PlaneRoofID || !PlaceOnRoof(host.roof, hostMemo, &placement))
+            return WallRecompute::Left;
         MoveToPlacement(placement, object, mask);
         object->object.level = placement.level;
-        placement.outline.WriteEtCoords(params.params);
+        if (!Written(placement.outline.WriteEtCoords(params.params)))
+            return WallRecompute::Left;
         WritePlaneParameters(params, placement, false);
-        return true;
+        return WallRecompute::Done;
     }
     default:
-        return false;
+        return WallRecompute::Left;
     }
+}
+
+// Answers the number of objects left as they were and not told yet.
+int UpdateObjects(const API_Guid& elementGuid, const HostElementRecord& host,
+                  const GS::Array<API_Guid>& linked) {
+    HostElementRecord previous;
+    std::memset(&previous, 0, sizeof previous);
+    // A slab's objects follow its top by the change: without its previous
+    // state they cannot.
+    const bool needsPrevious = host.header.typeID == API_SlabID;
+    const bool previousRead =
+        needsPrevious && HostGetPreviousElement(&previous, nullptr, 0, nullptr) == NoError;
+    HostMemo hostMemo;
+    const bool memoRead =
+        host.header.typeID == API_WallID ||
+        HostGetElementMemo(&elementGuid, hostMemo.Get(), APIMemoMask_ElementPolygon) == NoError;
+    int left = 0;
+    for (const API_Guid& guid : linked) {
+        try {
+            HostElementRecord object;
+            std::memset(&object, 0, sizeof object);
+            object.header.guid = guid;
+            if (HostGetElement(&object) != NoError) {
+                ++left;
+                continue;
+            }
+            if (object.header.typeID != API_ObjectID)
+                continue;
+            HostMemo params;
+            if (!memoRead ||
+                HostGetElementMemo(&guid, params.Get(), APIMemoMask_AddPars) != NoError) {
+                ++left;
+                continue;
+            }
+            HostElementRecord mask;
+            std::memset(&mask, 0, sizeof mask);
+            const WallRecompute r = RecomputeObject(host, previousRead ? &previous : nullptr,
+                                                    *hostMemo, &object, &mask, *params);
+            if (r == WallRecompute::LeftTold)
+                continue;
+            if (r == WallRecompute::Left || HostChangeElement(&object, &mask, params.Get(),
+                                                              APIMemoMask_AddPars, true) != NoError)
+                ++left;
+        } catch (const std::exception&) {
+            // A reader's type or range error: this object stays as it was.
+            ++left;
+        }
+    }
+    return left;
 }
 
 } // namespace
 
 void UpdateLinkedReinforcement(const API_Guid& elementGuid) {
-    const GS::Array<API_Guid> linked = LinkedObjects(elementGuid);
+    GS::Array<API_Guid> linked;
+    if (!LinkedObjects(elementGuid, &linked)) {
+        ReportResAlert(130, GenerationMessage::LinkedUnreadable);
+        return;
+    }
     if (linked.IsEmpty())
         return;
     HostElementRecord host;
     std::memset(&host, 0, sizeof host);
     host.header.guid = elementGuid;
-    if (HostGetElement(&host) != NoError)
+    if (HostGetElement(&host) != NoError) {
+        ReportLeft(static_cast<int>(linked.GetSize()));
         return;
+    }
     if (host.header.typeID == API_RoofID && host.roof.roofClass == API_PolyRoofID) {
-        UpdateMultiPlaneRoof(elementGuid, LinkedObjects(elementGuid));
+        ReportLeft(UpdateMultiPlaneRoof(elementGuid, linked));
         return;
     }
-    HostElementRecord previous;
-    std::memset(&previous, 0, sizeof previous);
-    // Without a previous state the slab counts as not moved.
-    if (HostGetPreviousElement(&previous, nullptr, 0, nullptr) != NoError)
-        previous = host;
-    HostMemo hostMemo;
-    HostGetElementMemo(&elementGuid, hostMemo.Get(), APIMemoMask_ElementPolygon);
-    for (const API_Guid& guid : linked) {
-        // One object's failure (a reader's type or range error) leaves that
-        // object as it was and the others go on.
-        try {
-            HostElementRecord object;
-            std::memset(&object, 0, sizeof object);
-            object.header.guid = guid;
-            if (HostGetElement(&object) != NoError || object.header.typeID != API_ObjectID)
-                continue;
-            HostMemo params;
-            if (HostGetElementMemo(&guid, params.Get(), APIMemoMask_AddPars) != NoError)
-                continue;
-            HostElementRecord mask;
-            std::memset(&mask, 0, sizeof mask);
-            if (!RecomputeObject(host, previous, *hostMemo, &object, &mask, *params))
-                continue;
-            HostChangeElement(&object, &mask, params.Get(), APIMemoMask_AddPars, true);
-        } catch (...) {
-        }
-    }
+    ReportLeft(UpdateObjects(elementGuid, host, linked));
 }
 
 void DeleteLinkedReinforcement(const API_Guid& elementGuid) {
-    DeleteAll(LinkedObjects(elementGuid));
+    GS::Array<API_Guid> linked;
+    if (!LinkedObjects(elementGuid, &linked) || !DeleteAll(linked))
+        ReportCommandFailed(GenerationMessage::ObjectsNotDeleted);
 }

@@ -3,6 +3,7 @@
 #include "DG/DG.h"
 #include "GS/UniString.h"
 #include "RfObjectParameters.h"
+#include "generation/GenerationMessages.h"
 #include "generation/ParamList.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/WallSides.h"
@@ -23,12 +24,17 @@ constexpr int16_t MoreReinforcementAlert = 32520;
 constexpr int32_t CursorForm = 36;
 
 // One accepted definition: the object tool's default as it was confirmed,
-// its parameter list and one side segment per element.
+// its parameter list and one side segment per element (false in sideKnown
+// when the wall's two sides could not be read: it gets no object).
 struct Definition {
     API_ObjectType object{};
     ParamList params;
     GS::Array<API_Sector> sides;
+    std::vector<bool> sideKnown;
 };
+
+// How a side pick ended.
+enum class SidePick { Picked, Unreadable, Escaped, Failed };
 
 struct LibraryIndices {
     int32_t rebar = 0;
@@ -45,7 +51,8 @@ bool WallIsRefused(const API_WallType& w) {
         return true;
     if (w.type == APIWtyp_Trapez || w.type == APIWtyp_Poly)
         return true;
-    return w.angle > 0 && std::fabs(w.slantAlpha - Pi / 2) > 1e-4;
+    // A curved wall, drawn either way, must stand upright.
+    return w.angle != 0 && std::fabs(w.slantAlpha - Pi / 2) > 1e-4;
 }
 
 bool FindPart(const char* unId, int32_t* index) {
@@ -99,46 +106,65 @@ void CopyPrompt(const char* text8, char16_t* out, std::size_t cap) {
     out[n] = 0;
 }
 
-// The side of one wall: false when the user pressed Escape.
-bool PickSide(const API_Guid& wallGuid, API_Sector* side) {
+// The side of one wall. A wall whose record or two long sides cannot be
+// read is not asked about: it gets no object.
+SidePick PickSide(const API_Guid& wallGuid, API_Sector* side) {
     HighlightWall(wallGuid);
     HostElementRecord wall;
     std::memset(&wall, 0, sizeof wall);
     wall.header.guid = wallGuid;
-    HostGetElement(&wall);
+    if (HostGetElement(&wall) != NoError)
+        return SidePick::Unreadable;
     ZoomToWall(wall.wall);
+    WallSidePoints read;
+    if (!ReadWallSidePoints(wallGuid, wall.wall.begC, wall.wall.endC, &read))
+        return SidePick::Unreadable;
     WallSidePoints& sides = CurrentWallSidePoints();
-    ReadWallSidePoints(wallGuid, wall.wall.begC, wall.wall.endC, &sides);
+    sides = read;
 
     API_GetPointType point;
     std::memset(&point, 0, sizeof point);
     CopyPrompt(GetResString(131, 12), point.prompt, sizeof point.prompt / sizeof(char16_t));
     point.feedback = &WallSideRubberLineFeedback;
-    if (HostInterface(FourCC("IPOI"), &point) != NoError)
-        return false;
+    const GSErrCode err = HostInterface(FourCC("IPOI"), &point);
+    if (err == APIERR_CANCEL)
+        return SidePick::Escaped;
+    if (err != NoError)
+        return SidePick::Failed;
     const API_Coord q{point.pos.x, point.pos.y};
     *side = WallSideSegment(sides, ClickChoosesSideA(sides, q), wall.wall.begC, wall.wall.endC);
-    return true;
+    return SidePick::Picked;
 }
 
 struct PlaceJob {
     const GS::Array<API_Guid>* elements;
     std::vector<Definition>* definitions;
+    bool ran = false;
     int created = 0;
     int failed = 0;
+    bool broken = false; // a half-made object could not be taken back
 };
 
 GSErrCode PlaceReinforcementCommand(void* userData) {
     auto* job = static_cast<PlaceJob*>(userData);
+    job->ran = true;
     for (Definition& d : *job->definitions) {
         for (uint32_t j = 0; j < job->elements->GetSize(); ++j) {
+            if (!d.sideKnown[j]) {
+                ++job->failed;
+                continue;
+            }
             const PlacementResult r = PlaceReinforcementOnElement((*job->elements)[j], d.object,
                                                                   d.params.Get(), d.sides[j]);
             job->created += r.created;
             job->failed += r.failed ? 1 : 0;
+            job->broken = job->broken || r.broken;
         }
         d.params = ParamList();
     }
+    // A half-made object: the whole step goes back.
+    if (job->broken)
+        return APIERR_GENERAL;
     // Nothing placed: no undo step is kept.
     return job->created > 0 ? NoError : APIERR_CANCEL;
 }
@@ -146,14 +172,29 @@ GSErrCode PlaceReinforcementCommand(void* userData) {
 void RunPlacement(const GS::Array<API_Guid>& elements, std::vector<Definition>& definitions) {
     PlaceJob job{&elements, &definitions};
     const GS::UniString name = GetResUniString(32501, 1);
-    HostUndoableCommand(name.ToUStr(), &PlaceReinforcementCommand, &job);
+    const GSErrCode err = HostUndoableCommand(name.ToUStr(), &PlaceReinforcementCommand, &job);
+    if (!job.ran) {
+        ReportCommandFailed(GenerationMessage::UndoStepFailed);
+        return;
+    }
+    if (job.broken) {
+        ReportCount(GenerationMessage::ElementsNotPlaced,
+                    static_cast<int>(elements.GetSize() * definitions.size()));
+        return;
+    }
+    if (err != NoError && err != APIERR_CANCEL && job.created > 0)
+        job.failed = static_cast<int>(elements.GetSize() * definitions.size());
     if (job.failed > 0)
-        ReportAlert((std::to_string(job.failed) + " element(s) got no reinforcement.").c_str());
+        ReportCount(GenerationMessage::ElementsNotPlaced, job.failed);
 }
 
-// The object tool's default after the settings dialog; false when it is no
-// reinforcement part or its position does not fit (the user was told).
-bool ReadDefinition(const LibraryIndices& parts, int32_t mode, Definition* out) {
+// How reading the confirmed definition ended.
+enum class DefinitionRead { Accepted, Refused, Failed };
+
+// The object tool's default after the settings dialog: refused when it is no
+// reinforcement part or its position does not fit, failed when it cannot be
+// read (the user was told either way).
+DefinitionRead ReadDefinition(const LibraryIndices& parts, int32_t mode, Definition* out) {
     HostElementRecord elem;
     std::memset(&elem, 0, sizeof elem);
     elem.header.typeID = API_ObjectID;
@@ -161,7 +202,8 @@ bool ReadDefinition(const LibraryIndices& parts, int32_t mode, Definition* out) 
     std::memset(&memo, 0, sizeof memo);
     if (HostGetElementDefaults(&elem, &memo) != NoError) {
         HostDisposeMemo(&memo);
-        return false;
+        ReportCommandFailed(GenerationMessage::DefaultObjectUnreadable);
+        return DefinitionRead::Failed;
     }
     ParamList params(memo.params);
     memo.params = nullptr;
@@ -169,7 +211,7 @@ bool ReadDefinition(const LibraryIndices& parts, int32_t mode, Definition* out) 
     const int32_t lib = elem.object.libInd;
     if (lib != parts.rebar && lib != parts.mesh && lib != parts.area) {
         ReportResAlert(130, 66);
-        return false;
+        return DefinitionRead::Refused;
     }
     HostElementMemo list = params.AsMemo();
     double position = 0.0;
@@ -177,13 +219,13 @@ bool ReadDefinition(const LibraryIndices& parts, int32_t mode, Definition* out) 
     if (RfObjectParameters::ReadNumber(list, "iPosition", &position) == NoError &&
         !PositionFitsMode(mode, lib == parts.mesh, position, &rewrite)) {
         ReportResAlert(130, 67);
-        return false;
+        return DefinitionRead::Refused;
     }
     if (rewrite)
         RfObjectParameters::WriteNumber(list, "iPosition", 4.0);
     out->object = elem.object;
     out->params = std::move(params);
-    return true;
+    return DefinitionRead::Accepted;
 }
 
 } // namespace
@@ -245,21 +287,42 @@ void DefineElementReinforcement(const GS::Array<API_Guid>& elements, int32_t mod
     std::vector<Definition> definitions;
     for (;;) {
         API_ToolBoxItem tool{API_ObjectID, FourCC("SYMB"), 0};
-        if (HostInterface(FourCC("SETD"), &tool) != NoError)
+        const GSErrCode shown = HostInterface(FourCC("SETD"), &tool);
+        if (shown == APIERR_CANCEL)
             return; // cancelled: nothing is made, the definitions go
+        if (shown != NoError) {
+            ReportCommandFailed(GenerationMessage::SettingsDialogFailed);
+            return;
+        }
         Definition d;
-        if (!ReadDefinition(parts, mode, &d))
+        const DefinitionRead read = ReadDefinition(parts, mode, &d);
+        if (read == DefinitionRead::Failed)
+            return;
+        if (read == DefinitionRead::Refused)
             continue;
         for (uint32_t j = 0; j < elements.GetSize(); ++j) {
             API_Sector side{{0, 0}, {0, 0}};
-            if (mode == GenerationModeWall && !PickSide(elements[j], &side)) {
+            const SidePick pick =
+                mode == GenerationModeWall ? PickSide(elements[j], &side) : SidePick::Picked;
+            if (pick == SidePick::Escaped || pick == SidePick::Failed) {
                 ClearHighlight();
-                return; // Escape: nothing is made
+                if (pick == SidePick::Failed)
+                    ReportCommandFailed(GenerationMessage::PointInputFailed);
+                return; // nothing is made
             }
             d.sides.Push(side);
+            d.sideKnown.push_back(pick == SidePick::Picked);
         }
         definitions.push_back(std::move(d));
-        if (DGResAlert(HostOwnResourceModule(), MoreReinforcementAlert) == 1) {
+        // A failed alert answers no button: the command stops instead of
+        // asking for the settings again.
+        const HostResourceModule* module = HostOwnResourceModule();
+        const int16_t button = module != nullptr ? DGResAlert(module, MoreReinforcementAlert) : 0;
+        if (button == 0) {
+            ReportCommandFailed(GenerationMessage::AlertFailed);
+            return;
+        }
+        if (button == 1) {
             RunPlacement(elements, definitions);
             return;
         }
@@ -272,8 +335,10 @@ void CreateReinforcementForSelection(int32_t elementType) {
     HostHandle neigs;
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
     HostDisposeHandle(info.marquee);
-    if (err != NoError && err != APIERR_NOSEL)
+    if (err != NoError && err != APIERR_NOSEL) {
+        ReportCommandFailed(GenerationMessage::SelectionUnreadable);
         return;
+    }
     if (err == APIERR_NOSEL || info.typeID == 0 || neigs.Count<API_Neig>() == 0) {
         ReportSelectionMessage(elementType);
         return;
@@ -283,8 +348,10 @@ void CreateReinforcementForSelection(int32_t elementType) {
         HostElementRecord elem;
         std::memset(&elem, 0, sizeof elem);
         elem.header.guid = neigs.At<API_Neig>(i).guid;
-        if (HostGoodies(FourCC("NTOE"), &elem) != NoError)
-            break;
+        if (HostGoodies(FourCC("NTOE"), &elem) != NoError) {
+            ReportCommandFailed(GenerationMessage::SelectionUnreadable);
+            return;
+        }
         if (elem.header.typeID != elementType) {
             ReportSelectionMessage(elementType);
             return;

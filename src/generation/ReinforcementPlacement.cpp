@@ -42,12 +42,10 @@ PlacementResult OnSinglePlane(const HostElementRecord& host, const API_ObjectTyp
     object.level = placement.level;
     HostElementMemo list = MemoOf(params);
     WritePlaneParameters(list, placement, true);
-    if (CreateLinkedReinforcementObject(host.header.guid, host.header.floorInd, object, params,
-                                        placement.outline, RoofPartLink{{0, 0, 0}},
-                                        placement.flags))
-        result.created = 1;
-    else
-        result.failed = true;
+    Count(CreateLinkedReinforcementObject(host.header.guid, host.header.floorInd, object, params,
+                                          placement.outline, RoofPartLink{{0, 0, 0}},
+                                          placement.flags),
+          &result);
     return result;
 }
 
@@ -70,10 +68,22 @@ PlacementResult OnPlaneRoof(const HostElementRecord& roof, const API_ObjectType&
 PlacementResult OnMultiPlaneRoof(const HostElementRecord& roof, const API_ObjectType& definition,
                                  GSHandle params) {
     PlacementResult result;
-    PolyRoofConverter1 converter(RoofSkylights(roof.header.guid), params, definition);
+    GS::Array<API_Guid> skylights;
+    if (RoofSkylights(roof.header.guid, &skylights) != NoError) {
+        result.failed = true;
+        return result;
+    }
+    PolyRoofConverter1 converter(std::move(skylights), params, definition);
     const GSErrCode err = HostDecomposeElement(&roof.header.guid, converter.Interface());
-    result.created = converter.Created();
-    result.failed = err != NoError || converter.Failed() > 0 || converter.Created() == 0;
+    result = converter.Result();
+    // A roof gets an object on every plane or none.
+    if (err != NoError || result.failed || result.created == 0) {
+        result.failed = true;
+        if (!TakeBackObjects(result.objects))
+            result.broken = true;
+        result.created = 0;
+        result.objects.Clear();
+    }
     return result;
 }
 
@@ -81,6 +91,23 @@ PlacementResult OnMultiPlaneRoof(const HostElementRecord& roof, const API_Object
 
 void ReportNotPlaced(const char* why) {
     ReportAlert(why);
+}
+
+bool TakeBackObjects(const GS::Array<API_Guid>& objects) {
+    if (objects.IsEmpty())
+        return true;
+    GS::Array<API_Guid> gone = objects;
+    return HostDeleteElements(&gone[0], static_cast<int32_t>(gone.GetSize())) == NoError;
+}
+
+void Count(const ObjectCreation& creation, PlacementResult* result) {
+    if (creation.made) {
+        ++result->created;
+        result->objects.Push(creation.guid);
+        return;
+    }
+    result->failed = true;
+    result->broken = result->broken || creation.broken;
 }
 
 void WritePlaneParameters(HostElementMemo& params, const ObjectPlacement& placement,
@@ -95,47 +122,60 @@ void WritePlaneParameters(HostElementMemo& params, const ObjectPlacement& placem
     WriteNumber(params, "ironAngleY", placement.ironAngleY);
 }
 
-bool CreateLinkedReinforcementObject(const API_Guid& hostElement, int16_t story,
-                                     const API_ObjectType& object, GSHandle params,
-                                     const PolygonWithHoles& outline, const RoofPartLink& partId,
-                                     GS::Array<double>& flags) {
+ObjectCreation CreateLinkedReinforcementObject(const API_Guid& hostElement, int16_t story,
+                                               const API_ObjectType& object, GSHandle params,
+                                               const PolygonWithHoles& outline,
+                                               const RoofPartLink& partId,
+                                               GS::Array<double>& flags) {
+    ObjectCreation out;
     HostElementRecord host;
     std::memset(&host, 0, sizeof host);
     host.header.guid = hostElement;
-    const bool hostRead = HostGetElement(&host) == NoError;
-
+    if (HostGetElement(&host) != NoError) {
+        flags.Clear();
+        return out; // its layer and kind are unknown
+    }
     HostElementRecord elem;
     std::memset(&elem, 0, sizeof elem);
     elem.header.typeID = API_ObjectID;
     elem.object = object;
     elem.header.floorInd = story;
-    elem.header.layer = hostRead ? host.header.layer : 1;
-    if (hostRead) {
-        if (host.header.typeID == API_SlabID)
-            outline.WriteEtCoordsWithFlags(params, flags);
-        else
-            outline.WriteEtCoords(params);
-    }
+    elem.header.layer = host.header.layer;
+    const GSErrCode written = host.header.typeID == API_SlabID
+                                  ? outline.WriteEtCoordsWithFlags(params, flags)
+                                  : outline.WriteEtCoords(params);
     flags.Clear();
+    // A part without the outline parameter is made without it.
+    if (written != NoError && written != RfObjectParameters::ParamMissing)
+        return out;
     const HostElementMemo memo = MemoOf(params);
     if (HostCreateElement(&elem, &memo) != NoError)
-        return false;
-    HostLinkElements(&hostElement, &elem.header.guid, 0);
-    if (!partId.IsNull()) {
+        return out;
+    bool whole = HostLinkElements(&hostElement, &elem.header.guid, 0) == NoError;
+    if (whole && !partId.IsNull()) {
         HostHandle bytes(HostNewHandle(RoofPartLink::ByteSize));
-        if (bytes.Get() != nullptr) {
+        whole = bytes.Get() != nullptr;
+        if (whole) {
             partId.WriteTo(*bytes.Get());
             API_ElementUserData data;
             std::memset(&data, 0, sizeof data);
             data.versionWord = RoofPartLink::VersionWord;
             data.dataSize = static_cast<int32_t>(RoofPartLink::ByteSize);
             data.dataHdl = bytes.Get();
-            HostSetElementUserData(&elem.header.guid, &data);
+            whole = HostSetElementUserData(&elem.header.guid, &data) == NoError;
         }
     }
     int32_t scriptFlags = ParameterScriptFlags;
-    HostGoodies(FourCC("RPAS"), &elem, &scriptFlags);
-    return true;
+    whole = whole && HostGoodies(FourCC("RPAS"), &elem, &scriptFlags) == NoError;
+    if (!whole) {
+        GS::Array<API_Guid> made;
+        made.Push(elem.header.guid);
+        out.broken = !TakeBackObjects(made);
+        return out;
+    }
+    out.made = true;
+    out.guid = elem.header.guid;
+    return out;
 }
 
 PlacementResult PlaceReinforcementOnElement(const API_Guid& element, const API_ObjectType& object,
@@ -145,8 +185,10 @@ PlacementResult PlaceReinforcementOnElement(const API_Guid& element, const API_O
         HostElementRecord elem;
         std::memset(&elem, 0, sizeof elem);
         elem.header.guid = element;
-        if (HostGetElement(&elem) != NoError)
+        if (HostGetElement(&elem) != NoError) {
+            result.failed = true;
             return result;
+        }
         // Each element starts from the definition's own values.
         ParamList own = ParamList::CopyOf(params);
         if (params != nullptr && !own.Ok()) {
@@ -171,7 +213,13 @@ PlacementResult PlaceReinforcementOnElement(const API_Guid& element, const API_O
         }
         if (!result.observe)
             return result;
-        HostAttachElementObserver(&element, 0);
+        // Objects that would never follow their element are not kept.
+        if (HostAttachElementObserver(&element, 0) != NoError && result.created > 0) {
+            result.broken = !TakeBackObjects(result.objects);
+            result.failed = true;
+            result.created = 0;
+            result.objects.Clear();
+        }
     } catch (...) {
         // A reader's type or range error: no object is made for this element.
         result.failed = true;

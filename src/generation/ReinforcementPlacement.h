@@ -9,10 +9,23 @@
 
 // What one placement left on the model.
 struct PlacementResult {
-    int created = 0;     // objects made
-    bool failed = false; // the element should have had an object and has none (or fewer)
-    bool observe = true; // the element goes under observation
+    int created = 0;             // objects made
+    bool failed = false;         // the element should have had an object and has none (or fewer)
+    bool observe = true;         // the element goes under observation
+    bool broken = false;         // a half-made object could not be taken back
+    GS::Array<API_Guid> objects; // the objects made
 };
+
+// What one creation left: an object that is whole (made), none, or one that
+// failed halfway and could not be deleted again (broken).
+struct ObjectCreation {
+    bool made = false;
+    bool broken = false;
+    API_Guid guid = APINULLGuid;
+};
+
+// Deletes objects made by this placement; false when the host refuses.
+bool TakeBackObjects(const GS::Array<API_Guid>& objects);
 
 // Places the definition (object record and parameter list) on the element;
 // side is the picked side segment of a wall, zero for slabs and roofs. The
@@ -26,11 +39,16 @@ PlacementResult PlaceReinforcementOnElement(const API_Guid& element, const API_O
 // written as "et_coords" (with the flags for a slab), links it to the host
 // element, attaches the roof-plane record when partId is not null and runs
 // its parameter script. The list stays the caller's; flags are emptied.
-// Answers whether the object was made; a failed creation is not linked.
-bool CreateLinkedReinforcementObject(const API_Guid& hostElement, int16_t story,
-                                     const API_ObjectType& object, GSHandle params,
-                                     const PolygonWithHoles& outline, const RoofPartLink& partId,
-                                     GS::Array<double>& flags);
+// All of it or nothing: an object whose link, record or script fails is
+// deleted again; one whose host element or outline cannot be had is not made.
+ObjectCreation CreateLinkedReinforcementObject(const API_Guid& hostElement, int16_t story,
+                                               const API_ObjectType& object, GSHandle params,
+                                               const PolygonWithHoles& outline,
+                                               const RoofPartLink& partId,
+                                               GS::Array<double>& flags);
+
+// Adds one creation to the placement's result.
+void Count(const ObjectCreation& creation, PlacementResult* result);
 
 // Writes the slab's or roof's placement parameters into the list: for
 // creation (withFixed) also the ones the update leaves alone.

@@ -24,29 +24,40 @@ class PolygonData {
     Geometry::Polygon2DData data_;
 };
 
-// The user-data block's roof-plane record; false without one.
-bool ReadPartLink(const API_Guid& object, RoofPartLink* link) {
+enum class PartLinkRead { Found, None, Failed };
+
+// The user-data block's roof-plane record. An element without user data
+// answers the host's general code; any other failure is a failed read.
+PartLinkRead ReadPartLink(const API_Guid& object, RoofPartLink* link) {
     API_ElementUserData data;
     std::memset(&data, 0, sizeof data);
     const GSErrCode err = HostGetElementUserData(&object, &data);
     HostHandle owned(data.dataHdl);
-    if (err != NoError || owned.Get() == nullptr)
-        return false;
+    if (err == APIERR_GENERAL && owned.Get() == nullptr)
+        return PartLinkRead::None;
+    if (err != NoError)
+        return PartLinkRead::Failed;
+    if (owned.Get() == nullptr)
+        return PartLinkRead::None;
     const int64_t size =
         data.dataSize > 0 ? std::min<int64_t>(data.dataSize, owned.Size()) : owned.Size();
-    return RoofPartLink::ReadFrom(*owned.Get(), static_cast<std::size_t>(size), link);
+    return RoofPartLink::ReadFrom(*owned.Get(), static_cast<std::size_t>(size), link)
+               ? PartLinkRead::Found
+               : PartLinkRead::None;
 }
 
 } // namespace
 
-GS::Array<API_Guid> RoofSkylights(const API_Guid& roof) {
-    GS::Array<API_Guid> out;
+GSErrCode RoofSkylights(const API_Guid& roof, GS::Array<API_Guid>* skylights) {
+    skylights->Clear();
     HostHandle guids;
-    if (HostGetConnectedElements(&roof, API_SkylightID, guids.Out(), 0, 0, &APINULLGuid) != NoError)
-        return out;
+    const GSErrCode err =
+        HostGetConnectedElements(&roof, API_SkylightID, guids.Out(), 0, 0, &APINULLGuid);
+    if (err != NoError)
+        return err;
     for (int64_t i = 0; i < guids.Count<API_Guid>(); ++i)
-        out.Push(guids.At<API_Guid>(i));
-    return out;
+        skylights->Push(guids.At<API_Guid>(i));
+    return NoError;
 }
 
 bool PlaneOutlineWithoutSkylights(const HostElementMemo& partMemo,
@@ -69,7 +80,7 @@ GSErrCode PolyRoofConverter1::ProcessPartElement(const API_Guid& roof, const Roo
         ObjectPlacement placement;
         if (!PlaneOutlineWithoutSkylights(partMemo, skylights_, &counts, outline.Get()) ||
             !PlaceOnRoof(part.roof, *outline, &placement)) {
-            ++failed_;
+            result_.failed = true;
             return NoError;
         }
         object_.pos = placement.pos;
@@ -80,13 +91,11 @@ GSErrCode PolyRoofConverter1::ProcessPartElement(const API_Guid& roof, const Roo
         params.params = params_;
         WritePlaneParameters(params, placement, true);
         GS::Array<double> noFlags;
-        if (CreateLinkedReinforcementObject(roof, part.header.floorInd, object_, params_,
-                                            placement.outline, partId, noFlags))
-            ++created_;
-        else
-            ++failed_;
+        Count(CreateLinkedReinforcementObject(roof, part.header.floorInd, object_, params_,
+                                              placement.outline, partId, noFlags),
+              &result_);
     } catch (...) {
-        ++failed_;
+        result_.failed = true;
     }
     return NoError;
 }
@@ -102,10 +111,15 @@ GSErrCode PolyRoofConverter2::ProcessPartElement(const API_Guid&, const RoofPart
             continue;
         const API_Guid object = linked_[static_cast<uint32_t>(i)];
         RoofPartLink link;
-        if (!ReadPartLink(object, &link) || link != partId)
+        const PartLinkRead read = ReadPartLink(object, &link);
+        if (read == PartLinkRead::Failed)
+            unreadable_ = true;
+        if (read != PartLinkRead::Found || link != partId)
             continue;
         linked_[static_cast<uint32_t>(i)] = APINULLGuid;
         claimed = true;
+        // An object that cannot be recomputed stays as it was and is counted.
+        ++left_;
         try {
             HostElementRecord rec;
             std::memset(&rec, 0, sizeof rec);
@@ -132,11 +146,14 @@ GSErrCode PolyRoofConverter2::ProcessPartElement(const API_Guid&, const RoofPart
             rec.object.angle = placement.angle;
             rec.object.level = placement.level;
             // An object without the outline parameter keeps its other values.
-            placement.outline.WriteEtCoords(params->params);
+            const GSErrCode written = placement.outline.WriteEtCoords(params->params);
+            if (written != NoError && written != RfObjectParameters::ParamMissing)
+                continue;
             WritePlaneParameters(*params, placement, false);
-            HostChangeElement(&rec, &mask, params.Get(), APIMemoMask_AddPars, true);
+            if (HostChangeElement(&rec, &mask, params.Get(), APIMemoMask_AddPars, true) == NoError)
+                --left_;
         } catch (...) {
-            // This object stays as it was; the others go on.
+            // This object stays as it was (counted); the others go on.
         }
     }
     if (!claimed)

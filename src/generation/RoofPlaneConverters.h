@@ -5,9 +5,11 @@
 
 #include "GS/Array.h"
 #include "generation/ElementDecomposer.h"
+#include "generation/ReinforcementPlacement.h"
 
-// The skylights connected to the roof (element type 44).
-GS::Array<API_Guid> RoofSkylights(const API_Guid& roof);
+// The skylights connected to the roof (element type 44) into *skylights;
+// the host's code when it cannot list them.
+GSErrCode RoofSkylights(const API_Guid& roof, GS::Array<API_Guid>* skylights);
 
 class PolyRoofConverter1 : public ElementDecomposer {
   public:
@@ -19,15 +21,14 @@ class PolyRoofConverter1 : public ElementDecomposer {
                                  const HostElementRecord& part,
                                  const HostElementMemo& partMemo) override;
 
-    int Created() const { return created_; }
-    int Failed() const { return failed_; }
+    // The objects made so far; failed when a plane got none.
+    const PlacementResult& Result() const { return result_; }
 
   private:
     GS::Array<API_Guid> skylights_;
     GSHandle params_;
     API_ObjectType object_;
-    int created_ = 0;
-    int failed_ = 0;
+    PlacementResult result_;
 };
 
 class PolyRoofConverter2 : public ElementDecomposer {
@@ -43,11 +44,18 @@ class PolyRoofConverter2 : public ElementDecomposer {
     const GS::Array<API_Guid>& LinkedObjects() const { return linked_; }
     // A plane found no object of its own.
     bool ModifiedGreatly() const { return modifiedGreatly_; }
+    // An object's plane record could not be read: which objects belong to
+    // which plane is not known.
+    bool Unreadable() const { return unreadable_; }
+    // Claimed objects that could not be recomputed and were left as they were.
+    int Left() const { return left_; }
 
   private:
     GS::Array<API_Guid> skylights_;
     GS::Array<API_Guid> linked_;
     bool modifiedGreatly_ = false;
+    bool unreadable_ = false;
+    int left_ = 0;
 };
 
 // The plane's outline less the skylight holes, as a new memo polygon (its

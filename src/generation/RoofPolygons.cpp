@@ -102,9 +102,12 @@ GSErrCode SubtractSkylightHoles(Geometry::Polygon2DData* data,
         Geometry::Polygon2DData holeData;
         Geometry::InitPolygon2DData(&holeData);
         API_Guid skylight = skylights[i];
-        if (HostGoodies(FourCC("GSHP"), &skylight, &holeData) != NoError) {
+        const GSErrCode hole = HostGoodies(FourCC("GSHP"), &skylight, &holeData);
+        if (hole != NoError) {
+            // A plane without its skylight's hole would be reinforced across it.
             Geometry::FreePolygon2DData(&holeData);
-            continue;
+            Geometry::FreePolygon2DData(data);
+            return hole;
         }
         GS::Array<Geometry::Polygon2D> holes;
         const GSErrCode converted = Geometry::ConvertPolygon2DDataToPolygon2D(holes, holeData);

@@ -24,8 +24,9 @@ GSErrCode Polygon2DDataToMemo(const Geometry::Polygon2DData& data, API_Polygon* 
 Geometry::Polygon2D TakeLargestPolygon(GS::Array<Geometry::Polygon2D>& polygons);
 
 // The data's largest polygon less each skylight's hole in turn ('GSHP'); a
-// cut that splits it keeps the largest piece, a cut that takes it all or
-// that the host cannot give changes nothing. The data is rebuilt from the
-// result. Answers NoError, or APIERR_MEMFULL with the data freed.
+// cut that splits it keeps the largest piece, a cut that takes it all
+// changes nothing. The data is rebuilt from the result. Answers NoError,
+// the host's code when it cannot give a hole, or APIERR_MEMFULL; the data is
+// freed on failure.
 GSErrCode SubtractSkylightHoles(Geometry::Polygon2DData* data,
                                 const GS::Array<API_Guid>& skylights);

@@ -154,20 +154,18 @@ PlacementResult PlaceOnWallElement(const HostElementRecord& wall, const API_Obje
     object.angle = layer.same ? a : s;
     object.level = w.bottomOffset;
     GS::Array<double> noFlags;
-    if (CreateLinkedReinforcementObject(wall.header.guid, wall.header.floorInd, object, params,
-                                        outline, RoofPartLink{{0, 0, 0}}, noFlags))
-        result.created = 1;
-    else
-        result.failed = true;
+    Count(CreateLinkedReinforcementObject(wall.header.guid, wall.header.floorInd, object, params,
+                                          outline, RoofPartLink{{0, 0, 0}}, noFlags),
+          &result);
     return result;
 }
 
-bool RecomputeWallObject(const HostElementRecord& wall, HostElementRecord* object,
-                         HostElementRecord* mask, HostElementMemo& params) {
+WallRecompute RecomputeWallObject(const HostElementRecord& wall, HostElementRecord* object,
+                                  HostElementRecord* mask, HostElementMemo& params) {
     const API_WallType& w = wall.wall;
     WallSidePoints& sides = CurrentWallSidePoints();
     if (!ReadWallSidePoints(wall.header.guid, w.begC, w.endC, &sides))
-        return false; // an outline of another shape: the object stays as it is
+        return WallRecompute::Left; // no two long sides: the object stays as it is
     double stored = 0.0;
     WallLayer layer;
     RfObjectParameters::ReadNumber(params, "et_bSameDirection", &stored);
@@ -178,22 +176,23 @@ bool RecomputeWallObject(const HostElementRecord& wall, HostElementRecord* objec
     layer.same = RunsAlongWall(a, s);
     picojson::value doc;
     if (!ReadWallRequest(wall.header.guid, &doc))
-        return false;
+        return WallRecompute::Left;
     ReadLayer(doc, w, &layer);
     if (IsNaNPoint(layer.origin))
-        return false; // the object stays where it is
+        return WallRecompute::Left; // the object stays where it is
     const picojson::value& slantValue = doc.get("slantalpha");
     if (!slantValue.is<double>())
-        return false;
+        return WallRecompute::Left;
     const double endDepth = layer.same ? layer.depth + 0.5 : 2 * layer.depth + 0.2;
     const std::string request = PolygonRequest(doc, layer.depth, endDepth);
     PolygonWithHoles outline = RequestOutline(request, layer, w);
     if (outline.GetOuter().IsEmpty()) {
         ReportNotPlaced(NoWallOutlineMessage);
-        return false;
+        return WallRecompute::LeftTold;
     }
-    if (outline.WriteEtCoords(params.params) == RfObjectParameters::ParamRefused)
-        return false;
+    const GSErrCode written = outline.WriteEtCoords(params.params);
+    if (written != NoError && written != RfObjectParameters::ParamMissing)
+        return WallRecompute::Left;
     WriteWallParameters(params, w, layer, slantValue.get<double>(), false);
     HOST_ELEMENT_MASK_SET(*mask, object, pos);
     HOST_ELEMENT_MASK_SET(*mask, object, angle);
@@ -201,5 +200,5 @@ bool RecomputeWallObject(const HostElementRecord& wall, HostElementRecord* objec
     object->object.pos = layer.origin;
     object->object.angle = layer.same ? a : s;
     object->object.level = w.bottomOffset;
-    return true;
+    return WallRecompute::Done;
 }

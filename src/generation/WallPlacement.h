@@ -12,8 +12,12 @@ constexpr const char* NoWallOutlineMessage =
 PlacementResult PlaceOnWallElement(const HostElementRecord& wall, const API_ObjectType& object,
                                    GSHandle params, const API_Sector& side);
 
+// How recomputing a wall's object ended: done, or left as it was (the user
+// already told, or still to be told).
+enum class WallRecompute { Done, Left, LeftTold };
+
 // Update: the object (record and parameter memo) moved to the wall's new
-// state on its stored side; the fields changed are marked in mask. False,
+// state on its stored side; the fields changed are marked in mask. Left,
 // with nothing changed, when the wall cannot be worked out.
-bool RecomputeWallObject(const HostElementRecord& wall, HostElementRecord* object,
-                         HostElementRecord* mask, HostElementMemo& params);
+WallRecompute RecomputeWallObject(const HostElementRecord& wall, HostElementRecord* object,
+                                  HostElementRecord* mask, HostElementMemo& params);

@@ -152,12 +152,12 @@ bool ArcCentreFromChord(const API_Coord& begin, const API_Coord& end, double ang
     return true;
 }
 
-void GetWallComposites(const HostElementRecord& wall, std::vector<WallSkin>& skins) {
+bool GetWallComposites(const HostElementRecord& wall, std::vector<WallSkin>& skins) {
     if (wall.header.typeID != API_WallID)
-        return;
+        return true;
     if (wall.wall.modelElemStructureType != API_CompositeStructure) {
         skins.push_back({wall.wall.thickness, 1});
-        return;
+        return true;
     }
     API_Attribute attr{};
     attr.typeID = API_CompWallID;
@@ -165,14 +165,15 @@ void GetWallComposites(const HostElementRecord& wall, std::vector<WallSkin>& ski
     AttributeDefs defs;
     if (HostGetAttribute(&attr) != NoError ||
         HostGetAttributeDefs(API_CompWallID, attr.index, defs.get()) != NoError)
-        return;
+        return false;
     const GSHandle items = defs.get()->cwall_compItems;
     const int64_t room = items == nullptr ? 0 : HostHandleSize(items);
     if (attr.nComps < 0 || room < int64_t(attr.nComps) * int64_t(sizeof(API_CWallComponent)))
-        return;
+        return false;
     const auto* comps = reinterpret_cast<const API_CWallComponent*>(*items);
     for (int16_t i = 0; i < attr.nComps; ++i)
         skins.push_back({comps[i].fillThick, comps[i].flagBits == APICWallComp_Core ? 1 : 0});
+    return true;
 }
 
 GSErrCode GetWallPolygonData(const HostElementRecord& wall, const API_Polygon& counts,
@@ -301,10 +302,12 @@ std::string& BuildWallGeometryJson(std::string& text, double startDepth, double 
         s.wall = record.wall;
         if (!ReadBody(wallGuid, s))
             return text;
-        if (s.bodyCount == 1) {
-            GetWallComposites(record, s.composites);
-            GetWallPolygonData(record, record.wall.poly, s.polygon2d);
-        }
+        // Without its skins or plan polygon the wall's layer would be placed
+        // on a guess: the wall is not described.
+        if (s.bodyCount == 1 &&
+            (!GetWallComposites(record, s.composites) ||
+             GetWallPolygonData(record, record.wall.poly, s.polygon2d) != NoError))
+            return text;
         text = WriteWallRequest(s, startDepth, endDepth);
     } catch (const std::exception&) {
         text = "{}";

@@ -47,9 +47,9 @@ API_Coord3D NormalizeVector3D(const API_Coord3D& v);
 
 // Appends the wall's skins: its composite's skins (core when the flag word is
 // exactly the core flag), or one core skin of the wall's thickness for a wall
-// that is not composite. Nothing for a record that is not a wall or a
-// composite that cannot be read.
-void GetWallComposites(const HostElementRecord& wall, std::vector<WallSkin>& skins);
+// that is not composite. Nothing for a record that is not a wall; nothing,
+// and false, for a composite that cannot be read.
+bool GetWallComposites(const HostElementRecord& wall, std::vector<WallSkin>& skins);
 
 // Appends the wall's plan polygon as flat records (see WallSnapshot). Answers
 // -7003 for a record that is not a wall, the memo service's code when the

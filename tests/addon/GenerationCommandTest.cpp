@@ -2,121 +2,16 @@
 // check, the definition loop in the object settings dialog, the wall side
 // picks, the one undoable command, and the associative update and deletion
 // that the loaded plug-in runs on the host's element events.
-#include "AddonHost.h"
-
-#include "generation/ReinforcementCommand.h"
-#include "hostsim/Scenario.h"
+#include "GenerationFixture.h"
 
 #include <cmath>
-#include <sstream>
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-class GenerationCommandTest : public AddonTest {
+class GenerationCommandTest : public GenerationTest {
   protected:
-    void SetUp() override {
-        AddonTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(
-            host().LoadProject(std::string(REBARION_EXAMPLES_DIR) + "/project.json", &error))
-            << error;
-        LoadLibrary();
-        objectsBefore = Objects().size();
-    }
-    void TearDown() override {
-        EXPECT_TRUE(journal().answerFailures.empty())
-            << ::testing::PrintToString(journal().answerFailures.front().text);
-        EXPECT_TRUE(host().script().Unused().empty())
-            << ::testing::PrintToString(host().script().Unused());
-        AddonTest::TearDown();
-    }
-
-    // Plays scenario lines (answers, user edits, expectations) on the host.
-    void Play(const std::string& text) {
-        std::vector<hostsim::ScenarioStep> steps;
-        std::string error;
-        ASSERT_TRUE(hostsim::ParseScenario(text, &steps, &error)) << error;
-        std::ostringstream out;
-        const hostsim::ScenarioResult r = hostsim::RunScenario(host(), steps, out);
-        EXPECT_EQ(r.failures, 0) << out.str();
-    }
-    // The user's answers to the coming command, one a line: "select <el> ...",
-    // "settings <part> [<name>=<value> ...]" / "settings cancel", "alert <n>",
-    // "point <x> <y>" / "point cancel".
-    void Answer(const std::string& text) {
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream words(line);
-            std::string what;
-            words >> what;
-            if (what == "select") {
-                std::vector<API_Guid> selection;
-                for (std::string label; words >> label;)
-                    if (label != "none")
-                        selection.push_back(G(label.c_str()));
-                project().Select(selection);
-            } else if (what == "settings") {
-                hostsim::SettingsAnswer a;
-                words >> a.part;
-                a.cancel = a.part == "cancel";
-                for (std::string o; words >> o;)
-                    a.overrides.emplace_back(o.substr(0, o.find('=')),
-                                             std::stod(o.substr(o.find('=') + 1)));
-                host().script().AnswerSettings(a);
-            } else if (what == "alert") {
-                int button = 0;
-                words >> button;
-                host().script().AnswerAlert(button);
-            } else if (what == "point") {
-                std::string x;
-                words >> x;
-                if (x == "cancel") {
-                    host().script().CancelPoint();
-                } else {
-                    double y = 0;
-                    words >> y;
-                    host().script().AnswerPoint({std::stod(x), y, 0});
-                }
-            } else {
-                ADD_FAILURE() << "unknown answer: " << line;
-            }
-        }
-    }
-    API_Guid G(const char* label) {
-        const hostsim::Element* e = project().FindLabel(label);
-        EXPECT_NE(e, nullptr) << label;
-        return e ? e->guid : APINULLGuid;
-    }
-    // The objects generated so far (objects of rf_mesh, rf_rebar and rf_area
-    // that carry an outline), in creation order.
-    std::vector<const hostsim::Element*> Objects() {
-        std::vector<const hostsim::Element*> out;
-        for (const auto& e : project().elements) {
-            const hostsim::Param* c = hostsim::FindParam(e.params, "et_coords");
-            if (e.type == API_ObjectID && c != nullptr && c->rows > 0)
-                out.push_back(&e);
-        }
-        return out;
-    }
-    std::vector<const hostsim::Element*> NewObjects() {
-        auto all = Objects();
-        return {all.begin() + static_cast<long>(objectsBefore), all.end()};
-    }
-    double Param(const hostsim::Element* e, const char* name) {
-        const hostsim::Param* p = hostsim::FindParam(e->params, name);
-        EXPECT_NE(p, nullptr) << name;
-        return p ? p->number : NAN;
-    }
-    std::size_t UndoStepsKept() {
-        std::size_t n = 0;
-        for (const auto& s : journal().undoSteps)
-            n += s.rolledBack ? 0 : 1;
-        return n;
-    }
-
     // The object's point (its position at its elevation over its story)
     // lies on the top face of one of the roof's bodies: the face whose normal
     // points up.
@@ -154,8 +49,6 @@ class GenerationCommandTest : public AddonTest {
         ADD_FAILURE() << "(" << p.x << ", " << p.y << ", " << p.z
                       << ") lies on no top face; off by " << ::testing::PrintToString(misses);
     }
-
-    std::size_t objectsBefore = 0;
 };
 
 } // namespace
@@ -200,6 +93,13 @@ TEST_F(GenerationCommandTest, SelectionRefusalsMakeNothing) {
         {"a slab under the Roof command", "select slab1\n", API_RoofID, "Select roof element(s)!"},
         {"a curved wall leaning", "change wall2 slantAlpha 1.5709963267948966\nselect wall2\n",
          API_WallID, "Error: the plane of the selected wall is not vertical."},
+        {"a curved wall drawn clockwise leaning",
+         "change wall2 arcAngle -1.0471975511965976\nchange wall2 slantAlpha 1.4\nselect wall2\n",
+         API_WallID, "Error: the plane of the selected wall is not vertical."},
+        {"a wall that cannot be read", "fault GetElement 1 0x81060001\nselect wall1\n", API_WallID,
+         "Error: the selected element is not editable (maybe on locked layer)."},
+        {"a selection that cannot be read", "fault GetSelection 1 0x81060001\n", API_WallID,
+         "Error while reading the selected elements!"},
     };
     for (const Case& c : cases) {
         journal().reports.clear();
@@ -209,6 +109,82 @@ TEST_F(GenerationCommandTest, SelectionRefusalsMakeNothing) {
         EXPECT_TRUE(NewObjects().empty()) << c.name;
         EXPECT_TRUE(journal().settingsDialogs.empty()) << c.name;
     }
+}
+
+// Profile, trapezoid and polygonal walls are refused, whatever the rest.
+TEST_F(GenerationCommandTest, WallsOfOtherShapesAreRefused) {
+    struct Case {
+        const char* name;
+        void (*shape)(API_WallType&);
+    };
+    const Case cases[] = {
+        {"profile", [](API_WallType& w) { w.modelElemStructureType = API_ProfileStructure; }},
+        {"trapezoid", [](API_WallType& w) { w.type = APIWtyp_Trapez; }},
+        {"polygonal", [](API_WallType& w) { w.type = APIWtyp_Poly; }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.shape(project().Find(G("wall1"))->wall);
+        project().Select({G("wall3"), G("wall1")});
+        CreateReinforcementForSelection(API_WallID);
+        EXPECT_EQ(
+            ReportTexts(),
+            std::vector<std::string>{"Error: the plane of the selected wall is not vertical."})
+            << c.name;
+        EXPECT_TRUE(NewObjects().empty()) << c.name;
+        EXPECT_TRUE(journal().settingsDialogs.empty()) << c.name;
+        TearDown();
+    }
+}
+
+// A wall whose plan outline cannot be read is not asked about and gets no
+// object; the other wall's object lies on its own clicked face, and the
+// message counts the one left out.
+TEST_F(GenerationCommandTest, WallWithoutReadableOutlineGetsNoObject) {
+    for (const int call : {1, 2}) {
+        const char* kept = call == 1 ? "wall3" : "wall1";
+        const std::string click = call == 1 ? "3 5.5" : "2.5 0.5";
+        // The kept wall alone, without the fault.
+        SetUp();
+        Answer(std::string("select ") + kept +
+               "\nsettings rf_mesh iPosition=2 LayerPosY=0.03\npoint " + click + "\nalert 1\n");
+        CreateReinforcementForSelection(API_WallID);
+        ASSERT_EQ(NewObjects().size(), 1u) << call;
+        const hostsim::Element alone = *NewObjects()[0];
+        TearDown();
+
+        SetUp();
+        Answer("select wall1 wall3\nsettings rf_mesh iPosition=2 LayerPosY=0.03\npoint " + click +
+               "\nalert 1\n");
+        host().faults().Inject("GetElementPolygon", call, APIERR_GENERAL);
+        CreateReinforcementForSelection(API_WallID);
+        const auto made = NewObjects();
+        ASSERT_EQ(made.size(), 1u) << call;
+        EXPECT_EQ(journal().pointInputs.size(), 1u) << call;
+        EXPECT_EQ(project().LinkedTo(G(kept)).back(), made[0]->guid) << call;
+        EXPECT_EQ(made[0]->object.pos.x, alone.object.pos.x) << call;
+        EXPECT_EQ(made[0]->object.pos.y, alone.object.pos.y) << call;
+        EXPECT_EQ(made[0]->params, alone.params) << call;
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{"1 element(s) got no reinforcement."})
+            << call;
+        TearDown();
+    }
+}
+
+// A roof and a wall with two objects each lose them in one deletion call.
+TEST_F(GenerationCommandTest, DeletingTheHostDeletesItsObjectsInOneCall) {
+    Answer("select roof2\nsettings rf_mesh iPosition=0\nalert 1\n");
+    CreateReinforcementForSelection(API_RoofID);
+    Answer("select wall1\nsettings rf_mesh iPosition=2 LayerPosY=0.03\npoint 2.5 0.5\nalert 2\n"
+           "settings rf_rebar iPosition=3 LayerPosY=0.03\npoint 2.5 -1\nalert 1\n");
+    CreateReinforcementForSelection(API_WallID);
+    ASSERT_EQ(NewObjects().size(), 4u);
+    for (const char* element : {"roof2", "wall1"}) {
+        host().faults().Clear();
+        Play(std::string("delete ") + element + "\n");
+        EXPECT_EQ(host().faults().Calls("DeleteElements"), 1) << element;
+    }
+    EXPECT_TRUE(NewObjects().empty());
 }
 
 // A straight wall that leans is accepted (only curved walls are tested for
@@ -408,6 +384,7 @@ TEST_F(GenerationCommandTest, StraightWallObjectLiesOnTheClickedSide) {
         const char* name;
         API_Coord begin, end, click;
         double same;
+        double slant = Pi / 2;
     };
     const std::vector<Case> cases = {
         {"along +x, left side", {0, 20}, {5, 20}, {2.5, 20.5}, 1.0},
@@ -415,6 +392,8 @@ TEST_F(GenerationCommandTest, StraightWallObjectLiesOnTheClickedSide) {
         {"along -x, left side", {5, 30}, {0, 30}, {2.5, 29.0}, 1.0},
         {"along -x, right side", {5, 30}, {0, 30}, {2.5, 31.0}, 0.0},
         {"along -y, left side", {0, 45}, {0, 40}, {1, 42}, 1.0},
+        {"leaning, left side", {0, 50}, {5, 50}, {2.5, 50.5}, 1.0, 1.4},
+        {"leaning, right side", {0, 55}, {5, 55}, {2.5, 54.0}, 0.0, 1.4},
     };
     for (const Case& c : cases) {
         const API_Guid wall = project().AddElement(API_WallID, 3, 0, c.name);
@@ -424,6 +403,7 @@ TEST_F(GenerationCommandTest, StraightWallObjectLiesOnTheClickedSide) {
         e->wall.thickness = 0.3;
         e->wall.height = 3.0;
         e->wall.bottomOffset = 0.1;
+        e->wall.slantAlpha = c.slant;
         e->wall.referenceLineLocation = 4;
         hostsim::RefreshShape(project(), *e);
         project().Select({wall});
@@ -442,7 +422,8 @@ TEST_F(GenerationCommandTest, StraightWallObjectLiesOnTheClickedSide) {
         EXPECT_NEAR(std::fabs(turn), c.same == 1.0 ? 0.0 : Pi, 1e-9) << c.name;
         EXPECT_DOUBLE_EQ(o->object.level, 0.1) << c.name;
         EXPECT_EQ(Param(o, "wall_reinforcement"), 1.0);
-        EXPECT_DOUBLE_EQ(Param(o, "ironAngleY"), c.same == 1.0 ? Pi / 2 : Pi - Pi / 2);
+        // The wall is not flipped: the slant on the side that runs its way.
+        EXPECT_DOUBLE_EQ(Param(o, "ironAngleY"), c.same == 1.0 ? c.slant : Pi - c.slant);
         EXPECT_TRUE(project().IsObserved(wall));
         EXPECT_EQ(project().LinkedTo(wall), std::vector<API_Guid>{o->guid});
     }

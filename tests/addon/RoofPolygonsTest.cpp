@@ -156,8 +156,9 @@ TEST_F(RoofPolygonsTest, TakeLargestPolygonTakesTheFirstOfTheGreatestArea) {
 }
 
 // A hole inside the plane stays a hole; a hole that cuts the plane in two
-// leaves the larger side; a hole the host cannot give and one that covers the
-// plane change nothing.
+// leaves the larger side; a hole that covers the plane changes nothing; a
+// hole the host cannot give fails the plane (it would be reinforced across
+// the skylight).
 TEST_F(RoofPolygonsTest, SkylightHolesAreCutOutOfThePlane) {
     const Points plane = {{0, 0}, {10, 0}, {10, 4}, {0, 4}};
     struct Case {
@@ -175,10 +176,13 @@ TEST_F(RoofPolygonsTest, SkylightHolesAreCutOutOfThePlane) {
     };
     for (const Case& c : cases) {
         GS::Array<API_Guid> skylights;
-        skylights.Push(APINULLGuid); // the host cannot give it: passed over
         skylights.Push(AddSkylight(c.hole));
         Memo in({plane});
         Data data;
+        ASSERT_EQ(MemoToPolygon2DData(in.memo, &data.data), NoError);
+        GS::Array<API_Guid> unknown = skylights;
+        unknown.Push(APINULLGuid);
+        EXPECT_NE(SubtractSkylightHoles(&data.data, unknown), NoError) << c.name;
         ASSERT_EQ(MemoToPolygon2DData(in.memo, &data.data), NoError);
         ASSERT_EQ(SubtractSkylightHoles(&data.data, skylights), NoError) << c.name;
         GS::Array<Geometry::Polygon2D> result;

@@ -207,33 +207,19 @@ TEST_F(WallTest, CoreFlagWithAnotherFlagIsNotCore) {
         EXPECT_EQ(Obj(s).at("core").get<double>(), 0);
 }
 
-struct FaultCase {
-    const char* service;
-    const char* emptied; // the key left empty, or "" for the empty document
-};
-
+// A wall whose skins or plan polygon cannot be read is not described: its
+// layer would be placed on a guess (no core, thickness 0).
 TEST_F(WallTest, FailingServicesGiveBackEverythingTheyFetched) {
-    const FaultCase cases[] = {
-        {"GetAttributeDefs", "composites"},
-        {"GetAttribute", "composites"},
-        {"GetElementMemo", "polygon2d"},
-        {"Get3DComponent", ""},
-        {"GetElement3DInfo", ""},
-        {"Database", ""},
-        {"GetElement", ""},
-    };
+    const char* const services[] = {"GetAttributeDefs", "GetAttribute",     "GetElementMemo",
+                                    "Get3DComponent",   "GetElement3DInfo", "Database",
+                                    "GetElement"};
     const API_Guid g = AddWall({});
-    for (const FaultCase& c : cases) {
-        SCOPED_TRACE(c.service);
-        host().faults().Inject(c.service, 1, APIERR_GENERAL);
+    for (const char* service : services) {
+        SCOPED_TRACE(service);
+        host().faults().Inject(service, 1, APIERR_GENERAL);
         std::string text;
         BuildWallGeometryJson(text, -1, -1, g);
-        if (*c.emptied == 0) {
-            EXPECT_EQ(text, "{}");
-        } else {
-            const picojson::value doc = Parse(text);
-            EXPECT_TRUE(Obj(doc).at(c.emptied).get<picojson::array>().empty());
-        }
+        EXPECT_EQ(text, "{}");
         EXPECT_EQ(host().LiveMemos(), 0) << host().LeakReport();
         EXPECT_EQ(host().LiveHandles(), 0) << host().LeakReport();
     }
