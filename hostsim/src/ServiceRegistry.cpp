@@ -7,17 +7,6 @@
 
 namespace hostsim {
 
-namespace {
-
-std::vector<const char*> CodesOf(const std::vector<CodeEntry>& table) {
-    std::vector<const char*> codes;
-    for (const auto& entry : table)
-        codes.push_back(entry.code);
-    return codes;
-}
-
-} // namespace
-
 const std::vector<ServiceName>& ServiceNames() {
     static const std::vector<ServiceName> names = {
         {"Environment", {"ISSG", "GLIB", "ALIB", "GSPF", "GSTO"}},

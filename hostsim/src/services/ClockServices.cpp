@@ -8,26 +8,24 @@ namespace hostsim {
 namespace {
 
 GSErrCode Clock(HostToken token, GSType code, void* par) {
-    ServiceCall call("Clock", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    if (code == FourCC("WAIT")) {
-        const auto* ms = static_cast<const int32_t*>(par);
-        if (ms == nullptr || *ms < 0)
-            return APIERR_BADPARS;
-        in.clockMs += *ms;
-        in.journal.Log("waited " + std::to_string(*ms) + " ms");
-        return NoError;
-    }
-    if (code == FourCC("TIME")) {
-        if (par == nullptr)
-            return APIERR_BADPARS;
-        *static_cast<int64_t*>(par) = in.clockMs;
-        return NoError;
-    }
-    in.journal.Log("Clock: unknown code " + CodeName(code));
-    return APIERR_BADID;
+    return Serve("Clock", token, code, [&](HostInternals& in) -> GSErrCode {
+        if (code == FourCC("WAIT")) {
+            const auto* ms = static_cast<const int32_t*>(par);
+            if (ms == nullptr || *ms < 0)
+                return APIERR_BADPARS;
+            in.clockMs += *ms;
+            in.journal.Log("waited " + std::to_string(*ms) + " ms");
+            return NoError;
+        }
+        if (code == FourCC("TIME")) {
+            if (par == nullptr)
+                return APIERR_BADPARS;
+            *static_cast<int64_t*>(par) = in.clockMs;
+            return NoError;
+        }
+        in.journal.Log("Clock: unknown code " + CodeName(code));
+        return APIERR_BADID;
+    });
 }
 
 } // namespace

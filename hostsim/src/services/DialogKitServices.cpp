@@ -327,11 +327,7 @@ GSErrCode ItemCall(HostInternals& in, GSType code, DGItemPars* p) {
 }
 
 GSErrCode DialogKit(GSType code, void* par1, void*, void*) {
-    ServiceCall call("DialogKit", code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return ServeUntokened("DialogKit", code, [&](HostInternals& in) -> GSErrCode {
         if (code == FourCC("MODL"))
             return ModalDialog(in, static_cast<DGModalDialogPars*>(par1));
         if (code == FourCC("ALRT"))

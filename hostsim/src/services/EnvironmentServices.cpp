@@ -61,11 +61,7 @@ GSErrCode SpecialFolder(HostInternals& in, API_SpecFolderPars* p) {
 }
 
 GSErrCode Environment(HostToken token, GSType code, void* par1, void*) {
-    ServiceCall call("Environment", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("Environment", token, code, [&](HostInternals& in) -> GSErrCode {
         if (code == FourCC("ISSG")) {
             if (par1 == nullptr)
                 return APIERR_BADPARS;
@@ -86,42 +82,38 @@ GSErrCode Environment(HostToken token, GSType code, void* par1, void*) {
 }
 
 GSErrCode OwnLocation(HostToken token, char* buf, int32_t size) {
-    ServiceCall call("OwnLocation", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (buf == nullptr || size <= 0)
-        return APIERR_BADPARS;
-    const std::string path = call.In().self->OwnLocation();
-    if (path.empty())
-        return APIERR_NOTMINE;
-    if (path.size() + 1 > static_cast<std::size_t>(size)) {
-        buf[0] = 0;
-        return APIERR_BADPARS;
-    }
-    std::memcpy(buf, path.c_str(), path.size() + 1);
-    return NoError;
+    return Serve("OwnLocation", token, [&](HostInternals& in) -> GSErrCode {
+        if (buf == nullptr || size <= 0)
+            return APIERR_BADPARS;
+        const std::string path = in.self->OwnLocation();
+        if (path.empty())
+            return APIERR_NOTMINE;
+        if (path.size() + 1 > static_cast<std::size_t>(size)) {
+            buf[0] = 0;
+            return APIERR_BADPARS;
+        }
+        std::memcpy(buf, path.c_str(), path.size() + 1);
+        return NoError;
+    });
 }
 
 const HostResourceModule* OwnResourceModule(HostToken token) {
-    ServiceCall call("OwnResourceModule", token);
-    if (!call.Ok())
-        return nullptr;
-    return call.In().resources.Module();
+    const HostResourceModule* failed = nullptr;
+    return ServeValue("OwnResourceModule", token, failed,
+                      [&](HostInternals& in) { return in.resources.Module(); });
 }
 
 void* MainWindow(HostToken token) {
-    ServiceCall call("MainWindow", token);
-    if (!call.Ok())
-        return nullptr;
-    return &call.In().mainWindowCell;
+    void* failed = nullptr;
+    return ServeValue("MainWindow", token, failed,
+                      [&](HostInternals& in) -> void* { return &in.mainWindowCell; });
 }
 
 GSErrCode KeepInMemory(HostToken token, bool keep) {
-    ServiceCall call("KeepInMemory", token);
-    if (!call.Ok())
-        return call.Answer();
-    call.In().journal.keepInMemory.push_back(keep);
-    return NoError;
+    return Serve("KeepInMemory", token, [&](HostInternals& in) -> GSErrCode {
+        in.journal.keepInMemory.push_back(keep);
+        return NoError;
+    });
 }
 
 } // namespace

@@ -37,11 +37,7 @@ GSErrCode RunScript(HostInternals& in, HostElementRecord* rec, const int32_t* fl
 }
 
 GSErrCode Goodies(HostToken token, GSType code, void* par1, void* par2) {
-    ServiceCall call("Goodies", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("Goodies", token, code, [&](HostInternals& in) -> GSErrCode {
         if (code == FourCC("NTOE")) {
             auto* rec = static_cast<HostElementRecord*>(par1);
             if (rec == nullptr)

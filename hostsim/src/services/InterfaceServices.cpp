@@ -166,11 +166,7 @@ GSErrCode RubberLine(HostInternals& in, const API_RubberLineInfo* info) {
 }
 
 GSErrCode Interface(HostToken token, GSType code, void* par1, void* par2) {
-    ServiceCall call("Interface", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("Interface", token, code, [&](HostInternals& in) -> GSErrCode {
         if (code == FourCC("IPWD"))
             return OpenProcessWindow(in, static_cast<const API_ProcessWindow*>(par1));
         if (code == FourCC("SPRP"))
@@ -200,13 +196,9 @@ GSErrCode Interface(HostToken token, GSType code, void* par1, void* par2) {
 }
 
 GSErrCode WriteReport(HostToken token, const char16_t* text, bool alert) {
-    ServiceCall call("WriteReport", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (text == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("WriteReport", token, [&](HostInternals& in) -> GSErrCode {
+        if (text == nullptr)
+            return APIERR_BADPARS;
         ReportEntry r;
         r.text = GS::ConvertToUtf8(U16FromBuffer(text, 1 << 20));
         r.alert = alert;
