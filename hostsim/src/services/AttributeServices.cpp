@@ -122,11 +122,14 @@ GSErrCode DisposeAttributeDefs(HostAttributeDefs* defs) {
 
 } // namespace
 
-void FillAttributeServices(HostNamedServices& t) {
-    t.GetAttribute = &GetAttribute;
-    t.ModifyAttribute = &ModifyAttribute;
-    t.GetAttributeDefs = &GetAttributeDefs;
-    t.DisposeAttributeDefs = &DisposeAttributeDefs;
+ServiceRows AttributeServices() {
+    return {
+        Row<&HostNamedServices::GetAttribute, &GetAttribute>("GetAttribute"),
+        Row<&HostNamedServices::ModifyAttribute, &ModifyAttribute>("ModifyAttribute"),
+        Row<&HostNamedServices::GetAttributeDefs, &GetAttributeDefs>("GetAttributeDefs"),
+        Row<&HostNamedServices::DisposeAttributeDefs, &DisposeAttributeDefs>(
+            "DisposeAttributeDefs"),
+    };
 }
 
 } // namespace hostsim

@@ -30,8 +30,10 @@ GSErrCode Clock(HostToken token, GSType code, void* par) {
 
 } // namespace
 
-void FillClockServices(HostNamedServices& t) {
-    t.Clock = &Clock;
+ServiceRows ClockServices() {
+    return {
+        Row<&HostNamedServices::Clock, &Clock>("Clock", {"WAIT", "TIME"}),
+    };
 }
 
 } // namespace hostsim

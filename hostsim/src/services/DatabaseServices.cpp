@@ -340,10 +340,13 @@ const std::vector<CodeEntry>& AutomateCodes() {
     return codes;
 }
 
-void FillDatabaseServices(HostNamedServices& t) {
-    t.Database = &DatabaseService;
-    t.Automate = &AutomateService;
-    t.GetLibraryPartParams = &GetLibraryPartParams;
+ServiceRows DatabaseServices() {
+    return {
+        Row<&HostNamedServices::Database, &DatabaseService>("Database", CodesOf(DatabaseCodes())),
+        Row<&HostNamedServices::Automate, &AutomateService>("Automate", CodesOf(AutomateCodes())),
+        Row<&HostNamedServices::GetLibraryPartParams, &GetLibraryPartParams>(
+            "GetLibraryPartParams"),
+    };
 }
 
 } // namespace hostsim

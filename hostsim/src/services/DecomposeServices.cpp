@@ -281,10 +281,13 @@ GSErrCode HighlightElements(HostInternals& in, const API_HighlightTable* table,
     return NoError;
 }
 
-void FillDecomposeServices(HostNamedServices& t) {
-    t.DecomposeElement = &DecomposeElement;
-    t.GetElementPolygon = &GetElementPolygon;
-    t.DisposeRecordHandles = &DisposeRecordHandles;
+ServiceRows DecomposeServices() {
+    return {
+        Row<&HostNamedServices::DecomposeElement, &DecomposeElement>("DecomposeElement"),
+        Row<&HostNamedServices::GetElementPolygon, &GetElementPolygon>("GetElementPolygon"),
+        Row<&HostNamedServices::DisposeRecordHandles, &DisposeRecordHandles>(
+            "DisposeRecordHandles"),
+    };
 }
 
 } // namespace hostsim

@@ -108,9 +108,12 @@ GSErrCode ChangeElementDefaults(HostToken token, const HostElementRecord* elem,
 
 } // namespace
 
-void FillDefaultServices(HostNamedServices& t) {
-    t.GetElementDefaults = &GetElementDefaults;
-    t.ChangeElementDefaults = &ChangeElementDefaults;
+ServiceRows DefaultServices() {
+    return {
+        Row<&HostNamedServices::GetElementDefaults, &GetElementDefaults>("GetElementDefaults"),
+        Row<&HostNamedServices::ChangeElementDefaults, &ChangeElementDefaults>(
+            "ChangeElementDefaults"),
+    };
 }
 
 } // namespace hostsim

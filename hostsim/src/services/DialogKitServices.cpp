@@ -365,8 +365,15 @@ GSErrCode TurnIntoHostControl(HostInternals& in, const API_UCCallbackType* uc) {
     return NoError;
 }
 
-void FillDialogKitServices(HostNamedServices& t) {
-    t.DialogKit = &DialogKit;
+ServiceRows DialogKitServices() {
+    return {
+        Row<&HostNamedServices::DialogKit, &DialogKit>(
+            "DialogKit", {"MODL", "ALRT", "FDLG", "GTXT", "STXT", "GVAL", "SVAL", "SVIS", "ENAB",
+                          "RDRW", "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST",
+                          "LVMS", "LVSC", "PNEW", "PDEL", "PTTL", "PMIN", "PBEG", "PSHW", "PHID",
+                          "PVIS", "PSIZ", "PSHI", "PENI", "PDII", "PRDI", "IADD", "IDEL", "ISHW",
+                          "IENA", "IGET", "IPOS", "ITXT", "IRDW", "MADD", "MSEL", "MGET", "MCHK"}),
+    };
 }
 
 } // namespace hostsim

@@ -432,17 +432,19 @@ GSErrCode ElementTool(HostToken token, const API_Guid* guids, int32_t count, GST
 
 } // namespace
 
-void FillElementServices(HostNamedServices& t) {
-    t.GetElement = &GetElement;
-    t.GetElementMemo = &GetElementMemo;
-    t.DisposeMemo = &DisposeMemo;
-    t.CreateElement = &CreateElement;
-    t.ChangeElement = &ChangeElement;
-    t.DeleteElements = &DeleteElements;
-    t.ElementFilter = &ElementFilter;
-    t.GetElementList = &GetElementList;
-    t.ElementTool = &ElementTool;
-    t.ChangeElements = &ChangeElements;
+ServiceRows ElementServices() {
+    return {
+        Row<&HostNamedServices::GetElement, &GetElement>("GetElement"),
+        Row<&HostNamedServices::GetElementMemo, &GetElementMemo>("GetElementMemo"),
+        Row<&HostNamedServices::DisposeMemo, &DisposeMemo>("DisposeMemo"),
+        Row<&HostNamedServices::CreateElement, &CreateElement>("CreateElement"),
+        Row<&HostNamedServices::ChangeElement, &ChangeElement>("ChangeElement"),
+        Row<&HostNamedServices::DeleteElements, &DeleteElements>("DeleteElements"),
+        Row<&HostNamedServices::ElementFilter, &ElementFilter>("ElementFilter"),
+        Row<&HostNamedServices::GetElementList, &GetElementList>("GetElementList"),
+        Row<&HostNamedServices::ElementTool, &ElementTool>("ElementTool", {"SUSP"}),
+        Row<&HostNamedServices::ChangeElements, &ChangeElements>("ChangeElements"),
+    };
 }
 
 } // namespace hostsim

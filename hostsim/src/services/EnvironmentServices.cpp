@@ -118,12 +118,15 @@ GSErrCode KeepInMemory(HostToken token, bool keep) {
 
 } // namespace
 
-void FillEnvironmentServices(HostNamedServices& t) {
-    t.Environment = &Environment;
-    t.OwnLocation = &OwnLocation;
-    t.OwnResourceModule = &OwnResourceModule;
-    t.MainWindow = &MainWindow;
-    t.KeepInMemory = &KeepInMemory;
+ServiceRows EnvironmentServices() {
+    return {
+        Row<&HostNamedServices::Environment, &Environment>(
+            "Environment", {"ISSG", "GLIB", "ALIB", "GSPF", "GSTO"}),
+        Row<&HostNamedServices::OwnLocation, &OwnLocation>("OwnLocation"),
+        Row<&HostNamedServices::OwnResourceModule, &OwnResourceModule>("OwnResourceModule"),
+        Row<&HostNamedServices::MainWindow, &MainWindow>("MainWindow"),
+        Row<&HostNamedServices::KeepInMemory, &KeepInMemory>("KeepInMemory"),
+    };
 }
 
 } // namespace hostsim

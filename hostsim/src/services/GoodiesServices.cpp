@@ -72,8 +72,10 @@ void ReevaluateObject(HostInternals& in, Element& e) {
                        in.Label(e.guid) + " answered " + CodeText(answer));
 }
 
-void FillGoodiesServices(HostNamedServices& t) {
-    t.Goodies = &Goodies;
+ServiceRows GoodiesServices() {
+    return {
+        Row<&HostNamedServices::Goodies, &Goodies>("Goodies", {"NTOE", "RPAS", "GSHP"}),
+    };
 }
 
 } // namespace hostsim

@@ -210,9 +210,13 @@ GSErrCode WriteReport(HostToken token, const char16_t* text, bool alert) {
 
 } // namespace
 
-void FillInterfaceServices(HostNamedServices& t) {
-    t.Interface = &Interface;
-    t.WriteReport = &WriteReport;
+ServiceRows InterfaceServices() {
+    return {
+        Row<&HostNamedServices::Interface, &Interface>("Interface", {"IPWD", "SPRP", "SPRV", "IPRV",
+                                                                     "CANC", "CPWD", "IPOI", "DRLI",
+                                                                     "SUCC", "SETD", "HGEL"}),
+        Row<&HostNamedServices::WriteReport, &WriteReport>("WriteReport"),
+    };
 }
 
 } // namespace hostsim

@@ -46,10 +46,13 @@ int64_t ShellOpen(void*, const char* verb, const char* path, const char* params,
 
 } // namespace
 
-void FillKitServices(HostNamedServices& t) {
-    t.DGResetDialogRectangles = &DGResetDialogRectangles;
-    t.DGShowModeless = &DGShowModeless;
-    t.ShellOpen = &ShellOpen;
+ServiceRows KitServices() {
+    return {
+        Row<&HostNamedServices::DGResetDialogRectangles, &DGResetDialogRectangles>(
+            "DGResetDialogRectangles"),
+        Row<&HostNamedServices::DGShowModeless, &DGShowModeless>("DGShowModeless"),
+        Row<&HostNamedServices::ShellOpen, &ShellOpen>("ShellOpen"),
+    };
 }
 
 } // namespace hostsim

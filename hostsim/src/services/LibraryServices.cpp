@@ -50,9 +50,11 @@ GSErrCode GetLibraryPart(HostToken token, HostLibPartRecord* part) {
 
 } // namespace
 
-void FillLibraryServices(HostNamedServices& t) {
-    t.SearchLibraryPart = &SearchLibraryPart;
-    t.GetLibraryPart = &GetLibraryPart;
+ServiceRows LibraryServices() {
+    return {
+        Row<&HostNamedServices::SearchLibraryPart, &SearchLibraryPart>("SearchLibraryPart"),
+        Row<&HostNamedServices::GetLibraryPart, &GetLibraryPart>("GetLibraryPart"),
+    };
 }
 
 } // namespace hostsim

@@ -188,15 +188,19 @@ GSErrCode DeselectAll(HostToken token) {
 
 } // namespace
 
-void FillLinkServices(HostNamedServices& t) {
-    t.LinkElements = &LinkElements;
-    t.GetLinkedElements = &GetLinkedElements;
-    t.AttachElementObserver = &AttachElementObserver;
-    t.GetPreviousElement = &GetPreviousElement;
-    t.GetConnectedElements = &GetConnectedElements;
-    t.SetElementUserData = &SetElementUserData;
-    t.GetElementUserData = &GetElementUserData;
-    t.DeselectAll = &DeselectAll;
+ServiceRows LinkServices() {
+    return {
+        Row<&HostNamedServices::LinkElements, &LinkElements>("LinkElements"),
+        Row<&HostNamedServices::GetLinkedElements, &GetLinkedElements>("GetLinkedElements"),
+        Row<&HostNamedServices::AttachElementObserver, &AttachElementObserver>(
+            "AttachElementObserver"),
+        Row<&HostNamedServices::GetPreviousElement, &GetPreviousElement>("GetPreviousElement"),
+        Row<&HostNamedServices::GetConnectedElements, &GetConnectedElements>(
+            "GetConnectedElements"),
+        Row<&HostNamedServices::SetElementUserData, &SetElementUserData>("SetElementUserData"),
+        Row<&HostNamedServices::GetElementUserData, &GetElementUserData>("GetElementUserData"),
+        Row<&HostNamedServices::DeselectAll, &DeselectAll>("DeselectAll"),
+    };
 }
 
 } // namespace hostsim

@@ -49,11 +49,13 @@ GSErrCode ResizeHandle(GSHandle handle, int64_t newSize) {
 
 } // namespace
 
-void FillMemoryServices(HostNamedServices& t) {
-    t.NewHandle = &NewHandle;
-    t.DisposeHandle = &DisposeHandle;
-    t.HandleSize = &HandleSize;
-    t.ResizeHandle = &ResizeHandle;
+ServiceRows MemoryServices() {
+    return {
+        Row<&HostNamedServices::NewHandle, &NewHandle>("NewHandle"),
+        Row<&HostNamedServices::DisposeHandle, &DisposeHandle>("DisposeHandle"),
+        Row<&HostNamedServices::HandleSize, &HandleSize>("HandleSize"),
+        Row<&HostNamedServices::ResizeHandle, &ResizeHandle>("ResizeHandle"),
+    };
 }
 
 } // namespace hostsim

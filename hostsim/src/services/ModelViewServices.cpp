@@ -167,9 +167,11 @@ GSErrCode Get3DComponent(HostToken token, Host3DComponentRecord* comp) {
 
 } // namespace
 
-void FillModelViewServices(HostNamedServices& t) {
-    t.GetElement3DInfo = &GetElement3DInfo;
-    t.Get3DComponent = &Get3DComponent;
+ServiceRows ModelViewServices() {
+    return {
+        Row<&HostNamedServices::GetElement3DInfo, &GetElement3DInfo>("GetElement3DInfo"),
+        Row<&HostNamedServices::Get3DComponent, &Get3DComponent>("Get3DComponent"),
+    };
 }
 
 } // namespace hostsim

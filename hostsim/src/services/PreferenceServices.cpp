@@ -57,10 +57,13 @@ GSErrCode SetPreferences(HostToken token, int32_t version, int32_t size, const v
 
 } // namespace
 
-void FillPreferenceServices(HostNamedServices& t) {
-    t.GetPreferences = &GetPreferences;
-    t.SetPreferences = &SetPreferences;
-    t.GetPreferencesPlatform = &GetPreferencesPlatform;
+ServiceRows PreferenceServices() {
+    return {
+        Row<&HostNamedServices::GetPreferences, &GetPreferences>("GetPreferences"),
+        Row<&HostNamedServices::SetPreferences, &SetPreferences>("SetPreferences"),
+        Row<&HostNamedServices::GetPreferencesPlatform, &GetPreferencesPlatform>(
+            "GetPreferencesPlatform"),
+    };
 }
 
 } // namespace hostsim

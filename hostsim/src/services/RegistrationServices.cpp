@@ -116,13 +116,18 @@ GSErrCode UnregisterModelessWindow(HostToken token, int32_t refId) {
 
 } // namespace
 
-void FillRegistrationServices(HostNamedServices& t) {
-    t.CatchElementEvents = &CatchElementEvents;
-    t.CatchSelectionChange = &CatchSelectionChange;
-    t.InstallMenuHandler = &InstallMenuHandler;
-    t.RegisterMenu = &RegisterMenu;
-    t.RegisterModelessWindow = &RegisterModelessWindow;
-    t.UnregisterModelessWindow = &UnregisterModelessWindow;
+ServiceRows RegistrationServices() {
+    return {
+        Row<&HostNamedServices::CatchElementEvents, &CatchElementEvents>("CatchElementEvents"),
+        Row<&HostNamedServices::CatchSelectionChange, &CatchSelectionChange>(
+            "CatchSelectionChange"),
+        Row<&HostNamedServices::InstallMenuHandler, &InstallMenuHandler>("InstallMenuHandler"),
+        Row<&HostNamedServices::RegisterMenu, &RegisterMenu>("RegisterMenu"),
+        Row<&HostNamedServices::RegisterModelessWindow, &RegisterModelessWindow>(
+            "RegisterModelessWindow"),
+        Row<&HostNamedServices::UnregisterModelessWindow, &UnregisterModelessWindow>(
+            "UnregisterModelessWindow"),
+    };
 }
 
 } // namespace hostsim

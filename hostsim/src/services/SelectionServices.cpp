@@ -53,8 +53,10 @@ GSErrCode GetSelection(HostToken token, API_SelectionInfo* info, GSHandle* neigs
 
 } // namespace
 
-void FillSelectionServices(HostNamedServices& t) {
-    t.GetSelection = &GetSelection;
+ServiceRows SelectionServices() {
+    return {
+        Row<&HostNamedServices::GetSelection, &GetSelection>("GetSelection"),
+    };
 }
 
 } // namespace hostsim

@@ -55,8 +55,10 @@ GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommand
 
 } // namespace
 
-void FillUndoServices(HostNamedServices& t) {
-    t.UndoableCommand = &UndoableCommand;
+ServiceRows UndoServices() {
+    return {
+        Row<&HostNamedServices::UndoableCommand, &UndoableCommand>("UndoableCommand"),
+    };
 }
 
 } // namespace hostsim
