@@ -60,25 +60,30 @@ GSErrCode SpecialFolder(HostInternals& in, API_SpecFolderPars* p) {
     return NoError;
 }
 
-GSErrCode Environment(HostToken token, GSType code, void* par1, void*) {
-    return Serve("Environment", token, code, [&](HostInternals& in) -> GSErrCode {
-        if (code == FourCC("ISSG")) {
-            if (par1 == nullptr)
-                return APIERR_BADPARS;
-            *static_cast<bool*>(par1) = in.project.suspendGroups;
-            return NoError;
-        }
-        if (code == FourCC("GLIB"))
-            return GetLibraries(in, static_cast<GSHandle*>(par1));
-        if (code == FourCC("GSTO"))
-            return StoryInfo(in, par1);
-        if (code == FourCC("ALIB"))
-            return AddLibrary(in, static_cast<const char*>(par1));
-        if (code == FourCC("GSPF"))
-            return SpecialFolder(in, static_cast<API_SpecFolderPars*>(par1));
-        in.journal.Log("Environment: unknown code " + CodeName(code));
-        return APIERR_BADID;
-    });
+GSErrCode SuspendGroups(HostInternals& in, bool* on) {
+    if (on == nullptr)
+        return APIERR_BADPARS;
+    *on = in.project.suspendGroups;
+    return NoError;
+}
+
+const CodeTable& EnvironmentCodes() {
+    static const CodeTable codes = {
+        {"ISSG", [](HostInternals& in, void* p,
+                    void*) { return SuspendGroups(in, static_cast<bool*>(p)); }},
+        {"GLIB", [](HostInternals& in, void* p,
+                    void*) { return GetLibraries(in, static_cast<GSHandle*>(p)); }},
+        {"ALIB", [](HostInternals& in, void* p,
+                    void*) { return AddLibrary(in, static_cast<const char*>(p)); }},
+        {"GSPF", [](HostInternals& in, void* p,
+                    void*) { return SpecialFolder(in, static_cast<API_SpecFolderPars*>(p)); }},
+        {"GSTO", [](HostInternals& in, void* p, void*) { return StoryInfo(in, p); }},
+    };
+    return codes;
+}
+
+GSErrCode Environment(HostToken token, GSType code, void* par1, void* par2) {
+    return DispatchCode(EnvironmentCodes(), "Environment", token, code, par1, par2);
 }
 
 GSErrCode OwnLocation(HostToken token, char* buf, int32_t size) {
