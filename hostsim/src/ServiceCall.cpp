@@ -5,7 +5,7 @@
 
 namespace hostsim {
 
-ServiceCall::ServiceCall(const char* service) {
+ServiceCall::ServiceCall(const char* service) : service_(service) {
     Host* host = Host::Active();
     if (host == nullptr)
         return;
@@ -65,6 +65,35 @@ void ServiceCall::CheckToken(const char* service, HostToken token) {
         ok_ = false;
         answer_ = APIERR_BADID;
     }
+}
+
+namespace frame {
+
+GSErrCode Caught(ServiceCall& call, const char* what, GSErrCode answer) {
+    call.In().journal.Log(std::string(call.Name()) + ": " + what + " (answers " + CodeText(answer) +
+                          ")");
+    return answer;
+}
+
+} // namespace frame
+
+std::vector<const char*> CodesOf(const CodeTable& table) {
+    std::vector<const char*> codes;
+    for (const auto& entry : table)
+        codes.push_back(entry.code);
+    return codes;
+}
+
+GSErrCode DispatchCode(const CodeTable& table, const char* service, HostToken token, GSType code,
+                       void* par1, void* par2) {
+    return Serve(service, token, code, [&](HostInternals& in) -> GSErrCode {
+        const std::string name = CodeName(code);
+        for (const auto& entry : table)
+            if (name == entry.code)
+                return entry.run(in, par1, par2);
+        in.journal.Log(std::string(service) + ": unknown code " + name);
+        return APIERR_BADID;
+    });
 }
 
 } // namespace hostsim

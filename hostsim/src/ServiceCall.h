@@ -8,6 +8,7 @@
 #include <chrono>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace hostsim {
 
@@ -28,6 +29,7 @@ class ServiceCall {
     bool Ok() const { return ok_; }
     GSErrCode Answer() const { return answer_; }
     HostInternals& In() { return *in_; }
+    const char* Name() const { return service_; }
     // Adds the time spent in the outermost service to the host's total.
     ~ServiceCall();
     ServiceCall(const ServiceCall&) = delete;
@@ -37,6 +39,7 @@ class ServiceCall {
     void Count(const std::string& name);
     void CheckToken(const char* service, HostToken token);
     HostInternals* in_ = nullptr;
+    const char* service_ = "";
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool outermost_ = false;
     bool ok_ = false;
@@ -68,17 +71,94 @@ class PluginCallback {
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-// Runs body, turning escaping exceptions into host codes.
-template <class F> GSErrCode Guarded(F&& body) {
+// The frame of every service: Serve opens the call (token check, fault,
+// counting), runs body(in) and turns an escaping exception into a host code
+// (journalled), so a service is only its own lines:
+//
+//   GSErrCode GetThing(HostToken token, Thing* thing) {
+//       return Serve("GetThing", token, [&](HostInternals& in) -> GSErrCode { ... });
+//   }
+//
+// ServeUntokened is for the services that take no token, ServeValue for the
+// few that answer a value instead of a code (failed on a fault or exception).
+namespace frame {
+
+GSErrCode Caught(ServiceCall& call, const char* what, GSErrCode answer);
+
+template <class F> GSErrCode Answer(ServiceCall& call, F& body) {
+    if (!call.Ok())
+        return call.Answer();
     try {
-        return body();
+        return body(call.In());
     } catch (const std::bad_alloc&) {
-        return APIERR_MEMFULL;
+        return Caught(call, "out of memory", APIERR_MEMFULL);
     } catch (const GS::OutOfMemoryException&) {
-        return APIERR_MEMFULL;
+        return Caught(call, "out of memory", APIERR_MEMFULL);
+    } catch (const std::exception& e) {
+        return Caught(call, e.what(), APIERR_GENERAL);
     } catch (...) {
-        return APIERR_GENERAL;
+        return Caught(call, "unknown exception", APIERR_GENERAL);
     }
 }
+
+template <class R, class F> R Value(ServiceCall& call, R failed, F& body) {
+    if (!call.Ok())
+        return failed;
+    try {
+        return body(call.In());
+    } catch (const std::exception& e) {
+        Caught(call, e.what(), APIERR_GENERAL);
+    } catch (...) {
+        Caught(call, "unknown exception", APIERR_GENERAL);
+    }
+    return failed;
+}
+
+} // namespace frame
+
+template <class F> GSErrCode Serve(const char* service, HostToken token, F&& body) {
+    ServiceCall call(service, token);
+    return frame::Answer(call, body);
+}
+
+template <class F> GSErrCode Serve(const char* service, HostToken token, GSType code, F&& body) {
+    ServiceCall call(service, token, code);
+    return frame::Answer(call, body);
+}
+
+template <class F> GSErrCode ServeUntokened(const char* service, F&& body) {
+    ServiceCall call(service);
+    return frame::Answer(call, body);
+}
+
+template <class F> GSErrCode ServeUntokened(const char* service, GSType code, F&& body) {
+    ServiceCall call(service, code);
+    return frame::Answer(call, body);
+}
+
+template <class R, class F> R ServeValue(const char* service, HostToken token, R failed, F&& body) {
+    ServiceCall call(service, token);
+    return frame::Value(call, failed, body);
+}
+
+template <class R, class F> R ServeUntokenedValue(const char* service, R failed, F&& body) {
+    ServiceCall call(service);
+    return frame::Value(call, failed, body);
+}
+
+// One code of a code-taking service: its four letters and what it does.
+struct CodeEntry {
+    const char* code;
+    GSErrCode (*run)(HostInternals& in, void* par1, void* par2);
+};
+using CodeTable = std::vector<CodeEntry>;
+
+// The four letters of every code in the table, in its order.
+std::vector<const char*> CodesOf(const CodeTable& table);
+
+// Runs the table's entry for code inside the frame of service; an unknown
+// code is journalled and answers APIERR_BADID.
+GSErrCode DispatchCode(const CodeTable& table, const char* service, HostToken token, GSType code,
+                       void* par1, void* par2);
 
 } // namespace hostsim

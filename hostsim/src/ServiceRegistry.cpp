@@ -1,93 +1,39 @@
 #include "Services.h"
 #include "hostsim/ServiceNames.h"
-#include "services/DatabaseCodes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
 namespace hostsim {
 
-namespace {
-
-std::vector<const char*> CodesOf(const std::vector<CodeEntry>& table) {
-    std::vector<const char*> codes;
-    for (const auto& entry : table)
-        codes.push_back(entry.code);
-    return codes;
+const ServiceRows& ServiceTableRows() {
+    static const ServiceRows rows = [] {
+        ServiceRows all;
+        for (ServiceRows (*family)() :
+             {EnvironmentServices, ElementServices, LibraryServices, AttributeServices,
+              SelectionServices, UndoServices, InterfaceServices, GoodiesServices,
+              PreferenceServices, RegistrationServices, MemoryServices, KitServices,
+              DialogKitServices, ClockServices, ModelViewServices, DatabaseServices, LinkServices,
+              DefaultServices, DecomposeServices}) {
+            ServiceRows some = family();
+            all.insert(all.end(), some.begin(), some.end());
+        }
+        std::stable_sort(all.begin(), all.end(), [](const ServiceRow& a, const ServiceRow& b) {
+            return a.offset() < b.offset();
+        });
+        return all;
+    }();
+    return rows;
 }
 
-} // namespace
-
 const std::vector<ServiceName>& ServiceNames() {
-    static const std::vector<ServiceName> names = {
-        {"Environment", {"ISSG", "GLIB", "ALIB", "GSPF", "GSTO"}},
-        {"OwnLocation", {}},
-        {"OwnResourceModule", {}},
-        {"MainWindow", {}},
-        {"KeepInMemory", {}},
-        {"GetElement", {}},
-        {"GetElementMemo", {}},
-        {"DisposeMemo", {}},
-        {"CreateElement", {}},
-        {"ChangeElement", {}},
-        {"DeleteElements", {}},
-        {"ElementFilter", {}},
-        {"GetElementList", {}},
-        {"ElementTool", {"SUSP"}},
-        {"SearchLibraryPart", {}},
-        {"GetLibraryPart", {}},
-        {"GetAttribute", {}},
-        {"ModifyAttribute", {}},
-        {"GetSelection", {}},
-        {"UndoableCommand", {}},
-        {"Interface",
-         {"IPWD", "SPRP", "SPRV", "IPRV", "CANC", "CPWD", "IPOI", "DRLI", "SUCC", "SETD", "HGEL"}},
-        {"WriteReport", {}},
-        {"Goodies", {"NTOE", "RPAS", "GSHP"}},
-        {"GetPreferences", {}},
-        {"SetPreferences", {}},
-        {"CatchElementEvents", {}},
-        {"CatchSelectionChange", {}},
-        {"InstallMenuHandler", {}},
-        {"RegisterMenu", {}},
-        {"RegisterModelessWindow", {}},
-        {"UnregisterModelessWindow", {}},
-        {"NewHandle", {}},
-        {"DisposeHandle", {}},
-        {"HandleSize", {}},
-        {"ResizeHandle", {}},
-        {"DGResetDialogRectangles", {}},
-        {"DGShowModeless", {}},
-        {"ShellOpen", {}},
-        {"DialogKit", {"MODL", "ALRT", "FDLG", "GTXT", "STXT", "GVAL", "SVAL", "SVIS", "ENAB",
-                       "RDRW", "LVDD", "LVED", "LVDE", "LVSI", "LVGS", "LVIS", "LVIN", "LVST",
-                       "LVMS", "LVSC", "PNEW", "PDEL", "PTTL", "PMIN", "PBEG", "PSHW", "PHID",
-                       "PVIS", "PSIZ", "PSHI", "PENI", "PDII", "PRDI", "IADD", "IDEL", "ISHW",
-                       "IENA", "IGET", "IPOS", "ITXT", "IRDW", "MADD", "MSEL", "MGET", "MCHK"}},
-        {"Clock", {"WAIT", "TIME"}},
-        {"ChangeElements", {}},
-        {"Database", CodesOf(DatabaseCodes())},
-        {"GetElement3DInfo", {}},
-        {"Get3DComponent", {}},
-        {"GetAttributeDefs", {}},
-        {"DisposeAttributeDefs", {}},
-        {"GetElementDefaults", {}},
-        {"GetLibraryPartParams", {}},
-        {"Automate", CodesOf(AutomateCodes())},
-        {"LinkElements", {}},
-        {"GetLinkedElements", {}},
-        {"AttachElementObserver", {}},
-        {"GetPreviousElement", {}},
-        {"GetConnectedElements", {}},
-        {"SetElementUserData", {}},
-        {"GetElementUserData", {}},
-        {"DeselectAll", {}},
-        {"ChangeElementDefaults", {}},
-        {"DecomposeElement", {}},
-        {"GetElementPolygon", {}},
-        {"DisposeRecordHandles", {}},
-        {"GetPreferencesPlatform", {}},
-    };
+    static const std::vector<ServiceName> names = [] {
+        std::vector<ServiceName> all;
+        for (const ServiceRow& row : ServiceTableRows())
+            all.push_back({row.name, row.codes});
+        return all;
+    }();
     return names;
 }
 
@@ -120,26 +66,8 @@ std::string CheckServiceName(const std::string& name) {
 
 void FillServiceTable(HostServiceTable& table) {
     std::memset(&table, 0, sizeof table);
-    HostNamedServices& t = table;
-    FillEnvironmentServices(t);
-    FillElementServices(t);
-    FillLibraryServices(t);
-    FillAttributeServices(t);
-    FillSelectionServices(t);
-    FillUndoServices(t);
-    FillInterfaceServices(t);
-    FillGoodiesServices(t);
-    FillPreferenceServices(t);
-    FillRegistrationServices(t);
-    FillMemoryServices(t);
-    FillKitServices(t);
-    FillDialogKitServices(t);
-    FillClockServices(t);
-    FillModelViewServices(t);
-    FillDatabaseServices(t);
-    FillLinkServices(t);
-    FillDefaultServices(t);
-    FillDecomposeServices(t);
+    for (const ServiceRow& row : ServiceTableRows())
+        row.fill(table);
 }
 
 } // namespace hostsim

@@ -1,13 +1,16 @@
-// The service families; each fills its own slots of the table.
-// Adding a service: write one function in its family's file that opens with
-// a ServiceCall (token check, fault injection, call counting), set its slot in
-// that family's Fill function, and test it through host.Table() or a plug-in.
-// A new code of 'Environment', 'Interface' or 'Goodies' is one function plus
-// one line of the code's dispatch. Name every service and code in
-// ServiceNames() (ServiceRegistry.cpp) and the README's list.
+// The service families. Each family's file holds its services and its rows
+// of the service table (slot, name, codes); ServiceRegistry.cpp joins the
+// rows, which fill the table given to the plug-in and the names faults and
+// call counts take. Adding a service: one function that runs in the frame
+// (Serve, ServiceCall.h) and one row in its family's table; a new code of a
+// code-taking service: one function and one line of its code table. The
+// README lists every name.
 #pragma once
 
 #include "acapi/HostServices.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace hostsim {
 struct HostInternals;
@@ -15,24 +18,44 @@ struct HostInternals;
 
 namespace hostsim {
 
-void FillEnvironmentServices(HostNamedServices& t);
-void FillElementServices(HostNamedServices& t);
-void FillLibraryServices(HostNamedServices& t);
-void FillAttributeServices(HostNamedServices& t);
-void FillSelectionServices(HostNamedServices& t);
-void FillUndoServices(HostNamedServices& t);
-void FillInterfaceServices(HostNamedServices& t);
-void FillGoodiesServices(HostNamedServices& t);
-void FillPreferenceServices(HostNamedServices& t);
-void FillRegistrationServices(HostNamedServices& t);
-void FillMemoryServices(HostNamedServices& t);
-void FillKitServices(HostNamedServices& t);
-void FillDialogKitServices(HostNamedServices& t);
-void FillClockServices(HostNamedServices& t);
-void FillModelViewServices(HostNamedServices& t);
-void FillDatabaseServices(HostNamedServices& t);
-void FillLinkServices(HostNamedServices& t);
-void FillDefaultServices(HostNamedServices& t);
+// One row of the service table: the slot's name, the codes it knows (for
+// "Service:CODE"), and how its slot is set and found.
+struct ServiceRow {
+    const char* name;
+    std::vector<const char*> codes;
+    void (*fill)(HostNamedServices& t);
+    std::size_t (*offset)(); // of the slot in the table, for slot order
+};
+using ServiceRows = std::vector<ServiceRow>;
+
+template <auto Slot, auto Service>
+ServiceRow Row(const char* name, std::vector<const char*> codes = {}) {
+    return {name, std::move(codes), [](HostNamedServices& t) { t.*Slot = Service; },
+            []() -> std::size_t {
+                static const HostNamedServices probe{};
+                return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*Slot)) -
+                                                reinterpret_cast<const char*>(&probe));
+            }};
+}
+
+ServiceRows EnvironmentServices();
+ServiceRows ElementServices();
+ServiceRows LibraryServices();
+ServiceRows AttributeServices();
+ServiceRows SelectionServices();
+ServiceRows UndoServices();
+ServiceRows InterfaceServices();
+ServiceRows GoodiesServices();
+ServiceRows PreferenceServices();
+ServiceRows RegistrationServices();
+ServiceRows MemoryServices();
+ServiceRows KitServices();
+ServiceRows DialogKitServices();
+ServiceRows ClockServices();
+ServiceRows ModelViewServices();
+ServiceRows DatabaseServices();
+ServiceRows LinkServices();
+ServiceRows DefaultServices();
 
 struct Element;
 // Runs an object's part script after a change or creation, as the host
@@ -41,9 +64,11 @@ void ReevaluateObject(HostInternals& in, Element& e);
 
 // 'GSTO' of the Environment service.
 GSErrCode StoryInfo(HostInternals& in, void* par1);
-void FillDecomposeServices(HostNamedServices& t);
+ServiceRows DecomposeServices();
 
-// Every family, in one call.
+// Every family's rows, in slot order.
+const ServiceRows& ServiceTableRows();
+// Sets every slot of the table from the rows.
 void FillServiceTable(HostServiceTable& table);
 
 } // namespace hostsim

@@ -2,10 +2,12 @@
 // prints the same list.
 #include "hostsim/ServiceNames.h"
 #include "hostsim/Faults.h"
+#include "hostsim/Host.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,6 +33,21 @@ TEST(ServiceNamesTest, TheReadmeListsExactlyTheRegistry) {
             std::string("| `") + s.name + "` | " + codes + (codes.empty() ? "" : " ") + "|\n";
     }
     EXPECT_EQ(listed, expected);
+}
+
+// The rows that name the services also fill the table: every slot is set,
+// once, and named once.
+TEST(ServiceNamesTest, EverySlotOfTheTableIsFilledAndNamedOnce) {
+    hostsim::Host host;
+    const HostNamedServices& table = host.Table();
+    const auto* slots = reinterpret_cast<void* const*>(&table);
+    const std::size_t count = sizeof(HostNamedServices) / sizeof(void*);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_NE(slots[i], nullptr) << "slot " << i;
+    ASSERT_EQ(hostsim::ServiceNames().size(), count);
+    std::set<std::string> names;
+    for (const auto& s : hostsim::ServiceNames())
+        EXPECT_TRUE(names.insert(s.name).second) << s.name;
 }
 
 struct FaultName {

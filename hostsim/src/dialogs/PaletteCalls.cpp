@@ -9,10 +9,10 @@ namespace hostsim {
 
 namespace {
 
-constexpr const char* PaletteCodes[] = {"PNEW", "PDEL", "PTTL", "PMIN", "PBEG", "PSHW", "PHID",
-                                        "PVIS", "PSIZ", "PSHI", "PENI", "PDII", "PRDI", "IADD",
-                                        "IDEL", "ISHW", "IENA", "IGET", "IPOS", "ITXT", "IRDW",
-                                        "MADD", "MSEL", "MGET", "MCHK"};
+constexpr const char* kPaletteCodes[] = {"PNEW", "PDEL", "PTTL", "PMIN", "PBEG", "PSHW", "PHID",
+                                         "PVIS", "PSIZ", "PSHI", "PENI", "PDII", "PRDI", "IADD",
+                                         "IDEL", "ISHW", "IENA", "IGET", "IPOS", "ITXT", "IRDW",
+                                         "MADD", "MSEL", "MGET", "MCHK"};
 
 std::string Id(int32_t id) {
     return std::to_string(id);
@@ -255,8 +255,12 @@ PaletteItem* PaletteWindow::Item(int16_t id) {
     return nullptr;
 }
 
+std::vector<const char*> PaletteCodes() {
+    return {std::begin(kPaletteCodes), std::end(kPaletteCodes)};
+}
+
 bool IsPaletteCode(GSType code) {
-    for (const char* c : PaletteCodes)
+    for (const char* c : kPaletteCodes)
         if (CodeName(code) == c)
             return true;
     return false;

@@ -4,8 +4,12 @@
 
 #include "Internals.h"
 
+#include <vector>
+
 namespace hostsim {
 
+// The codes PaletteCall serves, in the kit's order.
+std::vector<const char*> PaletteCodes();
 // True for the codes PaletteCall serves.
 bool IsPaletteCode(GSType code);
 GSErrCode PaletteCall(HostInternals& in, GSType code, void* par1);

@@ -7,33 +7,41 @@ namespace hostsim {
 
 namespace {
 
+GSErrCode Wait(HostInternals& in, const int32_t* ms) {
+    if (ms == nullptr || *ms < 0)
+        return APIERR_BADPARS;
+    in.clockMs += *ms;
+    in.journal.Log("waited " + std::to_string(*ms) + " ms");
+    return NoError;
+}
+
+GSErrCode Time(HostInternals& in, int64_t* ms) {
+    if (ms == nullptr)
+        return APIERR_BADPARS;
+    *ms = in.clockMs;
+    return NoError;
+}
+
+const CodeTable& ClockCodes() {
+    static const CodeTable codes = {
+        {"WAIT", [](HostInternals& in, void* p,
+                    void*) { return Wait(in, static_cast<const int32_t*>(p)); }},
+        {"TIME",
+         [](HostInternals& in, void* p, void*) { return Time(in, static_cast<int64_t*>(p)); }},
+    };
+    return codes;
+}
+
 GSErrCode Clock(HostToken token, GSType code, void* par) {
-    ServiceCall call("Clock", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    if (code == FourCC("WAIT")) {
-        const auto* ms = static_cast<const int32_t*>(par);
-        if (ms == nullptr || *ms < 0)
-            return APIERR_BADPARS;
-        in.clockMs += *ms;
-        in.journal.Log("waited " + std::to_string(*ms) + " ms");
-        return NoError;
-    }
-    if (code == FourCC("TIME")) {
-        if (par == nullptr)
-            return APIERR_BADPARS;
-        *static_cast<int64_t*>(par) = in.clockMs;
-        return NoError;
-    }
-    in.journal.Log("Clock: unknown code " + CodeName(code));
-    return APIERR_BADID;
+    return DispatchCode(ClockCodes(), "Clock", token, code, par, nullptr);
 }
 
 } // namespace
 
-void FillClockServices(HostNamedServices& t) {
-    t.Clock = &Clock;
+ServiceRows ClockServices() {
+    return {
+        Row<&HostNamedServices::Clock, &Clock>("Clock", CodesOf(ClockCodes())),
+    };
 }
 
 } // namespace hostsim

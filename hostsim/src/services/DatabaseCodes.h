@@ -2,25 +2,14 @@
 // identifiers the host gives its databases.
 #pragma once
 
-#include "../Internals.h"
+#include "../ServiceCall.h"
 
 #include <vector>
 
 namespace hostsim {
 
-// One code of a code-taking service: its four letters and what it does.
-struct CodeEntry {
-    const char* code;
-    GSErrCode (*run)(HostInternals& in, void* par1, void* par2);
-};
-
-// Runs the table's entry for code inside a ServiceCall of service; an
-// unknown code is journalled and answers APIERR_BADID.
-GSErrCode DispatchCode(const std::vector<CodeEntry>& table, const char* service, HostToken token,
-                       GSType code, void* par1, void* par2);
-
-const std::vector<CodeEntry>& DatabaseCodes();
-const std::vector<CodeEntry>& AutomateCodes();
+const CodeTable& DatabaseCodes();
+const CodeTable& AutomateCodes();
 
 // The 16-byte identifier of database id, and back (false: not one the host gives).
 API_Guid DatabaseUnId(int32_t id);

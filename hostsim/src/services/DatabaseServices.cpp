@@ -39,19 +39,6 @@ bool DatabaseIdOf(const API_Guid& unId, int32_t* id) {
     return true;
 }
 
-GSErrCode DispatchCode(const std::vector<CodeEntry>& table, const char* service, HostToken token,
-                       GSType code, void* par1, void* par2) {
-    ServiceCall call(service, token, code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    for (const auto& entry : table)
-        if (CodeName(code) == entry.code)
-            return Guarded([&]() { return entry.run(in, par1, par2); });
-    in.journal.Log(std::string(service) + ": unknown code " + CodeName(code));
-    return APIERR_BADID;
-}
-
 GSErrCode StoryInfo(HostInternals& in, void* par1) {
     if (par1 == nullptr)
         return APIERR_BADPARS;
@@ -312,13 +299,9 @@ GSErrCode ObjectBox(HostInternals& in, void* par1, void* par2) {
 }
 
 GSErrCode GetLibraryPartParams(HostToken token, int32_t libInd, GSHandle* params) {
-    ServiceCall call("GetLibraryPartParams", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (params == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("GetLibraryPartParams", token, [&](HostInternals& in) -> GSErrCode {
+        if (params == nullptr)
+            return APIERR_BADPARS;
         const LibPart* part = in.project.FindPartByIndex(libInd);
         if (part == nullptr || !in.project.IsAvailable(*part))
             return APIERR_BADID;
@@ -357,10 +340,13 @@ const std::vector<CodeEntry>& AutomateCodes() {
     return codes;
 }
 
-void FillDatabaseServices(HostNamedServices& t) {
-    t.Database = &DatabaseService;
-    t.Automate = &AutomateService;
-    t.GetLibraryPartParams = &GetLibraryPartParams;
+ServiceRows DatabaseServices() {
+    return {
+        Row<&HostNamedServices::Database, &DatabaseService>("Database", CodesOf(DatabaseCodes())),
+        Row<&HostNamedServices::Automate, &AutomateService>("Automate", CodesOf(AutomateCodes())),
+        Row<&HostNamedServices::GetLibraryPartParams, &GetLibraryPartParams>(
+            "GetLibraryPartParams"),
+    };
 }
 
 } // namespace hostsim

@@ -40,61 +40,57 @@ void DisposeHostHandles(HostInternals& in, std::initializer_list<GSHandle> handl
 
 GSErrCode DecomposeElement(HostToken token, const API_Guid* guid,
                            const API_ElementDecomposerInterface* decomposer) {
-    ServiceCall call("DecomposeElement", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (guid == nullptr || decomposer == nullptr || decomposer->ProcessPart == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    const Element* found = in.project.Find(*guid);
-    if (found == nullptr)
-        return APIERR_BADID;
-    if (found->type != API_RoofID || found->roof.roofClass != API_PolyRoofID ||
-        found->planes.empty())
-        return APIERR_BADID;
-    // The decomposer may change the model (its objects); the roof is read
-    // from a copy so that the planes stay as they were when it began.
-    const Element roof = *found;
-    in.journal.Log("decomposing " + in.Label(roof.guid) + " into " +
-                   std::to_string(roof.planes.size()) + " planes");
-    for (const RoofPlane& plane : roof.planes) {
-        const HostElementRecord rec = PlaneRecord(roof, plane);
-        HostElementMemo memo;
-        std::memset(&memo, 0, sizeof memo);
-        const int id = in.handles.NewMemo("DecomposeElement " + in.Label(roof.guid));
-        if (!MakePolygonHandles(in, plane.outline, id, &memo)) {
+    return Serve("DecomposeElement", token, [&](HostInternals& in) -> GSErrCode {
+        if (guid == nullptr || decomposer == nullptr || decomposer->ProcessPart == nullptr)
+            return APIERR_BADPARS;
+        const Element* found = in.project.Find(*guid);
+        if (found == nullptr)
+            return APIERR_BADID;
+        if (found->type != API_RoofID || found->roof.roofClass != API_PolyRoofID ||
+            found->planes.empty())
+            return APIERR_BADID;
+        // The decomposer may change the model (its objects); the roof is read
+        // from a copy so that the planes stay as they were when it began.
+        const Element roof = *found;
+        in.journal.Log("decomposing " + in.Label(roof.guid) + " into " +
+                       std::to_string(roof.planes.size()) + " planes");
+        for (const RoofPlane& plane : roof.planes) {
+            const HostElementRecord rec = PlaneRecord(roof, plane);
+            HostElementMemo memo;
+            std::memset(&memo, 0, sizeof memo);
+            const int id = in.handles.NewMemo("DecomposeElement " + in.Label(roof.guid));
+            if (!MakePolygonHandles(in, plane.outline, id, &memo)) {
+                DisposeHostHandles(in, {memo.coords, memo.pends, memo.parcs}, "DecomposeElement");
+                in.handles.MemoDisposed(id);
+                return APIERR_MEMFULL;
+            }
+            API_ElemPartId partId;
+            for (int i = 0; i < 3; ++i)
+                partId.words[i] = static_cast<int32_t>(plane.partId[i]);
+            GSErrCode answer = NoError;
+            {
+                const PluginCallback plugin(in);
+                answer =
+                    decomposer->ProcessPart(decomposer->context, &roof.guid, &partId, &rec, &memo);
+            }
             DisposeHostHandles(in, {memo.coords, memo.pends, memo.parcs}, "DecomposeElement");
             in.handles.MemoDisposed(id);
-            return APIERR_MEMFULL;
+            if (answer != NoError) {
+                in.journal.Log("  the decomposer stopped at plane " +
+                               std::to_string(plane.partId[0]) + " " +
+                               std::to_string(plane.partId[1]) + " " +
+                               std::to_string(plane.partId[2]) + " with " + CodeText(answer));
+                return answer;
+            }
         }
-        API_ElemPartId partId;
-        for (int i = 0; i < 3; ++i)
-            partId.words[i] = static_cast<int32_t>(plane.partId[i]);
-        GSErrCode answer = NoError;
-        {
-            const PluginCallback plugin(in);
-            answer = decomposer->ProcessPart(decomposer->context, &roof.guid, &partId, &rec, &memo);
-        }
-        DisposeHostHandles(in, {memo.coords, memo.pends, memo.parcs}, "DecomposeElement");
-        in.handles.MemoDisposed(id);
-        if (answer != NoError) {
-            in.journal.Log("  the decomposer stopped at plane " + std::to_string(plane.partId[0]) +
-                           " " + std::to_string(plane.partId[1]) + " " +
-                           std::to_string(plane.partId[2]) + " with " + CodeText(answer));
-            return answer;
-        }
-    }
-    return NoError;
+        return NoError;
+    });
 }
 
 GSErrCode GetElementPolygon(HostToken token, API_ElementPolygon* poly) {
-    ServiceCall call("GetElementPolygon", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (poly == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("GetElementPolygon", token, [&](HostInternals& in) -> GSErrCode {
+        if (poly == nullptr)
+            return APIERR_BADPARS;
         const Element* e = in.project.Find(poly->guid);
         if (e == nullptr)
             return APIERR_BADID;
@@ -126,21 +122,19 @@ GSErrCode GetElementPolygon(HostToken token, API_ElementPolygon* poly) {
 }
 
 GSErrCode DisposeRecordHandles(API_ElementPolygon* poly) {
-    ServiceCall call("DisposeRecordHandles");
-    if (!call.Ok())
-        return call.Answer();
-    if (poly == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    int memo = 0;
-    for (GSHandle h : {poly->coords, poly->pends, poly->parcs})
-        if (h != nullptr && memo == 0)
-            memo = in.handles.MemoOf(h);
-    DisposeHostHandles(in, {poly->coords, poly->pends, poly->parcs}, "DisposeRecordHandles");
-    if (memo != 0)
-        in.handles.MemoDisposed(memo);
-    poly->coords = poly->pends = poly->parcs = nullptr;
-    return NoError;
+    return ServeUntokened("DisposeRecordHandles", [&](HostInternals& in) -> GSErrCode {
+        if (poly == nullptr)
+            return APIERR_BADPARS;
+        int memo = 0;
+        for (GSHandle h : {poly->coords, poly->pends, poly->parcs})
+            if (h != nullptr && memo == 0)
+                memo = in.handles.MemoOf(h);
+        DisposeHostHandles(in, {poly->coords, poly->pends, poly->parcs}, "DisposeRecordHandles");
+        if (memo != 0)
+            in.handles.MemoDisposed(memo);
+        poly->coords = poly->pends = poly->parcs = nullptr;
+        return NoError;
+    });
 }
 
 } // namespace
@@ -287,10 +281,13 @@ GSErrCode HighlightElements(HostInternals& in, const API_HighlightTable* table,
     return NoError;
 }
 
-void FillDecomposeServices(HostNamedServices& t) {
-    t.DecomposeElement = &DecomposeElement;
-    t.GetElementPolygon = &GetElementPolygon;
-    t.DisposeRecordHandles = &DisposeRecordHandles;
+ServiceRows DecomposeServices() {
+    return {
+        Row<&HostNamedServices::DecomposeElement, &DecomposeElement>("DecomposeElement"),
+        Row<&HostNamedServices::GetElementPolygon, &GetElementPolygon>("GetElementPolygon"),
+        Row<&HostNamedServices::DisposeRecordHandles, &DisposeRecordHandles>(
+            "DisposeRecordHandles"),
+    };
 }
 
 } // namespace hostsim

@@ -51,13 +51,9 @@ bool CurrentDefault(const Project& p, API_ElemTypeID type, int32_t libInd, Eleme
 }
 
 GSErrCode GetElementDefaults(HostToken token, HostElementRecord* elem, HostElementMemo* memo) {
-    ServiceCall call("GetElementDefaults", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (elem == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("GetElementDefaults", token, [&](HostInternals& in) -> GSErrCode {
+        if (elem == nullptr)
+            return APIERR_BADPARS;
         Element e;
         if (!CurrentDefault(in.project, elem->header.typeID, elem->object.libInd, &e))
             return APIERR_BADID;
@@ -76,15 +72,11 @@ GSErrCode GetElementDefaults(HostToken token, HostElementRecord* elem, HostEleme
 
 GSErrCode ChangeElementDefaults(HostToken token, const HostElementRecord* elem,
                                 const HostElementMemo* memo, const HostElementRecord* mask) {
-    ServiceCall call("ChangeElementDefaults", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (elem == nullptr)
-        return APIERR_BADPARS;
-    if (memo == nullptr && mask == nullptr)
-        return APIERR_NOMEMOMASK;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("ChangeElementDefaults", token, [&](HostInternals& in) -> GSErrCode {
+        if (elem == nullptr)
+            return APIERR_BADPARS;
+        if (memo == nullptr && mask == nullptr)
+            return APIERR_NOMEMOMASK;
         Project& p = in.project;
         const API_ElemTypeID type = elem->header.typeID;
         Element e;
@@ -116,9 +108,12 @@ GSErrCode ChangeElementDefaults(HostToken token, const HostElementRecord* elem,
 
 } // namespace
 
-void FillDefaultServices(HostNamedServices& t) {
-    t.GetElementDefaults = &GetElementDefaults;
-    t.ChangeElementDefaults = &ChangeElementDefaults;
+ServiceRows DefaultServices() {
+    return {
+        Row<&HostNamedServices::GetElementDefaults, &GetElementDefaults>("GetElementDefaults"),
+        Row<&HostNamedServices::ChangeElementDefaults, &ChangeElementDefaults>(
+            "ChangeElementDefaults"),
+    };
 }
 
 } // namespace hostsim

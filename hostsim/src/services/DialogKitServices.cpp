@@ -172,10 +172,210 @@ bool Fits(const DialogItem& item, std::initializer_list<DialogItemKind> kinds) {
     return false;
 }
 
-GSErrCode ItemCall(HostInternals& in, GSType code, DGItemPars* p) {
+// A dialog kit call on one item of an open dialog.
+struct ItemAccess {
+    HostInternals& in;
+    const char* code;
+    OpenDialog& dialog;
+    DialogItem& item;
+    DGItemPars& p;
+
+    GSErrCode Refuse(const std::string& why) const {
+        in.Misuse(std::string("dialog kit '") + code + "' on " + dialog.Name(p.item) + ": " + why);
+        return APIERR_BADPARS;
+    }
+    // The list row p.listItem (from 1), or null.
+    ListRow* Row() const {
+        if (p.listItem < 1 || p.listItem > static_cast<int32_t>(item.rows.size()))
+            return nullptr;
+        return &item.rows[static_cast<std::size_t>(p.listItem - 1)];
+    }
+};
+
+using K = DialogItemKind;
+
+GSErrCode GetText(ItemAccess& a) {
+    if (!Fits(a.item, {K::Button, K::Static, K::Edit, K::Check, K::Popup}))
+        return a.Refuse("the item has no text");
+    if (a.p.buf == nullptr || a.p.cap <= 0)
+        return a.Refuse("no buffer to read the text into");
+    const DialogItem& item = a.item;
+    std::u16string text = item.text;
+    if (item.kind == K::Popup)
+        text = item.value >= 1 && item.value <= static_cast<int32_t>(item.entries.size())
+                   ? GS::ConvertFromUtf8(item.entries[static_cast<std::size_t>(item.value - 1)])
+                   : std::u16string();
+    a.p.length = static_cast<int32_t>(text.size());
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(a.p.cap - 1));
+    std::memcpy(a.p.buf, text.data(), n * sizeof(char16_t));
+    a.p.buf[n] = 0;
+    return NoError;
+}
+
+GSErrCode SetText(ItemAccess& a) {
+    if (!Fits(a.item, {K::Button, K::Static, K::Edit, K::Check, K::Popup}))
+        return a.Refuse("the item has no text");
+    if (a.p.text == nullptr || a.item.kind == K::Popup)
+        return a.Refuse("no text, or a pop-up's text is its entry");
+    std::u16string text = U16FromBuffer(a.p.text, 1 << 16);
+    if (a.item.maxChars > 0 && text.size() > static_cast<std::size_t>(a.item.maxChars))
+        text.resize(static_cast<std::size_t>(a.item.maxChars));
+    a.item.text = text;
+    return NoError;
+}
+
+bool HasValue(const DialogItem& item) {
+    return Fits(item, {K::Check, K::Popup}) || (item.kind == K::User && item.hostControl);
+}
+
+GSErrCode GetValue(ItemAccess& a) {
+    if (!HasValue(a.item))
+        return a.Refuse("the item has no value");
+    a.p.value = a.item.value;
+    return NoError;
+}
+
+GSErrCode SetValue(ItemAccess& a) {
+    if (!HasValue(a.item))
+        return a.Refuse("the item has no value");
+    int32_t v = a.p.value;
+    if (a.item.kind == K::Check)
+        v = v != 0 ? 1 : 0;
+    else if (a.item.kind == K::Popup && (v < 1 || v > static_cast<int32_t>(a.item.entries.size())))
+        return a.Refuse("no entry " + Id(v));
+    else if (a.item.kind == K::User && (v < -32768 || v > 32767 ||
+                                        a.in.project.FindLayer(static_cast<int16_t>(v)) == nullptr))
+        return a.Refuse("the layer pop-up has no layer " + Id(v));
+    a.item.value = v;
+    return NoError;
+}
+
+GSErrCode SetVisible(ItemAccess& a) {
+    a.item.visible = a.p.value != 0;
+    return NoError;
+}
+
+GSErrCode Enable(ItemAccess& a) {
+    a.item.enabled = a.p.value != 0;
+    return NoError;
+}
+
+GSErrCode Redraw(ItemAccess& a) {
+    ++a.item.redraws;
+    return NoError;
+}
+
+// The list view codes below refuse any other item.
+GSErrCode DrawingOff(ItemAccess& a) {
+    a.item.drawing = false;
+    return NoError;
+}
+
+GSErrCode DrawingOn(ItemAccess& a) {
+    a.item.drawing = true;
+    return NoError;
+}
+
+GSErrCode SetSizes(ItemAccess& a, int32_t& width, int32_t& height) {
+    if (a.p.value < 0 || a.p.value2 < 0)
+        return a.Refuse("a negative size");
+    width = a.p.value;
+    height = a.p.value2;
+    return NoError;
+}
+
+GSErrCode SetItemSize(ItemAccess& a) {
+    return SetSizes(a, a.item.itemWidth, a.item.itemHeight);
+}
+
+GSErrCode SetImageSize(ItemAccess& a) {
+    return SetSizes(a, a.item.imageWidth, a.item.imageHeight);
+}
+
+GSErrCode DeleteRow(ItemAccess& a) {
+    if (a.p.listItem == DG_ALL_ITEMS) {
+        a.item.rows.clear();
+        return NoError;
+    }
+    if (a.Row() == nullptr)
+        return a.Refuse("no row " + Id(a.p.listItem));
+    a.item.rows.erase(a.item.rows.begin() + (a.p.listItem - 1));
+    return NoError;
+}
+
+GSErrCode InsertRow(ItemAccess& a) {
+    const int32_t n = static_cast<int32_t>(a.item.rows.size());
+    if (a.p.listItem != DG_LIST_BOTTOM && (a.p.listItem < 1 || a.p.listItem > n + 1))
+        return a.Refuse("no place " + Id(a.p.listItem) + " to insert a row");
+    const int32_t at = a.p.listItem == DG_LIST_BOTTOM ? n : a.p.listItem - 1;
+    a.item.rows.insert(a.item.rows.begin() + at, ListRow{});
+    return NoError;
+}
+
+GSErrCode SetRowText(ItemAccess& a) {
+    ListRow* r = a.Row();
+    if (r == nullptr)
+        return a.Refuse("no row " + Id(a.p.listItem));
+    if (a.p.text == nullptr)
+        return a.Refuse("no text");
+    r->text = U16FromBuffer(a.p.text, 1 << 16);
+    return NoError;
+}
+
+GSErrCode SetRowPicture(ItemAccess& a) {
+    ListRow* r = a.Row();
+    if (r == nullptr)
+        return a.Refuse("no row " + Id(a.p.listItem));
+    r->picture = a.p.path != nullptr ? CFromBuffer(a.p.path, 4096) : std::string();
+    r->pictureWidth = r->picture.empty() ? 0 : a.p.value;
+    r->pictureHeight = r->picture.empty() ? 0 : a.p.value2;
+    // A picture the image kit read names a file that is there.
+    std::error_code ec;
+    if (a.p.value > 0 && !std::filesystem::is_regular_file(r->picture, ec))
+        return a.Refuse("the picture file \"" + r->picture + "\" is not there");
+    return NoError;
+}
+
+GSErrCode NextSelected(ItemAccess& a) {
+    a.p.value = 0;
+    for (std::size_t i = static_cast<std::size_t>(std::max(a.p.listItem, 0));
+         i < a.item.rows.size(); ++i)
+        if (a.item.rows[i].selected) {
+            a.p.value = static_cast<int32_t>(i + 1);
+            break;
+        }
+    return NoError;
+}
+
+GSErrCode SelectedCount(ItemAccess& a) {
+    a.p.value = 0;
+    for (const auto& r : a.item.rows)
+        a.p.value += r.selected ? 1 : 0;
+    return NoError;
+}
+
+struct ItemCode {
+    const char* code;
+    bool listOnly; // refused on anything but a list view
+    GSErrCode (*run)(ItemAccess& a);
+};
+
+const std::vector<ItemCode>& ItemCodes() {
+    static const std::vector<ItemCode> codes = {
+        {"GTXT", false, GetText},     {"STXT", false, SetText},      {"GVAL", false, GetValue},
+        {"SVAL", false, SetValue},    {"SVIS", false, SetVisible},   {"ENAB", false, Enable},
+        {"RDRW", false, Redraw},      {"LVDD", true, DrawingOff},    {"LVED", true, DrawingOn},
+        {"LVDE", true, DeleteRow},    {"LVSI", true, SetRowPicture}, {"LVGS", true, NextSelected},
+        {"LVIS", true, SetItemSize},  {"LVIN", true, InsertRow},     {"LVST", true, SetRowText},
+        {"LVMS", true, SetImageSize}, {"LVSC", true, SelectedCount},
+    };
+    return codes;
+}
+
+GSErrCode ItemCall(HostInternals& in, const ItemCode& entry, DGItemPars* p) {
     if (p == nullptr)
         return APIERR_BADPARS;
-    const std::string call = "dialog kit '" + CodeName(code) + "'";
+    const std::string call = std::string("dialog kit '") + entry.code + "'";
     OpenDialog* d = FindDialog(in, p->dialId);
     if (d == nullptr) {
         in.Misuse(call + " on dialog " + Id(p->dialId) + ", which is not open");
@@ -186,161 +386,48 @@ GSErrCode ItemCall(HostInternals& in, GSType code, DGItemPars* p) {
         in.Misuse(call + ": dialog " + Id(d->resId) + " has no item " + Id(p->item));
         return APIERR_BADINDEX;
     }
-    const auto refuse = [&](const std::string& why) {
-        in.Misuse(call + " on " + d->Name(p->item) + ": " + why);
-        return APIERR_BADPARS;
-    };
-    using K = DialogItemKind;
-    const bool isList = item->kind == K::ListView;
-    const auto row = [&]() -> ListRow* {
-        if (p->listItem < 1 || p->listItem > static_cast<int32_t>(item->rows.size()))
-            return nullptr;
-        return &item->rows[static_cast<std::size_t>(p->listItem - 1)];
-    };
+    ItemAccess a{in, entry.code, *d, *item, *p};
+    if (entry.listOnly && item->kind != K::ListView)
+        return a.Refuse("the item is no list view");
+    return entry.run(a);
+}
 
-    if (code == FourCC("GTXT") || code == FourCC("STXT")) {
-        if (!Fits(*item, {K::Button, K::Static, K::Edit, K::Check, K::Popup}))
-            return refuse("the item has no text");
-        if (code == FourCC("STXT")) {
-            if (p->text == nullptr || item->kind == K::Popup)
-                return refuse("no text, or a pop-up's text is its entry");
-            std::u16string text = U16FromBuffer(p->text, 1 << 16);
-            if (item->maxChars > 0 && text.size() > static_cast<std::size_t>(item->maxChars))
-                text.resize(static_cast<std::size_t>(item->maxChars));
-            item->text = text;
-            return NoError;
-        }
-        if (p->buf == nullptr || p->cap <= 0)
-            return refuse("no buffer to read the text into");
-        std::u16string text = item->text;
-        if (item->kind == K::Popup)
-            text =
-                item->value >= 1 && item->value <= static_cast<int32_t>(item->entries.size())
-                    ? GS::ConvertFromUtf8(item->entries[static_cast<std::size_t>(item->value - 1)])
-                    : std::u16string();
-        p->length = static_cast<int32_t>(text.size());
-        const std::size_t n = std::min(text.size(), static_cast<std::size_t>(p->cap - 1));
-        std::memcpy(p->buf, text.data(), n * sizeof(char16_t));
-        p->buf[n] = 0;
-        return NoError;
-    }
-    if (code == FourCC("GVAL") || code == FourCC("SVAL")) {
-        if (!Fits(*item, {K::Check, K::Popup}) && !(item->kind == K::User && item->hostControl))
-            return refuse("the item has no value");
-        if (code == FourCC("GVAL")) {
-            p->value = item->value;
-            return NoError;
-        }
-        int32_t v = p->value;
-        if (item->kind == K::Check)
-            v = v != 0 ? 1 : 0;
-        else if (item->kind == K::Popup &&
-                 (v < 1 || v > static_cast<int32_t>(item->entries.size())))
-            return refuse("no entry " + Id(v));
-        else if (item->kind == K::User &&
-                 (v < -32768 || v > 32767 ||
-                  in.project.FindLayer(static_cast<int16_t>(v)) == nullptr))
-            return refuse("the layer pop-up has no layer " + Id(v));
-        item->value = v;
-        return NoError;
-    }
-    if (code == FourCC("SVIS")) {
-        item->visible = p->value != 0;
-        return NoError;
-    }
-    if (code == FourCC("ENAB")) {
-        item->enabled = p->value != 0;
-        return NoError;
-    }
-    if (code == FourCC("RDRW")) {
-        ++item->redraws;
-        return NoError;
-    }
-    if (!isList)
-        return refuse("the item is no list view");
-    if (code == FourCC("LVDD") || code == FourCC("LVED")) {
-        item->drawing = code == FourCC("LVED");
-        return NoError;
-    }
-    if (code == FourCC("LVIS") || code == FourCC("LVMS")) {
-        if (p->value < 0 || p->value2 < 0)
-            return refuse("a negative size");
-        (code == FourCC("LVIS") ? item->itemWidth : item->imageWidth) = p->value;
-        (code == FourCC("LVIS") ? item->itemHeight : item->imageHeight) = p->value2;
-        return NoError;
-    }
-    if (code == FourCC("LVDE")) {
-        if (p->listItem == DG_ALL_ITEMS) {
-            item->rows.clear();
-            return NoError;
-        }
-        if (row() == nullptr)
-            return refuse("no row " + Id(p->listItem));
-        item->rows.erase(item->rows.begin() + (p->listItem - 1));
-        return NoError;
-    }
-    if (code == FourCC("LVIN")) {
-        const int32_t n = static_cast<int32_t>(item->rows.size());
-        if (p->listItem != DG_LIST_BOTTOM && (p->listItem < 1 || p->listItem > n + 1))
-            return refuse("no place " + Id(p->listItem) + " to insert a row");
-        const int32_t at = p->listItem == DG_LIST_BOTTOM ? n : p->listItem - 1;
-        item->rows.insert(item->rows.begin() + at, ListRow{});
-        return NoError;
-    }
-    if (code == FourCC("LVST") || code == FourCC("LVSI")) {
-        ListRow* r = row();
-        if (r == nullptr)
-            return refuse("no row " + Id(p->listItem));
-        if (code == FourCC("LVST")) {
-            if (p->text == nullptr)
-                return refuse("no text");
-            r->text = U16FromBuffer(p->text, 1 << 16);
-        } else {
-            r->picture = p->path != nullptr ? CFromBuffer(p->path, 4096) : std::string();
-            r->pictureWidth = r->picture.empty() ? 0 : p->value;
-            r->pictureHeight = r->picture.empty() ? 0 : p->value2;
-            // A picture the image kit read names a file that is there.
-            std::error_code ec;
-            if (p->value > 0 && !std::filesystem::is_regular_file(r->picture, ec))
-                return refuse("the picture file \"" + r->picture + "\" is not there");
-        }
-        return NoError;
-    }
-    if (code == FourCC("LVGS")) {
-        p->value = 0;
-        for (std::size_t i = static_cast<std::size_t>(std::max(p->listItem, 0));
-             i < item->rows.size(); ++i)
-            if (item->rows[i].selected) {
-                p->value = static_cast<int32_t>(i + 1);
-                break;
-            }
-        return NoError;
-    }
-    if (code == FourCC("LVSC")) {
-        p->value = 0;
-        for (const auto& r : item->rows)
-            p->value += r.selected ? 1 : 0;
-        return NoError;
-    }
-    in.journal.Log("DialogKit: unknown code " + CodeName(code));
-    return APIERR_BADID;
+// The kit's own dialogs: modal dialogs, alerts and file dialogs.
+const CodeTable& DialogCodes() {
+    static const CodeTable codes = {
+        {"MODL", [](HostInternals& in, void* p,
+                    void*) { return ModalDialog(in, static_cast<DGModalDialogPars*>(p)); }},
+        {"ALRT", [](HostInternals& in, void* p,
+                    void*) { return ResAlert(in, static_cast<DGResAlertPars*>(p)); }},
+        {"FDLG", [](HostInternals& in, void* p,
+                    void*) { return FileDialog(in, static_cast<DGFileDialogPars*>(p)); }},
+    };
+    return codes;
+}
+
+// Every code of the kit: its dialogs', their items', the palettes'.
+std::vector<const char*> DialogKitCodes() {
+    std::vector<const char*> all = CodesOf(DialogCodes());
+    for (const ItemCode& c : ItemCodes())
+        all.push_back(c.code);
+    for (const char* c : PaletteCodes())
+        all.push_back(c);
+    return all;
 }
 
 GSErrCode DialogKit(GSType code, void* par1, void*, void*) {
-    ServiceCall call("DialogKit", code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
-        if (code == FourCC("MODL"))
-            return ModalDialog(in, static_cast<DGModalDialogPars*>(par1));
-        if (code == FourCC("ALRT"))
-            return ResAlert(in, static_cast<DGResAlertPars*>(par1));
-        if (code == FourCC("FDLG"))
-            return FileDialog(in, static_cast<DGFileDialogPars*>(par1));
+    return ServeUntokened("DialogKit", code, [&](HostInternals& in) -> GSErrCode {
+        const std::string name = CodeName(code);
+        for (const CodeEntry& entry : DialogCodes())
+            if (name == entry.code)
+                return entry.run(in, par1, nullptr);
+        for (const ItemCode& entry : ItemCodes())
+            if (name == entry.code)
+                return ItemCall(in, entry, static_cast<DGItemPars*>(par1));
         if (IsPaletteCode(code))
             return PaletteCall(in, code, par1);
-        return ItemCall(in, code, static_cast<DGItemPars*>(par1));
+        in.journal.Log("DialogKit: unknown code " + name);
+        return APIERR_BADID;
     });
 }
 
@@ -369,8 +456,10 @@ GSErrCode TurnIntoHostControl(HostInternals& in, const API_UCCallbackType* uc) {
     return NoError;
 }
 
-void FillDialogKitServices(HostNamedServices& t) {
-    t.DialogKit = &DialogKit;
+ServiceRows DialogKitServices() {
+    return {
+        Row<&HostNamedServices::DialogKit, &DialogKit>("DialogKit", DialogKitCodes()),
+    };
 }
 
 } // namespace hostsim

@@ -194,27 +194,22 @@ void DisposeMemoHandles(HostInternals& in, HostElementMemo* memo) {
 }
 
 GSErrCode GetElement(HostToken token, HostElementRecord* elem) {
-    ServiceCall call("GetElement", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (elem == nullptr)
-        return APIERR_BADPARS;
-    const Element* e = call.In().project.FindCurrent(elem->header.guid);
-    if (e == nullptr)
-        return APIERR_BADID;
-    FillRecord(*e, elem);
-    return NoError;
+    return Serve("GetElement", token, [&](HostInternals& in) -> GSErrCode {
+        if (elem == nullptr)
+            return APIERR_BADPARS;
+        const Element* e = in.project.FindCurrent(elem->header.guid);
+        if (e == nullptr)
+            return APIERR_BADID;
+        FillRecord(*e, elem);
+        return NoError;
+    });
 }
 
 GSErrCode GetElementMemo(HostToken token, const API_Guid* guid, HostElementMemo* memo,
                          uint64_t mask) {
-    ServiceCall call("GetElementMemo", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (guid == nullptr || memo == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("GetElementMemo", token, [&](HostInternals& in) -> GSErrCode {
+        if (guid == nullptr || memo == nullptr)
+            return APIERR_BADPARS;
         const Element* e = in.project.FindCurrent(*guid);
         if (e == nullptr)
             return APIERR_BADID;
@@ -276,23 +271,18 @@ void TakeElementRecord(const HostElementRecord& rec, const HostElementRecord* ma
 namespace {
 
 GSErrCode DisposeMemo(HostElementMemo* memo) {
-    ServiceCall call("DisposeMemo");
-    if (!call.Ok())
-        return call.Answer();
-    if (memo == nullptr)
-        return APIERR_BADPARS;
-    DisposeMemoHandles(call.In(), memo);
-    return NoError;
+    return ServeUntokened("DisposeMemo", [&](HostInternals& in) -> GSErrCode {
+        if (memo == nullptr)
+            return APIERR_BADPARS;
+        DisposeMemoHandles(in, memo);
+        return NoError;
+    });
 }
 
 GSErrCode CreateElement(HostToken token, HostElementRecord* elem, const HostElementMemo* memo) {
-    ServiceCall call("CreateElement", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (elem == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("CreateElement", token, [&](HostInternals& in) -> GSErrCode {
+        if (elem == nullptr)
+            return APIERR_BADPARS;
         Project& p = in.project;
         if (const GSErrCode err = CheckPlacement(p, elem->header.layer, elem->header.floorInd))
             return err;
@@ -341,13 +331,9 @@ GSErrCode CreateElement(HostToken token, HostElementRecord* elem, const HostElem
 GSErrCode ChangeElement(HostToken token, const API_Guid* guid, const HostElementRecord* elem,
                         const HostElementRecord* mask, const HostElementMemo* memo,
                         uint64_t memoMask) {
-    ServiceCall call("ChangeElement", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (guid == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("ChangeElement", token, [&](HostInternals& in) -> GSErrCode {
+        if (guid == nullptr)
+            return APIERR_BADPARS;
         return ChangeOne(in, "ChangeElement", *guid, elem, mask, memo, memoMask);
     });
 }
@@ -355,14 +341,10 @@ GSErrCode ChangeElement(HostToken token, const API_Guid* guid, const HostElement
 GSErrCode ChangeElements(HostToken token, const API_Guid* guids, int32_t count,
                          const HostElementRecord* elem, const HostElementMemo* memo,
                          const HostElementRecord* mask) {
-    ServiceCall call("ChangeElements", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (count < 0 || (count > 0 && guids == nullptr))
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    HostElementRecord none{};
-    return Guarded([&]() -> GSErrCode {
+    return Serve("ChangeElements", token, [&](HostInternals& in) -> GSErrCode {
+        if (count < 0 || (count > 0 && guids == nullptr))
+            return APIERR_BADPARS;
+        HostElementRecord none{};
         for (int32_t i = 0; i < count; ++i) {
             const GSErrCode err = ChangeOne(in, "ChangeElements", guids[i], elem,
                                             mask != nullptr ? mask : &none, memo, PartsHeld(memo));
@@ -374,13 +356,9 @@ GSErrCode ChangeElements(HostToken token, const API_Guid* guids, int32_t count,
 }
 
 GSErrCode DeleteElements(HostToken token, const API_Guid* guids, int32_t count) {
-    ServiceCall call("DeleteElements", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (count < 0 || (count > 0 && guids == nullptr))
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("DeleteElements", token, [&](HostInternals& in) -> GSErrCode {
+        if (count < 0 || (count > 0 && guids == nullptr))
+            return APIERR_BADPARS;
         Project& p = in.project;
         for (int32_t i = 0; i < count; ++i) {
             const Element* e = p.FindCurrent(guids[i]);
@@ -405,67 +383,68 @@ GSErrCode DeleteElements(HostToken token, const API_Guid* guids, int32_t count) 
 }
 
 bool ElementFilter(HostToken token, const API_Guid* guid, int32_t filterBits) {
-    ServiceCall call("ElementFilter", token);
-    if (!call.Ok() || guid == nullptr)
-        return false;
-    const Element* e = call.In().project.FindCurrent(*guid);
-    if (e == nullptr)
-        return false;
-    if ((filterBits & 2) && !LayerShown(call.In().project, e->layer))
-        return false;
-    if ((filterBits & 4) && e->story != call.In().project.currentStory)
-        return false;
-    return true;
+    return ServeValue("ElementFilter", token, false, [&](HostInternals& in) {
+        if (guid == nullptr)
+            return false;
+        const Element* e = in.project.FindCurrent(*guid);
+        if (e == nullptr)
+            return false;
+        if ((filterBits & 2) && !LayerShown(in.project, e->layer))
+            return false;
+        if ((filterBits & 4) && e->story != in.project.currentStory)
+            return false;
+        return true;
+    });
 }
 
 GSErrCode GetElementList(HostToken token, API_ElemTypeID type, GSHandle* guids, int32_t filterBits,
                          int32_t) {
-    ServiceCall call("GetElementList", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (guids == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    std::vector<API_Guid> list;
-    // Filter bit 4 keeps the floor plan's current story; details have none.
-    const bool storyOnly = (filterBits & 4) && in.project.currentDatabase == kFloorPlanDatabaseId;
-    for (const auto& e : in.project.CurrentElements())
-        if (e.type == type && (!(filterBits & 2) || LayerShown(in.project, e.layer)) &&
-            (!storyOnly || e.story == in.project.currentStory))
-            list.push_back(e.guid);
-    return NewGuidHandle(in, list, "GetElementList", guids);
+    return Serve("GetElementList", token, [&](HostInternals& in) -> GSErrCode {
+        if (guids == nullptr)
+            return APIERR_BADPARS;
+        std::vector<API_Guid> list;
+        // Filter bit 4 keeps the floor plan's current story; details have none.
+        const bool storyOnly =
+            (filterBits & 4) && in.project.currentDatabase == kFloorPlanDatabaseId;
+        for (const auto& e : in.project.CurrentElements())
+            if (e.type == type && (!(filterBits & 2) || LayerShown(in.project, e.layer)) &&
+                (!storyOnly || e.story == in.project.currentStory))
+                list.push_back(e.guid);
+        return NewGuidHandle(in, list, "GetElementList", guids);
+    });
 }
 
 GSErrCode ElementTool(HostToken token, const API_Guid* guids, int32_t count, GSType command) {
-    ServiceCall call("ElementTool", token, command);
-    if (!call.Ok())
-        return call.Answer();
-    if (count < 0 || (count > 0 && guids == nullptr))
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    if (command == FourCC("SUSP")) {
-        in.project.suspendGroups = !in.project.suspendGroups;
-        in.journal.suspendToggles.push_back(in.project.suspendGroups);
-        in.journal.Log(std::string("suspend groups ") + (in.project.suspendGroups ? "on" : "off"));
-        return NoError;
-    }
-    in.journal.Log("ElementTool: unknown command " + CodeName(command));
-    return APIERR_BADID;
+    return Serve("ElementTool", token, command, [&](HostInternals& in) -> GSErrCode {
+        if (count < 0 || (count > 0 && guids == nullptr))
+            return APIERR_BADPARS;
+        if (command == FourCC("SUSP")) {
+            in.project.suspendGroups = !in.project.suspendGroups;
+            in.journal.suspendToggles.push_back(in.project.suspendGroups);
+            in.journal.Log(std::string("suspend groups ") +
+                           (in.project.suspendGroups ? "on" : "off"));
+            return NoError;
+        }
+        in.journal.Log("ElementTool: unknown command " + CodeName(command));
+        return APIERR_BADID;
+    });
 }
 
 } // namespace
 
-void FillElementServices(HostNamedServices& t) {
-    t.GetElement = &GetElement;
-    t.GetElementMemo = &GetElementMemo;
-    t.DisposeMemo = &DisposeMemo;
-    t.CreateElement = &CreateElement;
-    t.ChangeElement = &ChangeElement;
-    t.DeleteElements = &DeleteElements;
-    t.ElementFilter = &ElementFilter;
-    t.GetElementList = &GetElementList;
-    t.ElementTool = &ElementTool;
-    t.ChangeElements = &ChangeElements;
+ServiceRows ElementServices() {
+    return {
+        Row<&HostNamedServices::GetElement, &GetElement>("GetElement"),
+        Row<&HostNamedServices::GetElementMemo, &GetElementMemo>("GetElementMemo"),
+        Row<&HostNamedServices::DisposeMemo, &DisposeMemo>("DisposeMemo"),
+        Row<&HostNamedServices::CreateElement, &CreateElement>("CreateElement"),
+        Row<&HostNamedServices::ChangeElement, &ChangeElement>("ChangeElement"),
+        Row<&HostNamedServices::DeleteElements, &DeleteElements>("DeleteElements"),
+        Row<&HostNamedServices::ElementFilter, &ElementFilter>("ElementFilter"),
+        Row<&HostNamedServices::GetElementList, &GetElementList>("GetElementList"),
+        Row<&HostNamedServices::ElementTool, &ElementTool>("ElementTool", {"SUSP"}),
+        Row<&HostNamedServices::ChangeElements, &ChangeElements>("ChangeElements"),
+    };
 }
 
 } // namespace hostsim

@@ -60,78 +60,78 @@ GSErrCode SpecialFolder(HostInternals& in, API_SpecFolderPars* p) {
     return NoError;
 }
 
-GSErrCode Environment(HostToken token, GSType code, void* par1, void*) {
-    ServiceCall call("Environment", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
-        if (code == FourCC("ISSG")) {
-            if (par1 == nullptr)
-                return APIERR_BADPARS;
-            *static_cast<bool*>(par1) = in.project.suspendGroups;
-            return NoError;
-        }
-        if (code == FourCC("GLIB"))
-            return GetLibraries(in, static_cast<GSHandle*>(par1));
-        if (code == FourCC("GSTO"))
-            return StoryInfo(in, par1);
-        if (code == FourCC("ALIB"))
-            return AddLibrary(in, static_cast<const char*>(par1));
-        if (code == FourCC("GSPF"))
-            return SpecialFolder(in, static_cast<API_SpecFolderPars*>(par1));
-        in.journal.Log("Environment: unknown code " + CodeName(code));
-        return APIERR_BADID;
-    });
+GSErrCode SuspendGroups(HostInternals& in, bool* on) {
+    if (on == nullptr)
+        return APIERR_BADPARS;
+    *on = in.project.suspendGroups;
+    return NoError;
+}
+
+const CodeTable& EnvironmentCodes() {
+    static const CodeTable codes = {
+        {"ISSG", [](HostInternals& in, void* p,
+                    void*) { return SuspendGroups(in, static_cast<bool*>(p)); }},
+        {"GLIB", [](HostInternals& in, void* p,
+                    void*) { return GetLibraries(in, static_cast<GSHandle*>(p)); }},
+        {"ALIB", [](HostInternals& in, void* p,
+                    void*) { return AddLibrary(in, static_cast<const char*>(p)); }},
+        {"GSPF", [](HostInternals& in, void* p,
+                    void*) { return SpecialFolder(in, static_cast<API_SpecFolderPars*>(p)); }},
+        {"GSTO", [](HostInternals& in, void* p, void*) { return StoryInfo(in, p); }},
+    };
+    return codes;
+}
+
+GSErrCode Environment(HostToken token, GSType code, void* par1, void* par2) {
+    return DispatchCode(EnvironmentCodes(), "Environment", token, code, par1, par2);
 }
 
 GSErrCode OwnLocation(HostToken token, char* buf, int32_t size) {
-    ServiceCall call("OwnLocation", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (buf == nullptr || size <= 0)
-        return APIERR_BADPARS;
-    const std::string path = call.In().self->OwnLocation();
-    if (path.empty())
-        return APIERR_NOTMINE;
-    if (path.size() + 1 > static_cast<std::size_t>(size)) {
-        buf[0] = 0;
-        return APIERR_BADPARS;
-    }
-    std::memcpy(buf, path.c_str(), path.size() + 1);
-    return NoError;
+    return Serve("OwnLocation", token, [&](HostInternals& in) -> GSErrCode {
+        if (buf == nullptr || size <= 0)
+            return APIERR_BADPARS;
+        const std::string path = in.self->OwnLocation();
+        if (path.empty())
+            return APIERR_NOTMINE;
+        if (path.size() + 1 > static_cast<std::size_t>(size)) {
+            buf[0] = 0;
+            return APIERR_BADPARS;
+        }
+        std::memcpy(buf, path.c_str(), path.size() + 1);
+        return NoError;
+    });
 }
 
 const HostResourceModule* OwnResourceModule(HostToken token) {
-    ServiceCall call("OwnResourceModule", token);
-    if (!call.Ok())
-        return nullptr;
-    return call.In().resources.Module();
+    const HostResourceModule* failed = nullptr;
+    return ServeValue("OwnResourceModule", token, failed,
+                      [&](HostInternals& in) { return in.resources.Module(); });
 }
 
 void* MainWindow(HostToken token) {
-    ServiceCall call("MainWindow", token);
-    if (!call.Ok())
-        return nullptr;
-    return &call.In().mainWindowCell;
+    void* failed = nullptr;
+    return ServeValue("MainWindow", token, failed,
+                      [&](HostInternals& in) -> void* { return &in.mainWindowCell; });
 }
 
 GSErrCode KeepInMemory(HostToken token, bool keep) {
-    ServiceCall call("KeepInMemory", token);
-    if (!call.Ok())
-        return call.Answer();
-    call.In().journal.keepInMemory.push_back(keep);
-    return NoError;
+    return Serve("KeepInMemory", token, [&](HostInternals& in) -> GSErrCode {
+        in.journal.keepInMemory.push_back(keep);
+        return NoError;
+    });
 }
 
 } // namespace
 
-void FillEnvironmentServices(HostNamedServices& t) {
-    t.Environment = &Environment;
-    t.OwnLocation = &OwnLocation;
-    t.OwnResourceModule = &OwnResourceModule;
-    t.MainWindow = &MainWindow;
-    t.KeepInMemory = &KeepInMemory;
+ServiceRows EnvironmentServices() {
+    return {
+        Row<&HostNamedServices::Environment, &Environment>(
+            "Environment", {"ISSG", "GLIB", "ALIB", "GSPF", "GSTO"}),
+        Row<&HostNamedServices::OwnLocation, &OwnLocation>("OwnLocation"),
+        Row<&HostNamedServices::OwnResourceModule, &OwnResourceModule>("OwnResourceModule"),
+        Row<&HostNamedServices::MainWindow, &MainWindow>("MainWindow"),
+        Row<&HostNamedServices::KeepInMemory, &KeepInMemory>("KeepInMemory"),
+    };
 }
 
 } // namespace hostsim

@@ -36,30 +36,36 @@ GSErrCode RunScript(HostInternals& in, HostElementRecord* rec, const int32_t* fl
     return run.answer;
 }
 
-GSErrCode Goodies(HostToken token, GSType code, void* par1, void* par2) {
-    ServiceCall call("Goodies", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
-        if (code == FourCC("NTOE")) {
-            auto* rec = static_cast<HostElementRecord*>(par1);
-            if (rec == nullptr)
-                return APIERR_BADPARS;
-            const Element* e = in.project.Find(rec->header.guid);
-            if (e == nullptr)
-                return APIERR_BADID;
-            rec->header.typeID = e->type;
-            return NoError;
-        }
-        if (code == FourCC("RPAS"))
-            return RunScript(in, static_cast<HostElementRecord*>(par1),
-                             static_cast<const int32_t*>(par2));
-        if (code == FourCC("GSHP"))
-            return SkylightHole(in, static_cast<const API_Guid*>(par1),
-                                static_cast<Geometry::Polygon2DData*>(par2));
+GSErrCode ElementType(HostInternals& in, HostElementRecord* rec) {
+    if (rec == nullptr)
+        return APIERR_BADPARS;
+    const Element* e = in.project.Find(rec->header.guid);
+    if (e == nullptr)
         return APIERR_BADID;
-    });
+    rec->header.typeID = e->type;
+    return NoError;
+}
+
+const CodeTable& GoodiesCodes() {
+    static const CodeTable codes = {
+        {"NTOE", [](HostInternals& in, void* p,
+                    void*) { return ElementType(in, static_cast<HostElementRecord*>(p)); }},
+        {"RPAS",
+         [](HostInternals& in, void* p1, void* p2) {
+             return RunScript(in, static_cast<HostElementRecord*>(p1),
+                              static_cast<const int32_t*>(p2));
+         }},
+        {"GSHP",
+         [](HostInternals& in, void* p1, void* p2) {
+             return SkylightHole(in, static_cast<const API_Guid*>(p1),
+                                 static_cast<Geometry::Polygon2DData*>(p2));
+         }},
+    };
+    return codes;
+}
+
+GSErrCode Goodies(HostToken token, GSType code, void* par1, void* par2) {
+    return DispatchCode(GoodiesCodes(), "Goodies", token, code, par1, par2);
 }
 
 } // namespace
@@ -76,8 +82,10 @@ void ReevaluateObject(HostInternals& in, Element& e) {
                        in.Label(e.guid) + " answered " + CodeText(answer));
 }
 
-void FillGoodiesServices(HostNamedServices& t) {
-    t.Goodies = &Goodies;
+ServiceRows GoodiesServices() {
+    return {
+        Row<&HostNamedServices::Goodies, &Goodies>("Goodies", CodesOf(GoodiesCodes())),
+    };
 }
 
 } // namespace hostsim

@@ -165,48 +165,49 @@ GSErrCode RubberLine(HostInternals& in, const API_RubberLineInfo* info) {
     return NoError;
 }
 
+const CodeTable& InterfaceCodes() {
+    static const CodeTable codes = {
+        {"IPWD",
+         [](HostInternals& in, void* p, void*) {
+             return OpenProcessWindow(in, static_cast<const API_ProcessWindow*>(p));
+         }},
+        {"SPRP", [](HostInternals& in, void*,
+                    void* p) { return SetPhase(in, static_cast<const API_ProcessPhase*>(p)); }},
+        {"SPRV", [](HostInternals& in, void* p,
+                    void*) { return SetValue(in, static_cast<const int32_t*>(p), false); }},
+        {"IPRV", [](HostInternals& in, void* p,
+                    void*) { return SetValue(in, static_cast<const int32_t*>(p), true); }},
+        {"CANC", [](HostInternals& in, void*, void*) { return CancelCheck(in); }},
+        {"CPWD", [](HostInternals& in, void*, void*) { return CloseProcessWindow(in); }},
+        {"IPOI", [](HostInternals& in, void* p,
+                    void*) { return PointInput(in, static_cast<API_GetPointType*>(p)); }},
+        {"DRLI", [](HostInternals& in, void* p,
+                    void*) { return RubberLine(in, static_cast<const API_RubberLineInfo*>(p)); }},
+        {"SUCC",
+         [](HostInternals& in, void* p, void*) {
+             return TurnIntoHostControl(in, static_cast<const API_UCCallbackType*>(p));
+         }},
+        {"SETD",
+         [](HostInternals& in, void* p, void*) {
+             return ToolSettingsDialog(in, static_cast<const API_ToolBoxItem*>(p));
+         }},
+        {"HGEL",
+         [](HostInternals& in, void* p1, void* p2) {
+             return HighlightElements(in, static_cast<const API_HighlightTable*>(p1),
+                                      static_cast<const bool*>(p2));
+         }},
+    };
+    return codes;
+}
+
 GSErrCode Interface(HostToken token, GSType code, void* par1, void* par2) {
-    ServiceCall call("Interface", token, code);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
-        if (code == FourCC("IPWD"))
-            return OpenProcessWindow(in, static_cast<const API_ProcessWindow*>(par1));
-        if (code == FourCC("SPRP"))
-            return SetPhase(in, static_cast<const API_ProcessPhase*>(par2));
-        if (code == FourCC("SPRV"))
-            return SetValue(in, static_cast<const int32_t*>(par1), false);
-        if (code == FourCC("IPRV"))
-            return SetValue(in, static_cast<const int32_t*>(par1), true);
-        if (code == FourCC("CANC"))
-            return CancelCheck(in);
-        if (code == FourCC("CPWD"))
-            return CloseProcessWindow(in);
-        if (code == FourCC("IPOI"))
-            return PointInput(in, static_cast<API_GetPointType*>(par1));
-        if (code == FourCC("DRLI"))
-            return RubberLine(in, static_cast<const API_RubberLineInfo*>(par1));
-        if (code == FourCC("SUCC"))
-            return TurnIntoHostControl(in, static_cast<const API_UCCallbackType*>(par1));
-        if (code == FourCC("SETD"))
-            return ToolSettingsDialog(in, static_cast<const API_ToolBoxItem*>(par1));
-        if (code == FourCC("HGEL"))
-            return HighlightElements(in, static_cast<const API_HighlightTable*>(par1),
-                                     static_cast<const bool*>(par2));
-        in.journal.Log("Interface: unknown code " + CodeName(code));
-        return APIERR_BADID;
-    });
+    return DispatchCode(InterfaceCodes(), "Interface", token, code, par1, par2);
 }
 
 GSErrCode WriteReport(HostToken token, const char16_t* text, bool alert) {
-    ServiceCall call("WriteReport", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (text == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("WriteReport", token, [&](HostInternals& in) -> GSErrCode {
+        if (text == nullptr)
+            return APIERR_BADPARS;
         ReportEntry r;
         r.text = GS::ConvertToUtf8(U16FromBuffer(text, 1 << 20));
         r.alert = alert;
@@ -218,9 +219,11 @@ GSErrCode WriteReport(HostToken token, const char16_t* text, bool alert) {
 
 } // namespace
 
-void FillInterfaceServices(HostNamedServices& t) {
-    t.Interface = &Interface;
-    t.WriteReport = &WriteReport;
+ServiceRows InterfaceServices() {
+    return {
+        Row<&HostNamedServices::Interface, &Interface>("Interface", CodesOf(InterfaceCodes())),
+        Row<&HostNamedServices::WriteReport, &WriteReport>("WriteReport"),
+    };
 }
 
 } // namespace hostsim

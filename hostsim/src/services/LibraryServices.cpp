@@ -22,39 +22,39 @@ void FillPart(const LibPart& part, HostLibPartRecord* rec) {
 }
 
 GSErrCode SearchLibraryPart(HostToken token, HostLibPartRecord* part, bool, bool) {
-    ServiceCall call("SearchLibraryPart", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (part == nullptr)
-        return APIERR_BADPARS;
-    const Project& p = call.In().project;
-    const std::string id = CFromBuffer(part->ownUnID, sizeof part->ownUnID);
-    const LibPart* found = !id.empty() ? p.FindPartByUnID(id) : p.FindPartByIndex(part->index);
-    if (found == nullptr || !p.IsAvailable(*found))
-        return APIERR_BADID;
-    FillPart(*found, part);
-    return NoError;
+    return Serve("SearchLibraryPart", token, [&](HostInternals& in) -> GSErrCode {
+        if (part == nullptr)
+            return APIERR_BADPARS;
+        const Project& p = in.project;
+        const std::string id = CFromBuffer(part->ownUnID, sizeof part->ownUnID);
+        const LibPart* found = !id.empty() ? p.FindPartByUnID(id) : p.FindPartByIndex(part->index);
+        if (found == nullptr || !p.IsAvailable(*found))
+            return APIERR_BADID;
+        FillPart(*found, part);
+        return NoError;
+    });
 }
 
 GSErrCode GetLibraryPart(HostToken token, HostLibPartRecord* part) {
-    ServiceCall call("GetLibraryPart", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (part == nullptr)
-        return APIERR_BADPARS;
-    const Project& p = call.In().project;
-    const LibPart* found = p.FindPartByIndex(part->index);
-    if (found == nullptr || !p.IsAvailable(*found))
-        return APIERR_BADID;
-    FillPart(*found, part);
-    return NoError;
+    return Serve("GetLibraryPart", token, [&](HostInternals& in) -> GSErrCode {
+        if (part == nullptr)
+            return APIERR_BADPARS;
+        const Project& p = in.project;
+        const LibPart* found = p.FindPartByIndex(part->index);
+        if (found == nullptr || !p.IsAvailable(*found))
+            return APIERR_BADID;
+        FillPart(*found, part);
+        return NoError;
+    });
 }
 
 } // namespace
 
-void FillLibraryServices(HostNamedServices& t) {
-    t.SearchLibraryPart = &SearchLibraryPart;
-    t.GetLibraryPart = &GetLibraryPart;
+ServiceRows LibraryServices() {
+    return {
+        Row<&HostNamedServices::SearchLibraryPart, &SearchLibraryPart>("SearchLibraryPart"),
+        Row<&HostNamedServices::GetLibraryPart, &GetLibraryPart>("GetLibraryPart"),
+    };
 }
 
 } // namespace hostsim

@@ -46,11 +46,7 @@ GSErrCode FillUserData(HostInternals& in, const UserData& u, const char* origin,
 }
 
 GSErrCode LinkElements(HostToken token, const API_Guid* from, const API_Guid* to, int32_t) {
-    ServiceCall call("LinkElements", token);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("LinkElements", token, [&](HostInternals& in) -> GSErrCode {
         if (NeedElement(in, "LinkElements", from) == nullptr ||
             NeedElement(in, "LinkElements", to) == nullptr)
             return APIERR_BADID;
@@ -65,13 +61,9 @@ GSErrCode LinkElements(HostToken token, const API_Guid* from, const API_Guid* to
 }
 
 GSErrCode GetLinkedElements(HostToken token, const API_Guid* from, GSHandle* guids) {
-    ServiceCall call("GetLinkedElements", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (guids == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("GetLinkedElements", token, [&](HostInternals& in) -> GSErrCode {
+        if (guids == nullptr)
+            return APIERR_BADPARS;
         if (NeedElement(in, "GetLinkedElements", from) == nullptr)
             return APIERR_BADID;
         // Linked elements deleted since are no longer linked.
@@ -84,11 +76,7 @@ GSErrCode GetLinkedElements(HostToken token, const API_Guid* from, GSHandle* gui
 }
 
 GSErrCode AttachElementObserver(HostToken token, const API_Guid* guid, uint32_t) {
-    ServiceCall call("AttachElementObserver", token);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("AttachElementObserver", token, [&](HostInternals& in) -> GSErrCode {
         if (NeedElement(in, "AttachElementObserver", guid) == nullptr)
             return APIERR_BADID;
         if (!in.project.IsObserved(*guid))
@@ -100,13 +88,9 @@ GSErrCode AttachElementObserver(HostToken token, const API_Guid* guid, uint32_t)
 
 GSErrCode GetPreviousElement(HostToken token, HostElementRecord* elem, HostElementMemo* memo,
                              uint64_t mask, API_ElementUserData* userData) {
-    ServiceCall call("GetPreviousElement", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (elem == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("GetPreviousElement", token, [&](HostInternals& in) -> GSErrCode {
+        if (elem == nullptr)
+            return APIERR_BADPARS;
         if (in.notifications.empty())
             return APIERR_GENERAL;
         const HostInternals::Notification& note = in.notifications.back();
@@ -135,13 +119,9 @@ GSErrCode GetPreviousElement(HostToken token, HostElementRecord* elem, HostEleme
 
 GSErrCode GetConnectedElements(HostToken token, const API_Guid* guid, API_ElemTypeID type,
                                GSHandle* guids, int32_t, int32_t, const API_Guid* database) {
-    ServiceCall call("GetConnectedElements", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (guids == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("GetConnectedElements", token, [&](HostInternals& in) -> GSErrCode {
+        if (guids == nullptr)
+            return APIERR_BADPARS;
         if (NeedElement(in, "GetConnectedElements", guid) == nullptr)
             return APIERR_BADID;
         if (database != nullptr && *database != APINULLGuid) {
@@ -155,13 +135,9 @@ GSErrCode GetConnectedElements(HostToken token, const API_Guid* guid, API_ElemTy
 
 GSErrCode SetElementUserData(HostToken token, const API_Guid* guid,
                              const API_ElementUserData* userData) {
-    ServiceCall call("SetElementUserData", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (userData == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("SetElementUserData", token, [&](HostInternals& in) -> GSErrCode {
+        if (userData == nullptr)
+            return APIERR_BADPARS;
         if (NeedElement(in, "SetElementUserData", guid) == nullptr)
             return APIERR_BADID;
         const GSHandle h = userData->dataHdl;
@@ -187,13 +163,9 @@ GSErrCode SetElementUserData(HostToken token, const API_Guid* guid,
 }
 
 GSErrCode GetElementUserData(HostToken token, const API_Guid* guid, API_ElementUserData* userData) {
-    ServiceCall call("GetElementUserData", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (userData == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("GetElementUserData", token, [&](HostInternals& in) -> GSErrCode {
+        if (userData == nullptr)
+            return APIERR_BADPARS;
         if (NeedElement(in, "GetElementUserData", guid) == nullptr)
             return APIERR_BADID;
         if (userData->dataHdl != nullptr)
@@ -207,25 +179,28 @@ GSErrCode GetElementUserData(HostToken token, const API_Guid* guid, API_ElementU
 }
 
 GSErrCode DeselectAll(HostToken token) {
-    ServiceCall call("DeselectAll", token);
-    if (!call.Ok())
-        return call.Answer();
-    call.In().project.CurrentSelection().clear();
-    call.In().journal.Log("selection emptied");
-    return NoError;
+    return Serve("DeselectAll", token, [&](HostInternals& in) -> GSErrCode {
+        in.project.CurrentSelection().clear();
+        in.journal.Log("selection emptied");
+        return NoError;
+    });
 }
 
 } // namespace
 
-void FillLinkServices(HostNamedServices& t) {
-    t.LinkElements = &LinkElements;
-    t.GetLinkedElements = &GetLinkedElements;
-    t.AttachElementObserver = &AttachElementObserver;
-    t.GetPreviousElement = &GetPreviousElement;
-    t.GetConnectedElements = &GetConnectedElements;
-    t.SetElementUserData = &SetElementUserData;
-    t.GetElementUserData = &GetElementUserData;
-    t.DeselectAll = &DeselectAll;
+ServiceRows LinkServices() {
+    return {
+        Row<&HostNamedServices::LinkElements, &LinkElements>("LinkElements"),
+        Row<&HostNamedServices::GetLinkedElements, &GetLinkedElements>("GetLinkedElements"),
+        Row<&HostNamedServices::AttachElementObserver, &AttachElementObserver>(
+            "AttachElementObserver"),
+        Row<&HostNamedServices::GetPreviousElement, &GetPreviousElement>("GetPreviousElement"),
+        Row<&HostNamedServices::GetConnectedElements, &GetConnectedElements>(
+            "GetConnectedElements"),
+        Row<&HostNamedServices::SetElementUserData, &SetElementUserData>("SetElementUserData"),
+        Row<&HostNamedServices::GetElementUserData, &GetElementUserData>("GetElementUserData"),
+        Row<&HostNamedServices::DeselectAll, &DeselectAll>("DeselectAll"),
+    };
 }
 
 } // namespace hostsim

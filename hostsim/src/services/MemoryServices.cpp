@@ -7,59 +7,55 @@ namespace hostsim {
 namespace {
 
 GSHandle NewHandle(int64_t size) {
-    ServiceCall call("NewHandle");
-    if (!call.Ok())
-        return nullptr;
-    try {
-        return call.In().handles.New(size, "NewHandle");
-    } catch (...) {
-        return nullptr;
-    }
+    GSHandle failed = nullptr;
+    return ServeUntokenedValue(
+        "NewHandle", failed, [&](HostInternals& in) { return in.handles.New(size, "NewHandle"); });
 }
 
 GSErrCode DisposeHandle(GSHandle handle) {
-    ServiceCall call("DisposeHandle");
-    if (!call.Ok())
-        return call.Answer();
-    if (handle == nullptr)
+    return ServeUntokened("DisposeHandle", [&](HostInternals& in) -> GSErrCode {
+        if (handle == nullptr)
+            return NoError;
+        if (!in.handles.Dispose(handle)) {
+            in.Misuse("DisposeHandle: not a live handle");
+            return APIERR_BADID;
+        }
         return NoError;
-    if (!call.In().handles.Dispose(handle)) {
-        call.In().Misuse("DisposeHandle: not a live handle");
-        return APIERR_BADID;
-    }
-    return NoError;
+    });
 }
 
 int64_t HandleSize(GSHandle handle) {
-    ServiceCall call("HandleSize");
-    if (!call.Ok() || handle == nullptr)
-        return 0;
-    const int64_t size = call.In().handles.Size(handle);
-    if (size < 0) {
-        call.In().Misuse("HandleSize: not a live handle");
-        return 0;
-    }
-    return size;
+    return ServeUntokenedValue("HandleSize", int64_t{0}, [&](HostInternals& in) -> int64_t {
+        if (handle == nullptr)
+            return 0;
+        const int64_t size = in.handles.Size(handle);
+        if (size < 0) {
+            in.Misuse("HandleSize: not a live handle");
+            return 0;
+        }
+        return size;
+    });
 }
 
 GSErrCode ResizeHandle(GSHandle handle, int64_t newSize) {
-    ServiceCall call("ResizeHandle");
-    if (!call.Ok())
-        return call.Answer();
-    if (!call.In().handles.IsLive(handle)) {
-        call.In().Misuse("ResizeHandle: not a live handle");
-        return APIERR_BADID;
-    }
-    return call.In().handles.Resize(handle, newSize) ? NoError : APIERR_MEMFULL;
+    return ServeUntokened("ResizeHandle", [&](HostInternals& in) -> GSErrCode {
+        if (!in.handles.IsLive(handle)) {
+            in.Misuse("ResizeHandle: not a live handle");
+            return APIERR_BADID;
+        }
+        return in.handles.Resize(handle, newSize) ? NoError : APIERR_MEMFULL;
+    });
 }
 
 } // namespace
 
-void FillMemoryServices(HostNamedServices& t) {
-    t.NewHandle = &NewHandle;
-    t.DisposeHandle = &DisposeHandle;
-    t.HandleSize = &HandleSize;
-    t.ResizeHandle = &ResizeHandle;
+ServiceRows MemoryServices() {
+    return {
+        Row<&HostNamedServices::NewHandle, &NewHandle>("NewHandle"),
+        Row<&HostNamedServices::DisposeHandle, &DisposeHandle>("DisposeHandle"),
+        Row<&HostNamedServices::HandleSize, &HandleSize>("HandleSize"),
+        Row<&HostNamedServices::ResizeHandle, &ResizeHandle>("ResizeHandle"),
+    };
 }
 
 } // namespace hostsim

@@ -93,25 +93,24 @@ std::shared_ptr<Body3DView> MakeView(const Element& e, const ElementBody& b,
 }
 
 GSErrCode GetElement3DInfo(HostToken token, const API_Guid* guid, Host3DInfoRecord* info) {
-    ServiceCall call("GetElement3DInfo", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (guid == nullptr || info == nullptr)
-        return APIERR_BADPARS;
-    int32_t first = 0, last = 0;
-    ForEachBody(call.In().project, [&](const Element& e, std::size_t, int32_t number) {
-        if (e.guid == *guid) {
-            if (first == 0)
-                first = number;
-            last = number;
-        }
-        return true;
+    return Serve("GetElement3DInfo", token, [&](HostInternals& in) -> GSErrCode {
+        if (guid == nullptr || info == nullptr)
+            return APIERR_BADPARS;
+        int32_t first = 0, last = 0;
+        ForEachBody(in.project, [&](const Element& e, std::size_t, int32_t number) {
+            if (e.guid == *guid) {
+                if (first == 0)
+                    first = number;
+                last = number;
+            }
+            return true;
+        });
+        if (first == 0)
+            return APIERR_BADID;
+        info->fbody = first;
+        info->lbody = last;
+        return NoError;
     });
-    if (first == 0)
-        return APIERR_BADID;
-    info->fbody = first;
-    info->lbody = last;
-    return NoError;
 }
 
 template <class T> GSErrCode Pick(const std::vector<T>& list, int32_t index, T* out) {
@@ -122,13 +121,9 @@ template <class T> GSErrCode Pick(const std::vector<T>& list, int32_t index, T* 
 }
 
 GSErrCode Get3DComponent(HostToken token, Host3DComponentRecord* comp) {
-    ServiceCall call("Get3DComponent", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (comp == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return Serve("Get3DComponent", token, [&](HostInternals& in) -> GSErrCode {
+        if (comp == nullptr)
+            return APIERR_BADPARS;
         const int32_t index = comp->header.index;
         if (comp->header.typeID == API_BodyID) {
             std::shared_ptr<Body3DView> view;
@@ -172,9 +167,11 @@ GSErrCode Get3DComponent(HostToken token, Host3DComponentRecord* comp) {
 
 } // namespace
 
-void FillModelViewServices(HostNamedServices& t) {
-    t.GetElement3DInfo = &GetElement3DInfo;
-    t.Get3DComponent = &Get3DComponent;
+ServiceRows ModelViewServices() {
+    return {
+        Row<&HostNamedServices::GetElement3DInfo, &GetElement3DInfo>("GetElement3DInfo"),
+        Row<&HostNamedServices::Get3DComponent, &Get3DComponent>("Get3DComponent"),
+    };
 }
 
 } // namespace hostsim

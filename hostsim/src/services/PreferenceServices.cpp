@@ -9,61 +9,61 @@ namespace hostsim {
 
 namespace {
 
-GSErrCode ReadPreferences(ServiceCall& call, int32_t* version, int32_t* size, void* data,
-                          uint16_t* platformSign) {
-    if (!call.Ok())
-        return call.Answer();
-    if (version == nullptr || size == nullptr)
-        return APIERR_BADPARS;
-    const Project& p = call.In().project;
-    *version = p.preferencesVersion;
-    if (platformSign != nullptr)
-        *platformSign = p.preferencesSign;
-    if (data == nullptr) {
-        *size = static_cast<int32_t>(p.preferences.size());
+GSErrCode ReadPreferences(const char* service, HostToken token, int32_t* version, int32_t* size,
+                          void* data, uint16_t* platformSign) {
+    return Serve(service, token, [&](HostInternals& in) -> GSErrCode {
+        if (version == nullptr || size == nullptr)
+            return APIERR_BADPARS;
+        const Project& p = in.project;
+        *version = p.preferencesVersion;
+        if (platformSign != nullptr)
+            *platformSign = p.preferencesSign;
+        if (data == nullptr) {
+            *size = static_cast<int32_t>(p.preferences.size());
+            return NoError;
+        }
+        if (*size < 0)
+            return APIERR_BADPARS;
+        const std::size_t n = std::min(static_cast<std::size_t>(*size), p.preferences.size());
+        if (n > 0)
+            std::memcpy(data, p.preferences.data(), n);
+        *size = static_cast<int32_t>(n);
         return NoError;
-    }
-    if (*size < 0)
-        return APIERR_BADPARS;
-    const std::size_t n = std::min(static_cast<std::size_t>(*size), p.preferences.size());
-    if (n > 0)
-        std::memcpy(data, p.preferences.data(), n);
-    *size = static_cast<int32_t>(n);
-    return NoError;
+    });
 }
 
 GSErrCode GetPreferences(HostToken token, int32_t* version, int32_t* size, void* data) {
-    ServiceCall call("GetPreferences", token);
-    return ReadPreferences(call, version, size, data, nullptr);
+    return ReadPreferences("GetPreferences", token, version, size, data, nullptr);
 }
 
 GSErrCode GetPreferencesPlatform(HostToken token, int32_t* version, int32_t* size, void* data,
                                  uint16_t* platformSign) {
-    ServiceCall call("GetPreferencesPlatform", token);
-    return ReadPreferences(call, version, size, data, platformSign);
+    return ReadPreferences("GetPreferencesPlatform", token, version, size, data, platformSign);
 }
 
 GSErrCode SetPreferences(HostToken token, int32_t version, int32_t size, const void* data) {
-    ServiceCall call("SetPreferences", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (size < 0 || (size > 0 && data == nullptr))
-        return APIERR_BADPARS;
-    Project& p = call.In().project;
-    p.preferencesVersion = version;
-    p.preferences.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
-    p.preferencesSign = HostPlatformSign;
-    call.In().journal.Log("preferences written: version " + std::to_string(version) + ", " +
-                          std::to_string(size) + " bytes");
-    return NoError;
+    return Serve("SetPreferences", token, [&](HostInternals& in) -> GSErrCode {
+        if (size < 0 || (size > 0 && data == nullptr))
+            return APIERR_BADPARS;
+        Project& p = in.project;
+        p.preferencesVersion = version;
+        p.preferences.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+        p.preferencesSign = HostPlatformSign;
+        in.journal.Log("preferences written: version " + std::to_string(version) + ", " +
+                       std::to_string(size) + " bytes");
+        return NoError;
+    });
 }
 
 } // namespace
 
-void FillPreferenceServices(HostNamedServices& t) {
-    t.GetPreferences = &GetPreferences;
-    t.SetPreferences = &SetPreferences;
-    t.GetPreferencesPlatform = &GetPreferencesPlatform;
+ServiceRows PreferenceServices() {
+    return {
+        Row<&HostNamedServices::GetPreferences, &GetPreferences>("GetPreferences"),
+        Row<&HostNamedServices::SetPreferences, &SetPreferences>("SetPreferences"),
+        Row<&HostNamedServices::GetPreferencesPlatform, &GetPreferencesPlatform>(
+            "GetPreferencesPlatform"),
+    };
 }
 
 } // namespace hostsim

@@ -12,48 +12,40 @@ namespace hostsim {
 namespace {
 
 GSErrCode CatchElementEvents(HostToken token, ElementEventProc handler) {
-    ServiceCall call("CatchElementEvents", token);
-    if (!call.Ok())
-        return call.Answer();
-    call.In().elementHandler = handler;
-    call.In().journal.catchesElementEvents = handler != nullptr;
-    call.In().journal.Log(handler ? "element events caught" : "element events released");
-    return NoError;
+    return Serve("CatchElementEvents", token, [&](HostInternals& in) -> GSErrCode {
+        in.elementHandler = handler;
+        in.journal.catchesElementEvents = handler != nullptr;
+        in.journal.Log(handler ? "element events caught" : "element events released");
+        return NoError;
+    });
 }
 
 GSErrCode CatchSelectionChange(HostToken token, SelectionChangeProc handler) {
-    ServiceCall call("CatchSelectionChange", token);
-    if (!call.Ok())
-        return call.Answer();
-    call.In().selectionHandler = handler;
-    call.In().journal.catchesSelectionChange = handler != nullptr;
-    call.In().journal.Log(handler ? "selection changes caught" : "selection changes released");
-    return NoError;
+    return Serve("CatchSelectionChange", token, [&](HostInternals& in) -> GSErrCode {
+        in.selectionHandler = handler;
+        in.journal.catchesSelectionChange = handler != nullptr;
+        in.journal.Log(handler ? "selection changes caught" : "selection changes released");
+        return NoError;
+    });
 }
 
 GSErrCode InstallMenuHandler(HostToken token, int32_t menuResID, MenuCommandProc handler) {
-    ServiceCall call("InstallMenuHandler", token);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    if (in.journal.FindMenu(menuResID) == nullptr) {
-        in.Misuse("menu handler installed for unregistered menu " + std::to_string(menuResID));
-        return APIERR_BADID;
-    }
-    in.menuHandlers[menuResID] = handler;
-    auto& installed = in.journal.menuHandlers;
-    if (std::find(installed.begin(), installed.end(), menuResID) == installed.end())
-        installed.push_back(menuResID);
-    in.journal.Log("menu handler installed for " + std::to_string(menuResID));
-    return NoError;
+    return Serve("InstallMenuHandler", token, [&](HostInternals& in) -> GSErrCode {
+        if (in.journal.FindMenu(menuResID) == nullptr) {
+            in.Misuse("menu handler installed for unregistered menu " + std::to_string(menuResID));
+            return APIERR_BADID;
+        }
+        in.menuHandlers[menuResID] = handler;
+        auto& installed = in.journal.menuHandlers;
+        if (std::find(installed.begin(), installed.end(), menuResID) == installed.end())
+            installed.push_back(menuResID);
+        in.journal.Log("menu handler installed for " + std::to_string(menuResID));
+        return NoError;
+    });
 }
 
 GSErrCode RegisterMenu(int32_t menuResID, int32_t promptResID, int32_t position, int32_t flags) {
-    ServiceCall call("RegisterMenu");
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    return Guarded([&]() -> GSErrCode {
+    return ServeUntokened("RegisterMenu", [&](HostInternals& in) -> GSErrCode {
         MenuRecord m;
         m.menuResId = menuResID;
         m.promptResId = promptResID;
@@ -84,57 +76,58 @@ GSErrCode RegisterMenu(int32_t menuResID, int32_t promptResID, int32_t position,
 
 GSErrCode RegisterModelessWindow(HostToken token, int32_t refId, ModelessWindowProc proc,
                                  uint32_t flags, const API_Guid* guid) {
-    ServiceCall call("RegisterModelessWindow", token);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    for (auto& m : in.journal.modelessWindows)
-        if (m.refId == refId && m.registered)
-            return APIERR_GENERAL;
-    ModelessRecord r;
-    r.refId = refId;
-    r.flags = flags;
-    r.guid = guid ? *guid : APINULLGuid;
-    r.registered = true;
-    bool replaced = false;
-    for (auto& m : in.journal.modelessWindows)
-        if (m.refId == refId) {
-            m = r;
-            replaced = true;
-        }
-    if (!replaced)
-        in.journal.modelessWindows.push_back(r);
-    in.modelessProcs[refId] = proc;
-    in.journal.Log("modeless window " + std::to_string(refId) + " registered, flags " +
-                   std::to_string(flags) + ", guid " + GuidToString(r.guid));
-    return NoError;
+    return Serve("RegisterModelessWindow", token, [&](HostInternals& in) -> GSErrCode {
+        for (auto& m : in.journal.modelessWindows)
+            if (m.refId == refId && m.registered)
+                return APIERR_GENERAL;
+        ModelessRecord r;
+        r.refId = refId;
+        r.flags = flags;
+        r.guid = guid ? *guid : APINULLGuid;
+        r.registered = true;
+        bool replaced = false;
+        for (auto& m : in.journal.modelessWindows)
+            if (m.refId == refId) {
+                m = r;
+                replaced = true;
+            }
+        if (!replaced)
+            in.journal.modelessWindows.push_back(r);
+        in.modelessProcs[refId] = proc;
+        in.journal.Log("modeless window " + std::to_string(refId) + " registered, flags " +
+                       std::to_string(flags) + ", guid " + GuidToString(r.guid));
+        return NoError;
+    });
 }
 
 GSErrCode UnregisterModelessWindow(HostToken token, int32_t refId) {
-    ServiceCall call("UnregisterModelessWindow", token);
-    if (!call.Ok())
-        return call.Answer();
-    HostInternals& in = call.In();
-    for (auto& m : in.journal.modelessWindows)
-        if (m.refId == refId && m.registered) {
-            m.registered = false;
-            m.shown = false;
-            in.modelessProcs.erase(refId);
-            in.journal.Log("modeless window " + std::to_string(refId) + " unregistered");
-            return NoError;
-        }
-    return APIERR_BADID;
+    return Serve("UnregisterModelessWindow", token, [&](HostInternals& in) -> GSErrCode {
+        for (auto& m : in.journal.modelessWindows)
+            if (m.refId == refId && m.registered) {
+                m.registered = false;
+                m.shown = false;
+                in.modelessProcs.erase(refId);
+                in.journal.Log("modeless window " + std::to_string(refId) + " unregistered");
+                return NoError;
+            }
+        return APIERR_BADID;
+    });
 }
 
 } // namespace
 
-void FillRegistrationServices(HostNamedServices& t) {
-    t.CatchElementEvents = &CatchElementEvents;
-    t.CatchSelectionChange = &CatchSelectionChange;
-    t.InstallMenuHandler = &InstallMenuHandler;
-    t.RegisterMenu = &RegisterMenu;
-    t.RegisterModelessWindow = &RegisterModelessWindow;
-    t.UnregisterModelessWindow = &UnregisterModelessWindow;
+ServiceRows RegistrationServices() {
+    return {
+        Row<&HostNamedServices::CatchElementEvents, &CatchElementEvents>("CatchElementEvents"),
+        Row<&HostNamedServices::CatchSelectionChange, &CatchSelectionChange>(
+            "CatchSelectionChange"),
+        Row<&HostNamedServices::InstallMenuHandler, &InstallMenuHandler>("InstallMenuHandler"),
+        Row<&HostNamedServices::RegisterMenu, &RegisterMenu>("RegisterMenu"),
+        Row<&HostNamedServices::RegisterModelessWindow, &RegisterModelessWindow>(
+            "RegisterModelessWindow"),
+        Row<&HostNamedServices::UnregisterModelessWindow, &UnregisterModelessWindow>(
+            "UnregisterModelessWindow"),
+    };
 }
 
 } // namespace hostsim

@@ -10,53 +10,53 @@ namespace {
 
 GSErrCode GetSelection(HostToken token, API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
                        bool) {
-    ServiceCall call("GetSelection", token);
-    if (!call.Ok())
-        return call.Answer();
-    if (info == nullptr)
-        return APIERR_BADPARS;
-    HostInternals& in = call.In();
-    std::memset(info, 0, sizeof *info);
-    if (neigs != nullptr)
-        *neigs = nullptr;
-    std::vector<API_Neig> list;
-    for (const auto& g : in.project.CurrentSelection()) {
-        const Element* e = in.project.FindCurrent(g);
-        if (e == nullptr)
-            continue;
-        const Layer* l = in.project.FindLayer(e->layer);
-        if (onlyEditable && l != nullptr && l->locked)
-            continue;
-        API_Neig n{};
-        n.neigID = static_cast<int32_t>(e->type);
-        n.guid = g;
-        list.push_back(n);
-    }
-    if (list.empty())
-        return APIERR_NOSEL;
-    GSHandle marquee = in.handles.New(0, "GetSelection region");
-    if (marquee == nullptr)
-        return APIERR_MEMFULL;
-    if (neigs != nullptr) {
-        GSHandle h =
-            in.handles.New(static_cast<int64_t>(list.size() * sizeof(API_Neig)), "GetSelection");
-        if (h == nullptr) {
-            in.handles.Dispose(marquee);
-            return APIERR_MEMFULL;
+    return Serve("GetSelection", token, [&](HostInternals& in) -> GSErrCode {
+        if (info == nullptr)
+            return APIERR_BADPARS;
+        std::memset(info, 0, sizeof *info);
+        if (neigs != nullptr)
+            *neigs = nullptr;
+        std::vector<API_Neig> list;
+        for (const auto& g : in.project.CurrentSelection()) {
+            const Element* e = in.project.FindCurrent(g);
+            if (e == nullptr)
+                continue;
+            const Layer* l = in.project.FindLayer(e->layer);
+            if (onlyEditable && l != nullptr && l->locked)
+                continue;
+            API_Neig n{};
+            n.neigID = static_cast<int32_t>(e->type);
+            n.guid = g;
+            list.push_back(n);
         }
-        std::memcpy(*h, list.data(), list.size() * sizeof(API_Neig));
-        *neigs = h;
-    }
-    info->typeID = 2;
-    info->sel_nElem = static_cast<int32_t>(list.size());
-    info->marquee = marquee;
-    return NoError;
+        if (list.empty())
+            return APIERR_NOSEL;
+        GSHandle marquee = in.handles.New(0, "GetSelection region");
+        if (marquee == nullptr)
+            return APIERR_MEMFULL;
+        if (neigs != nullptr) {
+            GSHandle h = in.handles.New(static_cast<int64_t>(list.size() * sizeof(API_Neig)),
+                                        "GetSelection");
+            if (h == nullptr) {
+                in.handles.Dispose(marquee);
+                return APIERR_MEMFULL;
+            }
+            std::memcpy(*h, list.data(), list.size() * sizeof(API_Neig));
+            *neigs = h;
+        }
+        info->typeID = 2;
+        info->sel_nElem = static_cast<int32_t>(list.size());
+        info->marquee = marquee;
+        return NoError;
+    });
 }
 
 } // namespace
 
-void FillSelectionServices(HostNamedServices& t) {
-    t.GetSelection = &GetSelection;
+ServiceRows SelectionServices() {
+    return {
+        Row<&HostNamedServices::GetSelection, &GetSelection>("GetSelection"),
+    };
 }
 
 } // namespace hostsim

@@ -1,0 +1,466 @@
+// fault_sweep: fails each host call of a command in turn and checks how the
+// plug-in copes. For each scenario it replays the command once to count the
+// calls of every service, then once per (service, k) with that call failing,
+// and once per cancel check with the user cancelling there; each run is a
+// forked process with a fresh host. A run is
+//   ok            the model as after the command, as before it, or made of
+//                 whole elements of the command's result with a message
+//                 (a report or alert the clean run did not show); a cancel
+//                 leaves the model as before
+//   half-changed  elements that are neither as before nor as after
+//   silent        the command failed (model as before or partly done) and
+//                 said nothing
+//   misuse        the plug-in misused a service
+//   leak          a handle or memo was still alive after the unload
+//   crash         the run died (a signal, or no answer within the time limit)
+// A scenario file holds its setup steps, a line "--- command ---", and the
+// command's steps (answers, no expectations).
+#include "hostsim/Host.h"
+#include "hostsim/Scenario.h"
+#include "hostsim/ServiceNames.h"
+
+#include <picojson.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kClasses[] = {"ok", "half-changed", "silent", "misuse", "leak", "crash"};
+
+struct Options {
+    std::string plugin, project;
+    std::vector<std::string> scenarios;
+    int jobs = 4;
+    int cap = 12;        // every k up to cap, then cap samples above
+    int every = 1;       // run only every n-th (service, k) (sanitizer passes)
+    int timeoutSec = 60; // per run
+    bool reportOnly = false;
+};
+
+struct Scenario {
+    std::string name;
+    std::vector<hostsim::ScenarioStep> setup, command;
+};
+
+// What one run left: the elements (without GUIDs, which depend on the order
+// of creation), the messages shown during the command, and the checks.
+struct Outcome {
+    std::vector<std::string> elements;
+    std::vector<std::string> messages;
+    std::map<std::string, int> calls; // during the command
+    bool misuse = false, leak = false;
+    std::string firstMisuse;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool ReadScenario(const std::string& path, Scenario* s) {
+    const std::string text = ReadFile(path);
+    const std::string mark = "--- command ---";
+    const auto at = text.find(mark);
+    std::string error;
+    s->name = std::filesystem::path(path).stem().string();
+    if (at == std::string::npos) {
+        std::cerr << path << ": no \"" << mark << "\" line\n";
+        return false;
+    }
+    // The command keeps its line numbers: the setup part is blanked.
+    std::string command = text;
+    for (std::size_t i = 0; i < at + mark.size(); ++i)
+        if (command[i] != '\n')
+            command[i] = ' ';
+    if (!hostsim::ParseScenario(text.substr(0, at), &s->setup, &error) ||
+        !hostsim::ParseScenario(command, &s->command, &error)) {
+        std::cerr << path << ": " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> Elements(const std::string& projectJson) {
+    picojson::value v;
+    std::vector<std::string> out;
+    if (!picojson::parse(v, projectJson).empty() || !v.is<picojson::object>())
+        return {"<unreadable model>"};
+    const auto& o = v.get<picojson::object>();
+    const auto it = o.find("elements");
+    if (it == o.end() || !it->second.is<picojson::array>())
+        return out;
+    for (auto e : it->second.get<picojson::array>()) {
+        if (e.is<picojson::object>())
+            e.get<picojson::object>().erase("guid");
+        out.push_back(e.serialize());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct Fault {
+    std::string service; // "" for none
+    int k = 0;
+    int cancelAt = 0; // the user cancels at this cancel check (0: no cancel)
+};
+
+std::map<std::string, int> CallCounts(hostsim::Host& host) {
+    std::map<std::string, int> counts;
+    hostsim::Faults& f = host.faults();
+    for (const auto& s : hostsim::ServiceNames()) {
+        counts[s.name] = f.Calls(s.name);
+        for (const char* c : s.codes)
+            counts[std::string(s.name) + ":" + c] = f.Calls(std::string(s.name) + ":" + c);
+    }
+    return counts;
+}
+
+// One replay in this process: setup, snapshot, the fault, the command, unload.
+bool Replay(const Options& o, const Scenario& s, const Fault& fault, Outcome* before,
+            Outcome* after) {
+    std::ostringstream quiet;
+    hostsim::Host host;
+    if (host.LoadPlugin(o.plugin) != NoError)
+        return false;
+    std::string error;
+    if (!host.LoadProject(o.project, &error))
+        return false;
+    hostsim::RunScenario(host, s.setup, quiet);
+    before->elements = Elements(host.ProjectJson());
+    const std::size_t reportsBefore = host.journal().reports.size();
+    const std::size_t misuseBefore = host.journal().misuse.size();
+    const auto countsBefore = CallCounts(host);
+    if (!fault.service.empty())
+        host.faults().Inject(fault.service, fault.k, APIERR_GENERAL);
+    if (fault.cancelAt > 0)
+        host.script().CancelProcessAt(fault.cancelAt);
+    hostsim::RunScenario(host, s.command, quiet);
+    after->elements = Elements(host.ProjectJson());
+    for (std::size_t i = reportsBefore; i < host.journal().reports.size(); ++i)
+        after->messages.push_back(host.journal().reports[i].text);
+    for (const auto& [name, n] : CallCounts(host))
+        if (n > countsBefore.at(name))
+            after->calls[name] = n - countsBefore.at(name);
+    const bool misused = host.journal().misuse.size() > misuseBefore;
+    after->misuse = misused;
+    if (misused)
+        after->firstMisuse = host.journal().misuse[misuseBefore];
+    after->leak = !host.UnloadPlugin().empty();
+    return true;
+}
+
+std::string Classify(const Outcome& before, const Outcome& clean, const Outcome& run, bool cancel) {
+    if (run.misuse)
+        return "misuse";
+    if (run.leak)
+        return "leak";
+    if (run.elements == clean.elements && !cancel)
+        return "ok";
+    bool spoke = false;
+    for (const auto& m : run.messages)
+        if (std::find(clean.messages.begin(), clean.messages.end(), m) == clean.messages.end())
+            spoke = true;
+    if (run.elements == before.elements)
+        return cancel || spoke || before.elements == clean.elements ? "ok" : "silent";
+    if (cancel)
+        return "half-changed";
+    // Whole elements: each is one from before or one of the clean result.
+    std::vector<std::string> pool = before.elements;
+    pool.insert(pool.end(), clean.elements.begin(), clean.elements.end());
+    std::sort(pool.begin(), pool.end());
+    for (const auto& e : run.elements)
+        if (!std::binary_search(pool.begin(), pool.end(), e))
+            return "half-changed";
+    return spoke ? "ok" : "silent";
+}
+
+struct Job {
+    Job(std::string scenario, Fault fault)
+        : scenario(std::move(scenario)), fault(std::move(fault)) {}
+    std::string scenario;
+    Fault fault;
+    pid_t pid = 0;
+    int pipe = -1;
+    std::string cls, detail;
+};
+
+std::string JobName(const Job& j) {
+    if (j.fault.cancelAt > 0)
+        return j.scenario + " cancel " + std::to_string(j.fault.cancelAt);
+    return j.scenario + " " + j.fault.service + " " + std::to_string(j.fault.k);
+}
+
+// Starts the run in a child that writes "<class>\t<detail>" into a pipe.
+void Start(const Options& o, const Scenario& s, const Outcome& before, const Outcome& clean,
+           Job* j) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        j->cls = "crash";
+        j->detail = "no pipe";
+        return;
+    }
+    std::cout.flush();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        alarm(static_cast<unsigned>(o.timeoutSec));
+        Outcome b, run;
+        std::string line = "crash\tdid not load";
+        if (Replay(o, s, j->fault, &b, &run))
+            line = Classify(before, clean, run, j->fault.cancelAt > 0) + "\t" + run.firstMisuse;
+        const ssize_t n = ::write(fds[1], line.data(), line.size());
+        (void)n;
+        ::close(fds[1]);
+        std::_Exit(0);
+    }
+    ::close(fds[1]);
+    j->pid = pid;
+    j->pipe = fds[0];
+}
+
+// Reads the child's answer once it has ended with status.
+void Finish(Job* j, int status) {
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(j->pipe, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<std::size_t>(n));
+    ::close(j->pipe);
+    const auto tab = text.find('\t');
+    if (WIFSIGNALED(status) || tab == std::string::npos) {
+        j->cls = "crash";
+        j->detail = WIFSIGNALED(status) ? std::string("signal ") + strsignal(WTERMSIG(status))
+                                        : "no answer";
+        return;
+    }
+    j->cls = text.substr(0, tab);
+    j->detail = text.substr(tab + 1);
+}
+
+// The k to try for a service called n times: all up to cap, then cap more spread evenly.
+std::vector<int> Calls(int n, int cap) {
+    std::vector<int> ks;
+    for (int k = 1; k <= std::min(n, cap); ++k)
+        ks.push_back(k);
+    if (n > cap)
+        for (int i = 1; i <= cap; ++i)
+            ks.push_back(cap + static_cast<int>((static_cast<int64_t>(n - cap) * i) / cap));
+    ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
+    return ks;
+}
+
+int Usage() {
+    std::cerr << "usage: fault_sweep --plugin <so> --project <json> [--jobs n] [--cap n] "
+                 "[--every n] [--timeout s] [--report-only] <scenario.txt>...\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--plugin" && more)
+            o.plugin = argv[++i];
+        else if (a == "--project" && more)
+            o.project = argv[++i];
+        else if (a == "--jobs" && more)
+            o.jobs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--cap" && more)
+            o.cap = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--every" && more)
+            o.every = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--timeout" && more)
+            o.timeoutSec = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--report-only")
+            o.reportOnly = true;
+        else if (a.rfind("--", 0) == 0)
+            return Usage();
+        else
+            o.scenarios.push_back(a);
+    }
+    if (o.plugin.empty() || o.project.empty() || o.scenarios.empty())
+        return Usage();
+
+    std::vector<Scenario> scenarios(o.scenarios.size());
+    for (std::size_t i = 0; i < o.scenarios.size(); ++i)
+        if (!ReadScenario(o.scenarios[i], &scenarios[i]))
+            return 2;
+
+    std::map<std::string, std::map<std::string, int>> perScenario; // scenario -> class -> n
+    std::map<std::string, int> total;
+    std::vector<std::string> failing;
+    int runs = 0;
+    bool cleanFailed = false;
+    for (const Scenario& s : scenarios) {
+        // The clean run, in a child too: the plug-in's state stays out of this process.
+        Outcome before, clean;
+        {
+            int fds[2];
+            if (::pipe(fds) != 0)
+                return 2;
+            std::cout.flush();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                ::close(fds[0]);
+                alarm(static_cast<unsigned>(o.timeoutSec));
+                Outcome b, a;
+                std::ostringstream out;
+                if (Replay(o, s, Fault{}, &b, &a)) {
+                    picojson::object j;
+                    picojson::array eb, ea, m, c;
+                    for (const auto& e : b.elements)
+                        eb.emplace_back(e);
+                    for (const auto& e : a.elements)
+                        ea.emplace_back(e);
+                    for (const auto& e : a.messages)
+                        m.emplace_back(e);
+                    for (const auto& [name, n] : a.calls)
+                        c.emplace_back(picojson::array{picojson::value(name),
+                                                       picojson::value(static_cast<double>(n))});
+                    j["before"] = picojson::value(eb);
+                    j["after"] = picojson::value(ea);
+                    j["messages"] = picojson::value(m);
+                    j["calls"] = picojson::value(c);
+                    j["misuse"] = picojson::value(a.misuse);
+                    j["leak"] = picojson::value(a.leak);
+                    out << picojson::value(j).serialize();
+                }
+                const std::string text = out.str();
+                std::size_t at = 0;
+                while (at < text.size()) {
+                    const ssize_t n = ::write(fds[1], text.data() + at, text.size() - at);
+                    if (n <= 0)
+                        break;
+                    at += static_cast<std::size_t>(n);
+                }
+                std::_Exit(0);
+            }
+            ::close(fds[1]);
+            std::string text;
+            char buf[65536];
+            ssize_t n;
+            while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+                text.append(buf, static_cast<std::size_t>(n));
+            ::close(fds[0]);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            picojson::value v;
+            if (text.empty() || !picojson::parse(v, text).empty()) {
+                std::cout << s.name << ": the clean run failed\n";
+                cleanFailed = true;
+                continue;
+            }
+            auto& j = v.get<picojson::object>();
+            for (const auto& e : j["before"].get<picojson::array>())
+                before.elements.push_back(e.get<std::string>());
+            for (const auto& e : j["after"].get<picojson::array>())
+                clean.elements.push_back(e.get<std::string>());
+            for (const auto& e : j["messages"].get<picojson::array>())
+                clean.messages.push_back(e.get<std::string>());
+            for (const auto& e : j["calls"].get<picojson::array>())
+                clean.calls[e.get<picojson::array>()[0].get<std::string>()] =
+                    static_cast<int>(e.get<picojson::array>()[1].get<double>());
+            if (j["misuse"].get<bool>() || j["leak"].get<bool>()) {
+                std::cout << s.name << ": the clean run misused a service or leaked\n";
+                cleanFailed = true;
+            }
+        }
+
+        std::vector<Job> jobs;
+        int index = 0;
+        for (const auto& [service, n] : clean.calls) {
+            // A code's calls are failed through "Service:CODE"; the bare
+            // service name of a code-taking service would repeat them.
+            bool coded = false;
+            for (const auto& [other, m] : clean.calls)
+                coded = coded || (other.rfind(service + ":", 0) == 0 && m > 0);
+            // A failed release leaves the handle alive whatever the plug-in
+            // does, and a failed cancel check is the user's cancel, swept below.
+            if (coded || service.rfind("Dispose", 0) == 0 || service == "Interface:CANC")
+                continue;
+            for (int k : Calls(n, o.cap))
+                if (index++ % o.every == 0)
+                    jobs.emplace_back(s.name, Fault{service, k, 0});
+        }
+        const auto checks = clean.calls.find("Interface:CANC");
+        if (checks != clean.calls.end())
+            for (int k : Calls(checks->second, o.cap))
+                jobs.emplace_back(s.name, Fault{"", 0, k});
+
+        std::size_t next = 0, done = 0;
+        std::vector<Job*> running;
+        while (done < jobs.size()) {
+            while (next < jobs.size() && static_cast<int>(running.size()) < o.jobs) {
+                Start(o, s, before, clean, &jobs[next]);
+                if (jobs[next].pid == 0)
+                    ++done;
+                else
+                    running.push_back(&jobs[next]);
+                ++next;
+            }
+            if (running.empty())
+                continue;
+            int status = 0;
+            const pid_t pid = waitpid(-1, &status, WNOHANG);
+            if (pid <= 0) {
+                usleep(2000);
+                continue;
+            }
+            for (auto it = running.begin(); it != running.end(); ++it) {
+                if ((*it)->pid != pid)
+                    continue;
+                Finish(*it, status);
+                running.erase(it);
+                ++done;
+                break;
+            }
+        }
+        for (const Job& j : jobs) {
+            ++runs;
+            ++perScenario[s.name][j.cls];
+            ++total[j.cls];
+            if (j.cls != "ok")
+                failing.push_back(j.cls + ": " + JobName(j) +
+                                  (j.detail.empty() ? "" : " (" + j.detail + ")"));
+        }
+    }
+
+    std::cout << "fault sweep: " << runs << " runs\n";
+    for (const auto& [name, counts] : perScenario) {
+        std::cout << "  " << name << ":";
+        for (const char* c : kClasses)
+            if (counts.count(c))
+                std::cout << " " << c << " " << counts.at(c);
+        std::cout << "\n";
+    }
+    std::cout << "  all:";
+    for (const char* c : kClasses)
+        std::cout << " " << c << " " << (total.count(c) ? total.at(c) : 0);
+    std::cout << "\n";
+    for (const auto& f : failing)
+        std::cout << "FAIL " << f << "\n";
+    const int bad = runs - (total.count("ok") ? total.at("ok") : 0);
+    std::cout << "fault sweep: " << (runs - bad) << " runs ok, " << bad << " not"
+              << (o.reportOnly ? " (report only)" : "") << "\n";
+    if (o.reportOnly)
+        return cleanFailed ? 1 : 0;
+    return bad == 0 && !cleanFailed ? 0 : 1;
+}
