@@ -66,8 +66,14 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
     } else {
         ACAPI_Automate(FourCC("RBLD"), reinterpret_cast<void*>(1));
         API_Coord3D point{};
-        if (!Complex::AskPoint(29, ListPlacementFeedback, &point))
+        switch (Complex::AskPoint(29, ListPlacementFeedback, &point)) {
+        case Complex::PointAnswer::Cancelled:
             return Rewrite::Done;
+        case Complex::PointAnswer::Failed:
+            return Rewrite::Stopped;
+        case Complex::PointAnswer::Clicked:
+            break;
+        }
         list.header.typeID = API_ObjectID;
         if (HostGetElementDefaults(&list, nullptr) != NoError) {
             ReportResAlert(130, 7);
@@ -177,14 +183,16 @@ GSErrCode RewriteChosenComplexCommand(void* rewriteChosenComplexData) {
 
 bool ModifyComplexElement(ObjectModifier& modifier) {
     const int32_t kind = modifier.Kind();
-    if (!CheckComplexSelection(kind, true))
+    std::vector<API_Guid> checked;
+    if (!CheckComplexSelection(kind, true, &checked))
         return false;
     const GS::UniString commandName(GetResString(32501, 1), CC_Default);
     Cutlist::PlacementManager manager(0);
     IronGroups groups(50);
     GS::VAArray<API_Guid> kindGuids(50);
     API_Guid listGuid = APINULLGuid;
-    if (!manager.ReadElements(groups, nullptr, &kindGuids, &listGuid, 2, kind, true))
+    if (!manager.ReadElements(groups, nullptr, &kindGuids, &listGuid, 2, kind, true) ||
+        !ReadPiecesAreTheChecked(groups, checked))
         return false;
     Complex::OrderPieces(manager, groups);
     if (!CountReadPieces(kind, groups))

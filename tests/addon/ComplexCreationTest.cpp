@@ -294,4 +294,64 @@ TEST_F(ComplexCreationTest, ARefusedObjectGetsNoDrawingOrList) {
     }
 }
 
+// Every host service the creation calls fails in turn at each of its calls:
+// the creation then either does its whole job or leaves the model as it was
+// and tells the user in words; the host is never misused and nothing leaks.
+TEST_F(ComplexCreationTest, EveryFailingHostCallLeavesTheModelWholeOrAsItWas) {
+    const auto start = [&] {
+        host().ResetProject();
+        LoadLibrary();
+        SelectBeamPieces();
+        AnswerIdDialog("B7", true);
+        host().script().AnswerPoint({20.0, 10.0, 0.0});
+        host().script().AnswerPoint({30.0, 10.0, 0.0});
+    };
+    const auto run = [&] {
+        ObjectCreator beam(2);
+        CreateComplexElement(beam);
+        host().script().Clear();
+        journal().answerFailures.clear();
+    };
+    start();
+    const hostsim::Model before = project().model();
+    run();
+    ASSERT_TRUE(ReportTexts().empty());
+    const hostsim::Model whole = project().model();
+    // The services that read or change the model, ask the user or switch
+    // windows; memory and dialog-kit failures are left to their own tests.
+    std::vector<std::pair<std::string, int>> calls;
+    for (const char* service :
+         {"GetSelection", "Goodies:NTOE", "ElementFilter", "GetElement", "GetElementMemo",
+          "SearchLibraryPart", "GetLibraryPart", "Goodies:RPAS", "Database:CABO", "Database:GDAT",
+          "Database:NDAT", "Automate:CHWD", "UndoableCommand", "GetElementDefaults",
+          "GetLibraryPartParams", "CreateElement", "ChangeElement", "ChangeElements",
+          "SetElementUserData", "Interface:IPOI"})
+        calls.emplace_back(service, host().faults().Calls(service));
+    for (const auto& [service, count] : calls) {
+        for (int k = 1; k <= count; ++k) {
+            SCOPED_TRACE(service + " call " + std::to_string(k));
+            start();
+            host().faults().Inject(service, k, APIERR_MEMFULL);
+            const int64_t handles = host().LiveHandles(), memos = host().LiveMemos();
+            run();
+            const bool asBefore = project().model() == before;
+            if (getenv("DBG") && service + std::to_string(k) == getenv("DBG"))
+                for (const auto& l : journal().log)
+                    std::printf("%s\n", l.c_str());
+            EXPECT_TRUE(asBefore || project().model() == whole);
+            if (asBefore) {
+                const std::vector<std::string> texts = ReportTexts();
+                EXPECT_FALSE(texts.empty()) << "nothing was said";
+                for (const std::string& text : texts)
+                    EXPECT_TRUE(std::any_of(text.begin(), text.end(), ::isalpha)) << text;
+            }
+            EXPECT_EQ(project().currentDatabase, hostsim::kFloorPlanDatabaseId);
+            EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+            EXPECT_EQ(host().LiveHandles(), handles);
+            EXPECT_EQ(host().LiveMemos(), memos);
+            journal().misuse.clear();
+        }
+    }
+}
+
 } // namespace
