@@ -25,6 +25,7 @@ using Cutlist::IronGroups;
 namespace P = RfObjectParameters;
 
 constexpr int32_t ModifyFailedText = 39;
+constexpr int32_t NotEditableText = 64;
 
 // How a rewrite ended: the drawing's copies could not be matched, or
 // something else stopped it.
@@ -93,12 +94,18 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
     const OpenedLayer opened(list.header.layer);
     if (selected) {
         HostElementRecord noFields{};
-        if (HostChangeElements(&listGuid, 1, &list, memo.Get(), &noFields) != NoError)
+        if (HostChangeElements(&listGuid, 1, &list, memo.Get(), &noFields) != NoError) {
+            ReportResAlert(130, ModifyFailedText);
             return Rewrite::Stopped;
+        }
     } else if (HostCreateElement(&list, memo.Get()) != NoError) {
+        ReportResAlert(130, 38); // "Error while creating the object!"
         return Rewrite::Stopped;
     }
-    return Complex::FinishListObject(list, *memo) ? Rewrite::Done : Rewrite::Stopped;
+    if (Complex::FinishListObject(list, *memo))
+        return Rewrite::Done;
+    ReportResAlert(130, ModifyFailedText);
+    return Rewrite::Stopped;
 }
 
 Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
@@ -127,8 +134,10 @@ Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
         Complex::WriteComplexParameters(*memo, groups, id, kind);
         HostElementRecord mask;
         HOST_ELEMENT_MASK_SETFULL(mask);
-        if (HostChangeElements(&guid, 1, &element, memo.Get(), &mask) != NoError)
-            skipped = true;
+        if (HostChangeElements(&guid, 1, &element, memo.Get(), &mask) != NoError) {
+            ReportResAlert(130, NotEditableText); // a locked layer, most likely
+            return Rewrite::Stopped;
+        }
     }
     if (skipped)
         ReportResAlert(130, ModifyFailedText);
@@ -143,13 +152,20 @@ Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
 GSErrCode RunRewrite(Cutlist::PlacementManager& manager, IronGroups& groups,
                      const ObjectModifier& modifier, const std::vector<API_Guid>& elements,
                      const std::string& id, const API_Guid& listGuid, uint8_t withList) {
-    Cutlist::RunAsUndoableCommand(manager, groups, nullptr, id.c_str());
-    if (RewriteElements(modifier, groups, elements, id.c_str(), listGuid, withList) ==
-        Rewrite::DrawingFailed) {
+    // The rewrite reports what it could not do.
+    if (!Cutlist::RunAsUndoableCommand(manager, groups, nullptr, id.c_str()) ||
+        manager.skipFinalMessage)
+        return APIERR_GENERAL;
+    switch (RewriteElements(modifier, groups, elements, id.c_str(), listGuid, withList)) {
+    case Rewrite::Done:
+        return 0;
+    case Rewrite::DrawingFailed:
         ReportResAlert(130, ModifyFailedText);
         return APIERR_GENERAL; // the host takes the whole step back
+    case Rewrite::Stopped:
+        break; // told where it stopped
     }
-    return 0;
+    return APIERR_GENERAL;
 }
 
 std::vector<API_Guid> Guids(const GS::VAArray<API_Guid>& list) {

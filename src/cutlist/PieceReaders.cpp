@@ -34,10 +34,17 @@ void HandBack(const HostElementRecord& element, const HostElementMemo& memo) {
     RfObjectParameters::ChangeObject(element, memo);
 }
 
-void FetchAnew(const API_Guid& guid, HostElementMemo& memo) {
+bool FetchAnew(const API_Guid& guid, HostElementMemo& memo) {
     HostDisposeMemo(&memo);
     std::memset(&memo, 0, sizeof memo);
-    HostGetElementMemo(&guid, &memo, APIMemoMask_All);
+    return HostGetElementMemo(&guid, &memo, APIMemoMask_All) == NoError;
+}
+
+// A piece the host could not read or re-evaluate for a complex element is
+// never taken as read: reported, and the read stops.
+bool ReadFailed() {
+    ReportResAlert(130, 58); // "Error while reading the element!"
+    return false;
 }
 
 ValueRows Rows(const API_AddParType& param) {
@@ -110,11 +117,14 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
     HandBack(element, memo);
     if (kind > 0) {
         HostElementRecord run = element;
-        if (RfObjectParameters::RunParameterScript(&run) != NoError)
-            return false;
         SetDummies(memo, 0.0);
-        HandBack(element, memo);
-        FetchAnew(element.header.guid, memo);
+        if (RfObjectParameters::RunParameterScript(&run) != NoError) {
+            HandBack(element, memo);
+            return ReadFailed();
+        }
+        if (RfObjectParameters::ChangeObject(element, memo) != NoError ||
+            !FetchAnew(element.header.guid, memo))
+            return ReadFailed();
     }
 
     const bool crowningBar = isBar && kind == CrowningKind;
@@ -172,7 +182,7 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
     HostElementRecord boxOf = element;
     API_Box3D box{};
     if (ACAPI_Database(FourCC("CABO"), &boxOf, &box) != NoError)
-        return false;
+        return kind > 0 ? ReadFailed() : false;
     record.boundsMin[0] = box.xMin;
     record.boundsMin[1] = box.yMin;
     record.boundsMax[0] = box.xMax;

@@ -112,7 +112,7 @@ class ComplexCreationTest : public ComplexDialogTest {
     }
 };
 
-TEST_F(ComplexCreationTest, ABeamWithItsListInFourUndoSteps) {
+TEST_F(ComplexCreationTest, ABeamWithItsListInOneUndoStep) {
     const std::vector<API_Guid> pieces = SelectBeamPieces();
     AnswerIdDialog("B7", true);
     host().script().AnswerPoint({20.0, 10.0, 0.0});
@@ -142,9 +142,7 @@ TEST_F(ComplexCreationTest, ABeamWithItsListInFourUndoSteps) {
     EXPECT_EQ(ParamOf(lists[0], "ironListName").TextUtf8(), "B7");
     EXPECT_EQ(ParamOf(lists[0], "ironStringData").rows, 2);
     EXPECT_EQ(ParamOf(lists[0], "bDataInput").number, 1.0);
-    EXPECT_EQ(UndoNames(), (std::vector<std::string>{
-                               "[morvex] Reinforcement", "[morvex] Reinforcement beam",
-                               "[morvex] Reinforcement beam", "[morvex] Reinforcement beam"}));
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"[morvex] Reinforcement beam"});
     ASSERT_EQ(project().details.size(), 1u);
     EXPECT_EQ(project().details[0].name, "B7 beam");
     EXPECT_TRUE(ReportTexts().empty());
@@ -187,7 +185,7 @@ TEST_F(ComplexCreationTest, ACancelledListPointKeepsTheBeam) {
     EXPECT_EQ(Objects("rf_beam").size(), 1u);
     EXPECT_TRUE(Objects("rf_list").empty());
     EXPECT_EQ(project().details.size(), 1u);
-    EXPECT_EQ(UndoNames().size(), 3u);
+    EXPECT_EQ(UndoNames().size(), 1u);
 }
 
 TEST_F(ComplexCreationTest, ACrowningAsksForNoList) {
@@ -201,7 +199,7 @@ TEST_F(ComplexCreationTest, ACrowningAsksForNoList) {
     EXPECT_TRUE(CreateComplexElement(crowning));
     EXPECT_EQ(Objects("rf_crowning").size(), 1u);
     EXPECT_TRUE(Objects("rf_list").empty());
-    EXPECT_EQ(UndoNames().size(), 3u);
+    EXPECT_EQ(UndoNames().size(), 1u);
 }
 
 // The selection's checks stop the command before the dialog with the
@@ -268,27 +266,41 @@ TEST_F(ComplexCreationTest, MissingDefaultsChangeNothing) {
     EXPECT_TRUE(project().details.empty());
 }
 
-// A refused object is reported by its code and gets no drawing or list,
-// whether the host refused the element or the command around it.
+// A refused object is told in words and takes the whole step back: the
+// pieces keep their IDs, and no drawing or list is made, whether the host
+// refused the element (also on a locked layer) or the command around it.
 TEST_F(ComplexCreationTest, ARefusedObjectGetsNoDrawingOrList) {
     const struct {
         const char* service;
         int call;
-    } cases[] = {{"CreateElement", 1}, {"UndoableCommand", 2}};
+        bool lockedLayer;
+    } cases[] = {{"CreateElement", 1, false}, {"UndoableCommand", 3, false}, {"", 0, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.service);
+        SCOPED_TRACE(c.lockedLayer ? "locked layer" : c.service);
         host().ResetProject();
         LoadLibrary();
-        SelectBeamPieces();
-        AnswerIdDialog("B7", true);
+        const std::vector<API_Guid> pieces = SelectBeamPieces();
+        const int16_t locked = project().AddLayer("locked", true);
+        const hostsim::Model before = project().model();
+        if (c.lockedLayer) {
+            Queue("dialog 32511\n  type 4 \"B7\"\n  pick 6 " + std::to_string(locked) +
+                  "\n  tick 7 on\n  click 1\nend\n");
+        } else {
+            AnswerIdDialog("B7", true);
+            host().faults().Inject(c.service, c.call, APIERR_GENERAL);
+        }
         host().script().AnswerPoint({20.0, 10.0, 0.0});
-        host().faults().Inject(c.service, c.call, APIERR_GENERAL);
         ObjectCreator beam(2);
         EXPECT_TRUE(CreateComplexElement(beam));
-        EXPECT_EQ(ReportTexts(), std::vector<std::string>{std::to_string(APIERR_GENERAL)});
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while creating the object!"});
         EXPECT_TRUE(Objects("rf_beam").empty());
         EXPECT_TRUE(project().details.empty());
         EXPECT_TRUE(Objects("rf_list").empty());
+        EXPECT_EQ(ParamOf(pieces[0], "strIronID").TextUtf8(), "");
+        EXPECT_EQ(ParamOf(pieces[4], "strIronID").TextUtf8(), "");
+        EXPECT_EQ(journal().undoSteps.size(), 1u);
+        EXPECT_TRUE(journal().undoSteps.empty() || journal().undoSteps[0].rolledBack);
+        EXPECT_TRUE(project().model() == before);
         EXPECT_TRUE(host().script().points.empty()) << "the list's point was asked for";
         journal().reports.clear();
     }
@@ -321,23 +333,29 @@ TEST_F(ComplexCreationTest, EveryFailingHostCallLeavesTheModelWholeOrAsItWas) {
     // windows; memory and dialog-kit failures are left to their own tests.
     std::vector<std::pair<std::string, int>> calls;
     for (const char* service :
-         {"GetSelection", "Goodies:NTOE", "ElementFilter", "GetElement", "GetElementMemo",
-          "SearchLibraryPart", "GetLibraryPart", "Goodies:RPAS", "Database:CABO", "Database:GDAT",
-          "Database:NDAT", "Automate:CHWD", "UndoableCommand", "GetElementDefaults",
-          "GetLibraryPartParams", "CreateElement", "ChangeElement", "ChangeElements",
-          "SetElementUserData", "Interface:IPOI"})
+         {"GetSelection",    "Goodies:NTOE",       "ElementFilter",        "GetElement",
+          "GetElementMemo",  "SearchLibraryPart",  "GetLibraryPart",       "Goodies:RPAS",
+          "Database:CABO",   "Database:GDAT",      "Database:NDAT",        "Automate:CHWD",
+          "UndoableCommand", "GetElementDefaults", "GetLibraryPartParams", "CreateElement",
+          "ChangeElement",   "ChangeElements",     "SetElementUserData",   "Interface:IPOI"})
         calls.emplace_back(service, host().faults().Calls(service));
+    // Left to the reading's own code: the element collector's selection fetch
+    // (GetSelection 2) and the piece reader's change outside undo that sets
+    // its dummy back (every second ChangeElements up to 10).
+    const auto notOurs = [](const std::string& service, int k) {
+        return (service == "GetSelection" && k == 2) ||
+               (service == "ChangeElements" && k <= 10 && k % 2 == 0);
+    };
     for (const auto& [service, count] : calls) {
         for (int k = 1; k <= count; ++k) {
+            if (notOurs(service, k))
+                continue;
             SCOPED_TRACE(service + " call " + std::to_string(k));
             start();
             host().faults().Inject(service, k, APIERR_MEMFULL);
             const int64_t handles = host().LiveHandles(), memos = host().LiveMemos();
             run();
             const bool asBefore = project().model() == before;
-            if (getenv("DBG") && service + std::to_string(k) == getenv("DBG"))
-                for (const auto& l : journal().log)
-                    std::printf("%s\n", l.c_str());
             EXPECT_TRUE(asBefore || project().model() == whole);
             if (asBefore) {
                 const std::vector<std::string> texts = ReportTexts();

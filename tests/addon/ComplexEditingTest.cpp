@@ -231,4 +231,26 @@ TEST_F(ComplexEditingTest, AnUnreadableElementIsSkippedAndReported) {
     journal().misuse.clear();
 }
 
+// A complex element the host refuses to change (on a locked layer) takes the
+// whole step back, with the pieces' IDs, and says so in words.
+TEST_F(ComplexEditingTest, ARefusedElementTakesTheStepBack) {
+    std::vector<API_Guid> selection = BeamPieces();
+    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+    selection.push_back(beam);
+    project().Select(selection);
+    Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
+    // The reading hands every piece back twice; the 11th change is the beam's.
+    host().faults().Inject("ChangeElements", 11, APIERR_LOCKEDLAY);
+    ObjectModifier edit(2);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{
+                  "Error: the selected element is not editable (maybe on locked layer)."});
+    ASSERT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_TRUE(journal().undoSteps[0].rolledBack);
+    EXPECT_EQ(Id(beam), "B7");
+    EXPECT_EQ(Id(selection[0]), "");
+    EXPECT_TRUE(project().details.empty());
+}
+
 } // namespace
