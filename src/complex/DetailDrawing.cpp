@@ -197,9 +197,9 @@ GSErrCode CopyPiecesToDetailCommand(void* copyPiecesToDetailData) {
         HostElementRecord& record = d.records[static_cast<std::size_t>(i)];
         // The copy belongs to no group.
         record.header.groupGuid = APINULLGuid;
-        const GSErrCode made = MakeLinkedCopy(record, d.memos[static_cast<std::size_t>(i)],
-                                              d.corner, d.drawing,
-                                              d.links[static_cast<std::size_t>(i)]);
+        const GSErrCode made =
+            MakeLinkedCopy(record, d.memos[static_cast<std::size_t>(i)], d.corner, d.drawing,
+                           d.links[static_cast<std::size_t>(i)]);
         if (made != NoError)
             return made;
     }
@@ -284,8 +284,9 @@ bool MatchDetailCopies(const char* id, const char* kindWord, const std::vector<A
         if (read == DetailCopyLinkRead::Failed)
             return false;
         copies.push_back(object);
-        copyLinks.push_back(read == DetailCopyLinkRead::Whole ? std::optional<API_Guid>(link.pieceGuid)
-                                                              : std::nullopt);
+        copyLinks.push_back(read == DetailCopyLinkRead::Whole
+                                ? std::optional<API_Guid>(link.pieceGuid)
+                                : std::nullopt);
     }
     const DetailCopyPlan plan = PlanDetailCopies(pieces, copyLinks);
 
@@ -296,8 +297,8 @@ bool MatchDetailCopies(const char* id, const char* kindWord, const std::vector<A
         record.header.guid = copies[u.copy];
         record.object.pos.x -= corner.x;
         record.object.pos.y -= corner.y;
-        if (HostChangeElement(&record, &everything, &table.memos[u.piece], APIMemoMask_All,
-                              true) != NoError)
+        if (HostChangeElement(&record, &everything, &table.memos[u.piece], APIMemoMask_All, true) !=
+            NoError)
             return false;
     }
     for (std::size_t c : plan.deletes)
