@@ -39,7 +39,7 @@ std::size_t GroupDataWidth(const IronProperties& key) {
 std::vector<double> DataRow(const IronProperties& piece, std::size_t k, std::size_t columns) {
     const std::size_t used = std::min(DataCount(piece.typeRows, k), columns);
     std::vector<double> out(columns, 0.0);
-    const std::vector<double>& row = piece.dataRows[k];
+    const std::vector<double>& row = piece.OwnDataRows()[k];
     std::copy_n(row.begin(), std::min(used, row.size()), out.begin());
     return out;
 }
@@ -108,7 +108,7 @@ ComplexObjectValues BuildComplexObjectValues(const IronGroups& groups, const cha
         const std::string joined = JoinedId(id, group->id);
         for (const IronProperties* piece : group->members) {
             AddRows(v.type, piece->typeRows);
-            for (std::size_t k = 0; k < piece->dataRows.size(); ++k)
+            for (std::size_t k = 0; k < piece->OwnDataRows().size(); ++k)
                 v.data.AddRow(DataRow(*piece, k, width));
             if (withListing)
                 AddListing(v.listing, *piece);

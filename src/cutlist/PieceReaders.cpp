@@ -176,8 +176,10 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
         }
     }
 
-    if (crowningBar)
+    if (crowningBar) {
+        record.ownDataRows = record.dataRows;
         ReduceToFirstValue(record);
+    }
 
     HostElementRecord boxOf = element;
     API_Box3D box{};

@@ -48,25 +48,31 @@ bool Store(const Fetched& f) {
                              const_cast<HostMemo&>(f.memo).Get(), APIMemoMask_All) == NoError;
 }
 
-bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const char* prefix) {
+// A piece takes the group's ID, quality and shape rows; one whose rows were
+// reduced for grouping keeps its own shape.
+bool RewritePiece(const IronArrayByProperty& group, const IronProperties& member,
+                  const char* prefix) {
     Fetched f;
-    Fetch(guid, f);
+    Fetch(member.guid, f);
     if (!f.ok)
         return false;
     HostElementMemo& memo = *f.memo;
     SetElementInfoText(memo, group.id);
     const IronProperties& key = group.key;
-    double type[4] = {};
-    if (!key.typeRows.empty())
-        for (std::size_t c = 0; c < 4 && c < key.typeRows[0].size(); ++c)
-            type[c] = key.typeRows[0][c];
-    const std::size_t k = WholeCount(type[TypeCountIndex], 1 << 16);
-    std::vector<double> data(k, 0.0);
-    if (!key.dataRows.empty())
-        for (std::size_t c = 0; c < k && c < key.dataRows[0].size(); ++c)
-            data[c] = key.dataRows[0][c];
-    RfObjectParameters::WriteNumberArray(memo, "ironType", 1, 4, type);
-    RfObjectParameters::WriteNumberArray(memo, "ironData", 1, static_cast<int32_t>(k), data.data());
+    if (!member.ownDataRows) {
+        double type[4] = {};
+        if (!key.typeRows.empty())
+            for (std::size_t c = 0; c < 4 && c < key.typeRows[0].size(); ++c)
+                type[c] = key.typeRows[0][c];
+        const std::size_t k = WholeCount(type[TypeCountIndex], 1 << 16);
+        std::vector<double> data(k, 0.0);
+        if (!key.dataRows.empty())
+            for (std::size_t c = 0; c < k && c < key.dataRows[0].size(); ++c)
+                data[c] = key.dataRows[0][c];
+        RfObjectParameters::WriteNumberArray(memo, "ironType", 1, 4, type);
+        RfObjectParameters::WriteNumberArray(memo, "ironData", 1, static_cast<int32_t>(k),
+                                             data.data());
+    }
     RfObjectParameters::WriteText(memo, "strIronID", PieceIdText(prefix, group.id).c_str());
     RfObjectParameters::WriteText(memo, "strIronQuality", key.quality);
     return Store(f);
@@ -209,7 +215,7 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
         if (!silent)
             progress.Show(step++);
         for (const IronProperties* member : group->members)
-            failed |= !RewritePiece(*group, member->guid, prefix);
+            failed |= !RewritePiece(*group, *member, prefix);
     }
     if (complexGroups != nullptr) {
         int32_t position = 0;

@@ -202,6 +202,41 @@ TEST_F(ComplexCreationTest, ACrowningAsksForNoList) {
     EXPECT_EQ(UndoNames().size(), 1u);
 }
 
+// A crowning groups its bars by their first geometry value alone, but each
+// bar keeps its own geometry: the group's ID and quality change, its rows do
+// not, and the crowning holds every bar's own rows.
+TEST_F(ComplexCreationTest, ACrowningGroupsItsBarsButKeepsTheirGeometry) {
+    const auto vertical = [&](double x, std::vector<double> data) {
+        return Add("rf_rebar", {x, 0.0},
+                   {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                    Param::Number("iPosition", 2, APIParT_Integer),
+                    Param::Numbers("ironData", 1, 3, data)});
+    };
+    const std::vector<API_Guid> pieces = {vertical(0, {12, 4, 3.0}), vertical(1, {12, 2, 2.5})};
+    project().Select(pieces);
+    Queue("dialog 32511\n  type 4 \"K1\"\n  click 1\nend\n");
+    host().script().AnswerPoint({4.0, 4.0, 0.0});
+    ObjectCreator crowning(1);
+    EXPECT_TRUE(CreateComplexElement(crowning));
+    EXPECT_TRUE(ReportTexts().empty());
+    const std::vector<API_Guid> crownings = Objects("rf_crowning");
+    ASSERT_EQ(crownings.size(), 1u);
+
+    EXPECT_EQ(ParamOf(pieces[0], "ironData").numbers, (std::vector<double>{12, 4, 3.0}));
+    EXPECT_EQ(ParamOf(pieces[1], "ironData").numbers, (std::vector<double>{12, 2, 2.5}));
+    EXPECT_EQ(ParamOf(pieces[0], "strIronID").TextUtf8(), "K1 - 1");
+    EXPECT_EQ(ParamOf(pieces[1], "strIronID").TextUtf8(), "K1 - 1");
+    const hostsim::Param& data = ParamOf(crownings[0], "ironData");
+    ASSERT_EQ(data.rows, 2);
+    std::vector<std::vector<double>> rows;
+    for (int32_t r = 0; r < data.rows; ++r)
+        rows.push_back({data.At(r, 0), data.At(r, 1), data.At(r, 2)});
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::vector<double>>{{12, 2, 2.5}, {12, 4, 3.0}}));
+    EXPECT_EQ(ParamOf(crownings[0], "ironID").TextsUtf8(),
+              (std::vector<std::string>{"K1 - 1", "K1 - 1"}));
+}
+
 // The selection's checks stop the command before the dialog with the
 // message of the fault; nothing changes.
 TEST_F(ComplexCreationTest, SelectionChecksStopWithTheirMessage) {
