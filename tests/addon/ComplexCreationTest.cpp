@@ -40,41 +40,50 @@ void AddGroup(IronGroups& groups, const char* id, std::vector<IronProperties> pi
     groups.Push(std::move(group));
 }
 
-// A bar group lists more entries than it has pieces: every array is sized by
-// the rows it holds, data rows stop at their type row's count.
-TEST(ComplexObjectValues, ArraysHoldTheRowsWrittenAndPadShortRows) {
+// Pieces with three listing entries and one type, data and extra row: every
+// array holds one row per listing entry (rows a piece lacks are 0), data rows
+// stop at their type row's count and short rows are padded.
+TEST(ComplexObjectValues, EveryArrayHoldsOneRowPerListingEntryAndPadsShortRows) {
     IronGroups groups;
     AddGroup(groups, "1", {Piece(5, 3, 2, 3), Piece(6, 4, 2, 3)});
     AddGroup(groups, "2", {Piece(7, 3, 3, 1)});
     const Complex::ComplexObjectValues v = Complex::BuildComplexObjectValues(groups, "B7", true);
     EXPECT_EQ(v.listing.rows, 7);
     EXPECT_EQ(v.listing.cells.size(), 7u * 5u);
-    EXPECT_EQ(v.type.rows, 3);
+    EXPECT_EQ(v.type.rows, 7);
     ASSERT_EQ(v.data.columns, 2);
-    EXPECT_EQ(v.data.cells, (std::vector<double>{12, 4, 12, 4, 12, 4}));
-    ASSERT_EQ(v.extra.cells.size(), 30u);
+    EXPECT_EQ(v.data.cells, (std::vector<double>{12, 4, 0, 0, 0, 0, 12, 4, 0, 0, 0, 0, 12, 4}));
+    ASSERT_EQ(v.extra.cells.size(), 70u);
     EXPECT_EQ(v.extra.cells[3], 0.0);
-    EXPECT_EQ(v.ironIds, (std::vector<std::string>{"B7 - 1", "B7 - 1", "B7 - 2"}));
+    for (const Complex::NumberTable* t : {&v.position, &v.rotate, &v.mirrored})
+        EXPECT_EQ(t->rows, 7);
+    EXPECT_EQ(v.position.cells[3 * 6], 7.0);
+    EXPECT_EQ(v.ironIds, (std::vector<std::string>{"B7 - 1", "B7 - 1", "B7 - 1", "B7 - 1", "B7 - 1",
+                                                   "B7 - 1", "B7 - 2"}));
+    EXPECT_EQ(v.qualities.size(), 7u);
     const Complex::ComplexObjectValues crowning =
         Complex::BuildComplexObjectValues(groups, "C", false);
     EXPECT_EQ(crowning.listing.rows, 0);
+    EXPECT_EQ(crowning.ironIds.size(), 7u);
     // A long ID is cut to the 1024-byte text field.
     const std::string longId(2000, 'x');
     EXPECT_EQ(Complex::BuildComplexObjectValues(groups, longId.c_str(), true).ironIds[0].size(),
               1023u);
 }
 
-TEST(ComplexListValues, OneRowPerListedGroupAndEveryListingEntry) {
+TEST(ComplexListValues, OneRowPerListingEntryOfEveryListedGroup) {
     IronGroups groups;
     AddGroup(groups, "1", {Piece(0, 0, 0, 3)});
     IronProperties block = Piece(0, 0, 0, 1);
     block.isConcrete = 1;
     AddGroup(groups, "2", {block});
     const Complex::ComplexListValues v = Complex::BuildComplexListValues(groups, "B7");
-    EXPECT_EQ(v.Rows(), 1);
-    EXPECT_EQ(v.strings, (std::vector<std::string>{"B7 - 1", "B500B"}));
+    EXPECT_EQ(v.Rows(), 3);
+    EXPECT_EQ(v.strings,
+              (std::vector<std::string>{"B7 - 1", "B500B", "B7 - 1", "B500B", "B7 - 1", "B500B"}));
     EXPECT_EQ(v.listing.rows, 3);
-    EXPECT_EQ(v.data.rows, 1);
+    EXPECT_EQ(v.data.rows, 3);
+    EXPECT_EQ(v.extra.rows, 3);
 }
 
 // Each minimum is taken on its own: the lowest piece is at the origin only
@@ -147,6 +156,58 @@ TEST_F(ComplexCreationTest, ABeamWithItsListInOneUndoStep) {
     EXPECT_EQ(project().details[0].name, "B7 beam");
     EXPECT_TRUE(ReportTexts().empty());
     EXPECT_EQ(host().LiveHandles(), 0);
+}
+
+// A bar with two listing rows: every per-row array of the beam and of its
+// list holds one row per listing row, so the list's table totals every row.
+TEST_F(ComplexCreationTest, EveryPerRowArrayHoldsOneRowPerListingRow) {
+    std::vector<API_Guid> pieces = BeamPieces();
+    pieces.push_back(Add("rf_rebar", {9.0, 3.0},
+                         {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                          Param::Number("iPosition", 1, APIParT_Integer),
+                          Param::Numbers("ironType", 2, 4, {1, 1, 3, 0, 1, 1, 3, 0}),
+                          Param::Numbers("ironData", 2, 3, {12, 4, 3.0, 12, 2, 2.5})}));
+    project().Select(pieces);
+    double totalLength = 0.0;
+    int32_t listingRows = 0;
+    for (const API_Guid& piece : pieces) {
+        const hostsim::Param& listing = ParamOf(piece, "ironListingData");
+        listingRows += listing.rows;
+        for (int32_t r = 0; r < listing.rows; ++r)
+            totalLength += listing.At(r, 3);
+    }
+    ASSERT_EQ(listingRows, 7);
+    AnswerIdDialog("B7", true);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    host().script().AnswerPoint({30.0, 10.0, 0.0});
+    ObjectCreator beam(2);
+    EXPECT_TRUE(CreateComplexElement(beam));
+    EXPECT_TRUE(ReportTexts().empty());
+
+    const std::vector<API_Guid> beams = Objects("rf_beam");
+    ASSERT_EQ(beams.size(), 1u);
+    for (const char* name : {"ironType", "ironData", "ironListingData", "ironExtraData", "ironPos",
+                             "ironRotate", "ironMirrored", "ironID", "IronQualityData"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ParamOf(beams[0], name).rows, listingRows);
+    }
+
+    const std::vector<API_Guid> lists = Objects("rf_list");
+    ASSERT_EQ(lists.size(), 1u);
+    const int32_t listRows = ParamOf(lists[0], "ironListingData").rows;
+    EXPECT_EQ(listRows, 4); // the four equal bars' row, the two-row bar's two, the stirrup's
+    for (const char* name : {"ironStringData", "ironType", "ironData", "ironExtraData"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ParamOf(lists[0], name).rows, listRows);
+    }
+    const hostsim::Param& table = ParamOf(lists[0], "tableContentTexts");
+    ASSERT_GT(table.rows, 0);
+    const std::vector<std::string> cells = table.TextsUtf8();
+    const std::size_t total = static_cast<std::size_t>(table.rows - 1) * table.cols;
+    EXPECT_EQ(cells[total], "Total");
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f", totalLength);
+    EXPECT_EQ(cells[total + 5], expected);
 }
 
 // A column stands on vertical bars with flat stirrups; its list is of type 13.
