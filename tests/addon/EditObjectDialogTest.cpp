@@ -74,15 +74,42 @@ TEST_F(EditObjectDialogTest, GroupsByIdWithOnePicturePerEntry) {
               static_cast<long>(px.size() / 2));
 }
 
-// Each preview leaves the section flag and the zoom as they were.
+// Each picture is taken zoomed to its element with the element's section
+// shown; right after it the section and the zoom are back as they were,
+// before the next element's picture.
 TEST_F(EditObjectDialogTest, RestoresSectionAndZoom) {
-    const API_Guid on = AddComplex("rf_beam", "B1", 0, 1, 0, 1);
-    const API_Guid off = AddComplex("rf_beam", "B2", 5);
+    const API_Guid off = AddComplex("rf_beam", "B1", 0);
+    const API_Guid on = AddComplex("rf_beam", "B2", 5, 1, 0, 1);
+    const hostsim::Zoom start{-1, -1, 30, 10};
+    struct AtPicture {
+        double offSection, onSection;
+        hostsim::Zoom zoom;
+        std::size_t resetsBefore;
+    };
+    std::vector<AtPicture> seen;
+    journal().sink = [&](const std::string& line) {
+        if (line.rfind("picture saved", 0) == 0)
+            seen.push_back({ShowSection(off), ShowSection(on), project().zoom,
+                            static_cast<std::size_t>(std::count(
+                                journal().log.begin(), journal().log.end(), "zoom reset"))});
+    };
     GS::VAArray<CompDialInfo*> entries;
-    ASSERT_TRUE(CollectComplexElements(2, entries));
-    EXPECT_EQ(ShowSection(on), 1);
+    const bool collected = CollectComplexElements(2, entries);
+    journal().sink = nullptr;
+    ASSERT_TRUE(collected);
+    ASSERT_EQ(seen.size(), 2u);
+    // The first element's picture: its own box, its section shown.
+    EXPECT_TRUE(seen[0].zoom == (hostsim::Zoom{-0.5, -0.5, 2.5, 1.5}));
+    EXPECT_EQ(seen[0].offSection, 1);
+    EXPECT_EQ(seen[0].resetsBefore, 0u);
+    // The second's: the first one's section and zoom are back already.
+    EXPECT_TRUE(seen[1].zoom == (hostsim::Zoom{4.5, -0.5, 7.5, 1.5}));
+    EXPECT_EQ(seen[1].offSection, 0);
+    EXPECT_EQ(seen[1].onSection, 1);
+    EXPECT_EQ(seen[1].resetsBefore, 1u);
     EXPECT_EQ(ShowSection(off), 0);
-    EXPECT_TRUE(project().zoom == (hostsim::Zoom{-1, -1, 30, 10}));
+    EXPECT_EQ(ShowSection(on), 1);
+    EXPECT_TRUE(project().zoom == start);
     for (uint32_t i = 0; i < entries.GetItemCount(); ++i)
         delete entries[i];
 }
