@@ -114,6 +114,24 @@ TEST_F(EditObjectDialogTest, RestoresSectionAndZoom) {
         delete entries[i];
 }
 
+// A beam placed from the library without pieces has an empty box: it is
+// listed without a picture, the view is not zoomed to nothing, and its
+// section and the zoom stay as they were.
+TEST_F(EditObjectDialogTest, AnEmptyBoxGetsNoPictureAndNoZoom) {
+    const API_Guid empty =
+        project().AddObject("rf_beam", {3, 2}, {hostsim::Param::Text("strIronID", "B9")});
+    EditObjectDialogData data;
+    data.kind = 2;
+    ASSERT_TRUE(CollectComplexElements(2, data.entries));
+    ASSERT_EQ(data.entries.GetItemCount(), 1u);
+    EXPECT_STREQ(data.entries[0]->imagePath, "");
+    EXPECT_TRUE(host().Pictures().empty());
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+    EXPECT_EQ(ShowSection(empty), 0);
+    EXPECT_TRUE(project().zoom == (hostsim::Zoom{-1, -1, 30, 10}));
+}
+
 struct FailureCase {
     const char* fault;
     std::vector<std::string> reports;
