@@ -132,6 +132,30 @@ TEST_F(EditObjectDialogTest, AnEmptyBoxGetsNoPictureAndNoZoom) {
     EXPECT_TRUE(project().zoom == (hostsim::Zoom{-1, -1, 30, 10}));
 }
 
+// A process window that does not open gets no phase or value and is not
+// closed; one that does not close is closed before the next one opens.
+TEST_F(EditObjectDialogTest, ProcessWindowsOpenSetAndCloseOnlyWhatIsOpen) {
+    for (const char* fault : {"Interface:IPWD", "Interface:CPWD"}) {
+        SCOPED_TRACE(fault);
+        host().ResetProject();
+        LoadLibrary();
+        AddComplex("rf_beam", "B1", 0);
+        host().faults().Inject(fault, 1, APIERR_GENERAL);
+        for (int run = 0; run < 2; ++run) {
+            GS::VAArray<CompDialInfo*> entries;
+            EXPECT_TRUE(CollectComplexElements(2, entries));
+            EXPECT_EQ(entries.GetItemCount(), 1u);
+            for (uint32_t i = 0; i < entries.GetItemCount(); ++i)
+                delete entries[i];
+        }
+        EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+        journal().misuse.clear();
+        ASSERT_FALSE(journal().processWindows.empty());
+        for (const auto& window : journal().processWindows)
+            EXPECT_TRUE(window.closed) << window.title;
+    }
+}
+
 struct FailureCase {
     const char* fault;
     std::vector<std::string> reports;
