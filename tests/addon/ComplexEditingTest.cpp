@@ -141,6 +141,43 @@ TEST_F(ComplexEditingTest, TheDrawingFollowsThePiecesAndANewIdMakesANewOne) {
     EXPECT_TRUE(ReportTexts().empty());
 }
 
+// A drawing whose copies cannot be read whole is never taken as one without
+// them: the detail databases not listed, or a copy's record not read, stop
+// the edit of the same ID and take its step back, so no second drawing of
+// the name and no second copy of a piece appear.
+TEST_F(ComplexEditingTest, AnUnreadDrawingGetsNoSecondDrawingOrCopies) {
+    for (const char* fault : {"Database:GDDI", "GetElementUserData"}) {
+        SCOPED_TRACE(fault);
+        host().ResetProject();
+        LoadLibrary();
+        const std::vector<API_Guid> pieces = BeamPieces();
+        project().Select(pieces);
+        Queue("dialog 32511\n  type 4 \"B7\"\n  tick 7 off\n  click 1\nend\n");
+        host().script().AnswerPoint({20.0, 10.0, 0.0});
+        ObjectCreator create(2);
+        ASSERT_TRUE(CreateComplexElement(create));
+        ASSERT_EQ(project().details.size(), 1u);
+        const std::vector<API_Guid> copies = GuidsOf(project().details[0].elements);
+        ASSERT_EQ(copies.size(), 5u);
+        const hostsim::Model before = project().model();
+        journal().undoSteps.clear();
+
+        project().Select(pieces);
+        Queue("dialog 32512\n  select 4 1\n  tick 5 off\n  click 1\nend\n");
+        // (An element without user data answers APIERR_GENERAL.)
+        host().faults().Inject(fault, 1, APIERR_MEMFULL);
+        ObjectModifier edit(2);
+        EXPECT_TRUE(ModifyComplexElement(edit));
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+        ASSERT_EQ(project().details.size(), 1u);
+        EXPECT_EQ(GuidsOf(project().details[0].elements), copies);
+        ASSERT_EQ(journal().undoSteps.size(), 1u);
+        EXPECT_TRUE(journal().undoSteps[0].rolledBack);
+        EXPECT_TRUE(project().model() == before);
+        journal().reports.clear();
+    }
+}
+
 // The refusals before any dialog: nothing changes.
 TEST_F(ComplexEditingTest, RefusalsChangeNothing) {
     const struct {
