@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -301,34 +302,92 @@ TEST_F(ComplexCreationTest, ACrowningGroupsItsBarsButKeepsTheirGeometry) {
 // The selection's checks stop the command before the dialog with the
 // message of the fault; nothing changes.
 TEST_F(ComplexCreationTest, SelectionChecksStopWithTheirMessage) {
+    const auto bar = [&](double x, double position, double single = 1,
+                         std::vector<double> type = {1, 1, 3, 0}) {
+        return Add("rf_rebar", {x, 0.0},
+                   {Param::Number("bOnlyOneBar", single, APIParT_Boolean),
+                    Param::Number("iPosition", position, APIParT_Integer),
+                    Param::Numbers("ironType", 1, 4, type)});
+    };
+    const auto piece = [&](const char* part, double position) {
+        return Add(part, {0.0, 0.0}, {Param::Number("iPosition", position, APIParT_Integer)});
+    };
+    const auto beamWith = [&](API_Guid extra) {
+        std::vector<API_Guid> pieces = BeamPieces();
+        pieces.push_back(extra);
+        return pieces;
+    };
+    // Four bars and a stirrup of the positions given.
+    const auto frame = [&](double bars, double stirrup) {
+        std::vector<API_Guid> pieces;
+        for (int i = 0; i < 4; ++i)
+            pieces.push_back(bar(i, bars));
+        pieces.push_back(piece("rf_stirrup", stirrup));
+        return pieces;
+    };
     const struct {
         const char* what;
         int32_t kind;
-        double firstBarPosition;
-        bool mesh;
-        bool dropStirrup;
+        std::function<std::vector<API_Guid>()> select;
         const char* message;
     } cases[] = {
-        {"bar lying for a column", 3, 1, false, false, "The rebars must be vertical!"},
-        {"bar tilted too far", 2, 1.15, false, false, "The rebars of a beam must be horizontal!"},
-        {"a mesh among them", 2, 1, true, false,
+        {"bar lying for a column", 3, [&] { return BeamPieces(1); },
+         "The rebars must be vertical!"},
+        {"bar tilted too far", 2, [&] { return BeamPieces(1.15); },
+         "The rebars of a beam must be horizontal!"},
+        {"a mesh among them", 2,
+         [&] {
+             return beamWith(Add("rf_mesh", {0, 0}));
+         },
          "Complex elements can only contain bars, stirrups and concrete blocks!"},
-        {"no stirrup", 2, 1, false, true, "Select a minimum of 4 rebars and one stirrup!"},
+        {"a single rebar among them", 2,
+         [&] {
+             return beamWith(Add("rf_single_rebar", {0, 0}));
+         },
+         "Complex elements can only contain bars, stirrups and concrete blocks!"},
+        {"no stirrup", 2,
+         [&] {
+             std::vector<API_Guid> pieces = BeamPieces();
+             pieces.pop_back();
+             return pieces;
+         },
+         "Select a minimum of 4 rebars and one stirrup!"},
+        {"a column's stirrup standing", 3, [&] { return frame(2, 2); },
+         "The stirrups must be horizontal!"},
+        {"a beam's stirrup lying", 2, [&] { return frame(1, 1); },
+         "The stirrups of a beam must be vertical!"},
+        {"a bar of several bars", 2,
+         [&] {
+             std::vector<API_Guid> pieces = BeamPieces();
+             pieces.push_back(bar(9, 1, 0));
+             return pieces;
+         },
+         "Only singular Rebars can be used for creating complex elements! "},
+        {"a polygonal bar in a crowning", 1,
+         [&] {
+             return std::vector<API_Guid>{bar(0, 2, 1, {1, 2, 3, 0})};
+         },
+         "Using polygonal rebars for generating crowns is not supported!"},
+        {"a lying concrete block in a crowning", 1,
+         [&] {
+             return std::vector<API_Guid>{piece("rf_stirrup", 1), piece("rf_concrete", 1)};
+         },
+         "The concrete blocks of a crowning must be vertical!"},
+        {"only concrete blocks for a crowning", 1,
+         [&] {
+             return std::vector<API_Guid>{piece("rf_concrete", 2), piece("rf_concrete", 2)};
+         },
+         "Select at least 1 rebar or 1 stirrup!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host().ResetProject();
         LoadLibrary();
-        std::vector<API_Guid> pieces = SelectBeamPieces(c.firstBarPosition);
-        if (c.mesh)
-            pieces.push_back(Add("rf_mesh", {0, 0}));
-        if (c.dropStirrup)
-            pieces.pop_back();
-        project().Select(pieces);
-        const std::size_t before = project().elements.size();
+        project().Select(c.select());
+        const hostsim::Model before = project().model();
         ObjectCreator creator(c.kind);
         EXPECT_FALSE(CreateComplexElement(creator));
-        EXPECT_EQ(project().elements.size(), before);
+        EXPECT_TRUE(project().model() == before);
         EXPECT_TRUE(journal().undoSteps.empty());
         EXPECT_EQ(ReportTexts(), std::vector<std::string>{c.message});
         journal().reports.clear();
