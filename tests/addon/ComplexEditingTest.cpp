@@ -178,6 +178,99 @@ TEST_F(ComplexEditingTest, AnUnreadDrawingGetsNoSecondDrawingOrCopies) {
     }
 }
 
+// A crowning edited under a new ID: its bars keep their own geometry and
+// the crowning holds it; no list is asked for.
+TEST_F(ComplexEditingTest, ACrowningKeepsItsBarsGeometry) {
+    std::vector<API_Guid> selection;
+    for (const std::vector<double>& data : {std::vector<double>{12, 4, 3.0}, {12, 2, 2.5}})
+        selection.push_back(Add("rf_rebar", {static_cast<double>(selection.size()), 0.0},
+                                {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                                 Param::Number("iPosition", 2, APIParT_Integer),
+                                 Param::Numbers("ironData", 1, 3, data)}));
+    const API_Guid crowning = AddComplex("rf_crowning", "K1", 30);
+    selection.push_back(crowning);
+    project().Select(selection);
+    Queue("dialog 32511\n  type 4 \"K2\"\n  click 1\nend\n");
+    ObjectModifier edit(1);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_EQ(Id(crowning), "K2");
+    EXPECT_EQ(ParamOf(selection[0], "ironData").numbers, (std::vector<double>{12, 4, 3.0}));
+    EXPECT_EQ(ParamOf(selection[1], "ironData").numbers, (std::vector<double>{12, 2, 2.5}));
+    EXPECT_EQ(Id(selection[0]), "K2 - 1");
+    EXPECT_EQ(Id(selection[1]), "K2 - 1");
+    const hostsim::Param& data = ParamOf(crowning, "ironData");
+    ASSERT_EQ(data.rows, 2);
+    EXPECT_EQ(data.At(0, 2) + data.At(1, 2), 5.5);
+    EXPECT_EQ(ParamOf(crowning, "ironID").TextsUtf8(),
+              (std::vector<std::string>{"K2 - 1", "K2 - 1"}));
+    EXPECT_TRUE(Objects("rf_list").empty());
+    EXPECT_TRUE(journal().pointInputs.empty());
+    ASSERT_EQ(project().details.size(), 1u);
+    EXPECT_EQ(project().details[0].name, "K2 crowning");
+    EXPECT_EQ(journal().undoSteps.size(), 1u);
+}
+
+// A column edited with a list: the list placed is a column's, of the new ID.
+TEST_F(ComplexEditingTest, AColumnGetsAColumnList) {
+    std::vector<API_Guid> selection;
+    for (int i = 0; i < 4; ++i)
+        selection.push_back(Add("rf_rebar", {1.0 + i, 1.0},
+                                {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                                 Param::Number("iPosition", 2, APIParT_Integer)}));
+    selection.push_back(
+        Add("rf_stirrup", {1.0, 1.0}, {Param::Number("iPosition", 1, APIParT_Integer)}));
+    const API_Guid column = AddComplex("rf_column", "S1", 30);
+    selection.push_back(column);
+    project().Select(selection);
+    Queue("dialog 32511\n  type 4 \"S2\"\n  tick 7 on\n  click 1\nend\n");
+    host().script().AnswerPoint({60.0, 0.0, 0.0});
+    ObjectModifier edit(3);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_EQ(Id(column), "S2");
+    EXPECT_EQ(ParamOf(column, "ironID").rows, 5);
+    EXPECT_EQ(ParamOf(column, "ironListingData").rows, 5);
+    const std::vector<API_Guid> lists = Objects("rf_list");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(ParamOf(lists[0], "ironListType").number, 13.0);
+    EXPECT_EQ(ParamOf(lists[0], "ironListName").TextUtf8(), "S2");
+    EXPECT_EQ(ParamOf(lists[0], "ironStringData").rows, 2);
+    ASSERT_EQ(project().details.size(), 1u);
+    EXPECT_EQ(project().details[0].name, "S2 column");
+    EXPECT_EQ(journal().undoSteps.size(), 1u);
+}
+
+// Picked from the "Edit object" list, an ID whose elements lie partly on a
+// locked layer is edited all or nothing: the whole step is taken back and
+// said in words.
+TEST_F(ComplexEditingTest, AChosenIdWithAnElementOnALockedLayerChangesNothing) {
+    const std::vector<API_Guid> pieces = BeamPieces();
+    project().Select(pieces);
+    const int16_t locked = project().AddLayer("locked", true);
+    const API_Guid open = AddComplex("rf_beam", "B2", 30);
+    const API_Guid shut = AddComplex("rf_beam", "B2", 40, locked);
+    // Their boxes as the previews store them.
+    for (const API_Guid& beam : {open, shut})
+        hostsim::RunParamScript("complex", *project().Find(beam));
+    const hostsim::Model before = project().model();
+    Queue("dialog 32512\n  select 4 1\n  tick 5 on\n  click 1\nend\n");
+    ObjectModifier edit(2);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{
+                  "Error: the selected element is not editable (maybe on locked layer)."});
+    EXPECT_EQ(ParamOf(open, "ironID").rows, 0);
+    EXPECT_EQ(ParamOf(shut, "ironID").rows, 0);
+    EXPECT_EQ(Id(pieces[0]), "");
+    EXPECT_TRUE(project().details.empty());
+    EXPECT_TRUE(Objects("rf_list").empty());
+    EXPECT_TRUE(journal().pointInputs.empty());
+    ASSERT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_TRUE(journal().undoSteps[0].rolledBack);
+    EXPECT_TRUE(project().model() == before);
+}
+
 // The refusals before any dialog: nothing changes.
 TEST_F(ComplexEditingTest, RefusalsChangeNothing) {
     const struct {
