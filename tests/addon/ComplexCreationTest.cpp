@@ -159,6 +159,77 @@ TEST_F(ComplexCreationTest, ABeamWithItsListInOneUndoStep) {
     EXPECT_EQ(host().LiveHandles(), 0);
 }
 
+// The values the beam and its list hold, read back through the host: the
+// pieces' places from their common origin, their rows, and per listed group
+// its rows with the group's totals.
+TEST_F(ComplexCreationTest, TheValuesWrittenReadBackThroughTheHost) {
+    const std::vector<API_Guid> pieces = SelectBeamPieces();
+    const hostsim::Param stirrupListing = ParamOf(pieces[4], "ironListingData");
+    AnswerIdDialog("B7", true);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    host().script().AnswerPoint({30.0, 10.0, 0.0});
+    ObjectCreator beam(2);
+    EXPECT_TRUE(CreateComplexElement(beam));
+    ASSERT_TRUE(ReportTexts().empty());
+    const API_Guid object = Objects("rf_beam").at(0);
+    EXPECT_EQ(ParamOf(object, "bApiGenerated").number, 1.0);
+
+    // Row by row: the bars at x 5..8, y 3 and the stirrup at 5, 3, from 5, 3.
+    const std::vector<std::string> ids = ParamOf(object, "ironID").TextsUtf8();
+    const hostsim::Param& pos = ParamOf(object, "ironPos");
+    const hostsim::Param& type = ParamOf(object, "ironType");
+    const hostsim::Param& data = ParamOf(object, "ironData");
+    ASSERT_EQ(ids.size(), 5u);
+    ASSERT_EQ(data.cols, 5);
+    const std::string stirrupId = ParamOf(pieces[4], "strIronID").TextUtf8();
+    std::vector<double> barXs;
+    for (int32_t r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(pos.At(r, 1), 0.0);
+        EXPECT_EQ(pos.At(r, 2), 0.0);
+        EXPECT_EQ(ParamOf(object, "ironRotate").At(r, 0), 0.0);
+        EXPECT_EQ(ParamOf(object, "ironMirrored").At(r, 0), 1.0);
+        EXPECT_EQ(ParamOf(object, "IronQualityData").TextsUtf8()[r], "B500B");
+        if (ids[r] == stirrupId) {
+            EXPECT_EQ(pos.At(r, 0), 0.0);
+            EXPECT_EQ(type.At(r, 0), 2.0);
+            EXPECT_EQ(data.At(r, 4), 0.1); // all five stirrup values
+        } else {
+            barXs.push_back(pos.At(r, 0));
+            EXPECT_EQ(type.At(r, 0), 1.0);
+            EXPECT_EQ(data.At(r, 2), 3.0);
+            EXPECT_EQ(data.At(r, 3), 0.0); // past the bar's three values
+            EXPECT_EQ(ParamOf(object, "ironListingData").At(r, 0), 4.0);
+        }
+    }
+    std::sort(barXs.begin(), barXs.end());
+    EXPECT_EQ(barXs, (std::vector<double>{0, 1, 2, 3}));
+    const hostsim::Param& minMax = ParamOf(object, "ironMinMax");
+    ASSERT_EQ(minMax.rows, 1);
+    EXPECT_LE(minMax.At(0, 0), 0.0);
+    EXPECT_GE(minMax.At(0, 3), 3.0);
+
+    // The list: one row per group, the group's totals in columns 1, 4 and 5.
+    const API_Guid list = Objects("rf_list").at(0);
+    const std::vector<std::string> strings = ParamOf(list, "ironStringData").TextsUtf8();
+    const hostsim::Param& listing = ParamOf(list, "ironListingData");
+    ASSERT_EQ(strings.size(), 4u);
+    for (int32_t r = 0; r < 2; ++r) {
+        SCOPED_TRACE(strings[2 * r]);
+        EXPECT_EQ(strings[2 * r + 1], "B500B");
+        if (strings[2 * r] == stirrupId) {
+            for (int c = 0; c < 5; ++c)
+                EXPECT_DOUBLE_EQ(listing.At(r, c), stirrupListing.At(0, c));
+        } else {
+            EXPECT_EQ(strings[2 * r], ParamOf(pieces[0], "strIronID").TextUtf8());
+            EXPECT_EQ(listing.At(r, 0), 16.0); // four bars of four
+            EXPECT_EQ(listing.At(r, 2), 3.0);
+            EXPECT_EQ(listing.At(r, 3), 48.0);
+            EXPECT_EQ(ParamOf(list, "ironData").At(r, 1), 4.0);
+        }
+    }
+}
+
 // A bar with two listing rows: every per-row array of the beam and of its
 // list holds one row per listing row, so the list's table totals every row.
 TEST_F(ComplexCreationTest, EveryPerRowArrayHoldsOneRowPerListingRow) {
