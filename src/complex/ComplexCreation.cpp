@@ -20,19 +20,18 @@
 #include "DG/DG.h"
 #include "GS/UniString.h"
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
 using Cutlist::IronGroups;
 namespace P = RfObjectParameters;
 
-// A host refusal, as its decimal code.
-void ReportCode(GSErrCode code) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(code));
-    HostWriteReport(GS::UniString(text, CC_Default), true);
-}
+// STRS 130
+constexpr int32_t DefaultsMissingText = 7;
+constexpr int32_t CreateFailedText = 38;
+constexpr int32_t ModifyFailedText = 39;
 
 RubberLineFeedbackProc FeedbackOf(int32_t kind) {
     if (kind == ComplexKind::Beam)
@@ -57,42 +56,97 @@ bool DefaultObject(int32_t libInd, HostElementRecord* element, HostMemo& memo) {
     return true;
 }
 
-void PlaceList(const IronGroups& groups, const ComplexPlacementRequest& request,
-               const std::string& commandName) {
+// How placing the list ended: a cancelled point keeps the rest.
+enum class ListStep { Placed, Cancelled, Failed };
+
+// Asks for the list's place and creates it, inside the creation's command.
+// Every failure is reported.
+ListStep PlaceList(const IronGroups& groups, const ComplexPlacementRequest& request,
+                   const std::string& commandName) {
     const int32_t kind = request.creator->Kind();
     ACAPI_Automate(FourCC("RBLD"), reinterpret_cast<void*>(1));
     API_Coord3D point{};
-    if (!Complex::AskPoint(29, ListPlacementFeedback, &point))
-        return;
+    switch (Complex::AskPoint(29, ListPlacementFeedback, &point)) {
+    case Complex::PointAnswer::Cancelled:
+        return ListStep::Cancelled;
+    case Complex::PointAnswer::Failed:
+        return ListStep::Failed;
+    case Complex::PointAnswer::Clicked:
+        break;
+    }
     int32_t libInd = 0;
     if (!Complex::FindPart(LibraryParts::RfList, &libInd)) {
         ReportResAlert(130, 4);
-        return;
+        return ListStep::Failed;
     }
     HostElementRecord list{};
     HostMemo memo;
-    list.header.typeID = API_ObjectID;
-    if (HostGetElementDefaults(&list, nullptr) != NoError) {
-        ReportResAlert(130, 7);
-        return;
+    if (!DefaultObject(libInd, &list, memo)) {
+        ReportResAlert(130, DefaultsMissingText);
+        return ListStep::Failed;
     }
-    list.header.typeID = API_ObjectID;
-    list.object.libInd = libInd;
     list.header.layer = request.layer;
     list.object.angle = 0.0;
     list.object.pos.x = point.x;
     list.object.pos.y = point.y;
-    GSHandle params = nullptr;
-    if (HostGetLibraryPartParams(libInd, &params) == NoError)
-        memo->params = params;
     Complex::WriteListParameters(*memo, groups, request.id.c_str(), kind);
     OpenedLayer opened(request.layer);
     GSErrCode error = NoError;
     CreateListObjectData data{error, list, *memo, opened.WasLocked()};
     const GS::UniString name(commandName.c_str(), CC_Default);
     // The command locks the layer again when it runs; otherwise opened does.
-    if (HostUndoableCommand(name.ToUStr(), CreateListObjectCommand, &data) == NoError)
+    const GSErrCode answer = HostUndoableCommand(name.ToUStr(), CreateListObjectCommand, &data);
+    if (answer == NoError || error != NoError)
         opened.Release();
+    if (answer == NoError)
+        return ListStep::Placed;
+    if (error == NoError)
+        ReportResAlert(130, CreateFailedText);
+    return ListStep::Failed;
+}
+
+// Everything the creation's one undoable command does.
+struct CreationData {
+    Cutlist::PlacementManager& manager;
+    IronGroups& groups;
+    const ComplexPlacementRequest& request;
+    HostElementRecord& element;
+    HostElementMemo& memo;
+    const std::vector<API_Guid>& pieces;
+    API_Coord corner;
+    const std::string& commandName;
+    bool ran = false;
+};
+
+// The pieces renumbered, the object, its drawing and, on request, its list;
+// any failure is reported where it happens and answers an error, so the host
+// takes the whole step back.
+GSErrCode CreationCommand(void* creationData) {
+    auto& d = *static_cast<CreationData*>(creationData);
+    d.ran = true;
+    const char* id = d.request.id.c_str();
+    const int32_t kind = d.request.creator->Kind();
+    // The rewrite reports what it could not do.
+    if (!Cutlist::RunAsUndoableCommand(d.manager, d.groups, nullptr, id) ||
+        d.manager.skipFinalMessage)
+        return APIERR_GENERAL;
+    GSErrCode error = NoError;
+    CreateElementData object{error, d.element, d.memo};
+    const GS::UniString name(d.commandName.c_str(), CC_Default);
+    const GSErrCode answer = HostUndoableCommand(name.ToUStr(), CreateElementCommand, &object);
+    if (error != NoError)
+        return error;
+    if (answer != NoError) {
+        ReportResAlert(130, CreateFailedText);
+        return answer;
+    }
+    if (!Complex::CreateDetailDrawing(id, ComplexKindWord(kind), d.pieces, d.corner,
+                                      d.commandName.c_str()))
+        return APIERR_GENERAL;
+    if (d.request.withList && kind != ComplexKind::Crowning &&
+        PlaceList(d.groups, d.request, d.commandName) == ListStep::Failed)
+        return APIERR_GENERAL;
+    return NoError;
 }
 
 } // namespace
@@ -101,8 +155,8 @@ GSErrCode CreateElementCommand(void* createElementData) {
     auto& data = *static_cast<CreateElementData*>(createElementData);
     data.error = HostCreateElement(&data.element, &data.memo);
     if (data.error != NoError)
-        ReportCode(data.error);
-    return 0;
+        ReportResAlert(130, CreateFailedText);
+    return data.error;
 }
 
 GSErrCode CreateListObjectCommand(void* createListObjectData) {
@@ -117,8 +171,15 @@ GSErrCode CreateListObjectCommand(void* createListObjectData) {
         }
     } relock{data.element.header.layer, data.layerWasLocked};
     data.error = HostCreateElement(&data.element, &data.memo);
-    Complex::FinishListObject(data.element, data.memo);
-    return 0;
+    if (data.error != NoError) {
+        ReportResAlert(130, CreateFailedText);
+        return data.error;
+    }
+    if (!Complex::FinishListObject(data.element, data.memo)) {
+        ReportResAlert(130, ModifyFailedText);
+        data.error = APIERR_GENERAL;
+    }
+    return data.error;
 }
 
 bool PlaceComplexElement(const ComplexPlacementRequest& request) {
@@ -127,6 +188,8 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
     Cutlist::PlacementManager manager(0);
     IronGroups groups(50);
     if (!manager.ReadElements(groups, nullptr, nullptr, nullptr, 2, kind, true))
+        return false;
+    if (!ReadPiecesAreTheChecked(groups, request.pieces))
         return false;
     Complex::OrderPieces(manager, groups);
 
@@ -139,16 +202,13 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
     HostElementRecord element{};
     HostMemo memo;
     if (!DefaultObject(libInd, &element, memo)) {
-        ReportResAlert(130, 7);
+        ReportResAlert(130, DefaultsMissingText);
         return false;
     }
 
-    if (!Cutlist::RunAsUndoableCommand(manager, groups, nullptr, id))
-        return false;
     const std::vector<API_Guid> pieces = Complex::DetailPieceGuids(groups);
     const API_Coord corner = Complex::DetailPlanCorner(groups);
     Complex::ShiftPiecesToOrigin(groups);
-
     element.header.layer = request.layer;
     element.object.angle = 0.0;
     element.object.pos.x = request.point.x;
@@ -157,26 +217,18 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
     Complex::WriteComplexParameters(*memo, groups, id, kind);
 
     const std::string commandName = Complex::KindCommandName(kind);
-    GSErrCode error = NoError;
-    CreateElementData data{error, element, *memo};
+    CreationData data{manager, groups, request, element, *memo, pieces, corner, commandName};
     const GS::UniString name(commandName.c_str(), CC_Default);
-    const GSErrCode answer = HostUndoableCommand(name.ToUStr(), CreateElementCommand, &data);
-    if (error == NoError && answer != NoError) {
-        error = answer;
-        ReportCode(answer);
-    }
-    // A refused object gets neither a drawing nor a list.
-    if (error != NoError)
-        return true;
-    Complex::CreateDetailDrawing(id, ComplexKindWord(kind), pieces, corner, commandName.c_str());
-    if (request.withList && kind != ComplexKind::Crowning)
-        PlaceList(groups, request, commandName);
-    return true;
+    HostUndoableCommand(name.ToUStr(), CreationCommand, &data);
+    if (!data.ran)
+        ReportResAlert(130, CreateFailedText);
+    return data.ran;
 }
 
 bool CreateComplexElement(ObjectCreator& creator) {
     const int32_t kind = creator.Kind();
-    if (!CheckComplexSelection(kind, false))
+    ComplexPlacementRequest request;
+    if (!CheckComplexSelection(kind, false, &request.pieces))
         return false;
     ObjectIdDialogData dialog;
     dialog.kind = kind;
@@ -185,12 +237,11 @@ bool CreateComplexElement(ObjectCreator& creator) {
     if (DGModalDialog(HostOwnResourceModule(), ObjectIdDialogResId, ObjectIdDialogHandler,
                       reinterpret_cast<DGUserData>(&dialog)) != DG_OK)
         return true;
-    ComplexPlacementRequest request;
     request.creator = &creator;
     request.id = dialog.LastId();
     request.layer = dialog.layer;
     request.withList = kind == ComplexKind::Crowning ? 0 : dialog.withCuttingList;
-    if (!Complex::AskPoint(11, FeedbackOf(kind), &request.point))
+    if (Complex::AskPoint(11, FeedbackOf(kind), &request.point) != Complex::PointAnswer::Clicked)
         return true;
     PlaceComplexElement(request);
     return true;

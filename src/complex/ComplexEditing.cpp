@@ -25,6 +25,7 @@ using Cutlist::IronGroups;
 namespace P = RfObjectParameters;
 
 constexpr int32_t ModifyFailedText = 39;
+constexpr int32_t NotEditableText = 64;
 
 // How a rewrite ended: the drawing's copies could not be matched, or
 // something else stopped it.
@@ -66,8 +67,14 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
     } else {
         ACAPI_Automate(FourCC("RBLD"), reinterpret_cast<void*>(1));
         API_Coord3D point{};
-        if (!Complex::AskPoint(29, ListPlacementFeedback, &point))
+        switch (Complex::AskPoint(29, ListPlacementFeedback, &point)) {
+        case Complex::PointAnswer::Cancelled:
             return Rewrite::Done;
+        case Complex::PointAnswer::Failed:
+            return Rewrite::Stopped;
+        case Complex::PointAnswer::Clicked:
+            break;
+        }
         list.header.typeID = API_ObjectID;
         if (HostGetElementDefaults(&list, nullptr) != NoError) {
             ReportResAlert(130, 7);
@@ -87,12 +94,18 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
     const OpenedLayer opened(list.header.layer);
     if (selected) {
         HostElementRecord noFields{};
-        if (HostChangeElements(&listGuid, 1, &list, memo.Get(), &noFields) != NoError)
+        if (HostChangeElements(&listGuid, 1, &list, memo.Get(), &noFields) != NoError) {
+            ReportResAlert(130, ModifyFailedText);
             return Rewrite::Stopped;
+        }
     } else if (HostCreateElement(&list, memo.Get()) != NoError) {
+        ReportResAlert(130, 38); // "Error while creating the object!"
         return Rewrite::Stopped;
     }
-    return Complex::FinishListObject(list, *memo) ? Rewrite::Done : Rewrite::Stopped;
+    if (Complex::FinishListObject(list, *memo))
+        return Rewrite::Done;
+    ReportResAlert(130, ModifyFailedText);
+    return Rewrite::Stopped;
 }
 
 Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
@@ -121,8 +134,10 @@ Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
         Complex::WriteComplexParameters(*memo, groups, id, kind);
         HostElementRecord mask;
         HOST_ELEMENT_MASK_SETFULL(mask);
-        if (HostChangeElements(&guid, 1, &element, memo.Get(), &mask) != NoError)
-            skipped = true;
+        if (HostChangeElements(&guid, 1, &element, memo.Get(), &mask) != NoError) {
+            ReportResAlert(130, NotEditableText); // a locked layer, most likely
+            return Rewrite::Stopped;
+        }
     }
     if (skipped)
         ReportResAlert(130, ModifyFailedText);
@@ -137,13 +152,20 @@ Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
 GSErrCode RunRewrite(Cutlist::PlacementManager& manager, IronGroups& groups,
                      const ObjectModifier& modifier, const std::vector<API_Guid>& elements,
                      const std::string& id, const API_Guid& listGuid, uint8_t withList) {
-    Cutlist::RunAsUndoableCommand(manager, groups, nullptr, id.c_str());
-    if (RewriteElements(modifier, groups, elements, id.c_str(), listGuid, withList) ==
-        Rewrite::DrawingFailed) {
+    // The rewrite reports what it could not do.
+    if (!Cutlist::RunAsUndoableCommand(manager, groups, nullptr, id.c_str()) ||
+        manager.skipFinalMessage)
+        return APIERR_GENERAL;
+    switch (RewriteElements(modifier, groups, elements, id.c_str(), listGuid, withList)) {
+    case Rewrite::Done:
+        return 0;
+    case Rewrite::DrawingFailed:
         ReportResAlert(130, ModifyFailedText);
         return APIERR_GENERAL; // the host takes the whole step back
+    case Rewrite::Stopped:
+        break; // told where it stopped
     }
-    return 0;
+    return APIERR_GENERAL;
 }
 
 std::vector<API_Guid> Guids(const GS::VAArray<API_Guid>& list) {
@@ -177,14 +199,16 @@ GSErrCode RewriteChosenComplexCommand(void* rewriteChosenComplexData) {
 
 bool ModifyComplexElement(ObjectModifier& modifier) {
     const int32_t kind = modifier.Kind();
-    if (!CheckComplexSelection(kind, true))
+    std::vector<API_Guid> checked;
+    if (!CheckComplexSelection(kind, true, &checked))
         return false;
     const GS::UniString commandName(GetResString(32501, 1), CC_Default);
     Cutlist::PlacementManager manager(0);
     IronGroups groups(50);
     GS::VAArray<API_Guid> kindGuids(50);
     API_Guid listGuid = APINULLGuid;
-    if (!manager.ReadElements(groups, nullptr, &kindGuids, &listGuid, 2, kind, true))
+    if (!manager.ReadElements(groups, nullptr, &kindGuids, &listGuid, 2, kind, true) ||
+        !ReadPiecesAreTheChecked(groups, checked))
         return false;
     Complex::OrderPieces(manager, groups);
     if (!CountReadPieces(kind, groups))

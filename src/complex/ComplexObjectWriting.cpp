@@ -40,14 +40,19 @@ int32_t MissingPartMessage(int32_t kind) {
     return kind == ComplexKind::Crowning ? 31 : kind == ComplexKind::Beam ? 33 : 32;
 }
 
-bool AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3D* point) {
+PointAnswer AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3D* point) {
     API_GetPointType input{};
     CopyToField(GS::UniString(GetResString(130, prompt), CC_Default), input.prompt);
     input.feedback = feedback;
-    if (HostInterface(FourCC("IPOI"), &input) != NoError)
-        return false;
+    const GSErrCode answer = HostInterface(FourCC("IPOI"), &input);
+    if (answer == APIERR_CANCEL)
+        return PointAnswer::Cancelled;
+    if (answer != NoError) {
+        ReportResAlert(130, 30); // "Error while placing the object!"
+        return PointAnswer::Failed;
+    }
     *point = input.pos;
-    return true;
+    return PointAnswer::Clicked;
 }
 
 std::string KindCommandName(int32_t kind) {
@@ -59,14 +64,13 @@ std::string KindCommandName(int32_t kind) {
 bool FinishListObject(const HostElementRecord& list, const HostElementMemo& memo) {
     HostElementRecord run{};
     run.header.guid = list.header.guid;
-    if (P::RunParameterScript(&run) != NoError)
+    if (P::RunParameterScript(&run) != NoError || P::ChangeObject(list, memo) != NoError)
         return false;
-    P::ChangeObject(list, memo);
     HostMemo fresh;
-    HostGetElementMemo(&list.header.guid, fresh.Get(), APIMemoMask_All);
+    if (HostGetElementMemo(&list.header.guid, fresh.Get(), APIMemoMask_All) != NoError)
+        return false;
     P::WriteNumber(*fresh, "bDataInput", 1.0);
-    P::ChangeObject(list, *fresh);
-    return true;
+    return P::ChangeObject(list, *fresh) == NoError;
 }
 
 namespace {

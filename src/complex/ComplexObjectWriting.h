@@ -18,14 +18,15 @@ void OrderPieces(Cutlist::PlacementManager& manager, Cutlist::IronGroups& groups
 bool FindPart(const char* unId, int32_t* index);
 // The message of a missing complex part of the kind (STRS 130).
 int32_t MissingPartMessage(int32_t kind);
-// The point the user clicks, with the prompt STRS 130 #prompt; false when
-// the input was cancelled.
-bool AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3D* point);
+enum class PointAnswer { Clicked, Cancelled, Failed };
+// The point the user clicks, with the prompt STRS 130 #prompt. An input the
+// host could not run (anything but the user's cancel) is reported.
+PointAnswer AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3D* point);
 // "[add-on] Reinforcement <kind word>", at most 255 bytes.
 std::string KindCommandName(int32_t kind);
 // After the list object is created or changed: runs its parameter script,
 // writes memo back and marks the fresh parameters as entered data. False
-// when the script could not be run (nothing is then written).
+// when the script, a change or the fresh read failed.
 bool FinishListObject(const HostElementRecord& list, const HostElementMemo& memo);
 
 // The complex object's parameters from the (shifted) pieces.

@@ -35,36 +35,38 @@ std::size_t GroupDataWidth(const IronProperties& key) {
 }
 
 // Data row k holds value j while j lies below its type row's count; the rest
-// (and whatever the row lacks) is 0.
+// (and whatever the row lacks, or a missing row) is 0.
 std::vector<double> DataRow(const IronProperties& piece, std::size_t k, std::size_t columns) {
-    const std::size_t used = std::min(DataCount(piece.typeRows, k), columns);
     std::vector<double> out(columns, 0.0);
-    const std::vector<double>& row = piece.dataRows[k];
+    const ValueRows& rows = piece.OwnDataRows();
+    if (k >= rows.size())
+        return out;
+    const std::size_t used = std::min(DataCount(piece.typeRows, k), columns);
+    const std::vector<double>& row = rows[k];
     std::copy_n(row.begin(), std::min(used, row.size()), out.begin());
     return out;
 }
 
-void AddRows(NumberTable& table, const ValueRows& rows) {
-    for (const auto& row : rows)
-        table.AddRow(Padded(row, static_cast<std::size_t>(table.columns)));
+// Row k of rows, first n values padded with 0; a missing row is all 0.
+std::vector<double> RowOf(const ValueRows& rows, std::size_t k, std::size_t n) {
+    return k < rows.size() ? Padded(rows[k], n) : std::vector<double>(n, 0.0);
 }
 
-std::size_t ListingEntries(const IronProperties& piece) {
-    std::size_t n = 0;
+// A piece has one row per listing entry, and at least one.
+std::size_t PieceRows(const IronProperties& piece) {
+    std::size_t n = 1;
     for (const auto& column : piece.listingColumns)
         n = std::max(n, column.size());
     return n;
 }
 
-void AddListing(NumberTable& table, const IronProperties& piece) {
-    const std::size_t n = ListingEntries(piece);
-    for (std::size_t e = 0; e < n; ++e) {
-        std::vector<double> row(5, 0.0);
-        for (std::size_t c = 0; c < 5; ++c)
-            if (e < piece.listingColumns[c].size())
-                row[c] = piece.listingColumns[c][e];
-        table.AddRow(row);
-    }
+// Listing entry e of the piece, 5 values; what a column lacks is 0.
+std::vector<double> ListingRow(const IronProperties& piece, std::size_t e) {
+    std::vector<double> row(5, 0.0);
+    for (std::size_t c = 0; c < 5; ++c)
+        if (e < piece.listingColumns[c].size())
+            row[c] = piece.listingColumns[c][e];
+    return row;
 }
 
 NumberTable Table(int32_t columns) {
@@ -107,21 +109,23 @@ ComplexObjectValues BuildComplexObjectValues(const IronGroups& groups, const cha
     for (const IronArrayByProperty* group : groups) {
         const std::string joined = JoinedId(id, group->id);
         for (const IronProperties* piece : group->members) {
-            AddRows(v.type, piece->typeRows);
-            for (std::size_t k = 0; k < piece->dataRows.size(); ++k)
-                v.data.AddRow(DataRow(*piece, k, width));
-            if (withListing)
-                AddListing(v.listing, *piece);
-            AddRows(v.extra, piece->extraRows);
-            v.position.AddRow({piece->position[0], piece->position[1], piece->level});
             for (int c = 0; c < 3; ++c) {
                 box[c] = std::min(box[c], piece->symbolMin[c]);
                 box[3 + c] = std::max(box[3 + c], piece->symbolMax[c]);
             }
-            v.rotate.AddRow({piece->angle});
-            v.mirrored.AddRow({piece->mirrored ? -1.0 : 1.0});
-            v.ironIds.push_back(joined);
-            v.qualities.push_back(group->key.quality);
+            // Every per-row array holds the same rows: one per listing entry.
+            for (std::size_t r = 0, n = PieceRows(*piece); r < n; ++r) {
+                v.type.AddRow(RowOf(piece->typeRows, r, 4));
+                v.data.AddRow(DataRow(*piece, r, width));
+                if (withListing)
+                    v.listing.AddRow(ListingRow(*piece, r));
+                v.extra.AddRow(RowOf(piece->extraRows, r, 10));
+                v.position.AddRow({piece->position[0], piece->position[1], piece->level});
+                v.rotate.AddRow({piece->angle});
+                v.mirrored.AddRow({piece->mirrored ? -1.0 : 1.0});
+                v.ironIds.push_back(joined);
+                v.qualities.push_back(group->key.quality);
+            }
         }
     }
     if (v.position.rows == 0)
@@ -144,16 +148,16 @@ ComplexListValues BuildComplexListValues(const IronGroups& groups, const char* i
         const IronProperties& key = group->key;
         if (key.isConcrete)
             continue;
-        v.strings.push_back(JoinedId(id, group->id));
-        v.strings.push_back(key.quality);
-        // One row per group in every per-group array, even when the key lacks it.
-        v.type.AddRow(key.typeRows.empty() ? std::vector<double>(4, 0.0)
-                                           : Padded(key.typeRows[0], 4));
-        v.data.AddRow(key.dataRows.empty() ? std::vector<double>(width, 0.0)
-                                           : DataRow(key, 0, width));
-        v.extra.AddRow(key.extraRows.empty() ? std::vector<double>(10, 0.0)
-                                             : Padded(key.extraRows[0], 10));
-        AddListing(v.listing, key);
+        const std::string joined = JoinedId(id, group->id);
+        // One row per listing entry of the group in every array.
+        for (std::size_t r = 0, n = PieceRows(key); r < n; ++r) {
+            v.strings.push_back(joined);
+            v.strings.push_back(key.quality);
+            v.type.AddRow(RowOf(key.typeRows, r, 4));
+            v.data.AddRow(DataRow(key, r, width));
+            v.extra.AddRow(RowOf(key.extraRows, r, 10));
+            v.listing.AddRow(ListingRow(key, r));
+        }
     }
     return v;
 }

@@ -20,11 +20,14 @@ struct NumberTable {
     void AddRow(const std::vector<double>& row); // row.size() == columns
 };
 
+// Every per-row array holds one row per listing entry of each piece (at least
+// one per piece); row r of a piece takes its type, data and extra row r, or 0
+// where the piece lacks that row.
 struct ComplexObjectValues {
-    NumberTable type;                   // every type row of every piece, 4 values
-    NumberTable data;                   // every data row, padded to the widest group count
-    NumberTable listing;                // every listing entry, 5 values (not for a crowning)
-    NumberTable extra;                  // every extra row, first 10 values
+    NumberTable type;                   // 4 values
+    NumberTable data;                   // the piece's own rows, padded to the widest group count
+    NumberTable listing;                // 5 values (not for a crowning)
+    NumberTable extra;                  // first 10 values
     NumberTable position;               // per piece x, y, level
     NumberTable minMax;                 // 1 x 6: smallest symbolMin, largest symbolMax
     NumberTable rotate;                 // per piece angle
@@ -43,12 +46,12 @@ struct ComplexListValues {
     NumberTable type;
     NumberTable data;
     NumberTable extra;
-    NumberTable listing; // every listing entry of the listed groups' keys
+    NumberTable listing;
     int32_t Rows() const { return type.rows; }
 };
 
-// The cutting list's arrays: one row per group that is not concrete (its key),
-// in group order.
+// The cutting list's arrays: for every group that is not concrete, in group
+// order, one row per listing entry of its key (at least one) in every array.
 ComplexListValues BuildComplexListValues(const Cutlist::IronGroups& groups, const char* id);
 
 // "<id> - <groupId>", cut to fit 1024 bytes.

@@ -7,14 +7,21 @@
 #include "host/ResourceStrings.h"
 #include "vasalas/LibraryParts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 namespace P = RfObjectParameters;
 
 constexpr GSErrCode NoSelection = static_cast<GSErrCode>(0x810600ce);
+constexpr int32_t SelectionUnreadableText = 14; // STRS 130
+
+bool GuidBefore(const API_Guid& a, const API_Guid& b) {
+    return std::memcmp(&a, &b, sizeof a) < 0;
+}
 constexpr double OrientationTolerance = 0.1;
 
 enum PieceKind { Rebar, Stirrup, Concrete, Mesh, PieceKinds };
@@ -74,11 +81,13 @@ struct SelectionCount {
 
 // Checks one selected object; false after reporting why it cannot be used.
 bool CheckPiece(int32_t kind, bool forEdit, const PieceParts& parts, const API_Guid& guid,
-                SelectionCount* count) {
+                SelectionCount* count, std::vector<API_Guid>* pieces) {
     HostElementRecord elem{};
     elem.header.guid = guid;
-    if (HostGetElement(&elem) != NoError)
-        return true; // unreadable entries are left out
+    if (HostGetElement(&elem) != NoError) {
+        ReportResAlert(130, SelectionUnreadableText);
+        return false;
+    }
     int piece = PieceKinds;
     for (int k = 0; k < PieceKinds; ++k)
         if (parts.index[k] >= 0 && elem.object.libInd == parts.index[k])
@@ -93,9 +102,13 @@ bool CheckPiece(int32_t kind, bool forEdit, const PieceParts& parts, const API_G
     }
     count->bars += piece == Rebar;
     count->stirrups += piece == Stirrup;
+    if (piece == Rebar || piece == Stirrup || piece == Concrete)
+        pieces->push_back(guid);
     HostMemo memo;
-    if (HostGetElementMemo(&guid, memo.Get(), APIMemoMask_AddPars) != NoError)
-        return true;
+    if (HostGetElementMemo(&guid, memo.Get(), APIMemoMask_AddPars) != NoError) {
+        ReportResAlert(130, SelectionUnreadableText);
+        return false;
+    }
     double value = 0;
     if (P::ReadNumber(*memo, "bOnlyOneBar", &value) == NoError && value > P::FlagThreshold)
         ++count->singleBars;
@@ -125,7 +138,8 @@ bool CheckComplexPieceCount(int32_t kind, int32_t bars, int32_t stirrups) {
     return true;
 }
 
-bool CheckComplexSelection(int32_t kind, bool forEdit) {
+bool CheckComplexSelection(int32_t kind, bool forEdit, std::vector<API_Guid>* pieces) {
+    pieces->clear();
     PieceParts parts;
     if (!FindPieceParts(forEdit, &parts))
         return false;
@@ -133,19 +147,23 @@ bool CheckComplexSelection(int32_t kind, bool forEdit) {
     HostHandle neigs;
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
     HostDisposeHandle(info.marquee);
-    if (err != NoError && err != NoSelection)
+    if (err != NoError && err != NoSelection) {
+        ReportResAlert(130, SelectionUnreadableText);
         return false;
+    }
     SelectionCount count;
     const int64_t n = err == NoError ? neigs.Count<API_Neig>() : 0;
     for (int64_t i = 0; i < n; ++i) {
         const API_Guid guid = neigs.At<API_Neig>(i).guid;
         HostElementRecord elem{};
         elem.header.guid = guid;
-        if (HostGoodies(FourCC("NTOE"), &elem) != NoError || elem.header.typeID != API_ObjectID)
+        if (HostGoodies(FourCC("NTOE"), &elem) != NoError) {
+            ReportResAlert(130, SelectionUnreadableText);
+            return false;
+        }
+        if (elem.header.typeID != API_ObjectID || !HostElementFilter(&guid, 2))
             continue;
-        if (!HostElementFilter(&guid, 2))
-            continue;
-        if (!CheckPiece(kind, forEdit, parts, guid, &count))
+        if (!CheckPiece(kind, forEdit, parts, guid, &count, pieces))
             return false;
     }
     if (count.polygonal) {
@@ -156,5 +174,19 @@ bool CheckComplexSelection(int32_t kind, bool forEdit) {
         ReportResAlert(130, 36);
         return false;
     }
+    std::sort(pieces->begin(), pieces->end(), GuidBefore);
     return CheckComplexPieceCount(kind, count.bars, count.stirrups);
+}
+
+bool ReadPiecesAreTheChecked(const Cutlist::IronGroups& groups,
+                             const std::vector<API_Guid>& pieces) {
+    std::vector<API_Guid> read;
+    for (const Cutlist::IronArrayByProperty* group : groups)
+        for (const Cutlist::IronProperties* member : group->members)
+            read.push_back(member->guid);
+    std::sort(read.begin(), read.end(), GuidBefore);
+    if (read == pieces)
+        return true;
+    ReportResAlert(130, SelectionUnreadableText);
+    return false;
 }

@@ -9,8 +9,14 @@ CurrentWindowKeeper::CurrentWindowKeeper() {
 }
 
 CurrentWindowKeeper::~CurrentWindowKeeper() {
-    if (switched_)
-        ACAPI_Automate(FourCC("CHWD"), &before_);
+    Restore();
+}
+
+GSErrCode CurrentWindowKeeper::Restore() {
+    if (!switched_)
+        return NoError;
+    switched_ = false;
+    return ACAPI_Automate(FourCC("CHWD"), &before_);
 }
 
 GSErrCode CurrentWindowKeeper::SwitchTo(const API_DatabaseInfo& database) {

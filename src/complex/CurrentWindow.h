@@ -12,13 +12,17 @@ class CurrentWindowKeeper {
     CurrentWindowKeeper();
     CurrentWindowKeeper(const CurrentWindowKeeper&) = delete;
     CurrentWindowKeeper& operator=(const CurrentWindowKeeper&) = delete;
-    // Makes the noted window current again once a switch was made.
+    // Makes the noted window current again once a switch was made and not
+    // restored.
     ~CurrentWindowKeeper();
 
     // False when the current database could not be noted.
     bool Noted() const { return noted_; }
     // Makes the database's window current ('CHWD'); answers the host's code.
     GSErrCode SwitchTo(const API_DatabaseInfo& database);
+    // Makes the noted window current again now (when a switch was made);
+    // answers the host's code. The destructor then does nothing more.
+    GSErrCode Restore();
 
   private:
     API_DatabaseInfo before_{};

@@ -38,15 +38,20 @@ GSErrCode AttachDetailCopyLink(const API_Guid& copy, const DetailCopyLink& link)
     return HostSetElementUserData(&copy, &userData);
 }
 
-bool ReadDetailCopyLink(const API_Guid& element, DetailCopyLink* link) {
+DetailCopyLinkRead ReadDetailCopyLink(const API_Guid& element, DetailCopyLink* link) {
     API_ElementUserData userData{};
     const GSErrCode err = HostGetElementUserData(&element, &userData);
     HostHandle handle(userData.dataHdl);
-    if (err != NoError || handle.Get() == nullptr)
-        return false;
+    if (err == APIERR_GENERAL && handle.Get() == nullptr)
+        return DetailCopyLinkRead::None;
+    if (err != NoError)
+        return DetailCopyLinkRead::Failed;
+    if (handle.Get() == nullptr)
+        return DetailCopyLinkRead::None;
     // Both the size the record states and the handle's own must hold a record.
     const int64_t size = std::min<int64_t>(userData.dataSize, handle.Size());
-    return DecodeDetailCopyLink(*handle.Get(), size, link);
+    return DecodeDetailCopyLink(*handle.Get(), size, link) ? DetailCopyLinkRead::Whole
+                                                           : DetailCopyLinkRead::None;
 }
 
 } // namespace Complex

@@ -29,8 +29,14 @@ bool DecodeDetailCopyLink(const void* data, int64_t size, DetailCopyLink* link);
 // Attaches the record to the copy. A handle that cannot be made answers
 // APIERR_MEMFULL and attaches nothing.
 GSErrCode AttachDetailCopyLink(const API_Guid& copy, const DetailCopyLink& link);
-// Reads the element's record. False when the element has no user data or
-// fewer bytes than a whole record; version and sign are not looked at.
-bool ReadDetailCopyLink(const API_Guid& element, DetailCopyLink* link);
+// What reading a copy's record found.
+enum class DetailCopyLinkRead {
+    Whole,  // *link holds the record
+    None,   // no user data, or fewer bytes than a whole record
+    Failed, // the host could not read the user data
+};
+// Reads the element's record; version and sign are not looked at. The host
+// answers APIERR_GENERAL without a handle for an element without user data.
+DetailCopyLinkRead ReadDetailCopyLink(const API_Guid& element, DetailCopyLink* link);
 
 } // namespace Complex

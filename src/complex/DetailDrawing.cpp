@@ -19,24 +19,26 @@ namespace Complex {
 
 namespace {
 
-constexpr int32_t CannotCreateDrawingText = 22; // STRS 130
+// STRS 130
+constexpr int32_t CurrentDatabaseMissingText = 16;
+constexpr int32_t CannotCreateDrawingText = 22;
+constexpr int32_t CopyFailedText = 38;
+constexpr int32_t ElementReadFailedText = 58;
 
-// The pieces' records and memos, read in the floor plan before the switch.
-// Memos still held when the table goes are given back.
+// The pieces' records and memos, read in the floor plan before the switch;
+// whole when every piece was read. Memos still held when the table goes are
+// given back.
 struct PieceTable {
     std::vector<HostElementRecord> records;
     std::vector<HostElementMemo> memos;
+    bool whole = true;
 
     explicit PieceTable(const std::vector<API_Guid>& pieces)
         : records(pieces.size()), memos(pieces.size()) {
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
+        for (std::size_t i = 0; i < pieces.size() && whole; ++i) {
             records[i].header.guid = pieces[i];
-            if (HostGetElement(&records[i]) != NoError) {
-                records[i] = HostElementRecord{};
-                continue;
-            }
-            if (HostGetElementMemo(&pieces[i], &memos[i], APIMemoMask_All) != NoError)
-                HostDisposeMemo(&memos[i]);
+            whole = HostGetElement(&records[i]) == NoError &&
+                    HostGetElementMemo(&pieces[i], &memos[i], APIMemoMask_All) == NoError;
         }
     }
     PieceTable(const PieceTable&) = delete;
@@ -47,10 +49,6 @@ struct PieceTable {
     }
 };
 
-bool Readable(const HostElementRecord& record) {
-    return record.header.typeID != API_ZombieElemID;
-}
-
 // Cuts at 255 code units and writes the terminator.
 void CopyUnits(const GS::UniString& text, char16_t (&target)[API_DatabaseNameLen]) {
     const uint32_t n = std::min<uint32_t>(text.GetLength(), API_DatabaseNameLen - 1);
@@ -60,24 +58,28 @@ void CopyUnits(const GS::UniString& text, char16_t (&target)[API_DatabaseNameLen
 
 // Makes one copy in the current database from the piece's record (moved by
 // -corner) and memo, releases the memo and attaches the copy's record.
-void MakeLinkedCopy(HostElementRecord& record, HostElementMemo& memo, const API_Coord& corner,
-                    const API_DatabaseInfo& drawing, DetailCopyLink& link) {
+// Answers the host's code of the copy or of its record.
+GSErrCode MakeLinkedCopy(HostElementRecord& record, HostElementMemo& memo, const API_Coord& corner,
+                         const API_DatabaseInfo& drawing, DetailCopyLink& link) {
     link.pieceGuid = record.header.guid;
     record.object.pos.x -= corner.x;
     record.object.pos.y -= corner.y;
     const GSErrCode created = HostCreateElement(&record, &memo);
     HostDisposeMemo(&memo);
     if (created != NoError)
-        return; // nothing to attach the record to
+        return created;
     link.copyGuid = record.header.guid;
     link.detailDatabaseId = drawing.databaseUnId;
-    AttachDetailCopyLink(link.copyGuid, link);
+    return AttachDetailCopyLink(link.copyGuid, link);
 }
 
-bool IsPieceObject(int32_t libInd) {
+// Whether the library part is one of the pieces; false when it could not be
+// read (*read false).
+bool IsPieceObject(int32_t libInd, bool* read) {
     HostLibPartRecord part{};
     part.index = libInd;
-    if (HostGetLibraryPart(&part) != NoError)
+    *read = HostGetLibraryPart(&part) == NoError;
+    if (!*read)
         return false;
     constexpr std::size_t UnIdPrefix = 38;
     for (const char* unId : {LibraryParts::RfRebar, LibraryParts::RfSingleRebar,
@@ -142,22 +144,36 @@ bool DetailReferenceIs(const API_DatabaseInfo& info, const char* id) {
     return false; // an unterminated reference is no match
 }
 
-bool FindDetailDrawing(const char* id, API_DatabaseInfo* info) {
+namespace {
+
+enum class Lookup { Found, Absent, Failed };
+
+// Every detail database is looked at: one that cannot be read might be the
+// ID's, so the look-up then fails as a whole.
+Lookup LookUpDetailDrawing(const char* id, API_DatabaseInfo* info) {
     HostHandle ids;
-    if (ACAPI_Database(FourCC("GDDI"), ids.Out()) != NoError || ids.Get() == nullptr)
-        return false;
+    if (ACAPI_Database(FourCC("GDDI"), ids.Out()) != NoError)
+        return Lookup::Failed;
+    if (ids.Get() == nullptr)
+        return Lookup::Absent;
     for (int64_t i = 0; i < ids.Count<API_Guid>(); ++i) {
         API_DatabaseInfo candidate{};
         candidate.typeID = APIWind_DetailID;
         candidate.databaseUnId = ids.At<API_Guid>(i);
         if (ACAPI_Database(FourCC("GDBI"), &candidate) != NoError)
-            continue;
+            return Lookup::Failed;
         if (DetailReferenceIs(candidate, id)) {
             *info = candidate;
-            return true;
+            return Lookup::Found;
         }
     }
-    return false;
+    return Lookup::Absent;
+}
+
+} // namespace
+
+bool FindDetailDrawing(const char* id, API_DatabaseInfo* info) {
+    return LookUpDetailDrawing(id, info) == Lookup::Found;
 }
 
 namespace {
@@ -179,12 +195,13 @@ GSErrCode CopyPiecesToDetailCommand(void* copyPiecesToDetailData) {
     auto& d = *static_cast<CopyPiecesToDetailData*>(copyPiecesToDetailData);
     for (int32_t i = 0; i < d.pieceCount; ++i) {
         HostElementRecord& record = d.records[static_cast<std::size_t>(i)];
-        if (!Readable(record))
-            continue;
         // The copy belongs to no group.
         record.header.groupGuid = APINULLGuid;
-        MakeLinkedCopy(record, d.memos[static_cast<std::size_t>(i)], d.corner, d.drawing,
-                       d.links[static_cast<std::size_t>(i)]);
+        const GSErrCode made =
+            MakeLinkedCopy(record, d.memos[static_cast<std::size_t>(i)], d.corner, d.drawing,
+                           d.links[static_cast<std::size_t>(i)]);
+        if (made != NoError)
+            return made;
     }
     return NoError;
 }
@@ -195,44 +212,79 @@ bool CreateDetailDrawing(const char* id, const char* kindWord, const std::vector
     if (!NewDetailDrawing(id, kindWord, &drawing))
         return false;
     CurrentWindowKeeper window;
-    if (!window.Noted())
+    if (!window.Noted()) {
+        ReportResAlert(130, CurrentDatabaseMissingText);
         return false;
+    }
     PieceTable table(pieces);
-    if (window.SwitchTo(drawing) != NoError)
+    if (!table.whole) {
+        ReportResAlert(130, ElementReadFailedText);
         return false;
+    }
+    if (window.SwitchTo(drawing) != NoError) {
+        ReportResAlert(130, CannotCreateDrawingText);
+        return false;
+    }
     int32_t count = static_cast<int32_t>(pieces.size());
     std::vector<DetailCopyLink> links(pieces.size());
     CopyPiecesToDetailData data{count, links, table.records, corner, table.memos, drawing};
     const GS::UniString name(commandName8);
-    return HostUndoableCommand(name.ToUStr(), &CopyPiecesToDetailCommand, &data) == NoError;
+    if (HostUndoableCommand(name.ToUStr(), &CopyPiecesToDetailCommand, &data) != NoError) {
+        ReportResAlert(130, CopyFailedText);
+        return false;
+    }
+    // What comes next (the cutting list) must not land in the drawing.
+    if (window.Restore() != NoError) {
+        ReportResAlert(130, CurrentDatabaseMissingText);
+        return false;
+    }
+    return true;
 }
 
 bool MatchDetailCopies(const char* id, const char* kindWord, const std::vector<API_Guid>& pieces,
                        const API_Coord& corner) {
     API_DatabaseInfo drawing{};
-    if (!FindDetailDrawing(id, &drawing) && !NewDetailDrawing(id, kindWord, &drawing))
-        return true;
+    switch (LookUpDetailDrawing(id, &drawing)) {
+    case Lookup::Failed:
+        return false; // a second drawing of the same name would follow
+    case Lookup::Absent:
+        if (!NewDetailDrawing(id, kindWord, &drawing))
+            return true;
+        break;
+    case Lookup::Found:
+        break;
+    }
     CurrentWindowKeeper window;
     if (!window.Noted())
         return false;
     PieceTable table(pieces);
-    if (window.SwitchTo(drawing) != NoError)
+    if (!table.whole || window.SwitchTo(drawing) != NoError)
         return false;
     bool listed = false;
     const std::vector<API_Guid> objects = ListCurrentObjects(&listed);
     if (!listed)
         return false;
 
+    // Copies are matched only from what was read whole.
     std::vector<API_Guid> copies;
     std::vector<std::optional<API_Guid>> copyLinks;
     for (const API_Guid& object : objects) {
         HostElementRecord record{};
         record.header.guid = object;
-        if (HostGetElement(&record) != NoError || !IsPieceObject(record.object.libInd))
+        if (HostGetElement(&record) != NoError)
+            return false;
+        bool partRead = false;
+        const bool piece = IsPieceObject(record.object.libInd, &partRead);
+        if (!partRead)
+            return false;
+        if (!piece)
             continue;
         DetailCopyLink link;
+        const DetailCopyLinkRead read = ReadDetailCopyLink(object, &link);
+        if (read == DetailCopyLinkRead::Failed)
+            return false;
         copies.push_back(object);
-        copyLinks.push_back(ReadDetailCopyLink(object, &link)
+        copyLinks.push_back(read == DetailCopyLinkRead::Whole
                                 ? std::optional<API_Guid>(link.pieceGuid)
                                 : std::nullopt);
     }
@@ -240,23 +292,23 @@ bool MatchDetailCopies(const char* id, const char* kindWord, const std::vector<A
 
     HostElementRecord everything;
     HOST_ELEMENT_MASK_SETFULL(everything);
-    // A piece that could not be read keeps its copy as it is and gets none.
     for (const DetailCopyUpdate& u : plan.updates) {
-        if (!Readable(table.records[u.piece]))
-            continue;
         HostElementRecord record = table.records[u.piece];
         record.header.guid = copies[u.copy];
         record.object.pos.x -= corner.x;
         record.object.pos.y -= corner.y;
-        HostChangeElement(&record, &everything, &table.memos[u.piece], APIMemoMask_All, true);
+        if (HostChangeElement(&record, &everything, &table.memos[u.piece], APIMemoMask_All, true) !=
+            NoError)
+            return false;
     }
     for (std::size_t c : plan.deletes)
-        HostDeleteElements(&copies[c], 1);
+        if (HostDeleteElements(&copies[c], 1) != NoError)
+            return false;
     std::vector<DetailCopyLink> links(pieces.size());
     for (std::size_t p : plan.creates)
-        if (Readable(table.records[p]))
-            MakeLinkedCopy(table.records[p], table.memos[p], corner, drawing, links[p]);
-    return true;
+        if (MakeLinkedCopy(table.records[p], table.memos[p], corner, drawing, links[p]) != NoError)
+            return false;
+    return window.Restore() == NoError;
 }
 
 } // namespace Complex

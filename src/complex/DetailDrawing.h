@@ -28,19 +28,20 @@ bool DetailReferenceIs(const API_DatabaseInfo& info, const char* id);
 // False when none is or the host cannot list them.
 bool FindDetailDrawing(const char* id, API_DatabaseInfo* info);
 
-// On creation, after the complex object: makes the drawing ('NDAT') and, in
-// one undoable command named commandName8 (8-bit), a linked copy of each
-// piece moved by -corner. A drawing that cannot be made is reported ("Can not
-// create detail drawing!") and no copies are made. Answers true when the
-// copies' command ran.
+// On creation, inside the creation's undoable command, after the complex
+// object: makes the drawing ('NDAT') and, in a nested undoable command named
+// commandName8 (8-bit), a linked copy of each piece moved by -corner. True
+// only when the drawing holds a linked copy of every piece and the window
+// current before is current again; otherwise the failure is reported in words
+// and the caller takes its step back.
 bool CreateDetailDrawing(const char* id, const char* kindWord, const std::vector<API_Guid>& pieces,
                          const API_Coord& corner, const char* commandName8);
 
 // The body of the copies' undoable command. Holds references to the caller's
-// tables: n element records and memos of the pieces (read before; a cleared
-// record, type 0, is a piece that could not be read and is skipped), the link
-// table of n records, the corner and the drawing. Each memo is released as its
-// copy is made. Answers 0.
+// tables: n element records and memos of the pieces (all read before), the
+// link table of n records, the corner and the drawing. Each memo is released
+// as its copy is made. Answers 0, or the host's code of the first copy or
+// record it refused.
 struct CopyPiecesToDetailData {
     int32_t& pieceCount;
     std::vector<DetailCopyLink>& links;
@@ -56,9 +57,10 @@ GSErrCode CopyPiecesToDetailCommand(void* copyPiecesToDetailData);
 // reported and the copies are skipped), then changes every linked copy whose
 // piece is among pieces in place, deletes those whose piece is not, and adds
 // linked copies for the pieces without one. Lines, texts, other objects and
-// copies without a record are left alone. Answers false only when the drawing
-// could not be made current or its objects could not be listed (no message);
-// the caller then ends before its cutting list.
+// copies without a record are left alone. Answers false, without a message,
+// when anything could not be read whole (the drawings, the pieces, the
+// drawing's objects and their records) or the host refused a change; the
+// caller then reports it and takes its step back.
 bool MatchDetailCopies(const char* id, const char* kindWord, const std::vector<API_Guid>& pieces,
                        const API_Coord& corner);
 

@@ -6,6 +6,8 @@
 #include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -29,6 +31,13 @@ GSErrCode ChangeParameters(const API_Guid& guid, HostElementMemo& memo, bool eve
     return HostChangeElements(&guid, 1, &element, &memo, &mask);
 }
 
+// A box the view can be zoomed to: finite, with width and height.
+bool IsZoomable(const API_Box& box) {
+    const double v[] = {box.xMin, box.yMin, box.xMax, box.yMax};
+    return std::all_of(v, v + 4, [](double d) { return std::isfinite(d); }) &&
+           box.xMin < box.xMax && box.yMin < box.yMax;
+}
+
 // Shows the element's section while a picture is taken, and sets it back as
 // it was when it goes.
 class SectionShown {
@@ -47,7 +56,8 @@ class SectionShown {
     SectionShown& operator=(const SectionShown&) = delete;
 
     // Remembers the state and turns the section on; the box is the pieces'
-    // zoom box. False when the memo cannot be read.
+    // zoom box, none when it is empty (an element without pieces). False when
+    // the memo cannot be read.
     bool Show(API_Box* box, bool* haveBox) {
         HostMemo memo;
         if (HostGetElementMemo(&guid_, memo.Get(), APIMemoMask_All) != NoError)
@@ -60,8 +70,10 @@ class SectionShown {
         *haveBox =
             RfObjectParameters::ReadNumberArray(*memo, "ironBounding", &bounding) == NoError &&
             bounding.values.size() >= 4;
-        if (*haveBox)
+        if (*haveBox) {
             *box = {bounding.values[0], bounding.values[1], bounding.values[2], bounding.values[3]};
+            *haveBox = IsZoomable(*box);
+        }
         RfObjectParameters::WriteNumber(*memo, "bShowSection", 1.0);
         ChangeParameters(guid_, *memo, false);
         return true;

@@ -4,18 +4,35 @@
 #include "host/HostServices.h"
 #include "host/TextFields.h"
 
+namespace {
+
+// A window whose close the host refused is still open.
+bool gLeftOpen = false;
+
+bool Close() {
+    gLeftOpen = HostInterface(FourCC("CPWD")) != NoError;
+    return !gLeftOpen;
+}
+
+} // namespace
+
 ProgressWindow::ProgressWindow(const char* title) {
+    if (gLeftOpen && !Close())
+        return; // never one over another
     API_ProcessWindow window{};
     CopyToField(GS::UniString(title, CC_Default), window.title);
     window.nPhase = 1;
-    HostInterface(FourCC("IPWD"), &window);
+    open_ = HostInterface(FourCC("IPWD"), &window) == NoError;
 }
 
 ProgressWindow::~ProgressWindow() {
-    HostInterface(FourCC("CPWD"));
+    if (open_)
+        Close();
 }
 
 void ProgressWindow::StartPhase(const char* name, int32_t maxValue) {
+    if (!open_)
+        return;
     int32_t phase = 1;
     API_ProcessPhase phaseRec{};
     CopyToField(GS::UniString(name, CC_Default), phaseRec.name);
@@ -24,9 +41,10 @@ void ProgressWindow::StartPhase(const char* name, int32_t maxValue) {
 }
 
 void ProgressWindow::SetValue(int32_t value) {
-    HostInterface(FourCC("SPRV"), &value);
+    if (open_)
+        HostInterface(FourCC("SPRV"), &value);
 }
 
 bool ProgressWindow::Cancelled() {
-    return HostInterface(FourCC("CANC")) != NoError;
+    return open_ && HostInterface(FourCC("CANC")) != NoError;
 }

@@ -1,5 +1,7 @@
 // The host's process window of one phase: opened in the constructor, closed
-// in the destructor, so every way out closes it.
+// in the destructor, so every way out closes it. A window the host did not
+// open gets no phase, value or close; one it did not close is closed before
+// the next one opens.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +16,9 @@ class ProgressWindow {
 
     void StartPhase(const char* name, int32_t maxValue);
     void SetValue(int32_t value);
+    // False while no window is open.
     bool Cancelled();
+
+  private:
+    bool open_ = false;
 };

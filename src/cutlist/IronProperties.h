@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Cutlist {
@@ -33,6 +34,9 @@ class IronProperties {
     // Numbers are compared exactly.
     bool IsEqual(const IronProperties& other) const;
 
+    // The data rows the piece itself holds.
+    const ValueRows& OwnDataRows() const { return ownDataRows ? *ownDataRows : dataRows; }
+
     API_Guid guid = APINULLGuid;
     uint8_t isBar = 0;
     uint8_t isStirrup = 0;
@@ -48,6 +52,9 @@ class IronProperties {
     double angle = 0.0;
     ValueRows typeRows;
     ValueRows dataRows;
+    // The piece's own data rows when dataRows were reduced for grouping (a
+    // bar of a crowning); the piece keeps these.
+    std::optional<ValueRows> ownDataRows;
     ValueRows extraRows;
     std::array<std::vector<double>, 5> listingColumns;
     char quality[IdTextSize] = {};

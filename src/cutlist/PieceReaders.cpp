@@ -126,9 +126,11 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
         return Unreadable(element);
     if (kind > 0) {
         HostElementRecord run = element;
-        if (RfObjectParameters::RunParameterScript(&run) != NoError)
-            return Unreadable(element);
         SetDummies(memo, count, 0.0);
+        if (RfObjectParameters::RunParameterScript(&run) != NoError) {
+            HandBack(element, memo);
+            return Unreadable(element);
+        }
         if (!HandBack(element, memo) || !FetchAnew(element.header.guid, memo, &count))
             return Unreadable(element);
     }
@@ -186,8 +188,10 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
 
     if (!readable)
         return Unreadable(element);
-    if (crowningBar)
+    if (crowningBar) {
+        record.ownDataRows = record.dataRows;
         ReduceToFirstValue(record);
+    }
 
     HostElementRecord boxOf = element;
     API_Box3D box{};

@@ -91,9 +91,12 @@ bool Store(Fetched& f) {
     return HostChangeElement(&f.element, &mask, f.memo.Get(), APIMemoMask_All, true) == NoError;
 }
 
-bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const char* prefix) {
+// A piece takes the group's ID, quality and shape rows; one whose rows were
+// reduced for grouping keeps its own shape.
+bool RewritePiece(const IronArrayByProperty& group, const IronProperties& member,
+                  const char* prefix) {
     Fetched f;
-    Fetch(guid, f);
+    Fetch(member.guid, f);
     if (!f.ok)
         return false;
     HostElementMemo& memo = *f.memo;
@@ -101,20 +104,23 @@ bool RewritePiece(const IronArrayByProperty& group, const API_Guid& guid, const 
     if (!HoldsInfoText(memo, group.id))
         return false;
     const IronProperties& key = group.key;
-    double type[4] = {};
-    if (!key.typeRows.empty())
-        for (std::size_t c = 0; c < 4 && c < key.typeRows[0].size(); ++c)
-            type[c] = key.typeRows[0][c];
-    const std::size_t k = WholeCount(type[TypeCountIndex], 1 << 16);
-    std::vector<double> data(k, 0.0);
-    if (!key.dataRows.empty())
-        for (std::size_t c = 0; c < k && c < key.dataRows[0].size(); ++c)
-            data[c] = key.dataRows[0][c];
     MemoWrites writes(memo);
-    writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironType", 1, 4, type), "ironType");
-    writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironData", 1, static_cast<int32_t>(k),
-                                                      data.data()),
-                 "ironData");
+    if (!member.ownDataRows) {
+        double type[4] = {};
+        if (!key.typeRows.empty())
+            for (std::size_t c = 0; c < 4 && c < key.typeRows[0].size(); ++c)
+                type[c] = key.typeRows[0][c];
+        const std::size_t k = WholeCount(type[TypeCountIndex], 1 << 16);
+        std::vector<double> data(k, 0.0);
+        if (!key.dataRows.empty())
+            for (std::size_t c = 0; c < k && c < key.dataRows[0].size(); ++c)
+                data[c] = key.dataRows[0][c];
+        writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironType", 1, 4, type),
+                     "ironType");
+        writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironData", 1,
+                                                          static_cast<int32_t>(k), data.data()),
+                     "ironData");
+    }
     writes.Check(
         RfObjectParameters::WriteText(memo, "strIronID", PieceIdText(prefix, group.id).c_str()),
         "strIronID");
@@ -280,7 +286,7 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
         if (!silent)
             progress.Show(step++);
         for (const IronProperties* member : group->members)
-            failed |= !RewritePiece(*group, member->guid, prefix);
+            failed |= !RewritePiece(*group, *member, prefix);
     }
     if (complexGroups != nullptr) {
         int32_t position = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -40,41 +41,50 @@ void AddGroup(IronGroups& groups, const char* id, std::vector<IronProperties> pi
     groups.Push(std::move(group));
 }
 
-// A bar group lists more entries than it has pieces: every array is sized by
-// the rows it holds, data rows stop at their type row's count.
-TEST(ComplexObjectValues, ArraysHoldTheRowsWrittenAndPadShortRows) {
+// Pieces with three listing entries and one type, data and extra row: every
+// array holds one row per listing entry (rows a piece lacks are 0), data rows
+// stop at their type row's count and short rows are padded.
+TEST(ComplexObjectValues, EveryArrayHoldsOneRowPerListingEntryAndPadsShortRows) {
     IronGroups groups;
     AddGroup(groups, "1", {Piece(5, 3, 2, 3), Piece(6, 4, 2, 3)});
     AddGroup(groups, "2", {Piece(7, 3, 3, 1)});
     const Complex::ComplexObjectValues v = Complex::BuildComplexObjectValues(groups, "B7", true);
     EXPECT_EQ(v.listing.rows, 7);
     EXPECT_EQ(v.listing.cells.size(), 7u * 5u);
-    EXPECT_EQ(v.type.rows, 3);
+    EXPECT_EQ(v.type.rows, 7);
     ASSERT_EQ(v.data.columns, 2);
-    EXPECT_EQ(v.data.cells, (std::vector<double>{12, 4, 12, 4, 12, 4}));
-    ASSERT_EQ(v.extra.cells.size(), 30u);
+    EXPECT_EQ(v.data.cells, (std::vector<double>{12, 4, 0, 0, 0, 0, 12, 4, 0, 0, 0, 0, 12, 4}));
+    ASSERT_EQ(v.extra.cells.size(), 70u);
     EXPECT_EQ(v.extra.cells[3], 0.0);
-    EXPECT_EQ(v.ironIds, (std::vector<std::string>{"B7 - 1", "B7 - 1", "B7 - 2"}));
+    for (const Complex::NumberTable* t : {&v.position, &v.rotate, &v.mirrored})
+        EXPECT_EQ(t->rows, 7);
+    EXPECT_EQ(v.position.cells[3 * 6], 7.0);
+    EXPECT_EQ(v.ironIds, (std::vector<std::string>{"B7 - 1", "B7 - 1", "B7 - 1", "B7 - 1", "B7 - 1",
+                                                   "B7 - 1", "B7 - 2"}));
+    EXPECT_EQ(v.qualities.size(), 7u);
     const Complex::ComplexObjectValues crowning =
         Complex::BuildComplexObjectValues(groups, "C", false);
     EXPECT_EQ(crowning.listing.rows, 0);
+    EXPECT_EQ(crowning.ironIds.size(), 7u);
     // A long ID is cut to the 1024-byte text field.
     const std::string longId(2000, 'x');
     EXPECT_EQ(Complex::BuildComplexObjectValues(groups, longId.c_str(), true).ironIds[0].size(),
               1023u);
 }
 
-TEST(ComplexListValues, OneRowPerListedGroupAndEveryListingEntry) {
+TEST(ComplexListValues, OneRowPerListingEntryOfEveryListedGroup) {
     IronGroups groups;
     AddGroup(groups, "1", {Piece(0, 0, 0, 3)});
     IronProperties block = Piece(0, 0, 0, 1);
     block.isConcrete = 1;
     AddGroup(groups, "2", {block});
     const Complex::ComplexListValues v = Complex::BuildComplexListValues(groups, "B7");
-    EXPECT_EQ(v.Rows(), 1);
-    EXPECT_EQ(v.strings, (std::vector<std::string>{"B7 - 1", "B500B"}));
+    EXPECT_EQ(v.Rows(), 3);
+    EXPECT_EQ(v.strings,
+              (std::vector<std::string>{"B7 - 1", "B500B", "B7 - 1", "B500B", "B7 - 1", "B500B"}));
     EXPECT_EQ(v.listing.rows, 3);
-    EXPECT_EQ(v.data.rows, 1);
+    EXPECT_EQ(v.data.rows, 3);
+    EXPECT_EQ(v.extra.rows, 3);
 }
 
 // Each minimum is taken on its own: the lowest piece is at the origin only
@@ -112,7 +122,7 @@ class ComplexCreationTest : public ComplexDialogTest {
     }
 };
 
-TEST_F(ComplexCreationTest, ABeamWithItsListInFourUndoSteps) {
+TEST_F(ComplexCreationTest, ABeamWithItsListInOneUndoStep) {
     const std::vector<API_Guid> pieces = SelectBeamPieces();
     AnswerIdDialog("B7", true);
     host().script().AnswerPoint({20.0, 10.0, 0.0});
@@ -142,13 +152,134 @@ TEST_F(ComplexCreationTest, ABeamWithItsListInFourUndoSteps) {
     EXPECT_EQ(ParamOf(lists[0], "ironListName").TextUtf8(), "B7");
     EXPECT_EQ(ParamOf(lists[0], "ironStringData").rows, 2);
     EXPECT_EQ(ParamOf(lists[0], "bDataInput").number, 1.0);
-    EXPECT_EQ(UndoNames(), (std::vector<std::string>{
-                               "[morvex] Reinforcement", "[morvex] Reinforcement beam",
-                               "[morvex] Reinforcement beam", "[morvex] Reinforcement beam"}));
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"[morvex] Reinforcement beam"});
     ASSERT_EQ(project().details.size(), 1u);
     EXPECT_EQ(project().details[0].name, "B7 beam");
     EXPECT_TRUE(ReportTexts().empty());
     EXPECT_EQ(host().LiveHandles(), 0);
+}
+
+// The values the beam and its list hold, read back through the host: the
+// pieces' places from their common origin, their rows, and per listed group
+// its rows with the group's totals.
+TEST_F(ComplexCreationTest, TheValuesWrittenReadBackThroughTheHost) {
+    const std::vector<API_Guid> pieces = SelectBeamPieces();
+    const hostsim::Param stirrupListing = ParamOf(pieces[4], "ironListingData");
+    AnswerIdDialog("B7", true);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    host().script().AnswerPoint({30.0, 10.0, 0.0});
+    ObjectCreator beam(2);
+    EXPECT_TRUE(CreateComplexElement(beam));
+    ASSERT_TRUE(ReportTexts().empty());
+    const API_Guid object = Objects("rf_beam").at(0);
+    EXPECT_EQ(ParamOf(object, "bApiGenerated").number, 1.0);
+
+    // Row by row: the bars at x 5..8, y 3 and the stirrup at 5, 3, from 5, 3.
+    const std::vector<std::string> ids = ParamOf(object, "ironID").TextsUtf8();
+    const hostsim::Param& pos = ParamOf(object, "ironPos");
+    const hostsim::Param& type = ParamOf(object, "ironType");
+    const hostsim::Param& data = ParamOf(object, "ironData");
+    ASSERT_EQ(ids.size(), 5u);
+    ASSERT_EQ(data.cols, 5);
+    const std::string stirrupId = ParamOf(pieces[4], "strIronID").TextUtf8();
+    std::vector<double> barXs;
+    for (int32_t r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(pos.At(r, 1), 0.0);
+        EXPECT_EQ(pos.At(r, 2), 0.0);
+        EXPECT_EQ(ParamOf(object, "ironRotate").At(r, 0), 0.0);
+        EXPECT_EQ(ParamOf(object, "ironMirrored").At(r, 0), 1.0);
+        EXPECT_EQ(ParamOf(object, "IronQualityData").TextsUtf8()[r], "B500B");
+        if (ids[r] == stirrupId) {
+            EXPECT_EQ(pos.At(r, 0), 0.0);
+            EXPECT_EQ(type.At(r, 0), 2.0);
+            EXPECT_EQ(data.At(r, 4), 0.1); // all five stirrup values
+        } else {
+            barXs.push_back(pos.At(r, 0));
+            EXPECT_EQ(type.At(r, 0), 1.0);
+            EXPECT_EQ(data.At(r, 2), 3.0);
+            EXPECT_EQ(data.At(r, 3), 0.0); // past the bar's three values
+            EXPECT_EQ(ParamOf(object, "ironListingData").At(r, 0), 4.0);
+        }
+    }
+    std::sort(barXs.begin(), barXs.end());
+    EXPECT_EQ(barXs, (std::vector<double>{0, 1, 2, 3}));
+    const hostsim::Param& minMax = ParamOf(object, "ironMinMax");
+    ASSERT_EQ(minMax.rows, 1);
+    EXPECT_LE(minMax.At(0, 0), 0.0);
+    EXPECT_GE(minMax.At(0, 3), 3.0);
+
+    // The list: one row per group, the group's totals in columns 1, 4 and 5.
+    const API_Guid list = Objects("rf_list").at(0);
+    const std::vector<std::string> strings = ParamOf(list, "ironStringData").TextsUtf8();
+    const hostsim::Param& listing = ParamOf(list, "ironListingData");
+    ASSERT_EQ(strings.size(), 4u);
+    for (int32_t r = 0; r < 2; ++r) {
+        SCOPED_TRACE(strings[2 * r]);
+        EXPECT_EQ(strings[2 * r + 1], "B500B");
+        if (strings[2 * r] == stirrupId) {
+            for (int c = 0; c < 5; ++c)
+                EXPECT_DOUBLE_EQ(listing.At(r, c), stirrupListing.At(0, c));
+        } else {
+            EXPECT_EQ(strings[2 * r], ParamOf(pieces[0], "strIronID").TextUtf8());
+            EXPECT_EQ(listing.At(r, 0), 16.0); // four bars of four
+            EXPECT_EQ(listing.At(r, 2), 3.0);
+            EXPECT_EQ(listing.At(r, 3), 48.0);
+            EXPECT_EQ(ParamOf(list, "ironData").At(r, 1), 4.0);
+        }
+    }
+}
+
+// A bar with two listing rows: every per-row array of the beam and of its
+// list holds one row per listing row, so the list's table totals every row.
+TEST_F(ComplexCreationTest, EveryPerRowArrayHoldsOneRowPerListingRow) {
+    std::vector<API_Guid> pieces = BeamPieces();
+    pieces.push_back(Add("rf_rebar", {9.0, 3.0},
+                         {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                          Param::Number("iPosition", 1, APIParT_Integer),
+                          Param::Numbers("ironType", 2, 4, {1, 1, 3, 0, 1, 1, 3, 0}),
+                          Param::Numbers("ironData", 2, 3, {12, 4, 3.0, 12, 2, 2.5})}));
+    project().Select(pieces);
+    double totalLength = 0.0;
+    int32_t listingRows = 0;
+    for (const API_Guid& piece : pieces) {
+        const hostsim::Param& listing = ParamOf(piece, "ironListingData");
+        listingRows += listing.rows;
+        for (int32_t r = 0; r < listing.rows; ++r)
+            totalLength += listing.At(r, 3);
+    }
+    ASSERT_EQ(listingRows, 7);
+    AnswerIdDialog("B7", true);
+    host().script().AnswerPoint({20.0, 10.0, 0.0});
+    host().script().AnswerPoint({30.0, 10.0, 0.0});
+    ObjectCreator beam(2);
+    EXPECT_TRUE(CreateComplexElement(beam));
+    EXPECT_TRUE(ReportTexts().empty());
+
+    const std::vector<API_Guid> beams = Objects("rf_beam");
+    ASSERT_EQ(beams.size(), 1u);
+    for (const char* name : {"ironType", "ironData", "ironListingData", "ironExtraData", "ironPos",
+                             "ironRotate", "ironMirrored", "ironID", "IronQualityData"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ParamOf(beams[0], name).rows, listingRows);
+    }
+
+    const std::vector<API_Guid> lists = Objects("rf_list");
+    ASSERT_EQ(lists.size(), 1u);
+    const int32_t listRows = ParamOf(lists[0], "ironListingData").rows;
+    EXPECT_EQ(listRows, 4); // the four equal bars' row, the two-row bar's two, the stirrup's
+    for (const char* name : {"ironStringData", "ironType", "ironData", "ironExtraData"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ParamOf(lists[0], name).rows, listRows);
+    }
+    const hostsim::Param& table = ParamOf(lists[0], "tableContentTexts");
+    ASSERT_GT(table.rows, 0);
+    const std::vector<std::string> cells = table.TextsUtf8();
+    const std::size_t total = static_cast<std::size_t>(table.rows - 1) * table.cols;
+    EXPECT_EQ(cells[total], "Total");
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f", totalLength);
+    EXPECT_EQ(cells[total + 5], expected);
 }
 
 // A column stands on vertical bars with flat stirrups; its list is of type 13.
@@ -187,7 +318,7 @@ TEST_F(ComplexCreationTest, ACancelledListPointKeepsTheBeam) {
     EXPECT_EQ(Objects("rf_beam").size(), 1u);
     EXPECT_TRUE(Objects("rf_list").empty());
     EXPECT_EQ(project().details.size(), 1u);
-    EXPECT_EQ(UndoNames().size(), 3u);
+    EXPECT_EQ(UndoNames().size(), 1u);
 }
 
 TEST_F(ComplexCreationTest, ACrowningAsksForNoList) {
@@ -201,40 +332,133 @@ TEST_F(ComplexCreationTest, ACrowningAsksForNoList) {
     EXPECT_TRUE(CreateComplexElement(crowning));
     EXPECT_EQ(Objects("rf_crowning").size(), 1u);
     EXPECT_TRUE(Objects("rf_list").empty());
-    EXPECT_EQ(UndoNames().size(), 3u);
+    EXPECT_EQ(UndoNames().size(), 1u);
+}
+
+// A crowning groups its bars by their first geometry value alone, but each
+// bar keeps its own geometry: the group's ID and quality change, its rows do
+// not, and the crowning holds every bar's own rows.
+TEST_F(ComplexCreationTest, ACrowningGroupsItsBarsButKeepsTheirGeometry) {
+    const auto vertical = [&](double x, std::vector<double> data) {
+        return Add("rf_rebar", {x, 0.0},
+                   {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                    Param::Number("iPosition", 2, APIParT_Integer),
+                    Param::Numbers("ironData", 1, 3, data)});
+    };
+    const std::vector<API_Guid> pieces = {vertical(0, {12, 4, 3.0}), vertical(1, {12, 2, 2.5})};
+    project().Select(pieces);
+    Queue("dialog 32511\n  type 4 \"K1\"\n  click 1\nend\n");
+    host().script().AnswerPoint({4.0, 4.0, 0.0});
+    ObjectCreator crowning(1);
+    EXPECT_TRUE(CreateComplexElement(crowning));
+    EXPECT_TRUE(ReportTexts().empty());
+    const std::vector<API_Guid> crownings = Objects("rf_crowning");
+    ASSERT_EQ(crownings.size(), 1u);
+
+    EXPECT_EQ(ParamOf(pieces[0], "ironData").numbers, (std::vector<double>{12, 4, 3.0}));
+    EXPECT_EQ(ParamOf(pieces[1], "ironData").numbers, (std::vector<double>{12, 2, 2.5}));
+    EXPECT_EQ(ParamOf(pieces[0], "strIronID").TextUtf8(), "K1 - 1");
+    EXPECT_EQ(ParamOf(pieces[1], "strIronID").TextUtf8(), "K1 - 1");
+    const hostsim::Param& data = ParamOf(crownings[0], "ironData");
+    ASSERT_EQ(data.rows, 2);
+    std::vector<std::vector<double>> rows;
+    for (int32_t r = 0; r < data.rows; ++r)
+        rows.push_back({data.At(r, 0), data.At(r, 1), data.At(r, 2)});
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::vector<double>>{{12, 2, 2.5}, {12, 4, 3.0}}));
+    EXPECT_EQ(ParamOf(crownings[0], "ironID").TextsUtf8(),
+              (std::vector<std::string>{"K1 - 1", "K1 - 1"}));
 }
 
 // The selection's checks stop the command before the dialog with the
 // message of the fault; nothing changes.
 TEST_F(ComplexCreationTest, SelectionChecksStopWithTheirMessage) {
+    const auto bar = [&](double x, double position, double single = 1,
+                         std::vector<double> type = {1, 1, 3, 0}) {
+        return Add("rf_rebar", {x, 0.0},
+                   {Param::Number("bOnlyOneBar", single, APIParT_Boolean),
+                    Param::Number("iPosition", position, APIParT_Integer),
+                    Param::Numbers("ironType", 1, 4, type)});
+    };
+    const auto piece = [&](const char* part, double position) {
+        return Add(part, {0.0, 0.0}, {Param::Number("iPosition", position, APIParT_Integer)});
+    };
+    const auto beamWith = [&](API_Guid extra) {
+        std::vector<API_Guid> pieces = BeamPieces();
+        pieces.push_back(extra);
+        return pieces;
+    };
+    // Four bars and a stirrup of the positions given.
+    const auto frame = [&](double bars, double stirrup) {
+        std::vector<API_Guid> pieces;
+        for (int i = 0; i < 4; ++i)
+            pieces.push_back(bar(i, bars));
+        pieces.push_back(piece("rf_stirrup", stirrup));
+        return pieces;
+    };
     const struct {
         const char* what;
         int32_t kind;
-        double firstBarPosition;
-        bool mesh;
-        bool dropStirrup;
+        std::function<std::vector<API_Guid>()> select;
         const char* message;
     } cases[] = {
-        {"bar lying for a column", 3, 1, false, false, "The rebars must be vertical!"},
-        {"bar tilted too far", 2, 1.15, false, false, "The rebars of a beam must be horizontal!"},
-        {"a mesh among them", 2, 1, true, false,
+        {"bar lying for a column", 3, [&] { return BeamPieces(1); },
+         "The rebars must be vertical!"},
+        {"bar tilted too far", 2, [&] { return BeamPieces(1.15); },
+         "The rebars of a beam must be horizontal!"},
+        {"a mesh among them", 2,
+         [&] {
+             return beamWith(Add("rf_mesh", {0, 0}));
+         },
          "Complex elements can only contain bars, stirrups and concrete blocks!"},
-        {"no stirrup", 2, 1, false, true, "Select a minimum of 4 rebars and one stirrup!"},
+        {"a single rebar among them", 2,
+         [&] {
+             return beamWith(Add("rf_single_rebar", {0, 0}));
+         },
+         "Complex elements can only contain bars, stirrups and concrete blocks!"},
+        {"no stirrup", 2,
+         [&] {
+             std::vector<API_Guid> pieces = BeamPieces();
+             pieces.pop_back();
+             return pieces;
+         },
+         "Select a minimum of 4 rebars and one stirrup!"},
+        {"a column's stirrup standing", 3, [&] { return frame(2, 2); },
+         "The stirrups must be horizontal!"},
+        {"a beam's stirrup lying", 2, [&] { return frame(1, 1); },
+         "The stirrups of a beam must be vertical!"},
+        {"a bar of several bars", 2,
+         [&] {
+             std::vector<API_Guid> pieces = BeamPieces();
+             pieces.push_back(bar(9, 1, 0));
+             return pieces;
+         },
+         "Only singular Rebars can be used for creating complex elements! "},
+        {"a polygonal bar in a crowning", 1,
+         [&] {
+             return std::vector<API_Guid>{bar(0, 2, 1, {1, 2, 3, 0})};
+         },
+         "Using polygonal rebars for generating crowns is not supported!"},
+        {"a lying concrete block in a crowning", 1,
+         [&] {
+             return std::vector<API_Guid>{piece("rf_stirrup", 1), piece("rf_concrete", 1)};
+         },
+         "The concrete blocks of a crowning must be vertical!"},
+        {"only concrete blocks for a crowning", 1,
+         [&] {
+             return std::vector<API_Guid>{piece("rf_concrete", 2), piece("rf_concrete", 2)};
+         },
+         "Select at least 1 rebar or 1 stirrup!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host().ResetProject();
         LoadLibrary();
-        std::vector<API_Guid> pieces = SelectBeamPieces(c.firstBarPosition);
-        if (c.mesh)
-            pieces.push_back(Add("rf_mesh", {0, 0}));
-        if (c.dropStirrup)
-            pieces.pop_back();
-        project().Select(pieces);
-        const std::size_t before = project().elements.size();
+        project().Select(c.select());
+        const hostsim::Model before = project().model();
         ObjectCreator creator(c.kind);
         EXPECT_FALSE(CreateComplexElement(creator));
-        EXPECT_EQ(project().elements.size(), before);
+        EXPECT_TRUE(project().model() == before);
         EXPECT_TRUE(journal().undoSteps.empty());
         EXPECT_EQ(ReportTexts(), std::vector<std::string>{c.message});
         journal().reports.clear();
@@ -268,29 +492,109 @@ TEST_F(ComplexCreationTest, MissingDefaultsChangeNothing) {
     EXPECT_TRUE(project().details.empty());
 }
 
-// A refused object is reported by its code and gets no drawing or list,
-// whether the host refused the element or the command around it.
+// A refused object is told in words and takes the whole step back: the
+// pieces keep their IDs, and no drawing or list is made, whether the host
+// refused the element (also on a locked layer) or the command around it.
 TEST_F(ComplexCreationTest, ARefusedObjectGetsNoDrawingOrList) {
     const struct {
         const char* service;
         int call;
-    } cases[] = {{"CreateElement", 1}, {"UndoableCommand", 2}};
+        bool lockedLayer;
+    } cases[] = {{"CreateElement", 1, false}, {"UndoableCommand", 3, false}, {"", 0, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.service);
+        SCOPED_TRACE(c.lockedLayer ? "locked layer" : c.service);
+        host().ResetProject();
+        LoadLibrary();
+        const std::vector<API_Guid> pieces = SelectBeamPieces();
+        const int16_t locked = project().AddLayer("locked", true);
+        const hostsim::Model before = project().model();
+        if (c.lockedLayer) {
+            Queue("dialog 32511\n  type 4 \"B7\"\n  pick 6 " + std::to_string(locked) +
+                  "\n  tick 7 on\n  click 1\nend\n");
+        } else {
+            AnswerIdDialog("B7", true);
+            host().faults().Inject(c.service, c.call, APIERR_GENERAL);
+        }
+        host().script().AnswerPoint({20.0, 10.0, 0.0});
+        ObjectCreator beam(2);
+        EXPECT_TRUE(CreateComplexElement(beam));
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while creating the object!"});
+        EXPECT_TRUE(Objects("rf_beam").empty());
+        EXPECT_TRUE(project().details.empty());
+        EXPECT_TRUE(Objects("rf_list").empty());
+        EXPECT_EQ(ParamOf(pieces[0], "strIronID").TextUtf8(), "");
+        EXPECT_EQ(ParamOf(pieces[4], "strIronID").TextUtf8(), "");
+        EXPECT_EQ(journal().undoSteps.size(), 1u);
+        EXPECT_TRUE(journal().undoSteps.empty() || journal().undoSteps[0].rolledBack);
+        EXPECT_TRUE(project().model() == before);
+        EXPECT_TRUE(host().script().points.empty()) << "the list's point was asked for";
+        journal().reports.clear();
+    }
+}
+
+// Every host service the creation calls fails in turn at each of its calls:
+// the creation then either does its whole job or leaves the model as it was
+// and tells the user in words; the host is never misused and nothing leaks.
+TEST_F(ComplexCreationTest, EveryFailingHostCallLeavesTheModelWholeOrAsItWas) {
+    const auto start = [&] {
         host().ResetProject();
         LoadLibrary();
         SelectBeamPieces();
         AnswerIdDialog("B7", true);
         host().script().AnswerPoint({20.0, 10.0, 0.0});
-        host().faults().Inject(c.service, c.call, APIERR_GENERAL);
+        host().script().AnswerPoint({30.0, 10.0, 0.0});
+    };
+    const auto run = [&] {
         ObjectCreator beam(2);
-        EXPECT_TRUE(CreateComplexElement(beam));
-        EXPECT_EQ(ReportTexts(), std::vector<std::string>{std::to_string(APIERR_GENERAL)});
-        EXPECT_TRUE(Objects("rf_beam").empty());
-        EXPECT_TRUE(project().details.empty());
-        EXPECT_TRUE(Objects("rf_list").empty());
-        EXPECT_TRUE(host().script().points.empty()) << "the list's point was asked for";
-        journal().reports.clear();
+        CreateComplexElement(beam);
+        host().script().Clear();
+        journal().answerFailures.clear();
+    };
+    start();
+    const hostsim::Model before = project().model();
+    run();
+    ASSERT_TRUE(ReportTexts().empty());
+    const hostsim::Model whole = project().model();
+    // The services that read or change the model, ask the user or switch
+    // windows; memory and dialog-kit failures are left to their own tests.
+    std::vector<std::pair<std::string, int>> calls;
+    for (const char* service :
+         {"GetSelection",    "Goodies:NTOE",       "ElementFilter",        "GetElement",
+          "GetElementMemo",  "SearchLibraryPart",  "GetLibraryPart",       "Goodies:RPAS",
+          "Database:CABO",   "Database:GDAT",      "Database:NDAT",        "Automate:CHWD",
+          "UndoableCommand", "GetElementDefaults", "GetLibraryPartParams", "CreateElement",
+          "ChangeElement",   "ChangeElements",     "SetElementUserData",   "Interface:IPOI"})
+        calls.emplace_back(service, host().faults().Calls(service));
+    // Left to the reading's own code: the element collector's selection fetch
+    // (GetSelection 2) and the piece reader's change outside undo that sets
+    // its dummy back (every second ChangeElements up to 10).
+    const auto notOurs = [](const std::string& service, int k) {
+        return (service == "GetSelection" && k == 2) ||
+               (service == "ChangeElements" && k <= 10 && k % 2 == 0);
+    };
+    for (const auto& [service, count] : calls) {
+        for (int k = 1; k <= count; ++k) {
+            if (notOurs(service, k))
+                continue;
+            SCOPED_TRACE(service + " call " + std::to_string(k));
+            start();
+            host().faults().Inject(service, k, APIERR_MEMFULL);
+            const int64_t handles = host().LiveHandles(), memos = host().LiveMemos();
+            run();
+            const bool asBefore = project().model() == before;
+            EXPECT_TRUE(asBefore || project().model() == whole);
+            if (asBefore) {
+                const std::vector<std::string> texts = ReportTexts();
+                EXPECT_FALSE(texts.empty()) << "nothing was said";
+                for (const std::string& text : texts)
+                    EXPECT_TRUE(std::any_of(text.begin(), text.end(), ::isalpha)) << text;
+            }
+            EXPECT_EQ(project().currentDatabase, hostsim::kFloorPlanDatabaseId);
+            EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+            EXPECT_EQ(host().LiveHandles(), handles);
+            EXPECT_EQ(host().LiveMemos(), memos);
+            journal().misuse.clear();
+        }
     }
 }
 

@@ -141,6 +141,136 @@ TEST_F(ComplexEditingTest, TheDrawingFollowsThePiecesAndANewIdMakesANewOne) {
     EXPECT_TRUE(ReportTexts().empty());
 }
 
+// A drawing whose copies cannot be read whole is never taken as one without
+// them: the detail databases not listed, or a copy's record not read, stop
+// the edit of the same ID and take its step back, so no second drawing of
+// the name and no second copy of a piece appear.
+TEST_F(ComplexEditingTest, AnUnreadDrawingGetsNoSecondDrawingOrCopies) {
+    for (const char* fault : {"Database:GDDI", "GetElementUserData"}) {
+        SCOPED_TRACE(fault);
+        host().ResetProject();
+        LoadLibrary();
+        const std::vector<API_Guid> pieces = BeamPieces();
+        project().Select(pieces);
+        Queue("dialog 32511\n  type 4 \"B7\"\n  tick 7 off\n  click 1\nend\n");
+        host().script().AnswerPoint({20.0, 10.0, 0.0});
+        ObjectCreator create(2);
+        ASSERT_TRUE(CreateComplexElement(create));
+        ASSERT_EQ(project().details.size(), 1u);
+        const std::vector<API_Guid> copies = GuidsOf(project().details[0].elements);
+        ASSERT_EQ(copies.size(), 5u);
+        const hostsim::Model before = project().model();
+        journal().undoSteps.clear();
+
+        project().Select(pieces);
+        Queue("dialog 32512\n  select 4 1\n  tick 5 off\n  click 1\nend\n");
+        // (An element without user data answers APIERR_GENERAL.)
+        host().faults().Inject(fault, 1, APIERR_MEMFULL);
+        ObjectModifier edit(2);
+        EXPECT_TRUE(ModifyComplexElement(edit));
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+        ASSERT_EQ(project().details.size(), 1u);
+        EXPECT_EQ(GuidsOf(project().details[0].elements), copies);
+        ASSERT_EQ(journal().undoSteps.size(), 1u);
+        EXPECT_TRUE(journal().undoSteps[0].rolledBack);
+        EXPECT_TRUE(project().model() == before);
+        journal().reports.clear();
+    }
+}
+
+// A crowning edited under a new ID: its bars keep their own geometry and
+// the crowning holds it; no list is asked for.
+TEST_F(ComplexEditingTest, ACrowningKeepsItsBarsGeometry) {
+    std::vector<API_Guid> selection;
+    for (const std::vector<double>& data : {std::vector<double>{12, 4, 3.0}, {12, 2, 2.5}})
+        selection.push_back(Add("rf_rebar", {static_cast<double>(selection.size()), 0.0},
+                                {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                                 Param::Number("iPosition", 2, APIParT_Integer),
+                                 Param::Numbers("ironData", 1, 3, data)}));
+    const API_Guid crowning = AddComplex("rf_crowning", "K1", 30);
+    selection.push_back(crowning);
+    project().Select(selection);
+    Queue("dialog 32511\n  type 4 \"K2\"\n  click 1\nend\n");
+    ObjectModifier edit(1);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_EQ(Id(crowning), "K2");
+    EXPECT_EQ(ParamOf(selection[0], "ironData").numbers, (std::vector<double>{12, 4, 3.0}));
+    EXPECT_EQ(ParamOf(selection[1], "ironData").numbers, (std::vector<double>{12, 2, 2.5}));
+    EXPECT_EQ(Id(selection[0]), "K2 - 1");
+    EXPECT_EQ(Id(selection[1]), "K2 - 1");
+    const hostsim::Param& data = ParamOf(crowning, "ironData");
+    ASSERT_EQ(data.rows, 2);
+    EXPECT_EQ(data.At(0, 2) + data.At(1, 2), 5.5);
+    EXPECT_EQ(ParamOf(crowning, "ironID").TextsUtf8(),
+              (std::vector<std::string>{"K2 - 1", "K2 - 1"}));
+    EXPECT_TRUE(Objects("rf_list").empty());
+    EXPECT_TRUE(journal().pointInputs.empty());
+    ASSERT_EQ(project().details.size(), 1u);
+    EXPECT_EQ(project().details[0].name, "K2 crowning");
+    EXPECT_EQ(journal().undoSteps.size(), 1u);
+}
+
+// A column edited with a list: the list placed is a column's, of the new ID.
+TEST_F(ComplexEditingTest, AColumnGetsAColumnList) {
+    std::vector<API_Guid> selection;
+    for (int i = 0; i < 4; ++i)
+        selection.push_back(Add("rf_rebar", {1.0 + i, 1.0},
+                                {Param::Number("bOnlyOneBar", 1, APIParT_Boolean),
+                                 Param::Number("iPosition", 2, APIParT_Integer)}));
+    selection.push_back(
+        Add("rf_stirrup", {1.0, 1.0}, {Param::Number("iPosition", 1, APIParT_Integer)}));
+    const API_Guid column = AddComplex("rf_column", "S1", 30);
+    selection.push_back(column);
+    project().Select(selection);
+    Queue("dialog 32511\n  type 4 \"S2\"\n  tick 7 on\n  click 1\nend\n");
+    host().script().AnswerPoint({60.0, 0.0, 0.0});
+    ObjectModifier edit(3);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_EQ(Id(column), "S2");
+    EXPECT_EQ(ParamOf(column, "ironID").rows, 5);
+    EXPECT_EQ(ParamOf(column, "ironListingData").rows, 5);
+    const std::vector<API_Guid> lists = Objects("rf_list");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(ParamOf(lists[0], "ironListType").number, 13.0);
+    EXPECT_EQ(ParamOf(lists[0], "ironListName").TextUtf8(), "S2");
+    EXPECT_EQ(ParamOf(lists[0], "ironStringData").rows, 2);
+    ASSERT_EQ(project().details.size(), 1u);
+    EXPECT_EQ(project().details[0].name, "S2 column");
+    EXPECT_EQ(journal().undoSteps.size(), 1u);
+}
+
+// Picked from the "Edit object" list, an ID whose elements lie partly on a
+// locked layer is edited all or nothing: the whole step is taken back and
+// said in words.
+TEST_F(ComplexEditingTest, AChosenIdWithAnElementOnALockedLayerChangesNothing) {
+    const std::vector<API_Guid> pieces = BeamPieces();
+    project().Select(pieces);
+    const int16_t locked = project().AddLayer("locked", true);
+    const API_Guid open = AddComplex("rf_beam", "B2", 30);
+    const API_Guid shut = AddComplex("rf_beam", "B2", 40, locked);
+    // Their boxes as the previews store them.
+    for (const API_Guid& beam : {open, shut})
+        hostsim::RunParamScript("complex", *project().Find(beam));
+    const hostsim::Model before = project().model();
+    Queue("dialog 32512\n  select 4 1\n  tick 5 on\n  click 1\nend\n");
+    ObjectModifier edit(2);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{
+                  "Error: the selected element is not editable (maybe on locked layer)."});
+    EXPECT_EQ(ParamOf(open, "ironID").rows, 0);
+    EXPECT_EQ(ParamOf(shut, "ironID").rows, 0);
+    EXPECT_EQ(Id(pieces[0]), "");
+    EXPECT_TRUE(project().details.empty());
+    EXPECT_TRUE(Objects("rf_list").empty());
+    EXPECT_TRUE(journal().pointInputs.empty());
+    ASSERT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_TRUE(journal().undoSteps[0].rolledBack);
+    EXPECT_TRUE(project().model() == before);
+}
+
 // The refusals before any dialog: nothing changes.
 TEST_F(ComplexEditingTest, RefusalsChangeNothing) {
     const struct {
@@ -229,6 +359,28 @@ TEST_F(ComplexEditingTest, AnUnreadableElementIsSkippedAndReported) {
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
     EXPECT_EQ(host().LiveHandles(), 0);
     journal().misuse.clear();
+}
+
+// A complex element the host refuses to change (on a locked layer) takes the
+// whole step back, with the pieces' IDs, and says so in words.
+TEST_F(ComplexEditingTest, ARefusedElementTakesTheStepBack) {
+    std::vector<API_Guid> selection = BeamPieces();
+    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+    selection.push_back(beam);
+    project().Select(selection);
+    Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
+    // The reading hands every piece back twice; the 11th change is the beam's.
+    host().faults().Inject("ChangeElements", 11, APIERR_LOCKEDLAY);
+    ObjectModifier edit(2);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{
+                  "Error: the selected element is not editable (maybe on locked layer)."});
+    ASSERT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_TRUE(journal().undoSteps[0].rolledBack);
+    EXPECT_EQ(Id(beam), "B7");
+    EXPECT_EQ(Id(selection[0]), "");
+    EXPECT_TRUE(project().details.empty());
 }
 
 } // namespace

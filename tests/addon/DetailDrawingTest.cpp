@@ -189,7 +189,12 @@ TEST_F(DetailDrawingTest, CreationCopiesThePiecesToTheOriginWithTheirLinks) {
         EXPECT_DOUBLE_EQ(copy->object.level, 1.5 + i);
         EXPECT_EQ(copy->group, APINULLGuid);
         EXPECT_EQ(copy->object.libInd, project().Find(pieces[i])->object.libInd);
+        // The piece's own values; those its script derives from the place differ.
         EXPECT_EQ(copy->params.size(), project().Find(pieces[i])->params.size());
+        for (const char* name : {"strIronID", "ironType", "ironData", "iPosition", "bOnlyOneBar"})
+            EXPECT_TRUE(*hostsim::FindParam(copy->params, name) ==
+                        *hostsim::FindParam(project().Find(pieces[i])->params, name))
+                << name;
         const hostsim::UserData* u = project().FindUserData(copy->guid);
         EXPECT_EQ(u->version, Complex::DetailCopyLinkVersionWord);
         DetailCopyLink link;
@@ -238,30 +243,33 @@ TEST_F(DetailDrawingTest, TheFormerWindowIsCurrentAgainOnEveryWayOut) {
 }
 
 // A piece that cannot be read, a copy the host refuses and a record whose
-// handle cannot be made each cost that piece its linked copy, nothing more.
-TEST_F(DetailDrawingTest, AFailureForOnePieceLeavesTheOthersLinked) {
+// handle cannot be made each fail the drawing as a whole, in words: the
+// copies' command is taken back and the former window is current again.
+TEST_F(DetailDrawingTest, AFailureForOnePieceFailsTheWholeDrawing) {
     const struct {
         const char* service;
-        std::size_t copies;
-    } cases[] = {{"GetElement", 2}, {"CreateElement", 2}, {"NewHandle", 3}};
+        const char* message;
+    } cases[] = {{"GetElement", "Error while reading the element!"},
+                 {"GetElementMemo", "Error while reading the element!"},
+                 {"CreateElement", "Error while creating the object!"},
+                 {"NewHandle", "Error while creating the object!"},
+                 {"SetElementUserData", "Error while creating the object!"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
         project().Clear();
         pieces.clear();
+        journal().reports.clear();
         SetUp();
-        host().faults().Inject(c.service, 2, APIERR_GENERAL);
-        ASSERT_TRUE(Create()) << c.service;
-        EXPECT_EQ(Drawing().elements.size(), c.copies) << c.service;
-        EXPECT_NE(CopyOf(pieces[0]), nullptr) << c.service;
-        EXPECT_EQ(CopyOf(pieces[1]), nullptr) << c.service;
-        EXPECT_NE(CopyOf(pieces[2]), nullptr) << c.service;
-        EXPECT_EQ(project().currentDatabase, hostsim::kFloorPlanDatabaseId) << c.service;
-        EXPECT_EQ(host().LiveHandles(), 0) << c.service;
+        host().faults().Inject(c.service, 2, APIERR_MEMFULL);
+        EXPECT_FALSE(Create());
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{c.message});
+        ASSERT_EQ(project().details.size(), 1u);
+        EXPECT_TRUE(Drawing().elements.empty());
+        EXPECT_EQ(project().currentDatabase, hostsim::kFloorPlanDatabaseId);
+        EXPECT_EQ(host().LiveHandles(), 0);
+        EXPECT_EQ(host().LiveMemos(), 0);
         host().faults().Clear();
     }
-    // A rewrite leaves the copy without a record alone and links a new one.
-    ASSERT_TRUE(Match());
-    EXPECT_EQ(Drawing().elements.size(), 4u);
-    EXPECT_NE(CopyOf(pieces[1]), nullptr);
 }
 
 TEST_F(DetailDrawingTest, TheDrawingIsFoundByItsReferenceAfterARename) {

@@ -74,17 +74,86 @@ TEST_F(EditObjectDialogTest, GroupsByIdWithOnePicturePerEntry) {
               static_cast<long>(px.size() / 2));
 }
 
-// Each preview leaves the section flag and the zoom as they were.
+// Each picture is taken zoomed to its element with the element's section
+// shown; right after it the section and the zoom are back as they were,
+// before the next element's picture.
 TEST_F(EditObjectDialogTest, RestoresSectionAndZoom) {
-    const API_Guid on = AddComplex("rf_beam", "B1", 0, 1, 0, 1);
-    const API_Guid off = AddComplex("rf_beam", "B2", 5);
+    const API_Guid off = AddComplex("rf_beam", "B1", 0);
+    const API_Guid on = AddComplex("rf_beam", "B2", 5, 1, 0, 1);
+    const hostsim::Zoom start{-1, -1, 30, 10};
+    struct AtPicture {
+        double offSection, onSection;
+        hostsim::Zoom zoom;
+        std::size_t resetsBefore;
+    };
+    std::vector<AtPicture> seen;
+    journal().sink = [&](const std::string& line) {
+        if (line.rfind("picture saved", 0) == 0)
+            seen.push_back({ShowSection(off), ShowSection(on), project().zoom,
+                            static_cast<std::size_t>(std::count(
+                                journal().log.begin(), journal().log.end(), "zoom reset"))});
+    };
     GS::VAArray<CompDialInfo*> entries;
-    ASSERT_TRUE(CollectComplexElements(2, entries));
-    EXPECT_EQ(ShowSection(on), 1);
+    const bool collected = CollectComplexElements(2, entries);
+    journal().sink = nullptr;
+    ASSERT_TRUE(collected);
+    ASSERT_EQ(seen.size(), 2u);
+    // The first element's picture: its own box, its section shown.
+    EXPECT_TRUE(seen[0].zoom == (hostsim::Zoom{-0.5, -0.5, 2.5, 1.5}));
+    EXPECT_EQ(seen[0].offSection, 1);
+    EXPECT_EQ(seen[0].resetsBefore, 0u);
+    // The second's: the first one's section and zoom are back already.
+    EXPECT_TRUE(seen[1].zoom == (hostsim::Zoom{4.5, -0.5, 7.5, 1.5}));
+    EXPECT_EQ(seen[1].offSection, 0);
+    EXPECT_EQ(seen[1].onSection, 1);
+    EXPECT_EQ(seen[1].resetsBefore, 1u);
     EXPECT_EQ(ShowSection(off), 0);
-    EXPECT_TRUE(project().zoom == (hostsim::Zoom{-1, -1, 30, 10}));
+    EXPECT_EQ(ShowSection(on), 1);
+    EXPECT_TRUE(project().zoom == start);
     for (uint32_t i = 0; i < entries.GetItemCount(); ++i)
         delete entries[i];
+}
+
+// A beam placed from the library without pieces has an empty box: it is
+// listed without a picture, the view is not zoomed to nothing, and its
+// section and the zoom stay as they were.
+TEST_F(EditObjectDialogTest, AnEmptyBoxGetsNoPictureAndNoZoom) {
+    const API_Guid empty =
+        project().AddObject("rf_beam", {3, 2}, {hostsim::Param::Text("strIronID", "B9")});
+    EditObjectDialogData data;
+    data.kind = 2;
+    ASSERT_TRUE(CollectComplexElements(2, data.entries));
+    ASSERT_EQ(data.entries.GetItemCount(), 1u);
+    EXPECT_STREQ(data.entries[0]->imagePath, "");
+    EXPECT_TRUE(host().Pictures().empty());
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+    EXPECT_EQ(ShowSection(empty), 0);
+    EXPECT_TRUE(project().zoom == (hostsim::Zoom{-1, -1, 30, 10}));
+}
+
+// A process window that does not open gets no phase or value and is not
+// closed; one that does not close is closed before the next one opens.
+TEST_F(EditObjectDialogTest, ProcessWindowsOpenSetAndCloseOnlyWhatIsOpen) {
+    for (const char* fault : {"Interface:IPWD", "Interface:CPWD"}) {
+        SCOPED_TRACE(fault);
+        host().ResetProject();
+        LoadLibrary();
+        AddComplex("rf_beam", "B1", 0);
+        host().faults().Inject(fault, 1, APIERR_GENERAL);
+        for (int run = 0; run < 2; ++run) {
+            GS::VAArray<CompDialInfo*> entries;
+            EXPECT_TRUE(CollectComplexElements(2, entries));
+            EXPECT_EQ(entries.GetItemCount(), 1u);
+            for (uint32_t i = 0; i < entries.GetItemCount(); ++i)
+                delete entries[i];
+        }
+        EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+        journal().misuse.clear();
+        ASSERT_FALSE(journal().processWindows.empty());
+        for (const auto& window : journal().processWindows)
+            EXPECT_TRUE(window.closed) << window.title;
+    }
 }
 
 struct FailureCase {
