@@ -57,22 +57,13 @@ bool LoopsTouch(const Loop& a, const Loop& b, double tol) {
     return onto(a, b) || onto(b, a);
 }
 
-bool HasTouchingLoops(const PlanarPolygon& poly) {
-    const double tol = Tolerance(poly, poly);
-    for (std::size_t i = 0; i < poly.loops.size(); ++i)
-        for (std::size_t j = i + 1; j < poly.loops.size(); ++j)
-            if (LoopsTouch(poly.loops[i], poly.loops[j], tol))
-                return true;
-    return false;
-}
-
 struct Box {
     gp_XYZ lo, hi;
 };
 
-Box BoxOf(const PlanarPolygon& poly) {
-    Box box{poly.loops[0][0].XYZ(), poly.loops[0][0].XYZ()};
-    for (const gp_Pnt& p : poly.loops[0])
+Box BoxOf(const Loop& loop) {
+    Box box{loop[0].XYZ(), loop[0].XYZ()};
+    for (const gp_Pnt& p : loop)
         for (int c = 1; c <= 3; ++c) {
             box.lo.SetCoord(c, std::min(box.lo.Coord(c), p.Coord(c)));
             box.hi.SetCoord(c, std::max(box.hi.Coord(c), p.Coord(c)));
@@ -80,11 +71,39 @@ Box BoxOf(const PlanarPolygon& poly) {
     return box;
 }
 
+Box BoxOf(const PlanarPolygon& poly) {
+    return BoxOf(poly.loops[0]);
+}
+
 bool BoxesMeet(const Box& a, const Box& b, double tol) {
     for (int c = 1; c <= 3; ++c)
         if (a.lo.Coord(c) > b.hi.Coord(c) + tol || b.lo.Coord(c) > a.hi.Coord(c) + tol)
             return false;
     return true;
+}
+
+// Loops whose boxes lie farther apart than tol cannot touch: a sweep along x
+// over the boxes' starts compares only the others.
+bool HasTouchingLoops(const PlanarPolygon& poly) {
+    const double tol = Tolerance(poly, poly);
+    const std::size_t n = poly.loops.size();
+    std::vector<Box> boxes(n);
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        boxes[i] = BoxOf(poly.loops[i]);
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return boxes[a].lo.X() < boxes[b].lo.X(); });
+    for (std::size_t s = 0; s < n; ++s)
+        for (std::size_t t = s + 1; t < n; ++t) {
+            const std::size_t i = order[s], j = order[t];
+            if (boxes[j].lo.X() > boxes[i].hi.X() + tol)
+                break;
+            if (BoxesMeet(boxes[i], boxes[j], tol) && LoopsTouch(poly.loops[i], poly.loops[j], tol))
+                return true;
+        }
+    return false;
 }
 
 // Every outline point of each on the other's plane.
