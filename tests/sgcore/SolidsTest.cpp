@@ -1,4 +1,5 @@
 #include "Placement.h"
+#include "src/FaceOverlap.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,43 @@ TEST_P(SewTest, CurvedWallOfFacetsIsOneSolid) {
     ASSERT_NE(wall, nullptr);
     const double sector = 0.5 * 36 * std::sin(sweep / 36) * (5.0 * 5.0 - 4.7 * 4.7);
     EXPECT_NEAR(wall->Volume(), sector * 3.0, 1e-6);
+}
+
+// A body whose faces were written twice over covers nothing once: every face
+// and its copy go, and the sewing answers none without a face Boolean per
+// face (which made such a body cost seconds).
+TEST_P(SewTest, FacesWrittenTwiceGoWithoutBooleans) {
+    auto twice = [](std::vector<Polygon> faces, bool reversed) {
+        const std::size_t n = faces.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Polygon copy = faces[i];
+            for (Loop& loop : copy)
+                if (reversed)
+                    std::reverse(loop.begin(), loop.end());
+            faces.push_back(copy);
+        }
+        return faces;
+    };
+    const std::vector<Polygon> box = BoxFaces({0, 0, 0}, {2, 3, 4});
+    std::vector<Polygon> boxAndTop = box;
+    boxAndTop.push_back(box.back());
+    const struct {
+        const char* name;
+        std::vector<Polygon> faces;
+    } cases[] = {
+        {"box", twice(box, false)},
+        {"box, copies turned", twice(box, true)},
+        {"box and its last face again", boxAndTop},
+        {"wall with a window", twice(WallWithWindowFaces(5, 0.3, 3, 1.5, 0.9, 2.7, 2.1), false)},
+        {"wall with a door", twice(WallWithWindowFaces(5, 0.3, 3, 1.5, 0, 2.5, 2.1), true)},
+        {"curved wall", twice(CurvedWallFaces(36, M_PI / 2, 5.0, 4.7, 3.0), false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = sgkernel::FaceBooleanCount();
+        EXPECT_EQ(Sew(Placed(c.faces)), nullptr);
+        EXPECT_EQ(sgkernel::FaceBooleanCount(), before);
+    }
 }
 
 TEST_P(SewTest, TwoSeparateBoxesMakeOneObjectWithBothVolumes) {

@@ -16,6 +16,9 @@ struct Node {
     Point2 p;
     int prev;
     int next;
+    // The corner does not turn left between its current neighbours; it
+    // cannot be an ear until one of them changes.
+    bool reflex = false;
 };
 
 // (q - p) x (r - q): positive when p, q, r turn left.
@@ -76,10 +79,12 @@ class Clipper {
         while (nodes_[ear].prev != nodes_[ear].next) {
             const int prev = nodes_[ear].prev;
             const int next = nodes_[ear].next;
-            if (IsEar(ear)) {
+            if (!nodes_[ear].reflex && IsEar(ear)) {
                 triangles.push_back({nodes_[prev].index, nodes_[ear].index, nodes_[next].index});
                 nodes_[prev].next = next;
                 nodes_[next].prev = prev;
+                nodes_[prev].reflex = false;
+                nodes_[next].reflex = false;
                 // Going on past the next corner makes fewer slivers.
                 ear = nodes_[next].next;
                 stop = ear;
@@ -97,11 +102,17 @@ class Clipper {
     int Prev(int n) const { return nodes_[n].prev; }
     int Next(int n) const { return nodes_[n].next; }
 
-    bool IsEar(int ear) const {
+    bool IsEar(int ear) {
         const Point2& a = P(Prev(ear));
         const Point2& b = P(ear);
         const Point2& c = P(Next(ear));
         const double turn = Turn(a, b, c);
+        // A corner that does not turn left fails the test below whatever the
+        // lengths; most candidates end here.
+        if (!(turn > 0.0)) {
+            nodes_[ear].reflex = true;
+            return false;
+        }
         const double ab = std::hypot(b.u - a.u, b.v - a.v);
         const double bc = std::hypot(c.u - b.u, c.v - b.v);
         if (!(turn > kMinSine * ab * bc))

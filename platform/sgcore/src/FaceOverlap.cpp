@@ -28,6 +28,8 @@ namespace {
 // A common part smaller than this (square metres) is no overlap.
 constexpr double kMinOverlapArea = 1e-10;
 
+std::size_t faceBooleans = 0;
+
 double Tolerance(const PlanarPolygon& a, const PlanarPolygon& b) {
     return 10.0 * kJoinTolerance + a.deviation + b.deviation;
 }
@@ -55,22 +57,13 @@ bool LoopsTouch(const Loop& a, const Loop& b, double tol) {
     return onto(a, b) || onto(b, a);
 }
 
-bool HasTouchingLoops(const PlanarPolygon& poly) {
-    const double tol = Tolerance(poly, poly);
-    for (std::size_t i = 0; i < poly.loops.size(); ++i)
-        for (std::size_t j = i + 1; j < poly.loops.size(); ++j)
-            if (LoopsTouch(poly.loops[i], poly.loops[j], tol))
-                return true;
-    return false;
-}
-
 struct Box {
     gp_XYZ lo, hi;
 };
 
-Box BoxOf(const PlanarPolygon& poly) {
-    Box box{poly.loops[0][0].XYZ(), poly.loops[0][0].XYZ()};
-    for (const gp_Pnt& p : poly.loops[0])
+Box BoxOf(const Loop& loop) {
+    Box box{loop[0].XYZ(), loop[0].XYZ()};
+    for (const gp_Pnt& p : loop)
         for (int c = 1; c <= 3; ++c) {
             box.lo.SetCoord(c, std::min(box.lo.Coord(c), p.Coord(c)));
             box.hi.SetCoord(c, std::max(box.hi.Coord(c), p.Coord(c)));
@@ -78,11 +71,39 @@ Box BoxOf(const PlanarPolygon& poly) {
     return box;
 }
 
+Box BoxOf(const PlanarPolygon& poly) {
+    return BoxOf(poly.loops[0]);
+}
+
 bool BoxesMeet(const Box& a, const Box& b, double tol) {
     for (int c = 1; c <= 3; ++c)
         if (a.lo.Coord(c) > b.hi.Coord(c) + tol || b.lo.Coord(c) > a.hi.Coord(c) + tol)
             return false;
     return true;
+}
+
+// Loops whose boxes lie farther apart than tol cannot touch: a sweep along x
+// over the boxes' starts compares only the others.
+bool HasTouchingLoops(const PlanarPolygon& poly) {
+    const double tol = Tolerance(poly, poly);
+    const std::size_t n = poly.loops.size();
+    std::vector<Box> boxes(n);
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        boxes[i] = BoxOf(poly.loops[i]);
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return boxes[a].lo.X() < boxes[b].lo.X(); });
+    for (std::size_t s = 0; s < n; ++s)
+        for (std::size_t t = s + 1; t < n; ++t) {
+            const std::size_t i = order[s], j = order[t];
+            if (boxes[j].lo.X() > boxes[i].hi.X() + tol)
+                break;
+            if (BoxesMeet(boxes[i], boxes[j], tol) && LoopsTouch(poly.loops[i], poly.loops[j], tol))
+                return true;
+        }
+    return false;
 }
 
 // Every outline point of each on the other's plane.
@@ -134,6 +155,7 @@ std::optional<TopoDS_Shape> Cut(const TopoDS_Shape& shape, const TopTools_ListOf
     cut.SetTools(tools);
     cut.SetFuzzyValue(tol);
     cut.SetRunParallel(false);
+    ++faceBooleans;
     cut.Build();
     if (!cut.IsDone() || cut.HasErrors())
         return std::nullopt;
@@ -164,8 +186,83 @@ bool Overlap(const TopoDS_Shape& a, const TopoDS_Shape& b, double tol) {
     common.SetTools(tools);
     common.SetFuzzyValue(tol);
     common.SetRunParallel(false);
+    ++faceBooleans;
     common.Build();
     return common.IsDone() && !common.HasErrors() && Area(common.Shape()) > kMinOverlapArea;
+}
+
+gp_XYZ Centroid(const Loop& loop) {
+    gp_XYZ sum(0, 0, 0);
+    for (const gp_Pnt& p : loop)
+        sum += p.XYZ();
+    return loop.empty() ? sum : sum / static_cast<double>(loop.size());
+}
+
+// Every point of a on b, in either running order and from any start.
+bool SamePoints(const Loop& a, const Loop& b, double tol) {
+    if (a.size() != b.size())
+        return false;
+    std::size_t at = 0;
+    for (const gp_Pnt& p : a) {
+        // Copies keep their order, so the next match is mostly next door.
+        std::size_t k = 0;
+        for (; k < b.size(); ++k) {
+            const std::size_t i = (at + k) % b.size();
+            if (p.Distance(b[i]) < tol) {
+                at = i + 1;
+                break;
+            }
+        }
+        if (k == b.size())
+            return false;
+    }
+    return true;
+}
+
+// Whether b is a copy of a: the same loops on the same plane, each running
+// either way. Both then lose all of themselves to their common part.
+bool SameFace(const PlanarPolygon& a, const PlanarPolygon& b, double tol) {
+    if (a.loops.size() != b.loops.size() || !SamePoints(a.loops[0], b.loops[0], tol))
+        return false;
+    std::vector<bool> used(b.loops.size(), false);
+    for (std::size_t i = 1; i < a.loops.size(); ++i) {
+        std::size_t j = 1;
+        for (; j < b.loops.size(); ++j)
+            if (!used[j] && SamePoints(a.loops[i], b.loops[j], tol))
+                break;
+        if (j == b.loops.size())
+            return false;
+        used[j] = true;
+    }
+    return true;
+}
+
+// Marks every polygon that has a copy among the others; sorted by the
+// outlines' centres, so only neighbours in that order are compared.
+std::vector<bool> CopiedFaces(const std::vector<const PlanarPolygon*>& polygons) {
+    const std::size_t n = polygons.size();
+    std::vector<gp_XYZ> centres(n);
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        centres[i] = Centroid(polygons[i]->loops[0]);
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return centres[a].X() < centres[b].X(); });
+    std::vector<bool> copied(n, false);
+    for (std::size_t s = 0; s < n; ++s)
+        for (std::size_t t = s + 1; t < n; ++t) {
+            const std::size_t i = order[s], j = order[t];
+            if (centres[j].X() > centres[i].X() + kMaxTolerance)
+                break;
+            const double tol = Tolerance(*polygons[i], *polygons[j]);
+            if ((centres[i] - centres[j]).Modulus() < tol &&
+                SameFace(*polygons[i], *polygons[j], tol)) {
+                copied[i] = true;
+                copied[j] = true;
+            }
+        }
+    return copied;
 }
 
 Loop LoopOf(const TopoDS_Wire& wire, const TopoDS_Face& face) {
@@ -193,20 +290,39 @@ void AppendFaces(const TopoDS_Shape& shape, std::vector<PlanarPolygon>& out) {
 
 } // namespace
 
+std::size_t FaceBooleanCount() {
+    return faceBooleans;
+}
+
 bool ResolveFaceOverlaps(const std::vector<const PlanarPolygon*>& polygons,
                          std::vector<PlanarPolygon>& out) {
     out.clear();
     const std::size_t n = polygons.size();
+    // A face and its copy cover each other whole: both go without a Boolean,
+    // and pairs of such faces need none either (a body written twice over
+    // would otherwise cost a Boolean for every face).
+    const std::vector<bool> copied = CopiedFaces(polygons);
     // The face each polygon stands for when it has to be rewritten.
     std::vector<std::optional<TopoDS_Shape>> shapes(n);
     for (std::size_t i = 0; i < n; ++i)
-        if (polygons[i]->loops.size() > 1 && HasTouchingLoops(*polygons[i]))
+        if (!copied[i] && polygons[i]->loops.size() > 1 && HasTouchingLoops(*polygons[i]))
             shapes[i] = OutlineLessHoles(*polygons[i]);
 
     std::vector<Box> boxes(n);
     for (std::size_t i = 0; i < n; ++i)
         boxes[i] = BoxOf(*polygons[i]);
-    auto shapeOf = [&](std::size_t i) { return shapes[i] ? *shapes[i] : FaceOf(*polygons[i]); };
+    // A copy's own shape is made only when another face meets it.
+    std::vector<bool> shaped(n, false);
+    for (std::size_t i = 0; i < n; ++i)
+        shaped[i] = !copied[i];
+    auto shapeOf = [&](std::size_t i) {
+        if (!shaped[i]) {
+            shaped[i] = true;
+            if (polygons[i]->loops.size() > 1 && HasTouchingLoops(*polygons[i]))
+                shapes[i] = OutlineLessHoles(*polygons[i]);
+        }
+        return shapes[i] ? *shapes[i] : FaceOf(*polygons[i]);
+    };
     std::vector<TopTools_ListOfShape> tools(n);
     std::vector<double> tolerances(n, 0.0);
     // Sweep along x over the boxes' starts.
@@ -220,6 +336,8 @@ bool ResolveFaceOverlaps(const std::vector<const PlanarPolygon*>& polygons,
             const std::size_t i = order[s], j = order[t];
             if (boxes[j].lo.X() > boxes[i].hi.X() + kMaxTolerance)
                 break;
+            if (copied[i] && copied[j])
+                continue;
             const double tol = Tolerance(*polygons[i], *polygons[j]);
             // Faces run either way: any two on one plane that overlap.
             if (!BoxesMeet(boxes[i], boxes[j], tol) || !OnOnePlane(*polygons[i], *polygons[j], tol))
@@ -227,8 +345,10 @@ bool ResolveFaceOverlaps(const std::vector<const PlanarPolygon*>& polygons,
             const TopoDS_Shape a = shapeOf(i), b = shapeOf(j);
             if (!Overlap(a, b, tol))
                 continue;
-            tools[i].Append(b);
-            tools[j].Append(a);
+            if (!copied[i])
+                tools[i].Append(b);
+            if (!copied[j])
+                tools[j].Append(a);
             tolerances[i] = std::max(tolerances[i], tol);
             tolerances[j] = std::max(tolerances[j], tol);
         }
@@ -236,6 +356,10 @@ bool ResolveFaceOverlaps(const std::vector<const PlanarPolygon*>& polygons,
     bool changed = false;
     std::vector<std::optional<TopoDS_Shape>> cut(n);
     for (std::size_t i = 0; i < n; ++i) {
+        if (copied[i]) {
+            changed = true;
+            continue;
+        }
         cut[i] = shapes[i];
         if (!tools[i].IsEmpty())
             cut[i] = Cut(shapeOf(i), tools[i], tolerances[i]);
@@ -244,6 +368,8 @@ bool ResolveFaceOverlaps(const std::vector<const PlanarPolygon*>& polygons,
     if (!changed)
         return false;
     for (std::size_t i = 0; i < n; ++i) {
+        if (copied[i])
+            continue;
         if (cut[i])
             AppendFaces(*cut[i], out);
         else

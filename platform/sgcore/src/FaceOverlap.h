@@ -5,6 +5,7 @@
 
 #include "PlanarPolygon.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace sgkernel {
@@ -14,7 +15,12 @@ namespace sgkernel {
 // plane overlap, both lose the common part. out gets
 // every polygon, rewritten or as given; a face covered completely is gone.
 // Answers false, leaving out empty, when no polygon needed that.
+// Faces that are copies of each other (the same loops on the same plane,
+// running either way) are all gone, without a Boolean.
 bool ResolveFaceOverlaps(const std::vector<const PlanarPolygon*>& polygons,
                          std::vector<PlanarPolygon>& out);
+
+// Open CASCADE face Booleans run so far (the costly part of the above).
+std::size_t FaceBooleanCount();
 
 } // namespace sgkernel
