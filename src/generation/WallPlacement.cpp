@@ -22,11 +22,11 @@ constexpr double Pi = 3.14159265358979323846;
 // far the band reaches past the layer.
 // Same direction: the band reaches 0.5 past the layer.
 constexpr double SameDirectionBand = 0.5;
-// Other direction on creation: the end depth is twice the layer's depth
-// plus 0.8.
+// Other direction on creation: end depth 2 x depth + 0.8, the band reaching
+// depth + 0.8 past the layer.
 constexpr double OtherDirectionBandOnCreation = 0.8;
-// Other direction on update: twice the layer's depth plus 0.2, the band the
-// update has always sent.
+// Other direction on update: end depth 2 x depth + 0.2, the band reaching
+// depth + 0.2 past the layer.
 constexpr double OtherDirectionBandOnUpdate = 0.2;
 
 double EndDepth(const WallLayer& layer, double otherDirectionBand) {
