@@ -8,13 +8,12 @@
 #include "generation/AssociativeUpdate.h"
 #include "generation/GeometryTime.h"
 #include "generation/ReinforcementCommand.h"
+#include "generation/WallLayer.h"
 #include "generation/WallRequest.h"
 #include "host/HostServices.h"
 #include "hostsim/Host.h"
 
 #include "KitsHost.h"
-
-#include <picojson.h>
 
 #include <benchmark/benchmark.h>
 
@@ -136,8 +135,8 @@ void BM_WallEditWithTwoObjects(benchmark::State& state) {
     Report(state, total, geometry, plugin);
 }
 
-// One wall request built and parsed per wall, as each of the layer readers
-// does: the share of the plug-in's time that the stateless readers repeat.
+// One wall request per wall: read from the host, its layer worked out and
+// its polygon request written, as generation does for each wall.
 void BM_WallRequestPerWall(benchmark::State& state) {
     hostsim::Host& host = TheHost();
     const int n = static_cast<int>(state.range(0));
@@ -146,11 +145,12 @@ void BM_WallRequestPerWall(benchmark::State& state) {
     for (auto _ : state) {
         const Clock clock(host);
         for (const API_Guid& g : walls) {
-            std::string text;
-            BuildWallGeometryJson(text, 0.05, 0.55, g);
-            picojson::value doc;
-            picojson::parse(doc, text);
-            benchmark::DoNotOptimize(doc);
+            WallRequest request;
+            if (!ReadWallRequest(g, &request))
+                state.SkipWithError("a wall has no request");
+            const WallLayer layer = WallLayerOf(request, request.snapshot.wall, true, 0.03);
+            std::string text = WritePolygonRequest(request, layer.depth, layer.depth + 0.5);
+            benchmark::DoNotOptimize(text);
         }
         clock.Add(host, &total, &geometry, &plugin);
     }

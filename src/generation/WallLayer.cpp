@@ -4,9 +4,8 @@
 
 #include "QUOLIX.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <exception>
 #include <limits>
 
 namespace {
@@ -26,20 +25,10 @@ class QuolixJob {
     int32_t job_ = 0;
 };
 
-// The wall's request with both depths -1, parsed; false when it does not parse.
-bool ReadRequest(const API_Guid& guid, picojson::value& doc, std::string* text = nullptr) {
-    std::string request;
-    {
-        QuolixJob job;
-        BuildWallGeometryJson(request, -1.0, -1.0, guid);
-    }
-    if (text != nullptr)
-        *text = request;
-    return picojson::parse(doc, request).empty();
-}
-
-const picojson::array& ArrayOf(const picojson::value& doc, const char* key) {
-    return doc.get<picojson::object>().at(key).get<picojson::array>();
+// The wall's request, fetched inside a library job (no request is sent in it).
+bool ReadRequest(const API_Guid& guid, WallRequest* request) {
+    QuolixJob job;
+    return ReadWallRequest(guid, request);
 }
 
 // Whether a curved wall's face of the larger radius is the one right of its
@@ -48,8 +37,8 @@ bool LargerFaceRight(double arcAngle) {
     return !(arcAngle < 0);
 }
 
-API_Coord At(const picojson::array& run, std::size_t i) {
-    return {run[i].get<double>(), run[i + 1].get<double>()};
+API_Coord At(const std::vector<double>& run, std::size_t i) {
+    return {run[i], run[i + 1]};
 }
 
 API_Coord Toward(const API_Coord& from, const API_Coord& to, double distance) {
@@ -114,8 +103,8 @@ API_Coord StraightOrigin(const std::vector<WallSkin>& skins, bool same, const AP
     return {w.endC.x + (u2 - x) * r.x, w.endC.y + (u2 - x) * r.y};
 }
 
-API_Coord CurvedOrigin(const std::vector<WallSkin>& skins, const picojson::array& run, bool same,
-                       const API_WallType& w, double x, double* coreWidth) {
+API_Coord CurvedOrigin(const std::vector<WallSkin>& skins, const std::vector<double>& run,
+                       bool same, const API_WallType& w, double x, double* coreWidth) {
     // The end caps' corners: V0 right face at begin, V1 right at end, V2 left
     // at end, V3 left at begin (an arc record, a plain one, an arc, a plain).
     if (run.size() < (same ? 20u : 13u))
@@ -147,20 +136,8 @@ CoreSkin FindCoreSkin(const std::vector<WallSkin>& skins, bool forward) {
     return c;
 }
 
-std::vector<WallSkin> ReadWallSkins(const picojson::value& request) {
-    std::vector<WallSkin> skins;
-    for (const picojson::value& v : ArrayOf(request, "composites")) {
-        const picojson::object& o = v.get<picojson::object>();
-        skins.push_back(
-            {o.at("thickness").get<double>(), o.at("core").get<double>() == 1.0 ? 1 : 0});
-    }
-    return skins;
-}
-
-double WallLayerDepthOf(const picojson::value& request, bool same, const API_WallType& w,
-                        double x) {
-    ArrayOf(request, "polygon2d");
-    const std::vector<WallSkin> skins = ReadWallSkins(request);
+double WallLayerDepthOf(const WallRequest& request, bool same, const API_WallType& w, double x) {
+    const std::vector<WallSkin>& skins = request.snapshot.composites;
     if (w.angle == 0.0) {
         const CoreSkin c = FindCoreSkin(skins, true);
         if (!c.found)
@@ -175,23 +152,19 @@ double WallLayerDepthOf(const picojson::value& request, bool same, const API_Wal
     return same == startRight ? c.before + c.width - x : c.before + x;
 }
 
-double WallCurveRadiusOf(const picojson::value& request, bool same, double x,
-                         const API_WallType& w) {
-    const picojson::object& root = request.get<picojson::object>();
-    const picojson::object& origo = root.at("origo").get<picojson::object>();
-    origo.at("x").get<double>();
-    origo.at("y").get<double>();
-    const picojson::array& run = ArrayOf(request, "polygon2d");
-    const std::vector<WallSkin> skins = ReadWallSkins(request);
+double WallCurveRadiusOf(const WallRequest& request, bool same, double x, const API_WallType& w) {
+    if (request.wallType != 3)
+        return kNaN; // no arc centre
+    const std::vector<double>& run = request.snapshot.polygon2d;
     double radius = std::numeric_limits<double>::lowest();
     bool arc = false;
     for (std::size_t i = 0; i < run.size();) {
-        const double code = std::trunc(run[i].get<double>());
+        const double code = std::trunc(run[i]);
         if (code == 0) {
             i += 3;
         } else if (code == 1) {
             if (i + 5 < run.size()) {
-                radius = std::max(radius, run[i + 5].get<double>());
+                radius = std::max(radius, run[i + 5]);
                 arc = true;
             }
             i += 7;
@@ -202,85 +175,79 @@ double WallCurveRadiusOf(const picojson::value& request, bool same, double x,
     if (!arc)
         return kNaN;
     const bool startRight = LargerFaceRight(w.angle);
-    const CoreSkin c = FindCoreSkin(skins, startRight == w.flipped);
+    const CoreSkin c = FindCoreSkin(request.snapshot.composites, startRight == w.flipped);
     const bool farFace = same == startRight;
     if (!c.found)
         return radius - c.before + (farFace ? x : -x);
     return farFace ? radius - (c.before + c.width) + x : radius - c.before - x;
 }
 
-API_Coord WallLayerOriginOf(const picojson::value& request, bool same, const API_WallType& w,
-                            double x, double* coreWidth) {
-    const picojson::array& run = ArrayOf(request, "polygon2d");
-    const std::vector<WallSkin> skins = ReadWallSkins(request);
+API_Coord WallLayerOriginOf(const WallRequest& request, bool same, const API_WallType& w, double x,
+                            double* coreWidth) {
+    const std::vector<WallSkin>& skins = request.snapshot.composites;
     if (w.angle == 0.0)
         return StraightOrigin(skins, same, w, x, coreWidth, w.begC);
-    return CurvedOrigin(skins, run, same, w, x, coreWidth);
+    return CurvedOrigin(skins, request.snapshot.polygon2d, same, w, x, coreWidth);
+}
+
+WallLayer WallLayerOf(const WallRequest& request, const API_WallType& w, bool same, double cover) {
+    WallLayer layer;
+    layer.sameDirection = same;
+    layer.cover = cover;
+    double width = 0.0;
+    layer.origin = WallLayerOriginOf(request, same, w, cover, &width);
+    if (FindCoreSkin(request.snapshot.composites, true).found && !std::isnan(layer.origin.x))
+        layer.coreWidth = width;
+    layer.depth = WallLayerDepthOf(request, same, w, cover);
+    layer.curveAngle = request.snapshot.wall.angle;
+    API_WallType curve{};
+    curve.angle = layer.curveAngle;
+    curve.flipped = w.flipped;
+    layer.curveRadius = WallCurveRadiusOf(request, same, cover, curve);
+    return layer;
 }
 
 double GetWallLayerDepth(bool same, const HostElementRecord& wall, double cover) {
-    try {
-        picojson::value doc;
-        if (!ReadRequest(wall.header.guid, doc))
-            return -1.0;
-        return WallLayerDepthOf(doc, same, wall.wall, cover);
-    } catch (const std::exception&) {
+    WallRequest request;
+    if (!ReadRequest(wall.header.guid, &request))
         return -1.0;
-    }
+    return WallLayerDepthOf(request, same, wall.wall, cover);
 }
 
 double GetWallCurveAngle(const API_Guid& wallGuid) {
-    try {
-        picojson::value doc;
-        std::string text;
-        if (!ReadRequest(wallGuid, doc, &text) || text.size() < 4)
-            return -1.0;
-        return doc.get<picojson::object>().at("angle").get<double>();
-    } catch (const std::exception&) {
+    WallRequest request;
+    if (!ReadRequest(wallGuid, &request))
         return -1.0;
-    }
+    return request.snapshot.wall.angle;
 }
 
 double GetWallCurveRadius(const API_Guid& wallGuid, bool same, double cover, bool flipped) {
-    try {
-        picojson::value doc;
-        if (!ReadRequest(wallGuid, doc))
-            return kNaN;
-        API_WallType w{};
-        w.angle = doc.get<picojson::object>().at("angle").get<double>();
-        w.flipped = flipped;
-        return WallCurveRadiusOf(doc, same, cover, w);
-    } catch (const std::exception&) {
+    WallRequest request;
+    if (!ReadRequest(wallGuid, &request))
         return kNaN;
-    }
+    API_WallType w{};
+    w.angle = request.snapshot.wall.angle;
+    w.flipped = flipped;
+    return WallCurveRadiusOf(request, same, cover, w);
 }
 
 API_Coord GetWallLayerOrigin(bool same, HostElementRecord& wall, double cover, double* coreWidth) {
-    try {
-        picojson::value doc;
-        if (!ReadRequest(wall.header.guid, doc))
-            return {kNaN, kNaN};
-        ArrayOf(doc, "polygon2d");
-        ArrayOf(doc, "composites");
-        const API_Coord fallback = wall.wall.begC;
-        if (HostGetElement(&wall) != NoError)
-            return {kNaN, kNaN};
-        double width = 0;
-        bool haveWidth = false;
-        API_Coord p;
-        if (wall.wall.angle == 0.0) {
-            const std::vector<WallSkin> skins = ReadWallSkins(doc);
-            p = StraightOrigin(skins, same, wall.wall, cover, &width, fallback);
-        } else {
-            p = WallLayerOriginOf(doc, same, wall.wall, cover, &width);
-        }
-        haveWidth = FindCoreSkin(ReadWallSkins(doc), true).found;
-        if (haveWidth && coreWidth != nullptr && !std::isnan(p.x))
-            *coreWidth = width;
-        return p;
-    } catch (const std::exception&) {
+    WallRequest request;
+    if (!ReadRequest(wall.header.guid, &request))
         return {kNaN, kNaN};
-    }
+    const API_Coord fallback = wall.wall.begC;
+    if (HostGetElement(&wall) != NoError)
+        return {kNaN, kNaN};
+    const std::vector<WallSkin>& skins = request.snapshot.composites;
+    double width = 0;
+    API_Coord p;
+    if (wall.wall.angle == 0.0)
+        p = StraightOrigin(skins, same, wall.wall, cover, &width, fallback);
+    else
+        p = WallLayerOriginOf(request, same, wall.wall, cover, &width);
+    if (FindCoreSkin(skins, true).found && coreWidth != nullptr && !std::isnan(p.x))
+        *coreWidth = width;
+    return p;
 }
 
 bool RunsAlongWall(double wallAngle, double sideAngle) {

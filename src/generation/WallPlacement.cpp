@@ -8,8 +8,6 @@
 #include "generation/WallPolygonRequest.h"
 #include "generation/WallSides.h"
 
-#include <picojson.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -18,68 +16,36 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// What the layer readers give for one wall and one side, all read from one
-// wall request: each value is what the reader of that value gives.
-struct WallLayer {
-    bool same = false;
-    double layerPosY = 0.0;
-    API_Coord origin{NaN, NaN};
-    double coreWidth = 0.0;
-    double depth = -1.0;
-    double curveAngle = -1.0;
-    double curveRadius = NaN;
-};
+// The geometry library cuts a band from the layer's depth (the start depth,
+// where the outline is read) to the end depth; the end depth only sets how
+// far the band reaches past the layer.
+// Same direction: the band reaches 0.5 past the layer.
+constexpr double SameDirectionBand = 0.5;
+// Other direction on creation: end depth 2 x depth + 0.8, the band reaching
+// depth + 0.8 past the layer.
+constexpr double OtherDirectionBandOnCreation = 0.8;
+// Other direction on update: end depth 2 x depth + 0.2, the band reaching
+// depth + 0.2 past the layer.
+constexpr double OtherDirectionBandOnUpdate = 0.2;
+
+double EndDepth(const WallLayer& layer, double otherDirectionBand) {
+    return layer.sameDirection ? layer.depth + SameDirectionBand
+                               : 2 * layer.depth + otherDirectionBand;
+}
 
 bool IsNaNPoint(const API_Coord& p) {
     return std::isnan(p.x) || std::isnan(p.y);
 }
 
-// The wall's request with both depths -1, parsed; false when the wall
-// cannot be described (the empty document) or the text does not parse.
-bool ReadWallRequest(const API_Guid& wall, picojson::value* doc) {
-    std::string text;
+// The wall's request, fetched inside a library job (no request is sent in
+// it); false when the wall cannot be described.
+bool ReadRequestInJob(const API_Guid& wall, WallRequest* request) {
     int32_t job = 0;
     QUOLIX_BeginJob(&job);
-    BuildWallGeometryJson(text, -1.0, -1.0, wall);
+    const bool described = ReadWallRequest(wall, request);
     QUOLIX_EndJob(job);
-    return text.size() >= 4 && picojson::parse(*doc, text).empty() && doc->is<picojson::object>();
-}
-
-// The layer's values on the side `same` from the request; a value that
-// cannot be worked out keeps its "cannot" value.
-void ReadLayer(const picojson::value& doc, const API_WallType& w, WallLayer* layer) {
-    try {
-        double width = 0.0;
-        const API_Coord origin = WallLayerOriginOf(doc, layer->same, w, layer->layerPosY, &width);
-        if (FindCoreSkin(ReadWallSkins(doc), true).found && !std::isnan(origin.x))
-            layer->coreWidth = width;
-        layer->origin = origin;
-    } catch (const std::exception&) {
-    }
-    try {
-        layer->depth = WallLayerDepthOf(doc, layer->same, w, layer->layerPosY);
-    } catch (const std::exception&) {
-    }
-    try {
-        layer->curveAngle = doc.get<picojson::object>().at("angle").get<double>();
-        API_WallType curve{};
-        curve.angle = layer->curveAngle;
-        curve.flipped = w.flipped;
-        layer->curveRadius = WallCurveRadiusOf(doc, layer->same, layer->layerPosY, curve);
-    } catch (const std::exception&) {
-    }
-}
-
-// The polygon request: the wall's request with the layer's depths, not
-// internal.
-std::string PolygonRequest(picojson::value doc, double startDepth, double endDepth) {
-    picojson::object& root = doc.get<picojson::object>();
-    root["startdepth"] = picojson::value(startDepth);
-    root["enddepth"] = picojson::value(endDepth);
-    root["internal"] = picojson::value(false);
-    return doc.serialize();
+    return described;
 }
 
 // The layer's outline from the geometry library; empty when it gives none.
@@ -89,7 +55,7 @@ PolygonWithHoles RequestOutline(const std::string& request, const WallLayer& lay
     PolygonWithHoles outline;
     int32_t job = 0;
     QUOLIX_BeginJob(&job);
-    RequestWallPolygon(request, layer.same, outline, job, wall.angle, wall.begC, wall.endC,
+    RequestWallPolygon(request, layer.sameDirection, outline, job, wall.angle, wall.begC, wall.endC,
                        wall.flipped);
     AddGeometryRequestNanos(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 std::chrono::steady_clock::now() - start)
@@ -108,11 +74,12 @@ void WriteWallParameters(HostElementMemo& params, const API_WallType& w, const W
         WriteNumber(params, "bIronPlacedManual", 0.0);
         WriteNumber(params, "wall_reinforcement", 1.0);
         WriteNumber(params, "ironAngleX", 0.0);
-        WriteNumber(params, "et_bSameDirection", layer.same ? 1.0 : 0.0);
+        WriteNumber(params, "et_bSameDirection", layer.sameDirection ? 1.0 : 0.0);
     }
     WriteNumber(params, "et_thickness", layer.coreWidth);
-    WriteNumber(params, "ironAngleY", IronAngleY(layer.same, w, slant));
-    WriteNumber(params, "et_curveangle", layer.same ? -layer.curveAngle : layer.curveAngle);
+    WriteNumber(params, "ironAngleY", IronAngleY(layer.sameDirection, w, slant));
+    WriteNumber(params, "et_curveangle",
+                layer.sameDirection ? -layer.curveAngle : layer.curveAngle);
     if (w.angle != 0.0)
         WriteNumber(params, "et_curveradius", layer.curveRadius);
 }
@@ -125,24 +92,27 @@ PlacementResult PlaceOnWallElement(const HostElementRecord& wall, const API_Obje
     const API_WallType& w = wall.wall;
     const double s = std::atan2(side.s2.y - side.s1.y, side.s2.x - side.s1.x);
     const double a = std::atan2(w.endC.y - w.begC.y, w.endC.x - w.begC.x);
-    WallLayer layer;
-    layer.same = RunsAlongWall(a, s);
+    const bool same = RunsAlongWall(a, s);
     HostElementMemo list;
     std::memset(&list, 0, sizeof list);
     list.params = params;
-    RfObjectParameters::ReadNumber(list, "LayerPosY", &layer.layerPosY);
+    double cover = 0.0;
+    RfObjectParameters::ReadNumber(list, "LayerPosY", &cover);
 
-    picojson::value doc;
-    if (ReadWallRequest(wall.header.guid, &doc))
-        ReadLayer(doc, w, &layer);
+    WallRequest request;
+    WallLayer layer;
+    layer.sameDirection = same;
+    layer.cover = cover;
+    if (ReadRequestInJob(wall.header.guid, &request))
+        layer = WallLayerOf(request, w, same, cover);
     if (IsNaNPoint(layer.origin)) {
         result.failed = true;
         result.observe = false;
         return result;
     }
-    const double endDepth = layer.same ? layer.depth + 0.5 : 2 * layer.depth + 0.8;
-    const std::string request = PolygonRequest(doc, layer.depth, endDepth);
-    PolygonWithHoles outline = RequestOutline(request, layer, w);
+    const std::string text =
+        WritePolygonRequest(request, layer.depth, EndDepth(layer, OtherDirectionBandOnCreation));
+    PolygonWithHoles outline = RequestOutline(text, layer, w);
     if (outline.GetOuter().IsEmpty()) {
         ReportNotPlaced(NoWallOutlineMessage);
         result.failed = true;
@@ -151,7 +121,7 @@ PlacementResult PlaceOnWallElement(const HostElementRecord& wall, const API_Obje
     WriteWallParameters(list, w, layer, w.slantAlpha, true);
     API_ObjectType object = definition;
     object.pos = layer.origin;
-    object.angle = layer.same ? a : s;
+    object.angle = layer.sameDirection ? a : s;
     object.level = w.bottomOffset;
     GS::Array<double> noFlags;
     Count(CreateLinkedReinforcementObject(wall.header.guid, wall.header.floorInd, object, params,
@@ -166,26 +136,21 @@ WallRecompute RecomputeWallObject(const HostElementRecord& wall, HostElementReco
     WallSidePoints& sides = CurrentWallSidePoints();
     if (!ReadWallSidePoints(wall.header.guid, w.begC, w.endC, &sides))
         return WallRecompute::Left; // no two long sides: the object stays as it is
-    double stored = 0.0;
-    WallLayer layer;
+    double stored = 0.0, cover = 0.0;
     RfObjectParameters::ReadNumber(params, "et_bSameDirection", &stored);
-    RfObjectParameters::ReadNumber(params, "LayerPosY", &layer.layerPosY);
+    RfObjectParameters::ReadNumber(params, "LayerPosY", &cover);
     const API_Sector side = WallSideSegment(sides, std::lround(stored) == 0, w.begC, w.endC);
     const double s = std::atan2(side.s2.y - side.s1.y, side.s2.x - side.s1.x);
     const double a = std::atan2(w.endC.y - w.begC.y, w.endC.x - w.begC.x);
-    layer.same = RunsAlongWall(a, s);
-    picojson::value doc;
-    if (!ReadWallRequest(wall.header.guid, &doc))
+    WallRequest request;
+    if (!ReadRequestInJob(wall.header.guid, &request))
         return WallRecompute::Left;
-    ReadLayer(doc, w, &layer);
+    const WallLayer layer = WallLayerOf(request, w, RunsAlongWall(a, s), cover);
     if (IsNaNPoint(layer.origin))
         return WallRecompute::Left; // the object stays where it is
-    const picojson::value& slantValue = doc.get("slantalpha");
-    if (!slantValue.is<double>())
-        return WallRecompute::Left;
-    const double endDepth = layer.same ? layer.depth + 0.5 : 2 * layer.depth + 0.2;
-    const std::string request = PolygonRequest(doc, layer.depth, endDepth);
-    PolygonWithHoles outline = RequestOutline(request, layer, w);
+    const std::string text =
+        WritePolygonRequest(request, layer.depth, EndDepth(layer, OtherDirectionBandOnUpdate));
+    PolygonWithHoles outline = RequestOutline(text, layer, w);
     if (outline.GetOuter().IsEmpty()) {
         ReportNotPlaced(NoWallOutlineMessage);
         return WallRecompute::LeftTold;
@@ -193,12 +158,12 @@ WallRecompute RecomputeWallObject(const HostElementRecord& wall, HostElementReco
     const GSErrCode written = outline.WriteEtCoords(params.params);
     if (written != NoError && written != RfObjectParameters::ParamMissing)
         return WallRecompute::Left;
-    WriteWallParameters(params, w, layer, slantValue.get<double>(), false);
+    WriteWallParameters(params, w, layer, request.snapshot.wall.slantAlpha, false);
     HOST_ELEMENT_MASK_SET(*mask, object, pos);
     HOST_ELEMENT_MASK_SET(*mask, object, angle);
     HOST_ELEMENT_MASK_SET(*mask, object, level);
     object->object.pos = layer.origin;
-    object->object.angle = layer.same ? a : s;
+    object->object.angle = layer.sameDirection ? a : s;
     object->object.level = w.bottomOffset;
     return WallRecompute::Done;
 }

@@ -3,35 +3,73 @@
 #include "Geometry/Arc2D.h"
 #include "host/HostServices.h"
 
-#include <picojson.h>
-
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr GSErrCode kNotAWall = -7003;
 
-picojson::value Number(double v) {
-    return picojson::value(v); // throws std::overflow_error for a value that is not finite
-}
+// Compact JSON text as the request is written: keys are written by the
+// caller in byte order, numbers as picojson writes them.
+class JsonText {
+  public:
+    explicit JsonText(std::size_t reserve) { text_.reserve(reserve); }
+    std::string Take() { return std::move(text_); }
 
-picojson::value Point2(const API_Coord& c) {
-    picojson::object o;
-    o["x"] = Number(c.x);
-    o["y"] = Number(c.y);
-    return picojson::value(o);
-}
+    void Raw(const char* s) { text_ += s; }
+    void Char(char c) { text_ += c; }
+    // "key": (with the comma before every key but an object's first)
+    void Key(const char* key, bool first = false) {
+        if (!first)
+            text_ += ',';
+        text_ += '"';
+        text_ += key;
+        text_ += "\":";
+    }
+    // Whole numbers below 2^53 without a fraction ("%.f"), others with 17
+    // significant digits ("%.17g"); throws std::overflow_error for a number
+    // that is not finite.
+    void Number(double v) {
+        if (!std::isfinite(v))
+            throw std::overflow_error("");
+        char buf[64];
+        double whole = 0;
+        std::to_chars_result r;
+        if (std::fabs(v) < 9007199254740992.0 && std::modf(v, &whole) == 0)
+            r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
+        else
+            r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+        text_.append(buf, r.ptr);
+    }
+    void Whole(int32_t v) {
+        char buf[16];
+        const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+        text_.append(buf, r.ptr);
+    }
+    void Bool(bool v) { text_ += v ? "true" : "false"; }
+    void Point2(const API_Coord& c) {
+        Char('{');
+        Key("x", true), Number(c.x);
+        Key("y"), Number(c.y);
+        Char('}');
+    }
+    void Point3(const API_Coord3D& c) {
+        Char('{');
+        Key("x", true), Number(c.x);
+        Key("y"), Number(c.y);
+        Key("z"), Number(c.z);
+        Char('}');
+    }
 
-picojson::value Point3(const API_Coord3D& c) {
-    picojson::object o;
-    o["x"] = Number(c.x);
-    o["y"] = Number(c.y);
-    o["z"] = Number(c.z);
-    return picojson::value(o);
-}
+  private:
+    std::string text_;
+};
 
 int32_t WallType(const API_WallType& w) {
     if (std::fabs(w.angle) > 1e-6) // a NaN angle is not greater
@@ -217,100 +255,179 @@ GSErrCode GetWallPolygonData(const HostElementRecord& wall, const API_Polygon& c
     return NoError;
 }
 
-std::string WriteWallRequest(const WallSnapshot& s, double startDepth, double endDepth) {
-    if (s.bodyCount != 1)
-        return "{}";
-    try {
-        picojson::object doc;
-        picojson::array vertices, edges, polygons, normals;
-        for (const API_Coord3D& v : s.vertices)
-            vertices.push_back(Point3(v));
-        for (const API_EdgeType& e : s.edges) {
-            picojson::object o;
-            o["vert1"] = Number(e.vert1);
-            o["vert2"] = Number(e.vert2);
-            edges.push_back(picojson::value(o));
-        }
-        for (const auto& p : s.polygons) {
-            picojson::array refs;
-            for (int32_t r : p)
-                refs.push_back(Number(r));
-            polygons.push_back(picojson::value(refs));
-        }
-        for (const API_Coord3D& n : s.normals)
-            normals.push_back(Point3(n));
-        doc["vertices"] = picojson::value(vertices);
-        doc["edges"] = picojson::value(edges);
-        doc["polygons"] = picojson::value(polygons);
-        doc["normals"] = picojson::value(normals);
+namespace {
 
-        const API_WallType& w = s.wall;
-        picojson::object refline;
-        refline["start"] = Point2(w.begC);
-        refline["end"] = Point2(w.endC);
-        doc["refline"] = picojson::value(refline);
-        doc["offsetfromoutside"] = Number(w.offsetFromOutside);
-        doc["angle"] = Number(w.angle);
-        doc["thickness"] = Number(w.thickness);
-        doc["flipped"] = picojson::value(w.flipped);
-        doc["height"] = Number(w.height);
-        doc["slantalpha"] = Number(w.slantAlpha);
-        doc["slantbeta"] = Number(w.slantBeta);
-        const int32_t type = WallType(w);
-        doc["walltype"] = Number(type);
-        if (type == 3) {
-            API_Coord centre{0, 0};
-            // Below 1e-5 the chord rule finds no centre; the exact one still exists.
-            if (!ArcCentreFromChord(w.begC, w.endC, w.angle, centre))
-                Geometry::ArcGetOrigo(&w.begC, &w.endC, w.angle, &centre);
-            doc["origo"] = Point2(centre);
-        }
-        picojson::array skins;
-        for (const WallSkin& k : s.composites) {
-            picojson::object o;
-            o["thickness"] = Number(k.thickness);
-            o["core"] = Number(k.core);
-            skins.push_back(picojson::value(o));
-        }
-        doc["composites"] = picojson::value(skins);
-        picojson::array plan;
-        for (double d : s.polygon2d)
-            plan.push_back(Number(d));
-        doc["polygon2d"] = picojson::value(plan);
-        doc["startdepth"] = Number(startDepth);
-        doc["enddepth"] = Number(endDepth);
-        return picojson::value(doc).serialize();
-    } catch (const std::exception&) {
-        return "{}";
-    }
+bool Finite(const API_Coord& c) {
+    return std::isfinite(c.x) && std::isfinite(c.y);
 }
 
-std::string& BuildWallGeometryJson(std::string& text, double startDepth, double endDepth,
-                                   const API_Guid& wallGuid) {
-    text = "{}";
+bool Finite(const API_Coord3D& c) {
+    return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
+}
+
+// The text of a described request; "internal" only when withInternal.
+std::string Write(const WallRequest& r, double startDepth, double endDepth, bool withInternal) {
+    const WallSnapshot& s = r.snapshot;
+    const API_WallType& w = s.wall;
+    JsonText t(96 * (s.vertices.size() + s.normals.size()) + 32 * s.edges.size() +
+               24 * s.polygon2d.size() + 512);
+    t.Char('{');
+    t.Key("angle", true), t.Number(w.angle);
+    t.Key("composites"), t.Char('[');
+    for (std::size_t i = 0; i < s.composites.size(); ++i) {
+        t.Raw(i == 0 ? "{" : ",{");
+        t.Key("core", true), t.Whole(s.composites[i].core);
+        t.Key("thickness"), t.Number(s.composites[i].thickness);
+        t.Char('}');
+    }
+    t.Char(']');
+    t.Key("edges"), t.Char('[');
+    for (std::size_t i = 0; i < s.edges.size(); ++i) {
+        t.Raw(i == 0 ? "{" : ",{");
+        t.Key("vert1", true), t.Whole(s.edges[i].vert1);
+        t.Key("vert2"), t.Whole(s.edges[i].vert2);
+        t.Char('}');
+    }
+    t.Char(']');
+    t.Key("enddepth"), t.Number(endDepth);
+    t.Key("flipped"), t.Bool(w.flipped);
+    t.Key("height"), t.Number(w.height);
+    if (withInternal)
+        t.Key("internal"), t.Bool(false);
+    t.Key("normals"), t.Char('[');
+    for (std::size_t i = 0; i < s.normals.size(); ++i) {
+        if (i > 0)
+            t.Char(',');
+        t.Point3(s.normals[i]);
+    }
+    t.Char(']');
+    t.Key("offsetfromoutside"), t.Number(w.offsetFromOutside);
+    if (r.wallType == 3)
+        t.Key("origo"), t.Point2(r.origo);
+    t.Key("polygon2d"), t.Char('[');
+    for (std::size_t i = 0; i < s.polygon2d.size(); ++i) {
+        if (i > 0)
+            t.Char(',');
+        t.Number(s.polygon2d[i]);
+    }
+    t.Char(']');
+    t.Key("polygons"), t.Char('[');
+    for (std::size_t i = 0; i < s.polygons.size(); ++i) {
+        t.Raw(i == 0 ? "[" : ",[");
+        for (std::size_t k = 0; k < s.polygons[i].size(); ++k) {
+            if (k > 0)
+                t.Char(',');
+            t.Whole(s.polygons[i][k]);
+        }
+        t.Char(']');
+    }
+    t.Char(']');
+    t.Key("refline"), t.Char('{');
+    t.Key("end", true), t.Point2(w.endC);
+    t.Key("start"), t.Point2(w.begC);
+    t.Char('}');
+    t.Key("slantalpha"), t.Number(w.slantAlpha);
+    t.Key("slantbeta"), t.Number(w.slantBeta);
+    t.Key("startdepth"), t.Number(startDepth);
+    t.Key("thickness"), t.Number(w.thickness);
+    t.Key("vertices"), t.Char('[');
+    for (std::size_t i = 0; i < s.vertices.size(); ++i) {
+        if (i > 0)
+            t.Char(',');
+        t.Point3(s.vertices[i]);
+    }
+    t.Char(']');
+    t.Key("walltype"), t.Whole(r.wallType);
+    t.Char('}');
+    return t.Take();
+}
+
+} // namespace
+
+WallRequest MakeWallRequest(WallSnapshot snapshot) {
+    WallRequest r;
+    r.snapshot = std::move(snapshot);
+    const API_WallType& w = r.snapshot.wall;
+    r.wallType = WallType(w);
+    if (r.wallType == 3) {
+        // Below 1e-5 the chord rule finds no centre; the exact one still exists.
+        if (!ArcCentreFromChord(w.begC, w.endC, w.angle, r.origo))
+            Geometry::ArcGetOrigo(&w.begC, &w.endC, w.angle, &r.origo);
+    }
+    return r;
+}
+
+bool IsDescribed(const WallRequest& r) {
+    const WallSnapshot& s = r.snapshot;
+    const API_WallType& w = s.wall;
+    if (s.bodyCount != 1)
+        return false;
+    for (const double v :
+         {w.angle, w.height, w.offsetFromOutside, w.slantAlpha, w.slantBeta, w.thickness})
+        if (!std::isfinite(v))
+            return false;
+    if (!Finite(w.begC) || !Finite(w.endC) || (r.wallType == 3 && !Finite(r.origo)))
+        return false;
+    for (const API_Coord3D& v : s.vertices)
+        if (!Finite(v))
+            return false;
+    for (const API_Coord3D& n : s.normals)
+        if (!Finite(n))
+            return false;
+    for (const WallSkin& k : s.composites)
+        if (!std::isfinite(k.thickness))
+            return false;
+    for (const double d : s.polygon2d)
+        if (!std::isfinite(d))
+            return false;
+    return true;
+}
+
+std::string WriteWallRequest(const WallRequest& request, double startDepth, double endDepth) {
+    if (!IsDescribed(request) || !std::isfinite(startDepth) || !std::isfinite(endDepth))
+        return "{}";
+    return Write(request, startDepth, endDepth, false);
+}
+
+std::string WriteWallRequest(const WallSnapshot& wall, double startDepth, double endDepth) {
+    return WriteWallRequest(MakeWallRequest(wall), startDepth, endDepth);
+}
+
+std::string WritePolygonRequest(const WallRequest& request, double startDepth, double endDepth) {
+    return Write(request, startDepth, endDepth, true);
+}
+
+bool ReadWallRequest(const API_Guid& wallGuid, WallRequest* request) {
     try {
         HostElementRecord record;
         std::memset(&record, 0, sizeof record);
         record.header.guid = wallGuid;
         if (HostGetElement(&record) != NoError || record.header.typeID != API_WallID)
-            return text;
+            return false;
         std::memset(&record, 0, sizeof record);
         record.header.guid = wallGuid;
         if (HostGetElement(&record) != NoError)
-            return text;
+            return false;
         WallSnapshot s;
         s.wall = record.wall;
-        if (!ReadBody(wallGuid, s))
-            return text;
+        if (!ReadBody(wallGuid, s) || s.bodyCount != 1)
+            return false;
         // Without its skins or plan polygon the wall's layer would be placed
         // on a guess: the wall is not described.
-        if (s.bodyCount == 1 &&
-            (!GetWallComposites(record, s.composites) ||
-             GetWallPolygonData(record, record.wall.poly, s.polygon2d) != NoError))
-            return text;
-        text = WriteWallRequest(s, startDepth, endDepth);
+        if (!GetWallComposites(record, s.composites) ||
+            GetWallPolygonData(record, record.wall.poly, s.polygon2d) != NoError)
+            return false;
+        *request = MakeWallRequest(std::move(s));
+        return IsDescribed(*request);
     } catch (const std::exception&) {
-        text = "{}";
+        return false;
     }
+}
+
+std::string& BuildWallGeometryJson(std::string& text, double startDepth, double endDepth,
+                                   const API_Guid& wallGuid) {
+    WallRequest request;
+    text = ReadWallRequest(wallGuid, &request) ? WriteWallRequest(request, startDepth, endDepth)
+                                               : std::string("{}");
     return text;
 }

@@ -1,7 +1,7 @@
-// The wall request: one JSON document that describes a host wall (its 3D
-// body, reference line, skins and plan polygon) with the depth band of a
-// reinforcement layer. The geometry library reads it; the wall layer readers
-// build it again and read it.
+// The wall request: one document that describes a host wall (its 3D body,
+// reference line, skins and plan polygon) with the depth band of a
+// reinforcement layer. The geometry library reads its text; the wall layer
+// is worked out from its numbers.
 #pragma once
 
 #include "acapi/HostTypes.h"
@@ -31,14 +31,39 @@ struct WallSnapshot {
     std::vector<double> polygon2d; // flat records: [0, x, y] or [1, x, y, cx, cy, r, a]
 };
 
-// The compact document of the snapshot with the depth band. "{}" when the
-// wall is not exactly one body or a value is not finite.
+// The wall request: the snapshot and what is worked out of it for the
+// geometry library, written once as compact JSON (no white space, keys in
+// byte order, whole numbers below 2^53 without a fraction, others with 17
+// significant digits).
+struct WallRequest {
+    WallSnapshot snapshot;
+    int32_t wallType = 0;  // 0 straight band, 1 trapezoid, 2 polygonal, 3 curved band
+    API_Coord origo{0, 0}; // the arc centre; written for wall type 3 only
+};
+WallRequest MakeWallRequest(WallSnapshot snapshot);
+
+// Whether the request can be written: the wall is exactly one body and every
+// number it holds is finite.
+bool IsDescribed(const WallRequest& request);
+
+// The compact document with the depth band. "{}" when the wall is not
+// exactly one body or a value is not finite.
+std::string WriteWallRequest(const WallRequest& request, double startDepth, double endDepth);
 std::string WriteWallRequest(const WallSnapshot& wall, double startDepth, double endDepth);
 
-// Fetches the wall and writes its document into text ("{}" when the element
-// is not a wall, cannot be fetched, its 3D model cannot be read or is not
-// exactly one body, or a value is not finite). Throws nothing; every memo and
-// definition it fetched is given back.
+// The document as the geometry library is sent it: with "internal" false.
+// The request must be described; throws std::overflow_error for a depth
+// that is not finite.
+std::string WritePolygonRequest(const WallRequest& request, double startDepth, double endDepth);
+
+// Fetches the wall into request; false when the wall cannot be described
+// (the element is not a wall, cannot be fetched, its 3D model, skins or plan
+// polygon cannot be read, it is not exactly one body or a value is not
+// finite). Throws nothing; every memo and definition it fetched is given back.
+bool ReadWallRequest(const API_Guid& wallGuid, WallRequest* request);
+
+// Fetches the wall and writes its document into text ("{}" when the wall
+// cannot be described, see ReadWallRequest). Throws nothing.
 std::string& BuildWallGeometryJson(std::string& text, double startDepth, double endDepth,
                                    const API_Guid& wallGuid);
 

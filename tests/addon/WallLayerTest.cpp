@@ -14,16 +14,14 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 // A request of the given skins and plan polygon (no body is read by the readers).
-picojson::value Request(const std::vector<WallSkin>& skins, std::vector<double> plan = {}) {
+WallRequest Request(const std::vector<WallSkin>& skins, std::vector<double> plan = {}) {
     WallSnapshot s;
     s.bodyCount = 1;
     s.wall.slantAlpha = s.wall.slantBeta = Pi / 2;
     s.wall.angle = 0.5; // gives "origo"
     s.composites = skins;
     s.polygon2d = std::move(plan);
-    picojson::value v;
-    EXPECT_TRUE(picojson::parse(v, WriteWallRequest(s, -1, -1)).empty());
-    return v;
+    return MakeWallRequest(s);
 }
 
 const std::vector<WallSkin> kSandwich = {{0.02, 0}, {0.2, 1}, {0.1, 0}};
@@ -76,7 +74,7 @@ TEST(WallLayer, CurveRadiusIsTheOuterRadiusLessTheDepth) {
                 API_WallType w{};
                 w.angle = angle;
                 w.flipped = flipped;
-                const picojson::value doc = Request(kSandwich, plan);
+                const WallRequest doc = Request(kSandwich, plan);
                 EXPECT_NEAR(WallCurveRadiusOf(doc, same, x, w),
                             5 - WallLayerDepthOf(doc, same, w, x), 1e-12);
             }
@@ -147,9 +145,10 @@ TEST(WallLayer, OriginRefusesWhatItCannotRead) {
         std::isnan(WallLayerOriginOf(Request(kSandwich, shortRun), false, w, 0.03, nullptr).x));
     EXPECT_TRUE(
         std::isnan(WallLayerOriginOf(Request(kSandwich, shortRun), true, w, 0.03, nullptr).x));
-    picojson::value empty;
-    picojson::parse(empty, "{}");
-    EXPECT_ANY_THROW(WallLayerOriginOf(empty, true, w, 0.03, nullptr));
+    // A wall that cannot be described has no request to read a layer from.
+    WallRequest twoBodies = Request(kSandwich);
+    twoBodies.snapshot.bodyCount = 2;
+    EXPECT_FALSE(IsDescribed(twoBodies));
 }
 
 TEST(WallLayer, SideRunsAlongTheWallModuloAFullTurn) {
