@@ -29,6 +29,14 @@ struct BytesCase {
     WallSpec spec;
 };
 
+// The model's text without its library list, whose paths name the build folder.
+std::string WithoutLibraries(std::string json) {
+    const std::size_t key = json.find("\"libraries\"");
+    if (key != std::string::npos)
+        json.erase(key, json.find(']', key) + 1 - key);
+    return json;
+}
+
 uint64_t Fnv1a(const std::string& text) {
     uint64_t h = 1469598103934665603ULL;
     for (unsigned char c : text) {
@@ -122,7 +130,7 @@ class WallRequestBytesTest : public WallTest {
             host().script().AnswerAlert(d == 0 ? 2 : 1);
         }
         CreateReinforcementForSelection(API_WallID);
-        const std::string created = host().ProjectJson();
+        const std::string created = WithoutLibraries(host().ProjectJson());
         const std::size_t objects = project().LinkedTo(g).size();
 
         hostsim::Element* wall = project().Find(g);
@@ -132,12 +140,12 @@ class WallRequestBytesTest : public WallTest {
         wall->wall.endC.y -= 0.2;
         hostsim::RefreshShape(project(), *wall);
         UpdateLinkedReinforcement(g);
-        const std::string moved = host().ProjectJson();
+        const std::string moved = WithoutLibraries(host().ProjectJson());
         wall = project().Find(g);
         wall->wall.flipped = !wall->wall.flipped;
         hostsim::RefreshShape(project(), *wall);
         UpdateLinkedReinforcement(g);
-        const std::string flipped = host().ProjectJson();
+        const std::string flipped = WithoutLibraries(host().ProjectJson());
 
         std::string reports;
         for (const std::string& t : ReportTexts())
