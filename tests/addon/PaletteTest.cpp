@@ -2,14 +2,14 @@
 // answers the host's palette messages and selection changes, the host's
 // palette window holds what it built, and the user's clicks, picks, drags and
 // tooltips arrive as the host's events. The commands the entries start are
-// recorded by the seams' double.
+// recorded by their doubles.
 #include "AddonHost.h"
-#include "PaletteSeamsDouble.h"
+#include "PaletteCommandsDouble.h"
 
 #include "host/HostServices.h"
 #include "paletta/PaletteControl.h"
+#include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/PaletteIdentity.h"
 
 #include "hostsim/PaletteWindow.h"
 
@@ -54,12 +54,10 @@ class PaletteTest : public AddonTest {
   protected:
     void SetUp() override {
         AddonTest::SetUp();
-        const API_Guid guid = PaletteGuid.ToAPIGuid();
         // The plug-in's own palette, if an earlier test opened it, goes first.
         host().SendModelessMessage(PaletteRefId, 1, 0);
         HostUnregisterModelessWindow(PaletteRefId);
-        ASSERT_EQ(HostRegisterModelessWindow(PaletteRefId, PaletteControlCallback, 0x97, &guid),
-                  NoError);
+        ASSERT_EQ(RegisterPaletteWindow(RecordingPaletteCommands()), NoError);
         ASSERT_EQ(HostCatchSelectionChange(SelectionChangeHandler), NoError);
         PaletteCommandCalls().clear();
         project().suspendGroups = false;
