@@ -10,6 +10,7 @@
 #include "paletta/PaletteControl.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
+#include "vasalas/PaletteCommandTable.h"
 
 #include "hostsim/PaletteWindow.h"
 
@@ -645,6 +646,25 @@ TEST_F(PaletteTest, SuspendGroupsAlreadyOnIsLeftAlone) {
     EXPECT_EQ(PaletteCommandCalls(), (std::vector<PaletteCommandCall>{{"cutting-list", 3, true}}));
     EXPECT_TRUE(project().suspendGroups);
     EXPECT_TRUE(journal().suspendToggles.empty());
+}
+
+// With the add-on's own commands, the Slab entry's command switches every
+// entry but the cutting list off once it has taken the selection, and they
+// stay off after it (here the user cancels the object settings).
+TEST_F(PaletteTest, TheSlabCommandSwitchesTheEntriesOffOnceItHasTheSelection) {
+    HostUnregisterModelessWindow(PaletteRefId);
+    ASSERT_EQ(RegisterPaletteWindow(AddOnPaletteCommands()), NoError);
+    Open();
+    SelectFor(3);
+    ASSERT_EQ(EntryStates(),
+              (std::vector<bool>{true, true, true, true, false, false, true, false}));
+    hostsim::SettingsAnswer cancel;
+    cancel.cancel = true;
+    host().script().AnswerSettings(cancel);
+    Click(3);
+    EXPECT_TRUE(PaletteCommandCalls().empty());
+    EXPECT_EQ(EntryStates(),
+              (std::vector<bool>{false, false, false, false, false, false, true, false}));
 }
 
 // What the user cannot reach is refused by the host and runs nothing.
