@@ -5,7 +5,7 @@
 #pragma once
 
 #include "acapi/HostTypes.h"
-#include "paletta/ObjectCommands.h"
+#include "complex/ObjectCommands.h"
 
 #include <cstdint>
 #include <string>

@@ -6,9 +6,9 @@
 
 #include "acapi/HostTypes.h"
 #include "complex/CompDialInfo.h"
+#include "complex/ObjectCommands.h"
 #include "complex/ObjectIdDialog.h"
 #include "cutlist/PlacementManager.h"
-#include "paletta/ObjectCommands.h"
 
 #include "GS/VAArray.h"
 

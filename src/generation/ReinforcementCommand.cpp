@@ -10,7 +10,6 @@
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/ResourceStrings.h"
-#include "paletta/VasalasPaletta.h"
 #include "vasalas/LibraryParts.h"
 
 #include <cmath>
@@ -329,7 +328,7 @@ void DefineElementReinforcement(const GS::Array<API_Guid>& elements, int32_t mod
     }
 }
 
-void CreateReinforcementForSelection(int32_t elementType) {
+void CreateReinforcementForSelection(int32_t elementType, const std::function<void()>& entriesOff) {
     API_SelectionInfo info;
     std::memset(&info, 0, sizeof info);
     HostHandle neigs;
@@ -367,16 +366,8 @@ void CreateReinforcementForSelection(int32_t elementType) {
         elements.Push(elem.header.guid);
     }
     HostDeselectAll();
-    // The entries stay off until the next selection change.
-    if (VasalasPaletta* palette = GetVasalasPaletta()) {
-        palette->SetCrowningButtonStatus(false);
-        palette->SetBeamButtonStatus(false);
-        palette->SetColumnButtonStatus(false);
-        palette->SetSlabButtonStatus(false);
-        palette->SetWallButtonStatus(false);
-        palette->SetRoofButtonStatus(false);
-        palette->SetExportButtonStatus(false);
-    }
+    if (entriesOff)
+        entriesOff();
     const int32_t mode = elementType == API_SlabID   ? GenerationModeSlab
                          : elementType == API_WallID ? GenerationModeWall
                                                      : GenerationModeRoof;

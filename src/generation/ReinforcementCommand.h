@@ -6,13 +6,18 @@
 #include "GS/Array.h"
 #include "acapi/HostTypes.h"
 
+#include <functional>
+
 // Command modes.
 constexpr int32_t GenerationModeRoof = 0;
 constexpr int32_t GenerationModeSlab = 1;
 constexpr int32_t GenerationModeWall = 2;
 
-// elementType: 8 slab, 1 wall, 9 roof (the palette's entries).
-void CreateReinforcementForSelection(int32_t elementType);
+// elementType: 8 slab, 1 wall, 9 roof (the palette's entries). entriesOff,
+// when given, is called once the selection is taken: the palette's entries
+// stay off until the next selection change.
+void CreateReinforcementForSelection(int32_t elementType,
+                                     const std::function<void()>& entriesOff = nullptr);
 
 void DefineElementReinforcement(const GS::Array<API_Guid>& elements, int32_t mode);
 

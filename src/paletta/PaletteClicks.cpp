@@ -1,14 +1,11 @@
 // A click on a palette entry: the common prologue (library loaded, suspend
 // groups on, selection check), then the entry's command.
-#include "paletta/CommandSeams.h"
-#include "paletta/ObjectCommands.h"
+#include "paletta/PaletteEntries.h"
 #include "paletta/VasalasPaletta.h"
 
 #include "host/CallbackGuard.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryLoading.h"
-#include "vasalas/SelectionCheck.h"
-#include "vasalas/SuspendGroups.h"
+#include "host/SuspendGroups.h"
 
 #include <optional>
 
@@ -19,46 +16,46 @@ constexpr int32_t SuspendGroupsNotOnMessage = 77; // in list 130
 // Library loading, suspend groups and the selection check, in this order.
 // Answers whether the command may run; suspend groups stays switched on
 // until `suspendGroups` goes. A command does not run without suspend groups.
-bool Prologue(std::optional<SuspendGroupsOn>& suspendGroups) {
-    LoadReinforcementLibrary();
+bool Prologue(const PaletteCommands& commands, std::optional<SuspendGroupsOn>& suspendGroups) {
+    if (commands.loadLibrary != nullptr)
+        commands.loadLibrary();
     suspendGroups.emplace();
     if (!suspendGroups->IsOn()) {
         ReportResAlert(130, SuspendGroupsNotOnMessage);
         return false;
     }
-    return PrepareSelectedObjects() == NoError;
+    return commands.prepareSelection == nullptr || commands.prepareSelection() == NoError;
 }
 
-using ComplexCommand = bool (*)();
+// Once a command has taken the selection, the palette's entries stay off
+// until the selection changes.
+void EntriesOff() {
+    if (VasalasPaletta* palette = GetVasalasPaletta())
+        palette->DisableAllButCuttingList();
+}
 
-struct PushMenuCommands {
-    ComplexCommand create;
-    ComplexCommand edit;
-};
-constexpr PushMenuCommands PushMenuEntryCommands[] = {
-    {&CreateCrowning, &EditCrowning},
-    {&CreateBeam, &EditBeam},
-    {&CreateColumn, &EditColumn},
-};
-
-void RunButtonCommand(std::size_t index) {
-    switch (index) {
-    case 3:
-        PaletteSeam::CreateReinforcementForSelection(API_SlabID);
+// The entry's command; a push menu's item 1 creates, any other edits.
+void RunEntryCommand(const PaletteCommands& commands, const PaletteEntryKind& kind,
+                     int32_t menuItem) {
+    switch (kind.command) {
+    case EntryCommand::ComplexElement: {
+        const auto command =
+            menuItem == 1 ? commands.createComplexElement : commands.editComplexElement;
+        if (command != nullptr)
+            command(kind.argument);
         break;
-    case 4:
-        PaletteSeam::CreateReinforcementForSelection(API_WallID);
+    }
+    case EntryCommand::Reinforcement:
+        if (commands.createReinforcement != nullptr)
+            commands.createReinforcement(kind.type, &EntriesOff);
         break;
-    case 5:
-        PaletteSeam::CreateReinforcementForSelection(API_RoofID);
+    case EntryCommand::CuttingList:
+        if (commands.createCuttingList != nullptr)
+            commands.createCuttingList(kind.argument);
         break;
-    case 6:
-        PaletteSeam::CreateCuttingList(3);
-        break;
-    case 7:
-        PaletteSeam::ExportCuttingList();
-        break;
-    default:
+    case EntryCommand::Export:
+        if (commands.exportCuttingList != nullptr)
+            commands.exportCuttingList();
         break;
     }
 }
@@ -75,8 +72,9 @@ void VasalasPaletta::ButtonClicked(const DG::ButtonClickEvent& ev) {
             if (index == entries_.size())
                 return 0;
             std::optional<SuspendGroupsOn> suspendGroups;
-            if (Prologue(suspendGroups))
-                RunButtonCommand(index);
+            // A push menu's commands run from its items only.
+            if (Prologue(commands_, suspendGroups) && entries_[index].iconButton)
+                RunEntryCommand(commands_, PaletteEntryKinds[index], 1);
             return 0;
         },
         0);
@@ -96,12 +94,11 @@ void VasalasPaletta::PushMenuCheckChanged(const DG::PushMenuCheckChangeEvent& ev
             if (ev.WasStateChange())
                 menu.Check();
             std::optional<SuspendGroupsOn> suspendGroups;
-            if (!Prologue(suspendGroups) || index >= std::size(PushMenuEntryCommands))
+            if (!Prologue(commands_, suspendGroups))
                 return 0;
-            const PushMenuCommands& commands = PushMenuEntryCommands[index];
             // Creation and editing leave suspend groups on.
             suspendGroups->LeaveOn();
-            (menu.GetSelectedItem() == 1 ? commands.create : commands.edit)();
+            RunEntryCommand(commands_, PaletteEntryKinds[index], menu.GetSelectedItem());
             return 0;
         },
         0);

@@ -2,8 +2,9 @@
 
 #include "host/CallbackGuard.h"
 #include "host/HostServices.h"
+#include "paletta/PaletteEntries.h"
+#include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/PaletteIdentity.h"
 
 namespace {
 
@@ -57,8 +58,9 @@ void Handle(int32_t message, int64_t param) {
     }
 }
 
-// The selection entry's type decides which entries can run; the cutting
-// list always can.
+// The selection entry's type decides which entries can run: one that works
+// on a type wants that type, the others anything; the cutting list always
+// can.
 void SetStatesFor(VasalasPaletta& palette, const API_Neig& neig) {
     API_ElemTypeID type = API_ZombieElemID;
     const bool none = neig.neigID == 0;
@@ -69,13 +71,12 @@ void SetStatesFor(VasalasPaletta& palette, const API_Neig& neig) {
         type = elem.header.typeID;
     }
     palette.SetCuttingListButtonStatus(true);
-    palette.SetCrowningButtonStatus(!none);
-    palette.SetBeamButtonStatus(!none);
-    palette.SetColumnButtonStatus(!none);
-    palette.SetSlabButtonStatus(!none && type == API_SlabID);
-    palette.SetWallButtonStatus(!none && type == API_WallID);
-    palette.SetRoofButtonStatus(!none && type == API_RoofID);
-    palette.SetExportButtonStatus(!none && type == API_ObjectID);
+    for (std::size_t i = 0; i < PaletteEntryCount; ++i) {
+        if (i == CuttingListEntry)
+            continue;
+        const API_ElemTypeID wanted = PaletteEntryKinds[i].type;
+        palette.SetEntryStatus(i, !none && (wanted == API_ZombieElemID || type == wanted));
+    }
 }
 
 } // namespace
@@ -88,6 +89,12 @@ GSErrCode PaletteControlCallback(int32_t refId, int32_t message, int64_t param) 
             return NoError;
         },
         NoError);
+}
+
+GSErrCode RegisterPaletteWindow(const PaletteCommands& commands) {
+    SetVasalasPalettaCommands(commands);
+    const API_Guid guid = PaletteGuid.ToAPIGuid();
+    return HostRegisterModelessWindow(PaletteRefId, PaletteControlCallback, 0x97, &guid);
 }
 
 GSErrCode SelectionChangeHandler(const API_Neig* selection) {

@@ -3,7 +3,8 @@
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/PaletteIdentity.h"
+#include "paletta/PaletteEntries.h"
+#include "paletta/PaletteIdentity.h"
 
 #include "GS/UniString.h"
 
@@ -12,23 +13,19 @@
 namespace {
 
 VasalasPaletta* gPalette = nullptr;
+PaletteCommands gCommands;
 
 constexpr int16_t CreatedWidth = 111;
 constexpr int16_t CreatedHeight = 350;
 constexpr int16_t MinClientSize = 40;
-constexpr std::size_t PushMenuEntries = 3;
-constexpr std::size_t EntryCount = 8;
-constexpr std::size_t CuttingListEntry = 6;
+constexpr int16_t EntryPitch = 49;
 constexpr int32_t ShowFlags = 0x8000;
 constexpr int32_t PaletteNotOpenedMessage = 75; // in list 130
 
-// Entries 3 to 5 and 6 want every selected element of this type.
-struct TypedEntry {
-    std::size_t index;
-    API_ElemTypeID type;
-};
-constexpr TypedEntry TypedEntries[] = {
-    {3, API_SlabID}, {4, API_WallID}, {5, API_RoofID}, {CuttingListEntry, API_ObjectID}};
+// Opening judges the whole selection for these: each wants every selected
+// element of its entry's type.
+constexpr PaletteEntryIndex WholeSelectionEntries[] = {SlabEntry, WallEntry, RoofEntry,
+                                                       CuttingListEntry};
 
 // The entry's two labels, as both kinds of entry have them.
 void AddTexts(VasalasPaletta& palette, PaletteEntry& entry, int16_t x, int16_t y,
@@ -50,17 +47,20 @@ DG::Item& PaletteEntry::Control() const {
     return *pushMenu;
 }
 
-VasalasPaletta::VasalasPaletta()
-    : DG::Palette(0, 0, CreatedWidth, CreatedHeight, PaletteGuid.ToAPIGuid(), 3, 4, 0, 0, 0) {
+VasalasPaletta::VasalasPaletta(const PaletteCommands& commands)
+    : DG::Palette(0, 0, CreatedWidth, CreatedHeight, PaletteGuid.ToAPIGuid(), 3, 4, 0, 0, 0),
+      commands_(commands) {
     SetTitle(GetResUniString(32501, 1));
     DG::Panel::Attach(static_cast<DG::PanelObserver&>(*this));
-    for (std::size_t i = 0; i < PushMenuEntries; ++i)
-        AddPushMenuButton(0, static_cast<int16_t>(49 * i), static_cast<int32_t>(32620 + i),
-                          static_cast<int32_t>(32630 + i),
-                          GetResUniString(201, static_cast<int32_t>(i + 1)));
-    for (std::size_t i = PushMenuEntries; i < EntryCount; ++i)
-        AddIconButton(0, static_cast<int16_t>(49 * i), static_cast<int32_t>(32611 + i),
-                      GetResUniString(201, static_cast<int32_t>(i + 1)));
+    int16_t y = 0;
+    for (const PaletteEntryKind& kind : PaletteEntryKinds) {
+        const GS::UniString label = GetResUniString(201, kind.text);
+        if (kind.editIcon != 0)
+            AddPushMenuButton(0, y, kind.icon, kind.editIcon, label);
+        else
+            AddIconButton(0, y, kind.icon, label);
+        y = static_cast<int16_t>(y + EntryPitch);
+    }
 }
 
 VasalasPaletta::~VasalasPaletta() {
@@ -103,28 +103,34 @@ void VasalasPaletta::SetEntryStatus(std::size_t index, bool enabled) {
 }
 
 void VasalasPaletta::SetCrowningButtonStatus(bool enabled) {
-    SetEntryStatus(0, enabled);
+    SetEntryStatus(CrowningEntry, enabled);
 }
 void VasalasPaletta::SetBeamButtonStatus(bool enabled) {
-    SetEntryStatus(1, enabled);
+    SetEntryStatus(BeamEntry, enabled);
 }
 void VasalasPaletta::SetColumnButtonStatus(bool enabled) {
-    SetEntryStatus(2, enabled);
+    SetEntryStatus(ColumnEntry, enabled);
 }
 void VasalasPaletta::SetSlabButtonStatus(bool enabled) {
-    SetEntryStatus(3, enabled);
+    SetEntryStatus(SlabEntry, enabled);
 }
 void VasalasPaletta::SetWallButtonStatus(bool enabled) {
-    SetEntryStatus(4, enabled);
+    SetEntryStatus(WallEntry, enabled);
 }
 void VasalasPaletta::SetRoofButtonStatus(bool enabled) {
-    SetEntryStatus(5, enabled);
+    SetEntryStatus(RoofEntry, enabled);
 }
 void VasalasPaletta::SetCuttingListButtonStatus(bool enabled) {
-    SetEntryStatus(6, enabled);
+    SetEntryStatus(CuttingListEntry, enabled);
 }
 void VasalasPaletta::SetExportButtonStatus(bool enabled) {
-    SetEntryStatus(7, enabled);
+    SetEntryStatus(ExportEntry, enabled);
+}
+
+void VasalasPaletta::DisableAllButCuttingList() {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (i != CuttingListEntry)
+            SetEntryStatus(i, false);
 }
 
 void VasalasPaletta::DisableBegin() {
@@ -155,33 +161,29 @@ void VasalasPaletta::PanelOpened(const DG::PanelOpenEvent&) {
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
     HostDisposeHandle(info.marquee);
 
-    const auto disableAllButCuttingList = [this] {
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (i != CuttingListEntry)
-                SetEntryStatus(i, false);
-    };
     if (err != NoError)
-        disableAllButCuttingList();
+        DisableAllButCuttingList();
     if (info.typeID == 0)
         return;
     const int64_t count = neigs.Count<API_Neig>();
     if (count == 0) {
-        disableAllButCuttingList();
+        DisableAllButCuttingList();
         return;
     }
     if (err != NoError)
         return;
-    bool all[std::size(TypedEntries)] = {true, true, true, true};
+    bool all[std::size(WholeSelectionEntries)] = {true, true, true, true};
     for (int64_t i = 0; i < count; ++i) {
         HostElementRecord elem{};
         elem.header.guid = neigs.At<API_Neig>(i).guid;
         HostGoodies(FourCC("NTOE"), &elem);
-        for (std::size_t k = 0; k < std::size(TypedEntries); ++k)
-            all[k] = all[k] && elem.header.typeID == TypedEntries[k].type;
+        for (std::size_t k = 0; k < std::size(WholeSelectionEntries); ++k)
+            all[k] =
+                all[k] && elem.header.typeID == PaletteEntryKinds[WholeSelectionEntries[k]].type;
     }
-    for (std::size_t k = 0; k < std::size(TypedEntries); ++k)
+    for (std::size_t k = 0; k < std::size(WholeSelectionEntries); ++k)
         if (!all[k])
-            SetEntryStatus(TypedEntries[k].index, false);
+            SetEntryStatus(WholeSelectionEntries[k], false);
 }
 
 void VasalasPaletta::PanelResizeEntered(const DG::PanelResizeEvent&) {}
@@ -201,7 +203,8 @@ void VasalasPaletta::PanelToolTipRequested(const DG::PanelHelpEvent& ev, GS::Uni
         if (e.leftText->GetId() != id && e.centerText->GetId() != id && e.Control().GetId() != id)
             continue;
         const bool editItem = e.pushMenu && e.pushMenu->GetSelectedItem() != 1;
-        *toolTip = GetResUniString(202, static_cast<int32_t>(i + (editItem ? 11 : 1)));
+        *toolTip =
+            GetResUniString(202, PaletteEntryKinds[i].text + (editItem ? EditTooltipOffset : 0));
         return;
     }
 }
@@ -209,7 +212,7 @@ void VasalasPaletta::PanelToolTipRequested(const DG::PanelHelpEvent& ev, GS::Uni
 // --- The one instance ---
 
 bool VasalasPaletta::IsWhole() const {
-    if (GetId() == 0 || entries_.size() != EntryCount)
+    if (GetId() == 0 || entries_.size() != PaletteEntryCount)
         return false;
     for (const PaletteEntry& e : entries_)
         if (e.Control().GetId() == 0 || e.leftText->GetId() == 0 || e.centerText->GetId() == 0)
@@ -217,10 +220,14 @@ bool VasalasPaletta::IsWhole() const {
     return true;
 }
 
+void SetVasalasPalettaCommands(const PaletteCommands& commands) {
+    gCommands = commands;
+}
+
 void CreateVasalasPaletta() {
     if (gPalette != nullptr)
         return;
-    gPalette = new VasalasPaletta();
+    gPalette = new VasalasPaletta(gCommands);
     // A palette the host could not make whole is not kept.
     if (!gPalette->IsWhole()) {
         DestroyVasalasPaletta();

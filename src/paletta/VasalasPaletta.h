@@ -2,6 +2,8 @@
 // fit whatever client area the user drags it to; and its one instance.
 #pragma once
 
+#include "paletta/PaletteCommands.h"
+
 #include "DG/DG.h"
 
 #include <cstdint>
@@ -24,7 +26,8 @@ class VasalasPaletta : public DG::Palette,
                        public DG::PushMenuObserver,
                        public DG::ButtonItemObserver {
   public:
-    VasalasPaletta();
+    // Builds the eight entries; they run these commands.
+    explicit VasalasPaletta(const PaletteCommands& commands);
     ~VasalasPaletta() override;
 
     void AddIconButton(int16_t x, int16_t y, int32_t iconId, const GS::UniString& text);
@@ -44,7 +47,8 @@ class VasalasPaletta : public DG::Palette,
     void HideLeftTexts();
     void HideCenterTexts();
 
-    // Entry states, one setter per entry's control.
+    // Entry states: one entry's control by its index, and one setter per entry.
+    void SetEntryStatus(std::size_t index, bool enabled);
     void SetCrowningButtonStatus(bool enabled);
     void SetBeamButtonStatus(bool enabled);
     void SetColumnButtonStatus(bool enabled);
@@ -53,6 +57,10 @@ class VasalasPaletta : public DG::Palette,
     void SetRoofButtonStatus(bool enabled);
     void SetCuttingListButtonStatus(bool enabled);
     void SetExportButtonStatus(bool enabled);
+
+    // Every entry but the cutting list off, until the selection changes: what
+    // a command asks for once it has taken the selection.
+    void DisableAllButCuttingList();
 
     // The host's disable messages: every enabled item off, then back on with
     // the entries that were already disabled left off.
@@ -77,14 +85,16 @@ class VasalasPaletta : public DG::Palette,
     void ButtonClicked(const DG::ButtonClickEvent& ev) override;
 
   private:
-    void SetEntryStatus(std::size_t index, bool enabled);
-
+    PaletteCommands commands_;
     std::vector<PaletteEntry> entries_;
     std::vector<int32_t> remembered_;
 };
 
-// Creates the palette when there is none, begins its event processing and
-// sets its minimum client size; does not show it. A palette the host cannot
+// The commands every palette made from now on runs (the add-on's, given when
+// its window is registered).
+void SetVasalasPalettaCommands(const PaletteCommands& commands);
+// Creates the palette, with those commands, when there is none, begins its
+// event processing and sets its minimum client size; does not show it. A palette the host cannot
 // make whole is not kept, and the user is told.
 void CreateVasalasPaletta();
 // Creates the palette when there is none and shows it; tells the user when

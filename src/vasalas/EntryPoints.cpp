@@ -6,10 +6,11 @@
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
 #include "paletta/PaletteControl.h"
+#include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
 #include "vasalas/AddOnVersion.h"
 #include "vasalas/MenuCommands.h"
-#include "vasalas/PaletteIdentity.h"
+#include "vasalas/PaletteCommandTable.h"
 
 #include "GS/UniString.h"
 
@@ -45,10 +46,8 @@ GSErrCode InitializeAddOn() {
         err = HostCatchElementEvents(ElementEventHandler);
     if (err == NoError)
         err = HostCatchSelectionChange(SelectionChangeHandler);
-    if (err == NoError) {
-        const API_Guid guid = PaletteGuid.ToAPIGuid();
-        err = HostRegisterModelessWindow(PaletteRefId, PaletteControlCallback, 0x97, &guid);
-    }
+    if (err == NoError)
+        err = RegisterPaletteWindow(AddOnPaletteCommands());
     HostKeepInMemory(true);
     return err;
 }

@@ -1,8 +1,8 @@
 #include "vasalas/MenuCommands.h"
 
+#include "host/SuspendGroups.h"
 #include "paletta/VasalasPaletta.h"
 #include "vasalas/LibraryLoading.h"
-#include "vasalas/SuspendGroups.h"
 #include "vasalas/UpdateCheck.h"
 #include "vasalas/UsersManual.h"
 

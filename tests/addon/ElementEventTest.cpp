@@ -2,8 +2,8 @@
 #include "AssociativeUpdateDouble.h"
 
 #include "host/HostServices.h"
+#include "paletta/PaletteIdentity.h"
 #include "vasalas/EntryPoints.h"
-#include "vasalas/PaletteIdentity.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "AddonHost.h"
 
 #include "host/HostServices.h"
+#include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
 #include "vasalas/EntryPoints.h"
-#include "vasalas/PaletteIdentity.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
 #include "AddonHost.h"
 
-#include "vasalas/PaletteIdentity.h"
+#include "paletta/PaletteIdentity.h"
 
 #include <algorithm>
 

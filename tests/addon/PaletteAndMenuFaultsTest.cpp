@@ -2,12 +2,12 @@
 // turn at each of its calls: no misuse, nothing leaked, and either the same
 // outcome as without the fault or a message the user reads.
 #include "AddonHost.h"
-#include "PaletteSeamsDouble.h"
+#include "PaletteCommandsDouble.h"
 
 #include "host/HostServices.h"
 #include "paletta/PaletteControl.h"
+#include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/PaletteIdentity.h"
 
 #include "hostsim/PaletteWindow.h"
 #include "hostsim/ServiceNames.h"
@@ -162,9 +162,7 @@ class PaletteClickFaultTest : public FaultSweep, public ::testing::WithParamInte
     void SetUp() override {
         FaultSweep::SetUp();
         HostUnregisterModelessWindow(PaletteRefId);
-        const API_Guid guid = PaletteGuid.ToAPIGuid();
-        ASSERT_EQ(HostRegisterModelessWindow(PaletteRefId, PaletteControlCallback, 0x97, &guid),
-                  NoError);
+        ASSERT_EQ(RegisterPaletteWindow(RecordingPaletteCommands()), NoError);
         ASSERT_EQ(HostCatchSelectionChange(SelectionChangeHandler), NoError);
     }
     void TearDown() override {

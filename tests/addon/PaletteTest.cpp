@@ -2,14 +2,15 @@
 // answers the host's palette messages and selection changes, the host's
 // palette window holds what it built, and the user's clicks, picks, drags and
 // tooltips arrive as the host's events. The commands the entries start are
-// recorded by the seams' double.
+// recorded by their doubles.
 #include "AddonHost.h"
-#include "PaletteSeamsDouble.h"
+#include "PaletteCommandsDouble.h"
 
 #include "host/HostServices.h"
 #include "paletta/PaletteControl.h"
+#include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/PaletteIdentity.h"
+#include "vasalas/PaletteCommandTable.h"
 
 #include "hostsim/PaletteWindow.h"
 
@@ -54,12 +55,10 @@ class PaletteTest : public AddonTest {
   protected:
     void SetUp() override {
         AddonTest::SetUp();
-        const API_Guid guid = PaletteGuid.ToAPIGuid();
         // The plug-in's own palette, if an earlier test opened it, goes first.
         host().SendModelessMessage(PaletteRefId, 1, 0);
         HostUnregisterModelessWindow(PaletteRefId);
-        ASSERT_EQ(HostRegisterModelessWindow(PaletteRefId, PaletteControlCallback, 0x97, &guid),
-                  NoError);
+        ASSERT_EQ(RegisterPaletteWindow(RecordingPaletteCommands()), NoError);
         ASSERT_EQ(HostCatchSelectionChange(SelectionChangeHandler), NoError);
         PaletteCommandCalls().clear();
         project().suspendGroups = false;
@@ -647,6 +646,25 @@ TEST_F(PaletteTest, SuspendGroupsAlreadyOnIsLeftAlone) {
     EXPECT_EQ(PaletteCommandCalls(), (std::vector<PaletteCommandCall>{{"cutting-list", 3, true}}));
     EXPECT_TRUE(project().suspendGroups);
     EXPECT_TRUE(journal().suspendToggles.empty());
+}
+
+// With the add-on's own commands, the Slab entry's command switches every
+// entry but the cutting list off once it has taken the selection, and they
+// stay off after it (here the user cancels the object settings).
+TEST_F(PaletteTest, TheSlabCommandSwitchesTheEntriesOffOnceItHasTheSelection) {
+    HostUnregisterModelessWindow(PaletteRefId);
+    ASSERT_EQ(RegisterPaletteWindow(AddOnPaletteCommands()), NoError);
+    Open();
+    SelectFor(3);
+    ASSERT_EQ(EntryStates(),
+              (std::vector<bool>{true, true, true, true, false, false, true, false}));
+    hostsim::SettingsAnswer cancel;
+    cancel.cancel = true;
+    host().script().AnswerSettings(cancel);
+    Click(3);
+    EXPECT_TRUE(PaletteCommandCalls().empty());
+    EXPECT_EQ(EntryStates(),
+              (std::vector<bool>{false, false, false, false, false, false, true, false}));
 }
 
 // What the user cannot reach is refused by the host and runs nothing.

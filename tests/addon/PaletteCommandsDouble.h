@@ -1,6 +1,9 @@
-// Records the commands that the palette starts, with the host's
-// suspend-groups setting at the time of the call.
+// The palette's commands as doubles that record each call, with the host's
+// suspend-groups setting at the time of the call; the checks before them are
+// the add-on's own.
 #pragma once
+
+#include "paletta/PaletteCommands.h"
 
 #include <string>
 #include <vector>
@@ -16,3 +19,6 @@ struct PaletteCommandCall {
 };
 
 std::vector<PaletteCommandCall>& PaletteCommandCalls();
+
+// The add-on's table with every command replaced by its recording double.
+PaletteCommands RecordingPaletteCommands();

@@ -1,4 +1,4 @@
-#include "vasalas/PaletteIdentity.h"
+#include "paletta/PaletteIdentity.h"
 
 int32_t ComputePaletteRefId(const GS::Guid& guid) {
     uint32_t sum = 0;

@@ -1,4 +1,4 @@
-// The palette's complex-element commands: a small command object of one kind
+// The complex-element commands: a small command object of one kind
 // (1 crowning, 2 beam, 3 column) handed to creation or editing.
 #pragma once
 
@@ -24,7 +24,11 @@ class ObjectModifier {
     int32_t kind_;
 };
 
-// Each answers what creation or editing answered.
+// Creation or editing of a complex element of the kind; each answers what
+// creation or editing answered.
+bool CreateComplexElementOfKind(int32_t kind);
+bool EditComplexElementOfKind(int32_t kind);
+
 bool CreateCrowning();
 bool CreateBeam();
 bool CreateColumn();

@@ -1,4 +1,4 @@
-#include "vasalas/SuspendGroups.h"
+#include "host/SuspendGroups.h"
 
 #include "host/HostServices.h"
 #include "host/ResourceStrings.h"

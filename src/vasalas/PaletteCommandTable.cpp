@@ -1,0 +1,28 @@
+#include "vasalas/PaletteCommandTable.h"
+
+#include "complex/ObjectCommands.h"
+#include "cutlist/CuttingList.h"
+#include "generation/ReinforcementCommand.h"
+#include "vasalas/CuttingListExport.h"
+#include "vasalas/LibraryLoading.h"
+#include "vasalas/SelectionCheck.h"
+
+namespace {
+
+void CreateReinforcement(API_ElemTypeID type, const std::function<void()>& entriesOff) {
+    CreateReinforcementForSelection(type, entriesOff);
+}
+
+} // namespace
+
+PaletteCommands AddOnPaletteCommands() {
+    PaletteCommands commands;
+    commands.loadLibrary = &LoadReinforcementLibrary;
+    commands.prepareSelection = &PrepareSelectedObjects;
+    commands.createComplexElement = &CreateComplexElementOfKind;
+    commands.editComplexElement = &EditComplexElementOfKind;
+    commands.createReinforcement = &CreateReinforcement;
+    commands.createCuttingList = &CreateCuttingList;
+    commands.exportCuttingList = &ExportCuttingList;
+    return commands;
+}
