@@ -54,17 +54,15 @@ ServiceRows DialogKitServices();
 ServiceRows ClockServices();
 ServiceRows ModelViewServices();
 ServiceRows DatabaseServices();
+ServiceRows AutomateServices();
 ServiceRows LinkServices();
 ServiceRows DefaultServices();
+ServiceRows DecomposeServices();
 
 struct Element;
 // Runs an object's part script after a change or creation, as the host
 // re-evaluates the object; a failing script is journalled, not answered.
 void ReevaluateObject(HostInternals& in, Element& e);
-
-// 'GSTO' of the Environment service.
-GSErrCode StoryInfo(HostInternals& in, void* par1);
-ServiceRows DecomposeServices();
 
 // Every family's rows, in slot order.
 const ServiceRows& ServiceTableRows();

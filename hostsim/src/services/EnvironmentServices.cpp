@@ -1,8 +1,10 @@
 // Environment: suspend-groups state, library list, own location and
-// resources, main window, keep-in-memory.
+// resources, main window, keep-in-memory, the stories ('GSTO').
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace hostsim {
@@ -64,6 +66,25 @@ GSErrCode SuspendGroups(HostInternals& in, bool* on) {
     if (on == nullptr)
         return APIERR_BADPARS;
     *on = in.project.suspendGroups;
+    return NoError;
+}
+
+// 'GSTO': the first, last and current story.
+GSErrCode StoryInfo(HostInternals& in, void* par1) {
+    if (par1 == nullptr)
+        return APIERR_BADPARS;
+    const auto& stories = in.project.stories;
+    if (stories.empty())
+        return APIERR_GENERAL;
+    API_StoryInfo info{};
+    info.firstStory = stories.front().index;
+    info.lastStory = stories.front().index;
+    for (const Story& s : stories) {
+        info.firstStory = std::min(info.firstStory, s.index);
+        info.lastStory = std::max(info.lastStory, s.index);
+    }
+    info.actStory = in.project.currentStory;
+    *static_cast<API_StoryInfo*>(par1) = info;
     return NoError;
 }
 

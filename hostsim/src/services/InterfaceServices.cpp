@@ -1,10 +1,11 @@
-// Process window, point input with rubber-line feedback, and reports.
+// Process window, point input with rubber-line feedback, host controls, the
+// object tool's settings dialog ('SETD'), element highlight ('HGEL') and
+// reports.
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
 #include "../dialogs/HostControls.h"
 #include "GS/CharCode.h"
-#include "GenerationCodes.h"
 
 namespace hostsim {
 
@@ -162,6 +163,96 @@ GSErrCode RubberLine(HostInternals& in, const API_RubberLineInfo* info) {
         if (!rec.lines.empty())
             rec.lines.back().push_back(line);
     }
+    return NoError;
+}
+
+// 'SETD': the settings dialog of the object tool, answered by the scenario.
+GSErrCode ToolSettingsDialog(HostInternals& in, const API_ToolBoxItem* tool) {
+    if (tool == nullptr)
+        return APIERR_BADPARS;
+    if (tool->typeID != API_ObjectID || tool->variationID != FourCC("SYMB")) {
+        in.Misuse("Interface 'SETD': only the object tool (6, 'SYMB') has a settings dialog here");
+        return APIERR_BADPARS;
+    }
+    SettingsDialogRecord record;
+    record.toolType = tool->typeID;
+    if (in.script.settings.empty()) {
+        in.AnswerFailed(0, "object settings dialog shown with no answer queued; cancelled");
+        record.cancelled = true;
+        in.journal.settingsDialogs.push_back(record);
+        return APIERR_CANCEL;
+    }
+    const SettingsAnswer answer = in.script.settings.front();
+    in.script.settings.pop_front();
+    record.scriptLine = answer.line;
+    if (answer.cancel) {
+        record.cancelled = true;
+        in.journal.settingsDialogs.push_back(record);
+        in.journal.Log("object settings dialog cancelled");
+        return APIERR_CANCEL;
+    }
+    const LibPart* part = in.project.FindPart(answer.part);
+    if (part == nullptr || !in.project.IsAvailable(*part)) {
+        in.AnswerFailed(answer.line, "object settings dialog: no loaded library part \"" +
+                                         answer.part + "\"; cancelled");
+        record.cancelled = true;
+        in.journal.settingsDialogs.push_back(record);
+        return APIERR_CANCEL;
+    }
+    Element def;
+    def.type = API_ObjectID;
+    SetKindDefaults(def);
+    def.object.libInd = part->index;
+    def.params = part->defaults;
+    for (const auto& [name, value] : answer.overrides) {
+        Param* p = FindParam(def.params, name);
+        if (p == nullptr || p->kind != ParamKind::Number) {
+            in.AnswerFailed(answer.line, "object settings dialog: " + answer.part +
+                                             " has no number parameter \"" + name + "\"");
+            continue;
+        }
+        p->number = value;
+    }
+    bool replaced = false;
+    for (auto& d : in.project.defaults)
+        if (d.type == API_ObjectID && d.libInd == 0) {
+            // Keep the tool's own placement fields; the part and its values change.
+            const API_ObjectType kept = d.element.object;
+            d.element = def;
+            d.element.object = kept;
+            d.element.object.libInd = part->index;
+            replaced = true;
+        }
+    if (!replaced)
+        in.project.defaults.push_back({API_ObjectID, 0, def});
+    record.part = part->name;
+    in.journal.settingsDialogs.push_back(record);
+    in.journal.Log("object settings dialog confirmed with " + part->name);
+    return NoError;
+}
+
+// 'HGEL': the highlighted elements, or none.
+GSErrCode HighlightElements(HostInternals& in, const API_HighlightTable* table,
+                            const bool* option) {
+    HighlightRecord record;
+    record.option = option != nullptr && *option;
+    if (table != nullptr) {
+        if (table->count < 0 || (table->count > 0 && table->entries == nullptr))
+            return APIERR_BADPARS;
+        for (int32_t i = 0; i < table->count; ++i) {
+            if (in.project.Find(table->entries[i].guid) == nullptr) {
+                in.Misuse("Interface 'HGEL': no element " + GuidToString(table->entries[i].guid) +
+                          " to highlight");
+                return APIERR_BADID;
+            }
+            record.entries.push_back(table->entries[i]);
+        }
+    }
+    in.journal.Log(record.entries.empty()
+                       ? std::string("highlight cleared")
+                       : "highlight " + std::to_string(record.entries.size()) +
+                             " elements, first " + in.Label(record.entries.front().guid));
+    in.journal.highlights.push_back(std::move(record));
     return NoError;
 }
 

@@ -1,5 +1,5 @@
 // Links between elements, observation, the state before a change inside an
-// element notification, connected elements, user data and deselection.
+// element notification, connected elements and user data.
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "ElementRecords.h"
@@ -178,14 +178,6 @@ GSErrCode GetElementUserData(HostToken token, const API_Guid* guid, API_ElementU
     });
 }
 
-GSErrCode DeselectAll(HostToken token) {
-    return Serve("DeselectAll", token, [&](HostInternals& in) -> GSErrCode {
-        in.project.CurrentSelection().clear();
-        in.journal.Log("selection emptied");
-        return NoError;
-    });
-}
-
 } // namespace
 
 ServiceRows LinkServices() {
@@ -199,7 +191,6 @@ ServiceRows LinkServices() {
             "GetConnectedElements"),
         Row<&HostNamedServices::SetElementUserData, &SetElementUserData>("SetElementUserData"),
         Row<&HostNamedServices::GetElementUserData, &GetElementUserData>("GetElementUserData"),
-        Row<&HostNamedServices::DeselectAll, &DeselectAll>("DeselectAll"),
     };
 }
 
