@@ -58,7 +58,7 @@ bool StepContext::Resolve(const std::string& name, API_Guid* guid) const {
         *guid = e->guid;
         return true;
     }
-    for (const auto& d : in.deleted)
+    for (const auto& d : in.events.deleted)
         if (!d.label.empty() && d.label == name) {
             *guid = d.guid;
             return true;

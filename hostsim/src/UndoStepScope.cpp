@@ -12,20 +12,20 @@ UndoStepScope::UndoStepScope(HostInternals& in, const char* what, const std::str
     step.name = name;
     in_.journal.undoSteps.push_back(step);
     index_ = in_.journal.undoSteps.size() - 1;
-    in_.undoSnapshots.push_back(in_.project.model());
-    in_.undoStepOf.push_back(index_);
+    in_.undo.snapshots.push_back(in_.project.model());
+    in_.undo.stepOf.push_back(index_);
     in_.journal.Log(std::string(what_) + " \"" + name + "\" begins");
-    ++in_.commandDepth;
+    ++in_.undo.commandDepth;
 }
 
 UndoStepScope::~UndoStepScope() {
-    --in_.commandDepth;
+    --in_.undo.commandDepth;
     UndoStep& done = in_.journal.undoSteps[index_];
     done.answer = answer_;
     if (answer_ != NoError) {
-        in_.project.RestoreModel(std::move(in_.undoSnapshots.back()));
-        in_.undoSnapshots.pop_back();
-        in_.undoStepOf.pop_back();
+        in_.project.RestoreModel(std::move(in_.undo.snapshots.back()));
+        in_.undo.snapshots.pop_back();
+        in_.undo.stepOf.pop_back();
         done.rolledBack = true;
         in_.journal.Log(std::string(what_) + " \"" + done.name + "\" failed (" + CodeText(answer_) +
                         "): rolled back");

@@ -17,7 +17,7 @@ std::string LockedLayer(const HostInternals& in, const Element& e) {
 }
 
 bool Notifies(const HostInternals& in, const API_Guid& guid) {
-    return in.elementHandler != nullptr && in.project.IsObserved(guid);
+    return in.installed.elementHandler != nullptr && in.project.IsObserved(guid);
 }
 
 } // namespace
@@ -65,7 +65,7 @@ std::string UserDelete(HostInternals& in, const API_Guid& named, const std::stri
     unselect(in.project.selection);
     for (auto& d : in.project.details)
         unselect(d.selection);
-    in.deleted.push_back(gone);
+    in.events.deleted.push_back(gone);
     in.RecordChange(ChangeKind::Deleted, gone);
     // Links, user data and observation stay: the handler still reads them.
     if (Notifies(in, guid))

@@ -28,7 +28,7 @@ GSErrCode ZoomTo(HostInternals& in, void* par1, void*) {
                   FormatNumber(box->yMax, 3) + " is empty or not finite");
         return APIERR_BADPARS;
     }
-    in.zoomsBefore[in.project.currentDatabase].push_back(in.project.CurrentZoom());
+    in.views.zoomsBefore[in.project.currentDatabase].push_back(in.project.CurrentZoom());
     in.project.CurrentZoom() = {box->xMin, box->yMin, box->xMax, box->yMax};
     in.journal.Log("zoom " + FormatNumber(box->xMin, 3) + " " + FormatNumber(box->yMin, 3) + " " +
                    FormatNumber(box->xMax, 3) + " " + FormatNumber(box->yMax, 3));
@@ -75,18 +75,18 @@ GSErrCode SavePicture(HostInternals& in, void* par1, void* par2) {
         in.journal.Log("picture not saved: " + error);
         return APIERR_GENERAL;
     }
-    in.pictures.push_back(path);
+    in.views.pictures.push_back(path);
     in.journal.Log("picture saved: " + path + " (" + std::to_string(pic.width) + " x " +
                    std::to_string(pic.height) + ", colour depth " +
                    std::to_string(options->colorDepth) + ", flags " +
                    std::to_string(options->flag1) + " " + std::to_string(options->flag2) + " " +
                    std::to_string(options->flag3) + ", view " + ZoomText(zoom) + ")");
-    if (!in.pictureCopyFolder.empty()) {
+    if (!in.views.pictureCopyFolder.empty()) {
         char prefix[16];
-        std::snprintf(prefix, sizeof prefix, "%03zu-", in.pictures.size());
-        const auto copy = std::filesystem::path(in.pictureCopyFolder) /
+        std::snprintf(prefix, sizeof prefix, "%03zu-", in.views.pictures.size());
+        const auto copy = std::filesystem::path(in.views.pictureCopyFolder) /
                           (prefix + std::filesystem::path(path).filename().string());
-        std::filesystem::create_directories(in.pictureCopyFolder, ec);
+        std::filesystem::create_directories(in.views.pictureCopyFolder, ec);
         std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing,
                                    ec);
         if (ec)

@@ -141,7 +141,7 @@ GSErrCode DatabaseInfo(HostInternals& in, void* par1, void*) {
 }
 
 GSErrCode ResetZoom(HostInternals& in, void*, void*) {
-    auto& before = in.zoomsBefore[in.project.currentDatabase];
+    auto& before = in.views.zoomsBefore[in.project.currentDatabase];
     if (!before.empty()) {
         in.project.CurrentZoom() = before.front();
         before.clear();

@@ -55,7 +55,7 @@ GSErrCode SpecialFolder(HostInternals& in, API_SpecFolderPars* p) {
         in.journal.Log("Environment 'GSPF': no special folder " + std::to_string(p->folderID));
         return APIERR_BADID;
     }
-    const std::string& path = in.tempFolder.Path();
+    const std::string& path = in.views.tempFolder.Path();
     if (path.empty() || path.size() >= sizeof p->path)
         return APIERR_GENERAL;
     std::memcpy(p->path, path.c_str(), path.size() + 1);
@@ -132,7 +132,7 @@ const HostResourceModule* OwnResourceModule(HostToken token) {
 void* MainWindow(HostToken token) {
     void* failed = nullptr;
     return ServeValue("MainWindow", token, failed,
-                      [&](HostInternals& in) -> void* { return &in.mainWindowCell; });
+                      [&](HostInternals& in) -> void* { return &in.plugin.mainWindowCell; });
 }
 
 GSErrCode KeepInMemory(HostToken token, bool keep) {

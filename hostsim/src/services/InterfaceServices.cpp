@@ -12,9 +12,9 @@ namespace hostsim {
 namespace {
 
 ProcessWindowRecord* OpenWindow(HostInternals& in) {
-    if (in.openProcess < 0)
+    if (in.input.openProcess < 0)
         return nullptr;
-    return &in.journal.processWindows[static_cast<std::size_t>(in.openProcess)];
+    return &in.journal.processWindows[static_cast<std::size_t>(in.input.openProcess)];
 }
 
 ProcessPhaseRecord* CurrentPhase(HostInternals& in) {
@@ -27,16 +27,16 @@ ProcessPhaseRecord* CurrentPhase(HostInternals& in) {
 GSErrCode OpenProcessWindow(HostInternals& in, const API_ProcessWindow* pw) {
     if (pw == nullptr)
         return APIERR_BADPARS;
-    if (in.openProcess >= 0)
+    if (in.input.openProcess >= 0)
         in.Misuse("process window opened while another is open");
     ProcessWindowRecord r;
     r.title = GS::ConvertToUtf8(U16FromBuffer(pw->title, 256));
     r.nPhase = pw->nPhase;
     in.journal.processWindows.push_back(r);
-    in.openProcess = static_cast<int>(in.journal.processWindows.size() - 1);
-    in.cancelAtCheck = 0;
+    in.input.openProcess = static_cast<int>(in.journal.processWindows.size() - 1);
+    in.input.cancelAtCheck = 0;
     if (!in.script.cancelAt.empty()) {
-        in.cancelAtCheck = in.script.cancelAt.front();
+        in.input.cancelAtCheck = in.script.cancelAt.front();
         in.script.cancelAt.pop_front();
     }
     in.journal.Log("process window \"" + r.title + "\" opened with " + std::to_string(r.nPhase) +
@@ -84,7 +84,7 @@ GSErrCode CancelCheck(HostInternals& in) {
     if (w == nullptr)
         return 0;
     ++w->cancelChecks;
-    if (in.cancelAtCheck > 0 && w->cancelChecks >= in.cancelAtCheck) {
+    if (in.input.cancelAtCheck > 0 && w->cancelChecks >= in.input.cancelAtCheck) {
         if (!w->cancelled)
             in.journal.Log("  process window cancelled at check " +
                            std::to_string(w->cancelChecks));
@@ -101,7 +101,7 @@ GSErrCode CloseProcessWindow(HostInternals& in) {
         return NoError;
     }
     w->closed = true;
-    in.openProcess = -1;
+    in.input.openProcess = -1;
     in.journal.Log("process window \"" + w->title + "\" closed");
     return NoError;
 }
@@ -129,13 +129,13 @@ GSErrCode PointInput(HostInternals& in, API_GetPointType* gp) {
         if (gp->feedback != nullptr) {
             API_RubberLineFeedback fb{};
             fb.pos = c;
-            const int previous = in.activePointInput;
-            in.activePointInput = static_cast<int>(index);
+            const int previous = in.input.activePointInput;
+            in.input.activePointInput = static_cast<int>(index);
             {
                 const PluginCallback plugin(in);
                 gp->feedback(&fb);
             }
-            in.activePointInput = previous;
+            in.input.activePointInput = previous;
         }
         in.journal.Log("  feedback at (" + FormatNumber(c.x, 3) + ", " + FormatNumber(c.y, 3) +
                        ", " + FormatNumber(c.z, 3) + ") drew " +
@@ -158,8 +158,8 @@ GSErrCode RubberLine(HostInternals& in, const API_RubberLineInfo* info) {
     line.c2 = info->c2;
     line.drawFlags = info->drawFlags;
     in.journal.rubberLines.push_back(line);
-    if (in.activePointInput >= 0) {
-        auto& rec = in.journal.pointInputs[static_cast<std::size_t>(in.activePointInput)];
+    if (in.input.activePointInput >= 0) {
+        auto& rec = in.journal.pointInputs[static_cast<std::size_t>(in.input.activePointInput)];
         if (!rec.lines.empty())
             rec.lines.back().push_back(line);
     }
