@@ -80,8 +80,8 @@ Host* Host::Active() {
     return g_active;
 }
 
-HostInternals& Host::internals() {
-    return *in_;
+HostInternals& InternalsOf(Host& host) {
+    return *host.in_;
 }
 
 GSErrCode Host::LoadPlugin(const std::string& path) {

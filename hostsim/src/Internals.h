@@ -145,4 +145,7 @@ struct HostInternals {
     std::string Label(const API_Guid& guid) const;
 };
 
+// The private state of a host; only the stand-in host's own code reaches it.
+HostInternals& InternalsOf(Host& host);
+
 } // namespace hostsim

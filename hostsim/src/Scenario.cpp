@@ -53,7 +53,7 @@ std::string StepContext::Bad(const std::string& why) const {
 }
 
 bool StepContext::Resolve(const std::string& name, API_Guid* guid) const {
-    HostInternals& in = host_->internals();
+    HostInternals& in = InternalsOf(*host_);
     if (Element* e = in.project.FindLabel(name)) {
         *guid = e->guid;
         return true;

@@ -9,7 +9,7 @@ ServiceCall::ServiceCall(const char* service) : service_(service) {
     Host* host = Host::Active();
     if (host == nullptr)
         return;
-    in_ = &host->internals();
+    in_ = &InternalsOf(*host);
     ok_ = true;
     outermost_ = in_->time.serviceDepth++ == 0;
     // Faults and counts go by the registry's names: a service missing there could not be faulted.
