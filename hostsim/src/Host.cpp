@@ -67,7 +67,7 @@ Host::Host() : in_(std::make_unique<HostInternals>()) {
         throw std::logic_error("only one stand-in host can be active at a time");
     g_active = this;
     in_->self = this;
-    FillServiceTable(in_->table);
+    FillServiceTable(in_->plugin.table);
 }
 
 Host::~Host() {
@@ -80,151 +80,153 @@ Host* Host::Active() {
     return g_active;
 }
 
-HostInternals& Host::internals() {
-    return *in_;
+HostInternals& InternalsOf(Host& host) {
+    return *host.in_;
 }
 
 GSErrCode Host::LoadPlugin(const std::string& path) {
-    if (in_->library != nullptr)
+    if (in_->plugin.library != nullptr)
         return APIERR_GENERAL;
-    in_->pluginPath = NormalisePath(path);
-    in_->entry = AddOnEntryRecord{};
-    in_->environment = API_EnvirParams{};
-    in_->exportAnswer = in_->importAnswer = in_->registerAnswer = in_->initializeAnswer =
-        APIERR_GENERAL;
-    in_->environmentAnswer = 0;
+    in_->plugin.pluginPath = NormalisePath(path);
+    in_->plugin.entry = AddOnEntryRecord{};
+    in_->plugin.environment = API_EnvirParams{};
+    in_->plugin.exportAnswer = in_->plugin.importAnswer = in_->plugin.registerAnswer =
+        in_->plugin.initializeAnswer = APIERR_GENERAL;
+    in_->plugin.environmentAnswer = 0;
 
-    std::filesystem::path rsrc(in_->pluginPath);
+    std::filesystem::path rsrc(in_->plugin.pluginPath);
     rsrc.replace_extension(".rsrc");
     std::string text, error;
     in_->resources.Clear();
     if (ReadTextFile(rsrc.string(), &text) && !in_->resources.Parse(text, &error))
         in_->Misuse("resource file unreadable: " + error);
 
-    in_->library = dlopen(in_->pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (in_->library == nullptr) {
+    in_->plugin.library = dlopen(in_->plugin.pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (in_->plugin.library == nullptr) {
         const char* e = dlerror();
         in_->journal.Log(std::string("cannot load plug-in: ") + (e ? e : "?"));
         return APIERR_GENERAL;
     }
     auto getExported =
-        reinterpret_cast<GetExportedProc>(dlsym(in_->library, "GetExportedFuncAddrs"));
+        reinterpret_cast<GetExportedProc>(dlsym(in_->plugin.library, "GetExportedFuncAddrs"));
     auto setImported =
-        reinterpret_cast<SetImportedProc>(dlsym(in_->library, "SetImportedFuncAddrs"));
+        reinterpret_cast<SetImportedProc>(dlsym(in_->plugin.library, "SetImportedFuncAddrs"));
     auto fail = [this](const std::string& why) {
         in_->journal.Log(why);
-        dlclose(in_->library);
-        in_->library = nullptr;
-        in_->phase = PluginPhase::None;
+        dlclose(in_->plugin.library);
+        in_->plugin.library = nullptr;
+        in_->plugin.phase = PluginPhase::None;
         return APIERR_GENERAL;
     };
     if (getExported == nullptr || setImported == nullptr)
         return fail("plug-in lacks GetExportedFuncAddrs or SetImportedFuncAddrs");
-    in_->phase = PluginPhase::Loading;
+    in_->plugin.phase = PluginPhase::Loading;
     ReadDefaultLibrary(nullptr);
 
-    in_->exportAnswer = getExported(&in_->entry);
-    in_->journal.Log("GetExportedFuncAddrs: " + Hex(in_->exportAnswer) + ", version word " +
-                     Hex(static_cast<GSErrCode>(in_->entry.versionWord)) + ", value " +
-                     std::to_string(in_->entry.hostValue));
-    if (in_->exportAnswer != NoError)
-        return in_->exportAnswer;
-    in_->importAnswer = setImported(&in_->table);
-    in_->journal.Log("SetImportedFuncAddrs: " + Hex(in_->importAnswer));
-    if (in_->importAnswer != NoError)
-        return in_->importAnswer;
-    const AddOnEntryRecord& e = in_->entry;
+    in_->plugin.exportAnswer = getExported(&in_->plugin.entry);
+    in_->journal.Log("GetExportedFuncAddrs: " + Hex(in_->plugin.exportAnswer) + ", version word " +
+                     Hex(static_cast<GSErrCode>(in_->plugin.entry.versionWord)) + ", value " +
+                     std::to_string(in_->plugin.entry.hostValue));
+    if (in_->plugin.exportAnswer != NoError)
+        return in_->plugin.exportAnswer;
+    in_->plugin.importAnswer = setImported(&in_->plugin.table);
+    in_->journal.Log("SetImportedFuncAddrs: " + Hex(in_->plugin.importAnswer));
+    if (in_->plugin.importAnswer != NoError)
+        return in_->plugin.importAnswer;
+    const AddOnEntryRecord& e = in_->plugin.entry;
     if (!e.checkEnvironment || !e.registerInterface || !e.initialize || !e.freeData)
         return fail("entry record lacks a callback");
 
-    in_->environment.applicationID = in_->applicationId;
-    in_->environment.version = in_->hostVersion;
-    in_->environmentAnswer = e.checkEnvironment(&in_->environment);
+    in_->plugin.environment.applicationID = in_->plugin.applicationId;
+    in_->plugin.environment.version = in_->plugin.hostVersion;
+    in_->plugin.environmentAnswer = e.checkEnvironment(&in_->plugin.environment);
     in_->journal.Log(
-        "environment check: kind " + std::to_string(in_->environmentAnswer) + ", name \"" +
-        GS::ConvertToUtf8(U16FromBuffer(in_->environment.addOnName, 256)) + "\", description \"" +
-        GS::ConvertToUtf8(U16FromBuffer(in_->environment.addOnDescription, 512)) + "\"");
-    if (in_->environmentAnswer == 0)
+        "environment check: kind " + std::to_string(in_->plugin.environmentAnswer) + ", name \"" +
+        GS::ConvertToUtf8(U16FromBuffer(in_->plugin.environment.addOnName, 256)) +
+        "\", description \"" +
+        GS::ConvertToUtf8(U16FromBuffer(in_->plugin.environment.addOnDescription, 512)) + "\"");
+    if (in_->plugin.environmentAnswer == 0)
         return fail("plug-in asked not to be registered");
 
-    in_->registerAnswer = e.registerInterface();
-    in_->journal.Log("register interface: " + Hex(in_->registerAnswer));
-    in_->phase = PluginPhase::Initialised;
-    in_->initializeAnswer = e.initialize(in_->Token());
-    in_->journal.Log("initialise: " + Hex(in_->initializeAnswer));
-    if (in_->registerAnswer != NoError)
-        return in_->registerAnswer;
-    return in_->initializeAnswer;
+    in_->plugin.registerAnswer = e.registerInterface();
+    in_->journal.Log("register interface: " + Hex(in_->plugin.registerAnswer));
+    in_->plugin.phase = PluginPhase::Initialised;
+    in_->plugin.initializeAnswer = e.initialize(in_->Token());
+    in_->journal.Log("initialise: " + Hex(in_->plugin.initializeAnswer));
+    if (in_->plugin.registerAnswer != NoError)
+        return in_->plugin.registerAnswer;
+    return in_->plugin.initializeAnswer;
 }
 
 std::string Host::UnloadPlugin() {
-    if (in_->library != nullptr) {
-        in_->phase = PluginPhase::Freeing;
-        in_->freeDataAnswer = in_->entry.freeData ? in_->entry.freeData() : NoError;
-        in_->journal.Log("free data: " + Hex(in_->freeDataAnswer));
+    if (in_->plugin.library != nullptr) {
+        in_->plugin.phase = PluginPhase::Freeing;
+        in_->plugin.freeDataAnswer =
+            in_->plugin.entry.freeData ? in_->plugin.entry.freeData() : NoError;
+        in_->journal.Log("free data: " + Hex(in_->plugin.freeDataAnswer));
         for (const auto& m : in_->journal.modelessWindows)
             if (m.registered)
                 in_->Misuse("modeless window " + std::to_string(m.refId) +
                             " still registered after free data");
         // A palette left now would send its events into unloaded code.
-        for (const auto& w : in_->palettes)
+        for (const auto& w : in_->windows.palettes)
             in_->Misuse("palette " + std::to_string(w->dialId) + " still alive after free data");
-        in_->palettes.clear();
-        dlclose(in_->library);
-        in_->library = nullptr;
-        in_->phase = PluginPhase::None;
-        in_->menuHandlers.clear();
-        in_->elementHandler = nullptr;
-        in_->selectionHandler = nullptr;
-        in_->modelessProcs.clear();
+        in_->windows.palettes.clear();
+        dlclose(in_->plugin.library);
+        in_->plugin.library = nullptr;
+        in_->plugin.phase = PluginPhase::None;
+        in_->installed.menuHandlers.clear();
+        in_->installed.elementHandler = nullptr;
+        in_->installed.selectionHandler = nullptr;
+        in_->installed.modelessProcs.clear();
     }
     return LeakReport();
 }
 
 bool Host::IsLoaded() const {
-    return in_->library != nullptr;
+    return in_->plugin.library != nullptr;
 }
 std::string Host::PluginPath() const {
-    return in_->pluginPath;
+    return in_->plugin.pluginPath;
 }
 std::string Host::PluginFolder() const {
-    return std::filesystem::path(in_->pluginPath).parent_path().string();
+    return std::filesystem::path(in_->plugin.pluginPath).parent_path().string();
 }
 
 const AddOnEntryRecord& Host::EntryRecord() const {
-    return in_->entry;
+    return in_->plugin.entry;
 }
 GSErrCode Host::ExportAnswer() const {
-    return in_->exportAnswer;
+    return in_->plugin.exportAnswer;
 }
 GSErrCode Host::ImportAnswer() const {
-    return in_->importAnswer;
+    return in_->plugin.importAnswer;
 }
 int32_t Host::EnvironmentAnswer() const {
-    return in_->environmentAnswer;
+    return in_->plugin.environmentAnswer;
 }
 const API_EnvirParams& Host::EnvironmentRecord() const {
-    return in_->environment;
+    return in_->plugin.environment;
 }
 GSErrCode Host::RegisterAnswer() const {
-    return in_->registerAnswer;
+    return in_->plugin.registerAnswer;
 }
 GSErrCode Host::InitializeAnswer() const {
-    return in_->initializeAnswer;
+    return in_->plugin.initializeAnswer;
 }
 GSErrCode Host::FreeDataAnswer() const {
-    return in_->freeDataAnswer;
+    return in_->plugin.freeDataAnswer;
 }
 HostToken Host::Token() const {
-    return &in_->tokenCell;
+    return &in_->plugin.tokenCell;
 }
 const HostServiceTable& Host::Table() const {
-    return in_->table;
+    return in_->plugin.table;
 }
 
 void Host::SetApplication(int32_t applicationId, int32_t version) {
-    in_->applicationId = applicationId;
-    in_->hostVersion = version;
+    in_->plugin.applicationId = applicationId;
+    in_->plugin.hostVersion = version;
 }
 
 Project& Host::project() {
@@ -251,15 +253,15 @@ void Host::ResetProject() {
     in_->journal.ClearEvents();
     in_->script.Clear();
     in_->faults.Clear();
-    in_->undoSnapshots.clear();
-    in_->undoStepOf.clear();
-    in_->deleted.clear();
-    in_->zoomsBefore.clear();
-    in_->pictures.clear();
-    in_->current3DBody.reset();
-    in_->openProcess = -1;
-    in_->cancelAtCheck = 0;
-    in_->activePointInput = -1;
+    in_->undo.snapshots.clear();
+    in_->undo.stepOf.clear();
+    in_->events.deleted.clear();
+    in_->views.zoomsBefore.clear();
+    in_->views.pictures.clear();
+    in_->views.current3DBody.reset();
+    in_->input.openProcess = -1;
+    in_->input.cancelAtCheck = 0;
+    in_->input.activePointInput = -1;
     ReadDefaultLibrary(nullptr);
 }
 
@@ -291,18 +293,18 @@ bool Host::CheckProject(const std::string& pluginPath, const std::string& jsonPa
             *error = "cannot read " + jsonPath;
         return false;
     }
-    const std::string kept = in_->pluginPath;
-    in_->pluginPath = NormalisePath(pluginPath);
+    const std::string kept = in_->plugin.pluginPath;
+    in_->plugin.pluginPath = NormalisePath(pluginPath);
     in_->project.Clear();
     ReadDefaultLibrary(nullptr);
     bool ok = false;
     try {
         ok = ParseProjectJson(text, *this, PluginFolder(), error);
     } catch (...) {
-        in_->pluginPath = kept;
+        in_->plugin.pluginPath = kept;
         throw;
     }
-    in_->pluginPath = kept;
+    in_->plugin.pluginPath = kept;
     return ok;
 }
 
@@ -311,17 +313,18 @@ std::string Host::ProjectJson() const {
 }
 
 void Host::SetOwnLocation(const std::string& path) {
-    in_->ownLocationOverride = path;
+    in_->plugin.ownLocationOverride = path;
 }
 
 std::string Host::OwnLocation() const {
-    return in_->ownLocationOverride.empty() ? in_->pluginPath : in_->ownLocationOverride;
+    return in_->plugin.ownLocationOverride.empty() ? in_->plugin.pluginPath
+                                                   : in_->plugin.ownLocationOverride;
 }
 
 std::string Host::DefaultLibraryPath() const {
-    if (in_->pluginPath.empty())
+    if (in_->plugin.pluginPath.empty())
         return {};
-    return (std::filesystem::path(in_->pluginPath).parent_path() / LibraryFileName).string();
+    return (std::filesystem::path(in_->plugin.pluginPath).parent_path() / LibraryFileName).string();
 }
 
 bool Host::ReadDefaultLibrary(std::string* error) {
@@ -339,9 +342,9 @@ void Host::SetResources(const std::string& rsrcJsonText) {
 }
 
 GSErrCode Host::InvokeMenu(int32_t menuResId, int32_t itemIndex) {
-    auto it = in_->menuHandlers.find(menuResId);
+    auto it = in_->installed.menuHandlers.find(menuResId);
     in_->journal.Log("menu " + std::to_string(menuResId) + " item " + std::to_string(itemIndex));
-    if (it == in_->menuHandlers.end() || it->second == nullptr) {
+    if (it == in_->installed.menuHandlers.end() || it->second == nullptr) {
         in_->journal.Log("  no handler installed");
         return APIERR_BADID;
     }
@@ -354,7 +357,7 @@ GSErrCode Host::InvokeMenu(int32_t menuResId, int32_t itemIndex) {
 GSErrCode Host::SendElementEvent(int32_t code, const API_Guid& guid) {
     const Element* e = in_->project.Find(guid);
     if (e == nullptr)
-        for (const auto& d : in_->deleted)
+        for (const auto& d : in_->events.deleted)
             if (d.guid == guid)
                 e = &d;
     if (e == nullptr)
@@ -370,23 +373,23 @@ GSErrCode Host::SendElementEvent(int32_t code, const API_Guid& guid, const Eleme
     n.guid = guid;
     n.typeID = before.type;
     in_->journal.Log("element event " + std::to_string(code) + " on " + LabelOrGuid(before));
-    if (in_->elementHandler == nullptr)
+    if (in_->installed.elementHandler == nullptr)
         return APIERR_GENERAL;
-    HostInternals::Notification note;
+    Notification note;
     note.guid = guid;
     note.before = before;
     note.hadUserData = userDataBefore != nullptr;
     if (userDataBefore != nullptr)
         note.userDataBefore = *userDataBefore;
-    in_->notifications.push_back(std::move(note));
+    in_->events.notifications.push_back(std::move(note));
     GSErrCode answer = APIERR_GENERAL;
     try {
-        answer = in_->elementHandler(&n);
+        answer = in_->installed.elementHandler(&n);
     } catch (...) {
-        in_->notifications.pop_back();
+        in_->events.notifications.pop_back();
         throw;
     }
-    in_->notifications.pop_back();
+    in_->events.notifications.pop_back();
     in_->journal.Log("  element-event handler answered " + Hex(answer));
     return answer;
 }
@@ -405,14 +408,14 @@ GSErrCode Host::ChangeSelection() {
     }
     in_->journal.Log("selection changed: " +
                      std::to_string(in_->project.CurrentSelection().size()) + " selected");
-    if (in_->selectionHandler == nullptr)
+    if (in_->installed.selectionHandler == nullptr)
         return NoError;
-    return in_->selectionHandler(&neig);
+    return in_->installed.selectionHandler(&neig);
 }
 
 GSErrCode Host::SendModelessMessage(int32_t refId, int32_t message, int64_t param) {
-    auto it = in_->modelessProcs.find(refId);
-    if (it == in_->modelessProcs.end() || it->second == nullptr)
+    auto it = in_->installed.modelessProcs.find(refId);
+    if (it == in_->installed.modelessProcs.end() || it->second == nullptr)
         return APIERR_BADID;
     in_->journal.Log("modeless window " + std::to_string(refId) + " message " +
                      std::to_string(message));
@@ -430,12 +433,12 @@ GSErrCode Host::SendModelessMessage(int32_t refId, int32_t message, int64_t para
 }
 
 GSErrCode Host::Undo() {
-    if (in_->InCommand() || in_->undoSnapshots.empty())
+    if (in_->InCommand() || in_->undo.snapshots.empty())
         return APIERR_GENERAL;
-    const std::size_t step = in_->undoStepOf.back();
-    in_->project.RestoreModel(std::move(in_->undoSnapshots.back()));
-    in_->undoSnapshots.pop_back();
-    in_->undoStepOf.pop_back();
+    const std::size_t step = in_->undo.stepOf.back();
+    in_->project.RestoreModel(std::move(in_->undo.snapshots.back()));
+    in_->undo.snapshots.pop_back();
+    in_->undo.stepOf.pop_back();
     UndoStep& s = in_->journal.undoSteps[step];
     s.undone = true;
     in_->journal.Log("undo: \"" + s.name + "\" (" + std::to_string(s.changes.size()) + " changes)");
@@ -443,7 +446,7 @@ GSErrCode Host::Undo() {
 }
 
 int64_t Host::ClockMs() const {
-    return in_->clockMs;
+    return in_->time.clockMs;
 }
 
 int64_t Host::LiveHandles() const {
@@ -459,7 +462,7 @@ int64_t Host::PeakHandleBytes() const {
     return in_->handles.PeakBytes();
 }
 int64_t Host::ServiceNanos() const {
-    return in_->serviceNanos;
+    return in_->time.serviceNanos;
 }
 void Host::ResetHandlePeak() {
     in_->handles.ResetPeak();
@@ -469,15 +472,15 @@ std::string Host::LeakReport() const {
 }
 
 std::string Host::TempFolderPath() {
-    return in_->tempFolder.Path();
+    return in_->views.tempFolder.Path();
 }
 
 const std::vector<std::string>& Host::Pictures() const {
-    return in_->pictures;
+    return in_->views.pictures;
 }
 
 void Host::SetPictureCopyFolder(const std::string& folder) {
-    in_->pictureCopyFolder = folder;
+    in_->views.pictureCopyFolder = folder;
 }
 
 } // namespace hostsim

@@ -1,6 +1,7 @@
 #include "hostsim/Model.h"
 
 #include "GS/CharCode.h"
+#include "model/ElementShapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -53,12 +53,12 @@ std::string StepContext::Bad(const std::string& why) const {
 }
 
 bool StepContext::Resolve(const std::string& name, API_Guid* guid) const {
-    HostInternals& in = host_->internals();
+    HostInternals& in = InternalsOf(*host_);
     if (Element* e = in.project.FindLabel(name)) {
         *guid = e->guid;
         return true;
     }
-    for (const auto& d : in.deleted)
+    for (const auto& d : in.events.deleted)
         if (!d.label.empty() && d.label == name) {
             *guid = d.guid;
             return true;

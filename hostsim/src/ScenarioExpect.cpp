@@ -128,7 +128,7 @@ std::string Count(StepContext& c, const Words& w) {
     int64_t n = 0;
     if (const std::string why = ReadInt(w[2], 0, INT32_MAX, &n); !why.empty() || c.Checking())
         return c.Bad(why);
-    HostInternals& in = c.host()->internals();
+    HostInternals& in = InternalsOf(*c.host());
     int64_t count = 0;
     if (w[1] == "elements") {
         count = static_cast<int64_t>(in.project.elements.size());

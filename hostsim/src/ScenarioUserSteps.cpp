@@ -13,7 +13,7 @@ std::string Select(StepContext& c, const Words& w) {
         return c.Expects();
     if (c.Checking())
         return "";
-    HostInternals& in = c.host()->internals();
+    HostInternals& in = InternalsOf(*c.host());
     std::vector<API_Guid> guids;
     if (!(w.size() == 2 && w[1] == "none")) {
         for (std::size_t i = 1; i < w.size(); ++i) {
@@ -36,7 +36,7 @@ std::string Menu(StepContext& c, const Words& w) {
         why = ReadInt32(w[2], INT32_MIN, INT32_MAX, &item);
     if (!why.empty() || c.Checking())
         return c.Bad(why);
-    if (c.host()->internals().menuHandlers.count(menu) == 0)
+    if (InternalsOf(*c.host()).installed.menuHandlers.count(menu) == 0)
         return ("no handler installed for menu " + w[1]);
     c.host()->InvokeMenu(menu, item);
     return "";
@@ -59,13 +59,13 @@ std::string Event(StepContext& c, const Words& w) {
     API_Guid g;
     if (!c.Resolve(w[2], &g))
         return ("unknown element " + Quoted(w[2]));
-    HostInternals& in = c.host()->internals();
-    const bool known =
-        in.project.Find(g) != nullptr || std::any_of(in.deleted.begin(), in.deleted.end(),
-                                                     [&](const Element& e) { return e.guid == g; });
+    HostInternals& in = InternalsOf(*c.host());
+    const bool known = in.project.Find(g) != nullptr ||
+                       std::any_of(in.events.deleted.begin(), in.events.deleted.end(),
+                                   [&](const Element& e) { return e.guid == g; });
     if (!known)
         return ("unknown element " + Quoted(w[2]));
-    if (in.elementHandler == nullptr)
+    if (in.installed.elementHandler == nullptr)
         return ("the plug-in catches no element events");
     c.host()->SendElementEvent(code, g);
     return "";

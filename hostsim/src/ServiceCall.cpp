@@ -9,9 +9,9 @@ ServiceCall::ServiceCall(const char* service) : service_(service) {
     Host* host = Host::Active();
     if (host == nullptr)
         return;
-    in_ = &host->internals();
+    in_ = &InternalsOf(*host);
     ok_ = true;
-    outermost_ = in_->serviceDepth++ == 0;
+    outermost_ = in_->time.serviceDepth++ == 0;
     // Faults and counts go by the registry's names: a service missing there could not be faulted.
     if (!CheckServiceName(service).empty())
         in_->Misuse(std::string("service ") + service + " is not in ServiceNames()");
@@ -21,11 +21,11 @@ ServiceCall::ServiceCall(const char* service) : service_(service) {
 ServiceCall::~ServiceCall() {
     if (in_ == nullptr)
         return;
-    --in_->serviceDepth;
+    --in_->time.serviceDepth;
     if (outermost_)
-        in_->serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::steady_clock::now() - start_)
-                                 .count();
+        in_->time.serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now() - start_)
+                                      .count();
 }
 
 ServiceCall::ServiceCall(const char* service, HostToken token) : ServiceCall(service) {
@@ -58,7 +58,7 @@ void ServiceCall::CheckToken(const char* service, HostToken token) {
     // Before initialise the plug-in has no token yet; afterwards it must pass ours.
     if (token == in_->Token())
         return;
-    if (token == nullptr && in_->phase != PluginPhase::Initialised)
+    if (token == nullptr && in_->plugin.phase != PluginPhase::Initialised)
         return;
     in_->Misuse(std::string(service) + " called with a wrong token");
     if (ok_) {

@@ -52,15 +52,15 @@ class ServiceCall {
 // taken out of the calling service's time.
 class PluginCallback {
   public:
-    explicit PluginCallback(HostInternals& in) : in_(in), depth_(in.serviceDepth) {
-        in.serviceDepth = 0;
+    explicit PluginCallback(HostInternals& in) : in_(in), depth_(in.time.serviceDepth) {
+        in.time.serviceDepth = 0;
     }
     ~PluginCallback() {
-        in_.serviceDepth = depth_;
+        in_.time.serviceDepth = depth_;
         if (depth_ > 0)
-            in_.serviceNanos -= std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                    std::chrono::steady_clock::now() - start_)
-                                    .count();
+            in_.time.serviceNanos -= std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         std::chrono::steady_clock::now() - start_)
+                                         .count();
     }
     PluginCallback(const PluginCallback&) = delete;
     PluginCallback& operator=(const PluginCallback&) = delete;

@@ -11,11 +11,11 @@ const ServiceRows& ServiceTableRows() {
     static const ServiceRows rows = [] {
         ServiceRows all;
         for (ServiceRows (*family)() :
-             {EnvironmentServices, ElementServices, LibraryServices, AttributeServices,
-              SelectionServices, UndoServices, InterfaceServices, GoodiesServices,
-              PreferenceServices, RegistrationServices, MemoryServices, KitServices,
-              DialogKitServices, ClockServices, ModelViewServices, DatabaseServices, LinkServices,
-              DefaultServices, DecomposeServices}) {
+             {EnvironmentServices, ElementServices,      LibraryServices,   AttributeServices,
+              SelectionServices,   UndoServices,         InterfaceServices, GoodiesServices,
+              PreferenceServices,  RegistrationServices, MemoryServices,    KitServices,
+              DialogKitServices,   ClockServices,        ModelViewServices, DatabaseServices,
+              AutomateServices,    LinkServices,         DefaultServices,   DecomposeServices}) {
             ServiceRows some = family();
             all.insert(all.end(), some.begin(), some.end());
         }

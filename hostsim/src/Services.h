@@ -1,10 +1,24 @@
 // The service families. Each family's file holds its services and its rows
 // of the service table (slot, name, codes); ServiceRegistry.cpp joins the
 // rows, which fill the table given to the plug-in and the names faults and
-// call counts take. Adding a service: one function that runs in the frame
-// (Serve, ServiceCall.h) and one row in its family's table; a new code of a
-// code-taking service: one function and one line of its code table. The
-// README lists every name.
+// call counts take. The README lists every name.
+//
+// Adding a service is one function that runs in the frame (Serve,
+// ServiceCall.h) and one row in its family's table, e.g. in
+// SelectionServices.cpp:
+//
+//   GSErrCode DeselectAll(HostToken token) {
+//       return Serve("DeselectAll", token, [&](HostInternals& in) -> GSErrCode {
+//           in.project.CurrentSelection().clear();
+//           in.journal.Log("selection emptied");
+//           return NoError;
+//       });
+//   }
+//
+//   Row<&HostNamedServices::DeselectAll, &DeselectAll>("DeselectAll"),
+//
+// A new code of a code-taking service is one function and one line of its
+// code table ({"GSTO", ...} in EnvironmentServices.cpp).
 #pragma once
 
 #include "acapi/HostServices.h"
@@ -54,17 +68,15 @@ ServiceRows DialogKitServices();
 ServiceRows ClockServices();
 ServiceRows ModelViewServices();
 ServiceRows DatabaseServices();
+ServiceRows AutomateServices();
 ServiceRows LinkServices();
 ServiceRows DefaultServices();
+ServiceRows DecomposeServices();
 
 struct Element;
 // Runs an object's part script after a change or creation, as the host
 // re-evaluates the object; a failing script is journalled, not answered.
 void ReevaluateObject(HostInternals& in, Element& e);
-
-// 'GSTO' of the Environment service.
-GSErrCode StoryInfo(HostInternals& in, void* par1);
-ServiceRows DecomposeServices();
 
 // Every family's rows, in slot order.
 const ServiceRows& ServiceTableRows();

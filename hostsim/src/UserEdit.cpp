@@ -1,39 +1,13 @@
 #include "UserEdit.h"
 
+#include "UndoStepScope.h"
+
 #include <algorithm>
 #include <stdexcept>
 
 namespace hostsim {
 
 namespace {
-
-// One undo step of the user's: open while it lives, so that the plug-in's
-// changes in the notification belong to it.
-class UserStep {
-  public:
-    UserStep(HostInternals& in, const std::string& name) : in_(in) {
-        UndoStep step;
-        step.name = name;
-        in_.journal.undoSteps.push_back(step);
-        index_ = in_.journal.undoSteps.size() - 1;
-        in_.undoSnapshots.push_back(in_.project.model());
-        in_.undoStepOf.push_back(index_);
-        in_.journal.Log("user step \"" + name + "\" begins");
-        ++in_.commandDepth;
-    }
-    ~UserStep() {
-        --in_.commandDepth;
-        const UndoStep& s = in_.journal.undoSteps[index_];
-        in_.journal.Log("user step \"" + s.name + "\" ends with " +
-                        std::to_string(s.changes.size()) + " changes");
-    }
-    UserStep(const UserStep&) = delete;
-    UserStep& operator=(const UserStep&) = delete;
-
-  private:
-    HostInternals& in_;
-    std::size_t index_ = 0;
-};
 
 std::string LockedLayer(const HostInternals& in, const Element& e) {
     const Layer* l = in.project.FindLayer(e.layer);
@@ -43,7 +17,7 @@ std::string LockedLayer(const HostInternals& in, const Element& e) {
 }
 
 bool Notifies(const HostInternals& in, const API_Guid& guid) {
-    return in.elementHandler != nullptr && in.project.IsObserved(guid);
+    return in.installed.elementHandler != nullptr && in.project.IsObserved(guid);
 }
 
 } // namespace
@@ -67,7 +41,7 @@ std::string UserEdit(HostInternals& in, const API_Guid& named, const std::string
     }
     const bool hadUserData = in.project.FindUserData(guid) != nullptr;
     const UserData userData = hadUserData ? *in.project.FindUserData(guid) : UserData{};
-    UserStep step(in, name);
+    UndoStepScope step(in, "user step", name);
     *e = after;
     in.RecordChange(ChangeKind::Changed, after);
     if (Notifies(in, guid))
@@ -82,7 +56,7 @@ std::string UserDelete(HostInternals& in, const API_Guid& named, const std::stri
         return "unknown element " + GuidToString(guid);
     if (const std::string why = LockedLayer(in, *e); !why.empty())
         return why;
-    UserStep step(in, name);
+    UndoStepScope step(in, "user step", name);
     Element gone;
     in.project.RemoveElement(guid, &gone);
     auto unselect = [&](std::vector<API_Guid>& sel) {
@@ -91,7 +65,7 @@ std::string UserDelete(HostInternals& in, const API_Guid& named, const std::stri
     unselect(in.project.selection);
     for (auto& d : in.project.details)
         unselect(d.selection);
-    in.deleted.push_back(gone);
+    in.events.deleted.push_back(gone);
     in.RecordChange(ChangeKind::Deleted, gone);
     // Links, user data and observation stay: the handler still reads them.
     if (Notifies(in, guid))

@@ -137,9 +137,9 @@ class Host {
     // "" when nothing is alive, else one line per live handle / memo.
     std::string LeakReport() const;
 
-    HostInternals& internals();
-
   private:
+    // The host's private state, for the services and the runner (Internals.h).
+    friend HostInternals& InternalsOf(Host& host);
     std::unique_ptr<HostInternals> in_;
 };
 

@@ -4,8 +4,8 @@
 // the current database, suspend groups) lives in Project, outside it.
 #pragma once
 
-#include "ElementShapes.h" // hostsim/src/model
 #include "acapi/HostTypes.h"
+#include "hostsim/ElementGeometry.h"
 #include "hostsim/ElementIndex.h"
 
 #include <cstdint>

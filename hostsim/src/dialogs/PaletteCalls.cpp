@@ -57,7 +57,7 @@ GSErrCode NewPalette(HostInternals& in, DGPaletteNewPars* p) {
         return APIERR_GENERAL;
     }
     auto w = std::make_unique<PaletteWindow>();
-    w->dialId = ++in.lastPaletteId;
+    w->dialId = ++in.windows.lastPaletteId;
     w->refId = owner->refId;
     w->guid = p->guid;
     w->x = p->x;
@@ -74,7 +74,7 @@ GSErrCode NewPalette(HostInternals& in, DGPaletteNewPars* p) {
     p->dialId = w->dialId;
     in.journal.Log(Name(*w) + " made for modeless window " + Id(w->refId) + ", client " +
                    Id(w->width) + " x " + Id(w->height));
-    in.palettes.push_back(std::move(w));
+    in.windows.palettes.push_back(std::move(w));
     return NoError;
 }
 
@@ -85,8 +85,9 @@ GSErrCode PanelCall(HostInternals& in, GSType code, PaletteWindow& w, DGPaletteP
         w.visible = false;
         if (wasVisible)
             SyncModeless(in, w);
-        in.palettes.erase(std::find_if(in.palettes.begin(), in.palettes.end(),
-                                       [&](const auto& q) { return q.get() == &w; }));
+        in.windows.palettes.erase(std::find_if(in.windows.palettes.begin(),
+                                               in.windows.palettes.end(),
+                                               [&](const auto& q) { return q.get() == &w; }));
         return NoError;
     }
     if (code == FourCC("PTTL")) {
@@ -267,14 +268,14 @@ bool IsPaletteCode(GSType code) {
 }
 
 PaletteWindow* PaletteById(HostInternals& in, int16_t dialId) {
-    for (auto& w : in.palettes)
+    for (auto& w : in.windows.palettes)
         if (w->dialId == dialId)
             return w.get();
     return nullptr;
 }
 
 PaletteWindow* PaletteOf(HostInternals& in, int32_t refId) {
-    for (auto& w : in.palettes)
+    for (auto& w : in.windows.palettes)
         if (w->refId == refId)
             return w.get();
     return nullptr;

@@ -15,7 +15,7 @@ std::string Id(int32_t id) {
 
 // The palette the user can act on, or why not.
 PaletteWindow* Usable(Host& host, int32_t refId, std::string* why) {
-    PaletteWindow* w = PaletteOf(host.internals(), refId);
+    PaletteWindow* w = PaletteOf(InternalsOf(host), refId);
     if (w == nullptr)
         *why = "modeless window " + Id(refId) + " has no palette";
     else if (!w->visible)
@@ -44,7 +44,7 @@ PaletteItem* UsableItem(PaletteWindow& w, int16_t item, bool needEnabled, std::s
 } // namespace
 
 const PaletteWindow* FindPalette(const Host& host, int32_t refId) {
-    return PaletteOf(const_cast<Host&>(host).internals(), refId);
+    return PaletteOf(InternalsOf(const_cast<Host&>(host)), refId);
 }
 
 std::string ClickPaletteItem(Host& host, int32_t refId, int16_t item) {
@@ -65,7 +65,7 @@ std::string ClickPaletteItem(Host& host, int32_t refId, int16_t item) {
         return "palette item " + Id(item) + " is a text, not a button";
     }
     host.journal().Log("palette item " + Id(item) + " clicked");
-    SendPaletteEvent(host.internals(), w->dialId, ev);
+    SendPaletteEvent(InternalsOf(host), w->dialId, ev);
     return "";
 }
 
@@ -87,7 +87,7 @@ std::string PickPaletteMenuItem(Host& host, int32_t refId, int16_t item, int32_t
     it->selected = menuItem;
     it->checked = true;
     host.journal().Log("palette item " + Id(item) + " menu item " + Id(menuItem) + " picked");
-    SendPaletteEvent(host.internals(), w->dialId, ev);
+    SendPaletteEvent(InternalsOf(host), w->dialId, ev);
     return "";
 }
 
@@ -107,14 +107,14 @@ std::string ResizePalette(Host& host, int32_t refId, int16_t width, int16_t heig
                        Id(w->height));
     for (int32_t kind :
          {DG_EVENT_RESIZE_ENTERED, DG_EVENT_RESIZING, DG_EVENT_RESIZED, DG_EVENT_RESIZE_EXITED}) {
-        PaletteWindow* now = PaletteById(host.internals(), dialId);
+        PaletteWindow* now = PaletteById(InternalsOf(host), dialId);
         if (now == nullptr)
             break;
         DGPanelEvent ev{};
         ev.kind = kind;
         ev.width = now->width;
         ev.height = now->height;
-        SendPaletteEvent(host.internals(), dialId, ev);
+        SendPaletteEvent(InternalsOf(host), dialId, ev);
     }
     return "";
 }
@@ -130,9 +130,9 @@ std::string ClosePaletteBox(Host& host, int32_t refId) {
     host.journal().Log("palette " + Id(dialId) + " close box clicked");
     DGPanelEvent ev{};
     ev.kind = DG_EVENT_CLOSE_REQUESTED;
-    SendPaletteEvent(host.internals(), dialId, ev);
+    SendPaletteEvent(InternalsOf(host), dialId, ev);
     if (ev.accepted != 0)
-        if (PaletteWindow* now = PaletteById(host.internals(), dialId)) {
+        if (PaletteWindow* now = PaletteById(InternalsOf(host), dialId)) {
             now->visible = false;
             for (auto& m : host.journal().modelessWindows)
                 if (m.refId == now->refId)
@@ -154,7 +154,7 @@ std::string AskPaletteToolTip(Host& host, int32_t refId, int16_t item, std::stri
     ev.buf = &buf[0];
     ev.cap = static_cast<int32_t>(buf.size());
     ev.length = -1;
-    SendPaletteEvent(host.internals(), w->dialId, ev);
+    SendPaletteEvent(InternalsOf(host), w->dialId, ev);
     *hasTip = ev.length >= 0;
     tip->clear();
     if (*hasTip)

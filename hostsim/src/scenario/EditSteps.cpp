@@ -178,7 +178,7 @@ std::string Edit(StepContext& c, const Words& w, int32_t code,
     const Element* e = Named(c, w[1]);
     if (e == nullptr)
         return Unknown(w[1]);
-    return UserEdit(c.host()->internals(), e->guid, "user " + ShowWords(w), code, edit);
+    return UserEdit(InternalsOf(*c.host()), e->guid, "user " + ShowWords(w), code, edit);
 }
 
 std::string ChangeParam(StepContext& c, Element* e, const Words& w) {
@@ -362,7 +362,7 @@ std::string Delete(StepContext& c, const Words& w) {
     const Element* e = Named(c, w[1]);
     if (e == nullptr)
         return Unknown(w[1]);
-    return UserDelete(c.host()->internals(), e->guid, "user " + ShowWords(w));
+    return UserDelete(InternalsOf(*c.host()), e->guid, "user " + ShowWords(w));
 }
 
 // --- Expectations ---
@@ -392,7 +392,7 @@ std::string Linked(StepContext& c, const Words& w) {
         return "";
     std::string names;
     for (const auto& g : got)
-        names += " " + c.host()->internals().Label(g);
+        names += " " + InternalsOf(*c.host()).Label(g);
     return w[2] + " is linked to" + (names.empty() ? " nothing" : names) + ", expected " +
            ShowWords(Words(w.begin() + 3, w.end()));
 }

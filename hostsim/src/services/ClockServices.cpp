@@ -10,7 +10,7 @@ namespace {
 GSErrCode Wait(HostInternals& in, const int32_t* ms) {
     if (ms == nullptr || *ms < 0)
         return APIERR_BADPARS;
-    in.clockMs += *ms;
+    in.time.clockMs += *ms;
     in.journal.Log("waited " + std::to_string(*ms) + " ms");
     return NoError;
 }
@@ -18,7 +18,7 @@ GSErrCode Wait(HostInternals& in, const int32_t* ms) {
 GSErrCode Time(HostInternals& in, int64_t* ms) {
     if (ms == nullptr)
         return APIERR_BADPARS;
-    *ms = in.clockMs;
+    *ms = in.time.clockMs;
     return NoError;
 }
 

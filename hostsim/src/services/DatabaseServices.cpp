@@ -1,15 +1,11 @@
-// Databases and automation: the floor plan and detail databases, the current
-// one, its zoom, the model offset, an object's 3D box; zoom, rebuild and JPEG
-// pictures of the current view; the stories ('GSTO' of the environment) and a
-// library part's default parameters. Each family is a table of codes: a new
-// code is one function and one line.
-#include "../ParamRecords.h"
+// Databases: the floor plan and detail databases, the current one, the reset
+// of its zoom, the model offset and an object's 3D box. A table of codes: a
+// new code is one function and one line.
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
-#include "DatabaseCodes.h"
+#include "DatabaseIds.h"
 #include "GS/CharCode.h"
-#include "picture/PlanPicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,24 +33,6 @@ bool DatabaseIdOf(const API_Guid& unId, int32_t* id) {
         return false;
     *id = static_cast<int32_t>(unId.time_low);
     return true;
-}
-
-GSErrCode StoryInfo(HostInternals& in, void* par1) {
-    if (par1 == nullptr)
-        return APIERR_BADPARS;
-    const auto& stories = in.project.stories;
-    if (stories.empty())
-        return APIERR_GENERAL;
-    API_StoryInfo info{};
-    info.firstStory = stories.front().index;
-    info.lastStory = stories.front().index;
-    for (const Story& s : stories) {
-        info.firstStory = std::min(info.firstStory, s.index);
-        info.lastStory = std::max(info.lastStory, s.index);
-    }
-    info.actStory = in.project.currentStory;
-    *static_cast<API_StoryInfo*>(par1) = info;
-    return NoError;
 }
 
 namespace {
@@ -134,17 +112,6 @@ GSErrCode NewDatabase(HostInternals& in, void* par1, void*) {
     return NoError;
 }
 
-GSErrCode ChangeWindow(HostInternals& in, void* par1, void*) {
-    if (par1 == nullptr)
-        return APIERR_BADPARS;
-    const int32_t id = NamedDatabase(in, "CHWD", *static_cast<const API_DatabaseInfo*>(par1));
-    if (id == 0)
-        return APIERR_BADID;
-    in.project.currentDatabase = id;
-    in.journal.Log("current database: " + DatabaseName(in.project, id));
-    return NoError;
-}
-
 GSErrCode DetailDatabases(HostInternals& in, void* par1, void*) {
     auto* out = static_cast<GSHandle*>(par1);
     if (out == nullptr)
@@ -174,7 +141,7 @@ GSErrCode DatabaseInfo(HostInternals& in, void* par1, void*) {
 }
 
 GSErrCode ResetZoom(HostInternals& in, void*, void*) {
-    auto& before = in.zoomsBefore[in.project.currentDatabase];
+    auto& before = in.views.zoomsBefore[in.project.currentDatabase];
     if (!before.empty()) {
         in.project.CurrentZoom() = before.front();
         before.clear();
@@ -187,85 +154,6 @@ GSErrCode ModelOffset(HostInternals& in, void* par1, void*) {
     if (par1 == nullptr)
         return APIERR_BADPARS;
     *static_cast<API_Coord*>(par1) = in.project.modelOffset;
-    return NoError;
-}
-
-GSErrCode ZoomTo(HostInternals& in, void* par1, void*) {
-    const auto* box = static_cast<const API_Box*>(par1);
-    if (box == nullptr)
-        return APIERR_BADPARS;
-    const double v[] = {box->xMin, box->yMin, box->xMax, box->yMax};
-    if (!std::all_of(v, v + 4, [](double d) { return std::isfinite(d); }) ||
-        !(box->xMin < box->xMax) || !(box->yMin < box->yMax)) {
-        in.Misuse("Automate ZOOM: the box " + FormatNumber(box->xMin, 3) + " " +
-                  FormatNumber(box->yMin, 3) + " " + FormatNumber(box->xMax, 3) + " " +
-                  FormatNumber(box->yMax, 3) + " is empty or not finite");
-        return APIERR_BADPARS;
-    }
-    in.zoomsBefore[in.project.currentDatabase].push_back(in.project.CurrentZoom());
-    in.project.CurrentZoom() = {box->xMin, box->yMin, box->xMax, box->yMax};
-    in.journal.Log("zoom " + FormatNumber(box->xMin, 3) + " " + FormatNumber(box->yMin, 3) + " " +
-                   FormatNumber(box->xMax, 3) + " " + FormatNumber(box->yMax, 3));
-    return NoError;
-}
-
-GSErrCode Rebuild(HostInternals& in, void*, void*) {
-    in.journal.Log("view rebuilt");
-    return NoError;
-}
-
-// Long side of a saved picture in pixels.
-constexpr int32_t kPictureSide = 450;
-
-std::string ZoomText(const Zoom& z) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "[%g, %g, %g, %g]", z.xMin, z.yMin, z.xMax, z.yMax);
-    return buf;
-}
-
-// A JPEG plan drawing of the current database's elements in its zoom; the
-// runner may keep a numbered copy of each.
-GSErrCode SavePicture(HostInternals& in, void* par1, void* par2) {
-    const auto* file = static_cast<const API_FileSavePars*>(par1);
-    const auto* options = static_cast<const API_SavePars_Picture*>(par2);
-    if (file == nullptr || options == nullptr)
-        return APIERR_BADPARS;
-    if (file->fileTypeID != APIFType_JPEGFile) {
-        in.Misuse("Automate SAVE of file type " + std::to_string(file->fileTypeID) +
-                  ": the stand-in writes pictures of type 25 (JPEG) only");
-        return APIERR_BADPARS;
-    }
-    const std::string path = CFromBuffer(file->path, sizeof file->path);
-    std::error_code ec;
-    if (path.empty() ||
-        !std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec)) {
-        in.journal.Log("picture not saved: no folder for \"" + path + "\"");
-        return APIERR_GENERAL;
-    }
-    const Zoom& zoom = in.project.CurrentZoom();
-    const RgbPicture pic = DrawPlan(in.project, in.project.CurrentElements(), zoom, kPictureSide);
-    std::string error;
-    if (!WriteJpegFile(path, pic, 90, &error)) {
-        in.journal.Log("picture not saved: " + error);
-        return APIERR_GENERAL;
-    }
-    in.pictures.push_back(path);
-    in.journal.Log("picture saved: " + path + " (" + std::to_string(pic.width) + " x " +
-                   std::to_string(pic.height) + ", colour depth " +
-                   std::to_string(options->colorDepth) + ", flags " +
-                   std::to_string(options->flag1) + " " + std::to_string(options->flag2) + " " +
-                   std::to_string(options->flag3) + ", view " + ZoomText(zoom) + ")");
-    if (!in.pictureCopyFolder.empty()) {
-        char prefix[16];
-        std::snprintf(prefix, sizeof prefix, "%03zu-", in.pictures.size());
-        const auto copy = std::filesystem::path(in.pictureCopyFolder) /
-                          (prefix + std::filesystem::path(path).filename().string());
-        std::filesystem::create_directories(in.pictureCopyFolder, ec);
-        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing,
-                                   ec);
-        if (ec)
-            in.journal.Log("picture not copied to " + copy.string() + ": " + ec.message());
-    }
     return NoError;
 }
 
@@ -298,31 +186,23 @@ GSErrCode ObjectBox(HostInternals& in, void* par1, void* par2) {
     return NoError;
 }
 
-GSErrCode GetLibraryPartParams(HostToken token, int32_t libInd, GSHandle* params) {
-    return Serve("GetLibraryPartParams", token, [&](HostInternals& in) -> GSErrCode {
-        if (params == nullptr)
-            return APIERR_BADPARS;
-        const LibPart* part = in.project.FindPartByIndex(libInd);
-        if (part == nullptr || !in.project.IsAvailable(*part))
-            return APIERR_BADID;
-        const int id = in.handles.NewMemo("GetLibraryPartParams " + part->name);
-        *params = MakeParamsHandle(in, part->defaults, id);
-        return *params != nullptr ? NoError : APIERR_MEMFULL;
-    });
-}
-
-GSErrCode DatabaseService(HostToken token, GSType code, void* par1, void* par2) {
-    return DispatchCode(DatabaseCodes(), "Database", token, code, par1, par2);
-}
-
-GSErrCode AutomateService(HostToken token, GSType code, void* par1, void* par2) {
-    return DispatchCode(AutomateCodes(), "Automate", token, code, par1, par2);
-}
-
 } // namespace
 
-const std::vector<CodeEntry>& DatabaseCodes() {
-    static const std::vector<CodeEntry> codes = {
+GSErrCode ChangeWindow(HostInternals& in, void* par1, void*) {
+    if (par1 == nullptr)
+        return APIERR_BADPARS;
+    const int32_t id = NamedDatabase(in, "CHWD", *static_cast<const API_DatabaseInfo*>(par1));
+    if (id == 0)
+        return APIERR_BADID;
+    in.project.currentDatabase = id;
+    in.journal.Log("current database: " + DatabaseName(in.project, id));
+    return NoError;
+}
+
+namespace {
+
+const CodeTable& DatabaseCodes() {
+    static const CodeTable codes = {
         {"GDAT", &CurrentDatabase}, {"NDAT", &NewDatabase},  {"CHWD", &ChangeWindow},
         {"GDDI", &DetailDatabases}, {"GDBI", &DatabaseInfo}, {"RZOM", &ResetZoom},
         {"GOFS", &ModelOffset},     {"CABO", &ObjectBox},
@@ -330,22 +210,15 @@ const std::vector<CodeEntry>& DatabaseCodes() {
     return codes;
 }
 
-const std::vector<CodeEntry>& AutomateCodes() {
-    static const std::vector<CodeEntry> codes = {
-        {"ZOOM", &ZoomTo},
-        {"RBLD", &Rebuild},
-        {"SAVE", &SavePicture},
-        {"CHWD", &ChangeWindow},
-    };
-    return codes;
+GSErrCode DatabaseService(HostToken token, GSType code, void* par1, void* par2) {
+    return DispatchCode(DatabaseCodes(), "Database", token, code, par1, par2);
 }
+
+} // namespace
 
 ServiceRows DatabaseServices() {
     return {
         Row<&HostNamedServices::Database, &DatabaseService>("Database", CodesOf(DatabaseCodes())),
-        Row<&HostNamedServices::Automate, &AutomateService>("Automate", CodesOf(AutomateCodes())),
-        Row<&HostNamedServices::GetLibraryPartParams, &GetLibraryPartParams>(
-            "GetLibraryPartParams"),
     };
 }
 

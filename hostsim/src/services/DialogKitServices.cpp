@@ -31,8 +31,10 @@ bool OwnModule(HostInternals& in, const HostResourceModule* module, const char* 
 // Keeps the dialog on the stack of open dialogs while it runs.
 class DialogOnStack {
   public:
-    DialogOnStack(HostInternals& in, OpenDialog& d) : in_(in) { in_.openDialogs.push_back(&d); }
-    ~DialogOnStack() { in_.openDialogs.pop_back(); }
+    DialogOnStack(HostInternals& in, OpenDialog& d) : in_(in) {
+        in_.windows.openDialogs.push_back(&d);
+    }
+    ~DialogOnStack() { in_.windows.openDialogs.pop_back(); }
     DialogOnStack(const DialogOnStack&) = delete;
     DialogOnStack& operator=(const DialogOnStack&) = delete;
 
@@ -159,7 +161,7 @@ GSErrCode FileDialog(HostInternals& in, DGFileDialogPars* p) {
 // --- Items ---
 
 OpenDialog* FindDialog(HostInternals& in, int16_t dialId) {
-    for (auto it = in.openDialogs.rbegin(); it != in.openDialogs.rend(); ++it)
+    for (auto it = in.windows.openDialogs.rbegin(); it != in.windows.openDialogs.rend(); ++it)
         if ((*it)->resId == dialId && !(*it)->closed)
             return *it;
     return nullptr;

@@ -375,7 +375,7 @@ GSErrCode DeleteElements(HostToken token, const API_Guid* guids, int32_t count) 
             // reads them.
             auto& sel = p.CurrentSelection();
             sel.erase(std::remove(sel.begin(), sel.end(), gone.guid), sel.end());
-            in.deleted.push_back(gone);
+            in.events.deleted.push_back(gone);
             in.RecordChange(ChangeKind::Deleted, gone);
         }
         return NoError;

@@ -1,8 +1,10 @@
 // Environment: suspend-groups state, library list, own location and
-// resources, main window, keep-in-memory.
+// resources, main window, keep-in-memory, the stories ('GSTO').
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace hostsim {
@@ -53,7 +55,7 @@ GSErrCode SpecialFolder(HostInternals& in, API_SpecFolderPars* p) {
         in.journal.Log("Environment 'GSPF': no special folder " + std::to_string(p->folderID));
         return APIERR_BADID;
     }
-    const std::string& path = in.tempFolder.Path();
+    const std::string& path = in.views.tempFolder.Path();
     if (path.empty() || path.size() >= sizeof p->path)
         return APIERR_GENERAL;
     std::memcpy(p->path, path.c_str(), path.size() + 1);
@@ -64,6 +66,25 @@ GSErrCode SuspendGroups(HostInternals& in, bool* on) {
     if (on == nullptr)
         return APIERR_BADPARS;
     *on = in.project.suspendGroups;
+    return NoError;
+}
+
+// 'GSTO': the first, last and current story.
+GSErrCode StoryInfo(HostInternals& in, void* par1) {
+    if (par1 == nullptr)
+        return APIERR_BADPARS;
+    const auto& stories = in.project.stories;
+    if (stories.empty())
+        return APIERR_GENERAL;
+    API_StoryInfo info{};
+    info.firstStory = stories.front().index;
+    info.lastStory = stories.front().index;
+    for (const Story& s : stories) {
+        info.firstStory = std::min(info.firstStory, s.index);
+        info.lastStory = std::max(info.lastStory, s.index);
+    }
+    info.actStory = in.project.currentStory;
+    *static_cast<API_StoryInfo*>(par1) = info;
     return NoError;
 }
 
@@ -111,7 +132,7 @@ const HostResourceModule* OwnResourceModule(HostToken token) {
 void* MainWindow(HostToken token) {
     void* failed = nullptr;
     return ServeValue("MainWindow", token, failed,
-                      [&](HostInternals& in) -> void* { return &in.mainWindowCell; });
+                      [&](HostInternals& in) -> void* { return &in.plugin.mainWindowCell; });
 }
 
 GSErrCode KeepInMemory(HostToken token, bool keep) {

@@ -1,9 +1,13 @@
-// Goodies: element type by GUID ('NTOE') and parameter-script runs ('RPAS').
+// Goodies: element type by GUID ('NTOE'), parameter-script runs ('RPAS') and
+// a skylight's hole ('GSHP').
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
-#include "GenerationCodes.h"
+#include "Geometry/Polygon2DData.h"
 #include "hostsim/ParamScripts.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace hostsim {
 
@@ -43,6 +47,58 @@ GSErrCode ElementType(HostInternals& in, HostElementRecord* rec) {
     if (e == nullptr)
         return APIERR_BADID;
     rec->header.typeID = e->type;
+    return NoError;
+}
+
+// 'GSHP': the skylight's hole, its memo polygon in plan, as kit polygon data.
+GSErrCode SkylightHole(HostInternals& in, const API_Guid* guid, Geometry::Polygon2DData* data) {
+    if (guid == nullptr || data == nullptr)
+        return APIERR_BADPARS;
+    const Element* e = in.project.Find(*guid);
+    if (e == nullptr || e->type != API_SkylightID)
+        return APIERR_BADID;
+    if (data->vertices != nullptr || data->arcs != nullptr || data->contourEnds != nullptr)
+        in.Misuse("Goodies 'GSHP': polygon data holds handles on entry");
+    const PlanPolygon& p = e->polygon;
+    std::vector<PolyArcRec> arcs(p.arcs.size() + (p.arcs.empty() ? 0 : 1));
+    for (std::size_t i = 0; i < p.arcs.size(); ++i)
+        arcs[i + 1] = {p.arcs[i].begIndex, p.arcs[i].endIndex, p.arcs[i].arcAngle};
+    auto make = [&](const void* bytes, std::size_t size, const char* what) {
+        GSHandle h = in.handles.New(static_cast<int64_t>(size), what);
+        if (h != nullptr && size > 0)
+            std::memcpy(*h, bytes, size);
+        return h;
+    };
+    GSHandle v = make(p.coords.data(), p.coords.size() * sizeof(API_Coord), "GSHP vertices");
+    GSHandle c =
+        make(p.contourEnds.data(), p.contourEnds.size() * sizeof(int32_t), "GSHP contour ends");
+    GSHandle a =
+        arcs.empty() ? nullptr : make(arcs.data(), arcs.size() * sizeof(PolyArcRec), "GSHP arcs");
+    if (v == nullptr || c == nullptr || (!arcs.empty() && a == nullptr)) {
+        for (GSHandle h : {v, c, a})
+            if (h != nullptr)
+                in.handles.Dispose(h);
+        return APIERR_MEMFULL;
+    }
+    std::memset(data, 0, sizeof *data);
+    data->vertices = v;
+    data->nVertices = static_cast<int32_t>(p.coords.size()) - 1;
+    data->contourEnds = c;
+    data->nContours = static_cast<int32_t>(p.contourEnds.size()) - 1;
+    data->arcs = a;
+    data->nArcs = static_cast<int32_t>(p.arcs.size());
+    Geometry::Box2DData box{
+        p.coords.size() > 1 ? p.coords[1].x : 0.0, p.coords.size() > 1 ? p.coords[1].y : 0.0,
+        p.coords.size() > 1 ? p.coords[1].x : 0.0, p.coords.size() > 1 ? p.coords[1].y : 0.0};
+    for (std::size_t i = 1; i < p.coords.size(); ++i) {
+        box.xMin = std::fmin(box.xMin, p.coords[i].x);
+        box.yMin = std::fmin(box.yMin, p.coords[i].y);
+        box.xMax = std::fmax(box.xMax, p.coords[i].x);
+        box.yMax = std::fmax(box.yMax, p.coords[i].y);
+    }
+    data->boundBox = box;
+    data->status = Geometry::Polygon2DData_BoundBoxValid;
+    in.journal.Log("skylight hole of " + in.Label(e->guid) + " handed out");
     return NoError;
 }
 

@@ -1,19 +1,20 @@
-// Process window, point input with rubber-line feedback, and reports.
+// Process window, point input with rubber-line feedback, host controls, the
+// object tool's settings dialog ('SETD'), element highlight ('HGEL') and
+// reports.
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
 #include "../dialogs/HostControls.h"
 #include "GS/CharCode.h"
-#include "GenerationCodes.h"
 
 namespace hostsim {
 
 namespace {
 
 ProcessWindowRecord* OpenWindow(HostInternals& in) {
-    if (in.openProcess < 0)
+    if (in.input.openProcess < 0)
         return nullptr;
-    return &in.journal.processWindows[static_cast<std::size_t>(in.openProcess)];
+    return &in.journal.processWindows[static_cast<std::size_t>(in.input.openProcess)];
 }
 
 ProcessPhaseRecord* CurrentPhase(HostInternals& in) {
@@ -26,16 +27,16 @@ ProcessPhaseRecord* CurrentPhase(HostInternals& in) {
 GSErrCode OpenProcessWindow(HostInternals& in, const API_ProcessWindow* pw) {
     if (pw == nullptr)
         return APIERR_BADPARS;
-    if (in.openProcess >= 0)
+    if (in.input.openProcess >= 0)
         in.Misuse("process window opened while another is open");
     ProcessWindowRecord r;
     r.title = GS::ConvertToUtf8(U16FromBuffer(pw->title, 256));
     r.nPhase = pw->nPhase;
     in.journal.processWindows.push_back(r);
-    in.openProcess = static_cast<int>(in.journal.processWindows.size() - 1);
-    in.cancelAtCheck = 0;
+    in.input.openProcess = static_cast<int>(in.journal.processWindows.size() - 1);
+    in.input.cancelAtCheck = 0;
     if (!in.script.cancelAt.empty()) {
-        in.cancelAtCheck = in.script.cancelAt.front();
+        in.input.cancelAtCheck = in.script.cancelAt.front();
         in.script.cancelAt.pop_front();
     }
     in.journal.Log("process window \"" + r.title + "\" opened with " + std::to_string(r.nPhase) +
@@ -83,7 +84,7 @@ GSErrCode CancelCheck(HostInternals& in) {
     if (w == nullptr)
         return 0;
     ++w->cancelChecks;
-    if (in.cancelAtCheck > 0 && w->cancelChecks >= in.cancelAtCheck) {
+    if (in.input.cancelAtCheck > 0 && w->cancelChecks >= in.input.cancelAtCheck) {
         if (!w->cancelled)
             in.journal.Log("  process window cancelled at check " +
                            std::to_string(w->cancelChecks));
@@ -100,7 +101,7 @@ GSErrCode CloseProcessWindow(HostInternals& in) {
         return NoError;
     }
     w->closed = true;
-    in.openProcess = -1;
+    in.input.openProcess = -1;
     in.journal.Log("process window \"" + w->title + "\" closed");
     return NoError;
 }
@@ -128,13 +129,13 @@ GSErrCode PointInput(HostInternals& in, API_GetPointType* gp) {
         if (gp->feedback != nullptr) {
             API_RubberLineFeedback fb{};
             fb.pos = c;
-            const int previous = in.activePointInput;
-            in.activePointInput = static_cast<int>(index);
+            const int previous = in.input.activePointInput;
+            in.input.activePointInput = static_cast<int>(index);
             {
                 const PluginCallback plugin(in);
                 gp->feedback(&fb);
             }
-            in.activePointInput = previous;
+            in.input.activePointInput = previous;
         }
         in.journal.Log("  feedback at (" + FormatNumber(c.x, 3) + ", " + FormatNumber(c.y, 3) +
                        ", " + FormatNumber(c.z, 3) + ") drew " +
@@ -157,11 +158,101 @@ GSErrCode RubberLine(HostInternals& in, const API_RubberLineInfo* info) {
     line.c2 = info->c2;
     line.drawFlags = info->drawFlags;
     in.journal.rubberLines.push_back(line);
-    if (in.activePointInput >= 0) {
-        auto& rec = in.journal.pointInputs[static_cast<std::size_t>(in.activePointInput)];
+    if (in.input.activePointInput >= 0) {
+        auto& rec = in.journal.pointInputs[static_cast<std::size_t>(in.input.activePointInput)];
         if (!rec.lines.empty())
             rec.lines.back().push_back(line);
     }
+    return NoError;
+}
+
+// 'SETD': the settings dialog of the object tool, answered by the scenario.
+GSErrCode ToolSettingsDialog(HostInternals& in, const API_ToolBoxItem* tool) {
+    if (tool == nullptr)
+        return APIERR_BADPARS;
+    if (tool->typeID != API_ObjectID || tool->variationID != FourCC("SYMB")) {
+        in.Misuse("Interface 'SETD': only the object tool (6, 'SYMB') has a settings dialog here");
+        return APIERR_BADPARS;
+    }
+    SettingsDialogRecord record;
+    record.toolType = tool->typeID;
+    if (in.script.settings.empty()) {
+        in.AnswerFailed(0, "object settings dialog shown with no answer queued; cancelled");
+        record.cancelled = true;
+        in.journal.settingsDialogs.push_back(record);
+        return APIERR_CANCEL;
+    }
+    const SettingsAnswer answer = in.script.settings.front();
+    in.script.settings.pop_front();
+    record.scriptLine = answer.line;
+    if (answer.cancel) {
+        record.cancelled = true;
+        in.journal.settingsDialogs.push_back(record);
+        in.journal.Log("object settings dialog cancelled");
+        return APIERR_CANCEL;
+    }
+    const LibPart* part = in.project.FindPart(answer.part);
+    if (part == nullptr || !in.project.IsAvailable(*part)) {
+        in.AnswerFailed(answer.line, "object settings dialog: no loaded library part \"" +
+                                         answer.part + "\"; cancelled");
+        record.cancelled = true;
+        in.journal.settingsDialogs.push_back(record);
+        return APIERR_CANCEL;
+    }
+    Element def;
+    def.type = API_ObjectID;
+    SetKindDefaults(def);
+    def.object.libInd = part->index;
+    def.params = part->defaults;
+    for (const auto& [name, value] : answer.overrides) {
+        Param* p = FindParam(def.params, name);
+        if (p == nullptr || p->kind != ParamKind::Number) {
+            in.AnswerFailed(answer.line, "object settings dialog: " + answer.part +
+                                             " has no number parameter \"" + name + "\"");
+            continue;
+        }
+        p->number = value;
+    }
+    bool replaced = false;
+    for (auto& d : in.project.defaults)
+        if (d.type == API_ObjectID && d.libInd == 0) {
+            // Keep the tool's own placement fields; the part and its values change.
+            const API_ObjectType kept = d.element.object;
+            d.element = def;
+            d.element.object = kept;
+            d.element.object.libInd = part->index;
+            replaced = true;
+        }
+    if (!replaced)
+        in.project.defaults.push_back({API_ObjectID, 0, def});
+    record.part = part->name;
+    in.journal.settingsDialogs.push_back(record);
+    in.journal.Log("object settings dialog confirmed with " + part->name);
+    return NoError;
+}
+
+// 'HGEL': the highlighted elements, or none.
+GSErrCode HighlightElements(HostInternals& in, const API_HighlightTable* table,
+                            const bool* option) {
+    HighlightRecord record;
+    record.option = option != nullptr && *option;
+    if (table != nullptr) {
+        if (table->count < 0 || (table->count > 0 && table->entries == nullptr))
+            return APIERR_BADPARS;
+        for (int32_t i = 0; i < table->count; ++i) {
+            if (in.project.Find(table->entries[i].guid) == nullptr) {
+                in.Misuse("Interface 'HGEL': no element " + GuidToString(table->entries[i].guid) +
+                          " to highlight");
+                return APIERR_BADID;
+            }
+            record.entries.push_back(table->entries[i]);
+        }
+    }
+    in.journal.Log(record.entries.empty()
+                       ? std::string("highlight cleared")
+                       : "highlight " + std::to_string(record.entries.size()) +
+                             " elements, first " + in.Label(record.entries.front().guid));
+    in.journal.highlights.push_back(std::move(record));
     return NoError;
 }
 

@@ -1,5 +1,7 @@
-// Library parts: search by unique ID or index, fetch by index. Only parts of
+// Library parts: search by unique ID or index, fetch by index, a part's
+// default parameters. Only parts of
 // libraries in the library list are found.
+#include "../ParamRecords.h"
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
@@ -48,12 +50,27 @@ GSErrCode GetLibraryPart(HostToken token, HostLibPartRecord* part) {
     });
 }
 
+GSErrCode GetLibraryPartParams(HostToken token, int32_t libInd, GSHandle* params) {
+    return Serve("GetLibraryPartParams", token, [&](HostInternals& in) -> GSErrCode {
+        if (params == nullptr)
+            return APIERR_BADPARS;
+        const LibPart* part = in.project.FindPartByIndex(libInd);
+        if (part == nullptr || !in.project.IsAvailable(*part))
+            return APIERR_BADID;
+        const int id = in.handles.NewMemo("GetLibraryPartParams " + part->name);
+        *params = MakeParamsHandle(in, part->defaults, id);
+        return *params != nullptr ? NoError : APIERR_MEMFULL;
+    });
+}
+
 } // namespace
 
 ServiceRows LibraryServices() {
     return {
         Row<&HostNamedServices::SearchLibraryPart, &SearchLibraryPart>("SearchLibraryPart"),
         Row<&HostNamedServices::GetLibraryPart, &GetLibraryPart>("GetLibraryPart"),
+        Row<&HostNamedServices::GetLibraryPartParams, &GetLibraryPartParams>(
+            "GetLibraryPartParams"),
     };
 }
 

@@ -1,5 +1,5 @@
 // Links between elements, observation, the state before a change inside an
-// element notification, connected elements, user data and deselection.
+// element notification, connected elements and user data.
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "ElementRecords.h"
@@ -16,7 +16,7 @@ namespace {
 const Element* KnownElement(HostInternals& in, const API_Guid& guid) {
     if (const Element* e = in.project.Find(guid))
         return e;
-    for (const auto& d : in.deleted)
+    for (const auto& d : in.events.deleted)
         if (d.guid == guid)
             return &d;
     return nullptr;
@@ -91,9 +91,9 @@ GSErrCode GetPreviousElement(HostToken token, HostElementRecord* elem, HostEleme
     return Serve("GetPreviousElement", token, [&](HostInternals& in) -> GSErrCode {
         if (elem == nullptr)
             return APIERR_BADPARS;
-        if (in.notifications.empty())
+        if (in.events.notifications.empty())
             return APIERR_GENERAL;
-        const HostInternals::Notification& note = in.notifications.back();
+        const Notification& note = in.events.notifications.back();
         if (elem->header.guid != APINULLGuid && elem->header.guid != note.guid) {
             in.Misuse("GetPreviousElement: " + GuidToString(elem->header.guid) +
                       " is not the notified element " + in.Label(note.guid));
@@ -178,14 +178,6 @@ GSErrCode GetElementUserData(HostToken token, const API_Guid* guid, API_ElementU
     });
 }
 
-GSErrCode DeselectAll(HostToken token) {
-    return Serve("DeselectAll", token, [&](HostInternals& in) -> GSErrCode {
-        in.project.CurrentSelection().clear();
-        in.journal.Log("selection emptied");
-        return NoError;
-    });
-}
-
 } // namespace
 
 ServiceRows LinkServices() {
@@ -199,7 +191,6 @@ ServiceRows LinkServices() {
             "GetConnectedElements"),
         Row<&HostNamedServices::SetElementUserData, &SetElementUserData>("SetElementUserData"),
         Row<&HostNamedServices::GetElementUserData, &GetElementUserData>("GetElementUserData"),
-        Row<&HostNamedServices::DeselectAll, &DeselectAll>("DeselectAll"),
     };
 }
 

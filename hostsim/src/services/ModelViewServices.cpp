@@ -136,10 +136,10 @@ GSErrCode Get3DComponent(HostToken token, Host3DComponentRecord* comp) {
             if (!view)
                 return APIERR_BADINDEX;
             comp->body = view->body;
-            in.current3DBody = std::move(view);
+            in.views.current3DBody = std::move(view);
             return NoError;
         }
-        const Body3DView* view = in.current3DBody.get();
+        const Body3DView* view = in.views.current3DBody.get();
         if (view == nullptr) {
             in.Misuse("Get3DComponent: a component asked before any body");
             return APIERR_BADPARS;

@@ -13,7 +13,7 @@ namespace {
 
 GSErrCode CatchElementEvents(HostToken token, ElementEventProc handler) {
     return Serve("CatchElementEvents", token, [&](HostInternals& in) -> GSErrCode {
-        in.elementHandler = handler;
+        in.installed.elementHandler = handler;
         in.journal.catchesElementEvents = handler != nullptr;
         in.journal.Log(handler ? "element events caught" : "element events released");
         return NoError;
@@ -22,7 +22,7 @@ GSErrCode CatchElementEvents(HostToken token, ElementEventProc handler) {
 
 GSErrCode CatchSelectionChange(HostToken token, SelectionChangeProc handler) {
     return Serve("CatchSelectionChange", token, [&](HostInternals& in) -> GSErrCode {
-        in.selectionHandler = handler;
+        in.installed.selectionHandler = handler;
         in.journal.catchesSelectionChange = handler != nullptr;
         in.journal.Log(handler ? "selection changes caught" : "selection changes released");
         return NoError;
@@ -35,7 +35,7 @@ GSErrCode InstallMenuHandler(HostToken token, int32_t menuResID, MenuCommandProc
             in.Misuse("menu handler installed for unregistered menu " + std::to_string(menuResID));
             return APIERR_BADID;
         }
-        in.menuHandlers[menuResID] = handler;
+        in.installed.menuHandlers[menuResID] = handler;
         auto& installed = in.journal.menuHandlers;
         if (std::find(installed.begin(), installed.end(), menuResID) == installed.end())
             installed.push_back(menuResID);
@@ -93,7 +93,7 @@ GSErrCode RegisterModelessWindow(HostToken token, int32_t refId, ModelessWindowP
             }
         if (!replaced)
             in.journal.modelessWindows.push_back(r);
-        in.modelessProcs[refId] = proc;
+        in.installed.modelessProcs[refId] = proc;
         in.journal.Log("modeless window " + std::to_string(refId) + " registered, flags " +
                        std::to_string(flags) + ", guid " + GuidToString(r.guid));
         return NoError;
@@ -106,7 +106,7 @@ GSErrCode UnregisterModelessWindow(HostToken token, int32_t refId) {
             if (m.refId == refId && m.registered) {
                 m.registered = false;
                 m.shown = false;
-                in.modelessProcs.erase(refId);
+                in.installed.modelessProcs.erase(refId);
                 in.journal.Log("modeless window " + std::to_string(refId) + " unregistered");
                 return NoError;
             }

@@ -1,4 +1,5 @@
-// Selection: the selected elements as a handle of API_Neig plus a region handle.
+// Selection: the selected elements as a handle of API_Neig plus a region
+// handle, and deselection.
 #include "../ServiceCall.h"
 #include "../Services.h"
 
@@ -51,11 +52,20 @@ GSErrCode GetSelection(HostToken token, API_SelectionInfo* info, GSHandle* neigs
     });
 }
 
+GSErrCode DeselectAll(HostToken token) {
+    return Serve("DeselectAll", token, [&](HostInternals& in) -> GSErrCode {
+        in.project.CurrentSelection().clear();
+        in.journal.Log("selection emptied");
+        return NoError;
+    });
+}
+
 } // namespace
 
 ServiceRows SelectionServices() {
     return {
         Row<&HostNamedServices::GetSelection, &GetSelection>("GetSelection"),
+        Row<&HostNamedServices::DeselectAll, &DeselectAll>("DeselectAll"),
     };
 }
 

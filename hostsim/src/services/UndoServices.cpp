@@ -3,6 +3,7 @@
 #include "../ServiceCall.h"
 #include "../Services.h"
 #include "../Text.h"
+#include "../UndoStepScope.h"
 #include "GS/CharCode.h"
 
 namespace hostsim {
@@ -20,14 +21,7 @@ GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommand
             const PluginCallback plugin(in);
             return proc(userData);
         }
-        UndoStep step;
-        step.name = GS::ConvertToUtf8(U16FromBuffer(name, 1024));
-        in.journal.undoSteps.push_back(step);
-        const std::size_t index = in.journal.undoSteps.size() - 1;
-        in.undoSnapshots.push_back(in.project.model());
-        in.undoStepOf.push_back(index);
-        in.journal.Log("undoable command \"" + step.name + "\" begins");
-        ++in.commandDepth;
+        UndoStepScope step(in, "undoable command", GS::ConvertToUtf8(U16FromBuffer(name, 1024)));
         GSErrCode answer = APIERR_GENERAL;
         try {
             const PluginCallback plugin(in);
@@ -35,20 +29,7 @@ GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommand
         } catch (...) {
             answer = APIERR_GENERAL;
         }
-        --in.commandDepth;
-        UndoStep& done = in.journal.undoSteps[index];
-        done.answer = answer;
-        if (answer != NoError) {
-            in.project.RestoreModel(std::move(in.undoSnapshots.back()));
-            in.undoSnapshots.pop_back();
-            in.undoStepOf.pop_back();
-            done.rolledBack = true;
-            in.journal.Log("undoable command \"" + done.name + "\" failed (" + CodeText(answer) +
-                           "): rolled back");
-        } else {
-            in.journal.Log("undoable command \"" + done.name + "\" ends with " +
-                           std::to_string(done.changes.size()) + " changes");
-        }
+        step.Answer(answer);
         return answer;
     });
 }
