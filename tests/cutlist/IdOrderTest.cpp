@@ -1,5 +1,6 @@
-// The natural ID order and when a stable sort may stand in for the passes.
+// The natural ID order, and the insertion that gives the passes' order.
 #include "cutlist/IdOrder.h"
+#include "ReferenceStages.h"
 #include "cutlist/PlacementManager.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +58,15 @@ TEST(CompareIds, NumbersAfterEqualPrefixesTextOtherwise) {
     EXPECT_EQ(Cutlist::CompareIds(nullptr, ""), 0);
 }
 
-struct ConsistencyCase {
-    std::vector<std::string_view> ids;
-    bool consistent;
+struct OrderSetCase {
+    std::vector<std::string> ids;
+    bool consistent; // CompareIds is a strict weak order on them
 };
 
-TEST(IdOrderIsConsistent, FindsIdsThatBreakTransitivity) {
-    const ConsistencyCase cases[] = {
+// Sets with and without a consistent order; on every one, the insertion in
+// blocks of every size gives the order of the passes.
+TEST(IdInsertionSort, GivesThePassesOrderWhetherOrNotTheIdsAreOrdered) {
+    const OrderSetCase cases[] = {
         {{}, true},
         {{"A9", "A10", "A2"}, true},
         {{"A9", "A10", "A5x1"}, false}, // A9 < A10 < A5x1 < A9
@@ -78,12 +81,21 @@ TEST(IdOrderIsConsistent, FindsIdsThatBreakTransitivity) {
         {{"A9", "A10", "B5x1"}, true},
         {{"x1", "x2", "x1", ""}, true},
         {{"A2", "A10", "A1x", "A3"}, false},
+        {{"A5x1", "A10", "A9", "A10", "A9", "A5x1", "A09"}, false},
     };
-    for (const ConsistencyCase& c : cases) {
-        std::string text;
-        for (std::string_view id : c.ids)
-            text += std::string(id) + " ";
-        EXPECT_EQ(Cutlist::IdOrderIsConsistent(c.ids), c.consistent) << text;
+    for (const OrderSetCase& c : cases) {
+        const std::string text = ::testing::PrintToString(c.ids);
+        EXPECT_EQ(reference::IsStrictWeakOrder(c.ids), c.consistent) << text;
+        const std::vector<std::size_t> passes = reference::SortById(c.ids);
+        const std::vector<uint32_t> expected(passes.begin(), passes.end());
+        const std::vector<std::string_view> views(c.ids.begin(), c.ids.end());
+        for (std::size_t blockSize : {1, 2, 3, 0}) {
+            Cutlist::IdInsertionSort sort(views, blockSize);
+            while (sort.InsertNext()) {
+            }
+            EXPECT_EQ(sort.Order(), expected) << text << " blocks of " << blockSize;
+        }
+        EXPECT_EQ(Cutlist::IdPassesOrder(views), expected) << text;
     }
 }
 
