@@ -197,11 +197,4 @@ std::vector<uint32_t> IdInsertionSort::Order() const {
     return order;
 }
 
-std::vector<uint32_t> IdPassesOrder(const std::vector<std::string_view>& ids) {
-    IdInsertionSort sort(ids);
-    while (sort.InsertNext()) {
-    }
-    return sort.Order();
-}
-
 } // namespace Cutlist

@@ -67,7 +67,4 @@ class IdInsertionSort {
     uint32_t next_ = 0;
 };
 
-// The adjacent-swap passes' order of ids, all at once.
-std::vector<uint32_t> IdPassesOrder(const std::vector<std::string_view>& ids);
-
 } // namespace Cutlist

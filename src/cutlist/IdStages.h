@@ -51,7 +51,7 @@ bool MergeGroupIds(OwnedPointers<Group>& groups, StageProgress* progress, int32_
     std::stable_sort(repeats.begin(), repeats.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
 
-    FreeIdFinder freeIds = FreeIdsOf(groups);
+    FreeIdFinder freeIds = repeats.empty() ? FreeIdFinder() : FreeIdsOf(groups);
     std::size_t next = 0;
     for (uint32_t a = 0; a + 1 < n; ++a) {
         if (progress != nullptr && !progress->Step(static_cast<int32_t>(a + 1)))

@@ -95,7 +95,6 @@ TEST(IdInsertionSort, GivesThePassesOrderWhetherOrNotTheIdsAreOrdered) {
             }
             EXPECT_EQ(sort.Order(), expected) << text << " blocks of " << blockSize;
         }
-        EXPECT_EQ(Cutlist::IdPassesOrder(views), expected) << text;
     }
 }
 
