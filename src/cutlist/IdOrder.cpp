@@ -96,7 +96,9 @@ bool IdInsertionSort::TextBelow(uint32_t a, uint32_t b) const {
     return ids_[a].text < ids_[b].text;
 }
 
-// Items of the ID's prefix compare by number, all others by text.
+// Items of the ID's prefix compare by number, all others by text: every item
+// is greater when the smallest number of the prefix is, and the smallest text
+// outside the prefix.
 bool IdInsertionSort::PassesWholeBlock(const Block& block, uint32_t id) const {
     if (block.smallest == None)
         return true;

@@ -27,10 +27,11 @@ int CompareIds(const char* a, const char* b);
 // whether an ID passes the whole block; the work is O(n sqrt n).
 class IdInsertionSort {
   public:
-    // ids must outlive the sort. blockSize 0 picks about sqrt(n).
+    // The texts ids views must outlive the sort. blockSize 0 picks about
+    // sqrt(n).
     explicit IdInsertionSort(const std::vector<std::string_view>& ids, std::size_t blockSize = 0);
 
-    // Inserts the next ID after those already in place; false when all are.
+    // Inserts the next ID among those already in place; false when all are.
     bool InsertNext();
     // The positions of the inserted IDs, in their order.
     std::vector<uint32_t> Order() const;
