@@ -79,9 +79,13 @@ bool SortGroupsById(OwnedPointers<Group>& groups, StageProgress* progress, int32
     ids.reserve(n);
     for (const Group* group : order)
         ids.emplace_back(group->id);
+    // An insertion takes microseconds: the window is shown about a thousand
+    // times, not at every one.
+    const uint32_t every = std::max<uint32_t>(1, n / 1000);
     IdInsertionSort sort(ids);
     for (uint32_t k = 1; k <= n; ++k) {
-        if (progress != nullptr && !progress->Step(static_cast<int32_t>(k)))
+        const bool shown = k == 1 || k == n || k % every == 0;
+        if (shown && progress != nullptr && !progress->Step(static_cast<int32_t>(k)))
             return false;
         sort.InsertNext();
     }

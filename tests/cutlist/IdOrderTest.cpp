@@ -1,5 +1,6 @@
 // The natural ID order, and the insertion that gives the passes' order.
 #include "cutlist/IdOrder.h"
+#include "CutlistFixtures.h"
 #include "ReferenceStages.h"
 #include "cutlist/PlacementManager.h"
 
@@ -94,6 +95,37 @@ TEST(IdInsertionSort, GivesThePassesOrderWhetherOrNotTheIdsAreOrdered) {
             while (sort.InsertNext()) {
             }
             EXPECT_EQ(sort.Order(), expected) << text << " blocks of " << blockSize;
+        }
+    }
+}
+
+// Long lists show the window about a thousand times, always at the first and
+// last ID; a cancel leaves the groups in their order.
+TEST(SortById, LongListsShowTheirStepsSparselyAndCancelLeavesTheOrder) {
+    struct Case {
+        uint32_t n;
+        int32_t cancelAt;
+        std::size_t steps;
+    };
+    const Case cases[] = {{999, 0, 999}, {2500, 0, 1251}, {2500, 1000, 501}, {2500, 1, 1}};
+    for (const Case& c : cases) {
+        std::vector<std::string> ids;
+        for (uint32_t i = 0; i < c.n; ++i)
+            ids.push_back(std::to_string(c.n - i));
+        cutlisttest::IronGroups groups;
+        for (const std::string& id : ids)
+            cutlisttest::AddGroup(groups, Cutlist::IronProperties(), id.c_str());
+        cutlisttest::RecordingProgress progress(c.cancelAt);
+        Cutlist::PlacementManager manager(1, &progress);
+        EXPECT_EQ(manager.SortById(groups), c.cancelAt == 0) << c.n;
+        EXPECT_EQ(progress.steps.size(), c.steps) << c.n;
+        EXPECT_EQ(progress.steps.front(), 1) << c.n;
+        if (c.cancelAt != 0) {
+            EXPECT_EQ(progress.steps.back(), c.cancelAt);
+            EXPECT_EQ(cutlisttest::IdsOf(groups), ids);
+        } else {
+            EXPECT_EQ(progress.steps.back(), static_cast<int32_t>(c.n));
+            EXPECT_EQ(cutlisttest::IdsOf(groups).front(), "1");
         }
     }
 }
