@@ -79,16 +79,25 @@ IdInsertionSort::IdInsertionSort(const std::vector<std::string_view>& ids, std::
                 prefixes.emplace(id.substr(0, run), static_cast<int32_t>(prefixes.size()))
                     .first->second;
             measured.number = Significant(id.substr(run));
+            if (measured.number.size() <= MaxShortRun)
+                for (const char digit : measured.number)
+                    measured.value = measured.value * 10 + static_cast<uint64_t>(digit - '0');
         }
         ids_.push_back(measured);
     }
+}
+
+int IdInsertionSort::CompareNumbers(const MeasuredId& x, const MeasuredId& y) {
+    if (x.number.size() <= MaxShortRun && y.number.size() <= MaxShortRun)
+        return (x.value > y.value) - (x.value < y.value);
+    return CompareSignificantRuns(x.number, y.number);
 }
 
 int IdInsertionSort::Compare(uint32_t a, uint32_t b) const {
     const MeasuredId& x = ids_[a];
     const MeasuredId& y = ids_[b];
     if (x.prefix >= 0 && x.prefix == y.prefix)
-        return CompareSignificantRuns(x.number, y.number);
+        return CompareNumbers(x, y);
     return Sign(x.text.compare(y.text));
 }
 
@@ -108,7 +117,7 @@ bool IdInsertionSort::PassesWholeBlock(const Block& block, uint32_t id) const {
             block.smallestNumber.begin(), block.smallestNumber.end(), prefix,
             [](const std::pair<int32_t, uint32_t>& entry, int32_t p) { return entry.first < p; });
         if (found != block.smallestNumber.end() && found->first == prefix &&
-            CompareSignificantRuns(ids_[found->second].number, ids_[id].number) <= 0)
+            CompareNumbers(ids_[found->second], ids_[id]) <= 0)
             return false;
     }
     const uint32_t smallestByText = prefix >= 0 && ids_[block.smallest].prefix == prefix
@@ -125,7 +134,7 @@ void IdInsertionSort::AddToSummary(Block& block, uint32_t id) const {
             [](const std::pair<int32_t, uint32_t>& entry, int32_t p) { return entry.first < p; });
         if (found == block.smallestNumber.end() || found->first != prefix)
             block.smallestNumber.insert(found, {prefix, id});
-        else if (CompareSignificantRuns(ids_[id].number, ids_[found->second].number) < 0)
+        else if (CompareNumbers(ids_[id], ids_[found->second]) < 0)
             found->second = id;
     }
     if (block.smallest == None) {

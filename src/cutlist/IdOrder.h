@@ -38,11 +38,14 @@ class IdInsertionSort {
 
   private:
     // An ID measured once: its text and, when it ends in digits, its prefix
-    // as a number and the run without leading zeros.
+    // as a number and the run without leading zeros, with its value when it
+    // has at most MaxShortRun digits.
+    static constexpr std::size_t MaxShortRun = 19;
     struct MeasuredId {
         std::string_view text;
         int32_t prefix = -1; // -1: does not end in a digit
         std::string_view number;
+        uint64_t value = 0;
     };
     static constexpr uint32_t None = UINT32_MAX;
     struct Block {
@@ -55,6 +58,7 @@ class IdInsertionSort {
         std::vector<std::pair<int32_t, uint32_t>> smallestNumber;
     };
 
+    static int CompareNumbers(const MeasuredId& x, const MeasuredId& y);
     int Compare(uint32_t a, uint32_t b) const;
     bool TextBelow(uint32_t a, uint32_t b) const;
     // Whether CompareIds (item, id) is positive for every item of block.

@@ -83,6 +83,13 @@ TEST(IdInsertionSort, GivesThePassesOrderWhetherOrNotTheIdsAreOrdered) {
         {{"x1", "x2", "x1", ""}, true},
         {{"A2", "A10", "A1x", "A3"}, false},
         {{"A5x1", "A10", "A9", "A10", "A9", "A5x1", "A09"}, false},
+        // Runs of 19 digits and longer, with leading zeros.
+        {{"A" + std::string(20, '9'), "A1" + std::string(19, '0'), "A" + std::string(19, '9'),
+          "A0" + std::string(19, '9'), "A18446744073709551616", "A18446744073709551615", "A2"},
+         true},
+        {{"A" + std::string(21, '1'), "A" + std::string(19, '1') + "x", "A2",
+          "A" + std::string(20, '1')},
+         false},
     };
     for (const OrderSetCase& c : cases) {
         const std::string text = ::testing::PrintToString(c.ids);
