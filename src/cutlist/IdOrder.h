@@ -2,8 +2,10 @@
 // the rest of both IDs is the same, otherwise the texts' byte order decides.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Cutlist {
