@@ -1,5 +1,8 @@
 // The whole cutting-list command through the stand-in host on generated
-// drawings: n bars in n / 5 groups of equal bars. Reports the plug-in's own
+// drawings of n bars: in n / 5 groups of equal bars (A<group>, one in seven
+// without ID); n equal bars with distinct IDs; the groups with one bar in
+// three not listed; the groups with IDs that have no consistent order (every
+// tenth group A<group>x1, lying by text between A<k>9 and A<k+1>). Reports the plug-in's own
 // time (total less the time inside host services) and the peak bytes of the
 // plug-in's host handles.
 #include "BenchHost.h"
@@ -17,17 +20,29 @@
 
 namespace {
 
-void Drawing(hostsim::Host& host, int pieces) {
+enum Drawing { Groups = 0, EqualBarsDistinctIds = 1, ListedAndUnlisted = 2, UnorderedIds = 3 };
+
+std::string IdOf(int drawing, int i, int g) {
+    if (drawing == EqualBarsDistinctIds)
+        return "A" + std::to_string(i);
+    if (drawing == UnorderedIds)
+        return "A" + std::to_string(g) + (g % 10 == 0 ? "x1" : "");
+    return i % 7 == 0 ? "" : "A" + std::to_string(g);
+}
+
+void Draw(hostsim::Host& host, int pieces, int drawing) {
     host.ResetProject();
     std::string error;
     host.project().ReadLibraryFile(host.DefaultLibraryPath(), true, &error);
-    const int groups = std::max(1, pieces / 5);
+    const int groups = drawing == EqualBarsDistinctIds ? 1 : std::max(1, pieces / 5);
     for (int i = 0; i < pieces; ++i) {
         const int g = i % groups;
+        const bool listed = drawing != ListedAndUnlisted || i % 3 != 0;
         const API_Guid guid = host.project().AddObject(
             "rf_rebar", {double(i % 300), double(i / 300)},
             {hostsim::Param::Numbers("ironData", 1, 3, {8.0 + g % 20, 1.0 + g / 20, 3.0}),
-             hostsim::Param::Text("strIronID", i % 7 == 0 ? "" : "A" + std::to_string(g))});
+             hostsim::Param::Text("strIronID", IdOf(drawing, i, g)),
+             hostsim::Param::Number("bIsListing", listed ? 1 : 0, APIParT_Boolean)});
         hostsim::Element* e = host.project().Find(guid);
         hostsim::RunParamScript("bar", *e);
     }
@@ -40,7 +55,7 @@ void BM_CuttingListCommand(benchmark::State& state) {
     double pluginSeconds = 0, peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Drawing(host, pieces);
+        Draw(host, pieces, static_cast<int>(state.range(1)));
         host.journal().sink = nullptr;
         host.ResetHandlePeak();
         const int64_t serviceBefore = host.ServiceNanos();
@@ -61,9 +76,8 @@ void BM_CuttingListCommand(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CuttingListCommand)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
+    ->ArgsProduct({{1000, 10000, 50000},
+                   {Groups, EqualBarsDistinctIds, ListedAndUnlisted, UnorderedIds}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

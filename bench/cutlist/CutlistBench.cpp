@@ -1,12 +1,15 @@
-// Grouping and the ID stages on n pieces in n / 5 groups: pieces of one shape
-// mostly carry their shape's number, one in ten another shape's number, so
-// that merging and compressing have work. The last figure is the sort of IDs
-// that break transitivity (10a among 9 and 10), which runs the passes.
+// Grouping and the ID stages on n pieces. Shape 0: n / 5 groups, pieces of
+// one shape mostly carry their shape's number, one in ten another shape's
+// number, so that merging and compressing have work. Shape 1: n equal bars
+// with distinct IDs, which compressing merges into one group. Shape 2: as 0,
+// one piece in three not listed. The last figures are the sort of IDs that
+// break transitivity (10a among 9 and 10, A5x1 among A9 and A10).
 #include "cutlist/Grouping.h"
 #include "cutlist/PlacementManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,8 +23,10 @@ struct Piece {
     std::string id;
 };
 
-std::vector<Piece> MakePieces(int n) {
-    const int shapes = std::max(1, n / 5);
+enum Drawing { ShapeNumbers = 0, EqualBarsDistinctIds = 1, ListedAndUnlisted = 2 };
+
+std::vector<Piece> MakePieces(int n, int drawing = ShapeNumbers) {
+    const int shapes = drawing == EqualBarsDistinctIds ? 1 : std::max(1, n / 5);
     std::mt19937 rng(7);
     std::vector<Piece> pieces;
     pieces.reserve(n);
@@ -30,7 +35,7 @@ std::vector<Piece> MakePieces(int n) {
         Piece piece;
         IronProperties& r = piece.record;
         r.isBar = 1;
-        r.isListing = 1;
+        r.isListing = drawing == ListedAndUnlisted && k % 3 == 0 ? 0 : 1;
         r.typeRows = {{1, 0, 0, 3}};
         r.dataRows = {{double(shape), double(shape % 7), 120.0}};
         r.extraRows = {std::vector<double>(10, 0.0)};
@@ -38,7 +43,7 @@ std::vector<Piece> MakePieces(int n) {
             column = {1.0};
         CopyIdText(r.quality, "B500");
         const int label = rng() % 10 == 0 ? static_cast<int>(rng() % shapes) : shape;
-        piece.id = std::to_string(label + 1);
+        piece.id = std::to_string(drawing == EqualBarsDistinctIds ? k + 1 : label + 1);
         pieces.push_back(std::move(piece));
     }
     return pieces;
@@ -64,7 +69,8 @@ void BM_Grouping(benchmark::State& state) {
 
 // MergeIds, SortById, Compress, SortById, as the cutting-list command runs them.
 void BM_MergeSortCompress(benchmark::State& state) {
-    const std::vector<Piece> pieces = MakePieces(static_cast<int>(state.range(0)));
+    const std::vector<Piece> pieces =
+        MakePieces(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
         IronGroups groups;
@@ -82,13 +88,7 @@ void BM_MergeSortCompress(benchmark::State& state) {
     }
 }
 
-void BM_SortByIdNotTransitive(benchmark::State& state) {
-    const int groupsCount = static_cast<int>(state.range(0)) / 5;
-    std::mt19937 rng(9);
-    std::vector<std::string> ids;
-    for (int i = 1; i <= groupsCount; ++i)
-        ids.push_back(i % 100 == 0 ? std::to_string(i) + "a" : std::to_string(i));
-    std::shuffle(ids.begin(), ids.end(), rng);
+void SortIds(benchmark::State& state, const std::vector<std::string>& ids) {
     for (auto _ : state) {
         state.PauseTiming();
         IronGroups groups;
@@ -103,12 +103,37 @@ void BM_SortByIdNotTransitive(benchmark::State& state) {
     }
 }
 
+// n / 5 groups numbered 1 up, one in a hundred with an "a" after its number.
+void BM_SortByIdNotTransitive(benchmark::State& state) {
+    const int groupsCount = static_cast<int>(state.range(0)) / 5;
+    std::mt19937 rng(9);
+    std::vector<std::string> ids;
+    for (int i = 1; i <= groupsCount; ++i)
+        ids.push_back(i % 100 == 0 ? std::to_string(i) + "a" : std::to_string(i));
+    std::shuffle(ids.begin(), ids.end(), rng);
+    SortIds(state, ids);
+}
+
+// n groups: A1, A2, ... with one in three an A<k>x1, shuffled.
+void BM_SortByIdMixedIds(benchmark::State& state) {
+    const int groupsCount = static_cast<int>(state.range(0));
+    std::mt19937 rng(10);
+    std::vector<std::string> ids;
+    for (int i = 1; i <= groupsCount; ++i)
+        ids.push_back("A" + std::to_string(i) + (i % 3 == 0 ? "x1" : ""));
+    std::shuffle(ids.begin(), ids.end(), rng);
+    SortIds(state, ids);
+}
+
 } // namespace
 
 BENCHMARK(BM_Grouping)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MergeSortCompress)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeSortCompress)
+    ->ArgsProduct({{1000, 10000, 50000}, {ShapeNumbers, EqualBarsDistinctIds, ListedAndUnlisted}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByIdNotTransitive)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByIdMixedIds)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

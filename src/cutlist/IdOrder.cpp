@@ -3,6 +3,7 @@
 #include "GS/CharCompare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -30,17 +31,21 @@ bool EndsInDigit(std::string_view id) {
     return !id.empty() && IsDigit(id.back());
 }
 
-// Two digit runs as numbers.
-int CompareDigitRuns(std::string_view a, std::string_view b) {
-    const auto significant = [](std::string_view run) {
-        const std::size_t first = run.find_first_not_of('0');
-        return first == std::string_view::npos ? std::string_view() : run.substr(first);
-    };
-    a = significant(a);
-    b = significant(b);
+// A digit run without its leading zeros.
+std::string_view Significant(std::string_view run) {
+    const std::size_t first = run.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : run.substr(first);
+}
+
+// Two digit runs without leading zeros as numbers.
+int CompareSignificantRuns(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
     return Sign(a.compare(b));
+}
+
+int CompareDigitRuns(std::string_view a, std::string_view b) {
+    return CompareSignificantRuns(Significant(a), Significant(b));
 }
 
 } // namespace
@@ -59,44 +64,148 @@ int CompareIds(const char* a, const char* b) {
     return Sign(CHCompareASCII(va.data(), vb.data(), GS::CaseSensitive));
 }
 
-// Only IDs of one prefix that end in digits compare as numbers; all other
-// pairs compare as text, which is a total order. The order is consistent
-// exactly when every other ID lying textually between two such IDs splits
-// them by number: all those below it have smaller numbers than all those
-// above it.
-bool IdOrderIsConsistent(const std::vector<std::string_view>& ids) {
-    // string_view's order is CHCompareASCII's with letter case.
-    std::vector<std::string_view> sorted(ids);
-    std::sort(sorted.begin(), sorted.end());
-
-    // Positions in text order of the IDs of each numbered prefix.
-    std::unordered_map<std::string_view, std::vector<std::size_t>> classes;
-    for (std::size_t p = 0; p < sorted.size(); ++p)
-        if (EndsInDigit(sorted[p]))
-            classes[sorted[p].substr(0, DigitRunStart(sorted[p]))].push_back(p);
-
-    const auto run = [&](std::size_t p) { return sorted[p].substr(DigitRunStart(sorted[p])); };
-    std::vector<std::string_view> largestBelow;
-    for (const auto& entry : classes) {
-        const std::vector<std::size_t>& members = entry.second;
-        const std::size_t k = members.size();
-        largestBelow.assign(k, std::string_view());
-        for (std::size_t j = 0; j < k; ++j) {
-            const std::string_view r = run(members[j]);
-            largestBelow[j] =
-                j == 0 || CompareDigitRuns(r, largestBelow[j - 1]) > 0 ? r : largestBelow[j - 1];
+IdInsertionSort::IdInsertionSort(const std::vector<std::string_view>& ids, std::size_t blockSize)
+    : blockSize_(blockSize) {
+    if (blockSize_ == 0)
+        blockSize_ = std::max<std::size_t>(16, static_cast<std::size_t>(std::sqrt(ids.size())));
+    std::unordered_map<std::string_view, int32_t> prefixes;
+    ids_.reserve(ids.size());
+    for (const std::string_view id : ids) {
+        MeasuredId measured;
+        measured.text = id;
+        if (EndsInDigit(id)) {
+            const std::size_t run = DigitRunStart(id);
+            measured.prefix =
+                prefixes.emplace(id.substr(0, run), static_cast<int32_t>(prefixes.size()))
+                    .first->second;
+            measured.number = Significant(id.substr(run));
+            if (measured.number.size() <= MaxShortRun)
+                for (const char digit : measured.number)
+                    measured.value = measured.value * 10 + static_cast<uint64_t>(digit - '0');
         }
-        std::string_view smallestAbove;
-        for (std::size_t j = k - 1; j > 0; --j) {
-            const std::string_view r = run(members[j]);
-            if (j == k - 1 || CompareDigitRuns(r, smallestAbove) < 0)
-                smallestAbove = r;
-            const bool othersBetween = members[j] > members[j - 1] + 1;
-            if (othersBetween && CompareDigitRuns(largestBelow[j - 1], smallestAbove) >= 0)
-                return false;
-        }
+        ids_.push_back(measured);
+    }
+}
+
+int IdInsertionSort::CompareNumbers(const MeasuredId& x, const MeasuredId& y) {
+    if (x.number.size() <= MaxShortRun && y.number.size() <= MaxShortRun)
+        return (x.value > y.value) - (x.value < y.value);
+    return CompareSignificantRuns(x.number, y.number);
+}
+
+int IdInsertionSort::Compare(uint32_t a, uint32_t b) const {
+    const MeasuredId& x = ids_[a];
+    const MeasuredId& y = ids_[b];
+    if (x.prefix >= 0 && x.prefix == y.prefix)
+        return CompareNumbers(x, y);
+    return Sign(x.text.compare(y.text));
+}
+
+bool IdInsertionSort::TextBelow(uint32_t a, uint32_t b) const {
+    return ids_[a].text < ids_[b].text;
+}
+
+// Items of the ID's prefix compare by number, all others by text: every item
+// is greater when the smallest number of the prefix is, and the smallest text
+// outside the prefix.
+bool IdInsertionSort::PassesWholeBlock(const Block& block, uint32_t id) const {
+    if (block.smallest == None)
+        return true;
+    const int32_t prefix = ids_[id].prefix;
+    if (prefix >= 0) {
+        const auto found = std::lower_bound(
+            block.smallestNumber.begin(), block.smallestNumber.end(), prefix,
+            [](const std::pair<int32_t, uint32_t>& entry, int32_t p) { return entry.first < p; });
+        if (found != block.smallestNumber.end() && found->first == prefix &&
+            CompareNumbers(ids_[found->second], ids_[id]) <= 0)
+            return false;
+    }
+    const uint32_t smallestByText = prefix >= 0 && ids_[block.smallest].prefix == prefix
+                                        ? block.smallestOtherPrefix
+                                        : block.smallest;
+    return smallestByText == None || TextBelow(id, smallestByText);
+}
+
+void IdInsertionSort::AddToSummary(Block& block, uint32_t id) const {
+    const int32_t prefix = ids_[id].prefix;
+    if (prefix >= 0) {
+        const auto found = std::lower_bound(
+            block.smallestNumber.begin(), block.smallestNumber.end(), prefix,
+            [](const std::pair<int32_t, uint32_t>& entry, int32_t p) { return entry.first < p; });
+        if (found == block.smallestNumber.end() || found->first != prefix)
+            block.smallestNumber.insert(found, {prefix, id});
+        else if (CompareNumbers(ids_[id], ids_[found->second]) < 0)
+            found->second = id;
+    }
+    if (block.smallest == None) {
+        block.smallest = id;
+        block.smallestOtherPrefix = None;
+        return;
+    }
+    const bool samePrefix = prefix >= 0 && prefix == ids_[block.smallest].prefix;
+    if (TextBelow(id, block.smallest)) {
+        if (!samePrefix)
+            block.smallestOtherPrefix = block.smallest;
+        block.smallest = id;
+    } else if (!samePrefix &&
+               (block.smallestOtherPrefix == None || TextBelow(id, block.smallestOtherPrefix))) {
+        block.smallestOtherPrefix = id;
+    }
+}
+
+void IdInsertionSort::RebuildSummary(Block& block) const {
+    block.smallest = None;
+    block.smallestOtherPrefix = None;
+    block.smallestNumber.clear();
+    for (const uint32_t item : block.items)
+        AddToSummary(block, item);
+}
+
+bool IdInsertionSort::InsertNext() {
+    if (next_ >= ids_.size())
+        return false;
+    const uint32_t id = next_++;
+    if (blocks_.empty())
+        blocks_.emplace_back();
+
+    // The ID goes right after the last item that is not greater than it,
+    // or first. Blocks it passes wholly need no look inside.
+    std::size_t b = blocks_.size();
+    std::size_t at = 0;
+    for (; b > 0; --b) {
+        if (PassesWholeBlock(blocks_[b - 1], id))
+            continue;
+        const std::vector<uint32_t>& items = blocks_[b - 1].items;
+        at = items.size();
+        while (at > 0 && Compare(items[at - 1], id) > 0)
+            --at;
+        if (at > 0)
+            break;
+    }
+    if (b == 0)
+        b = 1;
+    Block& block = blocks_[b - 1];
+    block.items.insert(block.items.begin() + static_cast<std::ptrdiff_t>(at), id);
+    AddToSummary(block, id);
+
+    if (block.items.size() >= 2 * blockSize_) {
+        Block upper;
+        upper.items.assign(block.items.begin() + static_cast<std::ptrdiff_t>(blockSize_),
+                           block.items.end());
+        block.items.resize(blockSize_);
+        RebuildSummary(block);
+        RebuildSummary(upper);
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b), std::move(upper));
     }
     return true;
+}
+
+std::vector<uint32_t> IdInsertionSort::Order() const {
+    std::vector<uint32_t> order;
+    order.reserve(next_);
+    for (const Block& block : blocks_)
+        order.insert(order.end(), block.items.begin(), block.items.end());
+    return order;
 }
 
 } // namespace Cutlist

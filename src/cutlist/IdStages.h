@@ -51,7 +51,7 @@ bool MergeGroupIds(OwnedPointers<Group>& groups, StageProgress* progress, int32_
     std::stable_sort(repeats.begin(), repeats.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
 
-    FreeIdFinder freeIds = FreeIdsOf(groups);
+    FreeIdFinder freeIds = repeats.empty() ? FreeIdFinder() : FreeIdsOf(groups);
     std::size_t next = 0;
     for (uint32_t a = 0; a + 1 < n; ++a) {
         if (progress != nullptr && !progress->Step(static_cast<int32_t>(a + 1)))
@@ -66,44 +66,34 @@ bool MergeGroupIds(OwnedPointers<Group>& groups, StageProgress* progress, int32_
 }
 
 // Ascending CompareIds order, equal IDs keeping their order: what the
-// adjacent-swap sort of n passes gives. A stable sort gives the same wherever
-// the IDs are ordered consistently; otherwise the passes themselves run,
-// stopping after the first pass that swaps nothing.
+// adjacent-swap sort of n passes gives, for IDs in any order. The outer steps
+// are the IDs inserted, 1 to n; a cancelled sort leaves the order as it was.
 template <typename Group>
 bool SortGroupsById(OwnedPointers<Group>& groups, StageProgress* progress, int32_t phaseText) {
     const uint32_t n = groups.GetItemCount();
     if (progress != nullptr)
         progress->StartPhase(phaseText, static_cast<int32_t>(n));
-    if (n == 0)
-        return true;
-    if (progress != nullptr && !progress->Step(1))
-        return false;
 
     GS::VAArray<Group*>& order = groups.Order();
     std::vector<std::string_view> ids;
     ids.reserve(n);
     for (const Group* group : order)
         ids.emplace_back(group->id);
-    if (IdOrderIsConsistent(ids)) {
-        std::stable_sort(order.begin(), order.end(), [](const Group* x, const Group* y) {
-            return CompareIds(x->id, y->id) < 0;
-        });
-        return progress == nullptr || n == 1 || progress->Step(static_cast<int32_t>(n));
+    // An insertion takes microseconds: the window is shown about a thousand
+    // times, not at every one.
+    const uint32_t every = std::max<uint32_t>(1, n / 1000);
+    IdInsertionSort sort(ids);
+    for (uint32_t k = 1; k <= n; ++k) {
+        const bool shown = k == 1 || k == n || k % every == 0;
+        if (shown && progress != nullptr && !progress->Step(static_cast<int32_t>(k)))
+            return false;
+        sort.InsertNext();
     }
 
-    for (uint32_t pass = 1; pass <= n; ++pass) {
-        if (pass > 1 && progress != nullptr && !progress->Step(static_cast<int32_t>(pass)))
-            return false;
-        bool swapped = false;
-        for (uint32_t i = 1; i + pass <= n; ++i) {
-            if (CompareIds(order[i - 1]->id, order[i]->id) > 0) {
-                std::swap(order[i - 1], order[i]);
-                swapped = true;
-            }
-        }
-        if (!swapped)
-            break;
-    }
+    const std::vector<Group*> before(order.begin(), order.end());
+    const std::vector<uint32_t> sorted = sort.Order();
+    for (uint32_t i = 0; i < n; ++i)
+        order[i] = before[sorted[i]];
     return true;
 }
 

@@ -40,11 +40,22 @@ template <typename T> class OwnedPointers {
             delete item;
         items_.Clear();
     }
-    // Appends all of other's items in order; other is left empty.
+    // Appends all of other's items in order; other is left empty. The array
+    // grows geometrically, so a list that takes k others in turn is not
+    // copied k times. When memory runs out, both stay as they were.
     void TakeAll(OwnedPointers& other) {
-        items_.Reserve(items_.GetItemCount() + other.items_.GetItemCount());
-        for (T* item : other.items_)
-            items_.Push(item);
+        if (items_.IsEmpty()) {
+            std::swap(items_, other.items_);
+            return;
+        }
+        const uint32_t count = items_.GetItemCount();
+        try {
+            for (T* item : other.items_)
+                items_.Push(item);
+        } catch (...) {
+            items_.SetSize(count);
+            throw;
+        }
         other.items_.Clear();
     }
     void Swap(uint32_t i, uint32_t j) { std::swap(items_[i], items_[j]); }

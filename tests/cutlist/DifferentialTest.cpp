@@ -1,5 +1,6 @@
 // The fast stages against the straightforward ones on random inputs with
-// fixed seeds, ID sets that break transitivity among them.
+// fixed seeds, ID sets that break transitivity among them, and the ID sort
+// on every short list and every comparison table.
 #include "CutlistFixtures.h"
 #include "ReferenceStages.h"
 #include "cutlist/Grouping.h"
@@ -117,7 +118,20 @@ TEST(Differential, CompareIdsAgreesWithIntReadingOnShortRuns) {
     }
 }
 
-TEST(Differential, ConsistencyCheckAgreesWithEveryTriple) {
+std::vector<uint32_t> InsertionOrder(const std::vector<std::string>& ids, std::size_t blockSize) {
+    const std::vector<std::string_view> views(ids.begin(), ids.end());
+    Cutlist::IdInsertionSort sort(views, blockSize);
+    while (sort.InsertNext()) {
+    }
+    return sort.Order();
+}
+
+std::vector<uint32_t> PassesOrder(const std::vector<std::string>& ids) {
+    const std::vector<std::size_t> order = reference::SortById(ids);
+    return {order.begin(), order.end()};
+}
+
+TEST(Differential, InsertionInBlocksGivesThePassesOrder) {
     std::mt19937 rng(12);
     int consistent = 0;
     const int sets = 4000;
@@ -125,14 +139,93 @@ TEST(Differential, ConsistencyCheckAgreesWithEveryTriple) {
         const int n = 1 + Below(rng, 12);
         const std::vector<std::string> ids =
             RandomIds(rng, n, Below(rng, 2) ? &TrickyIds : nullptr);
-        const std::vector<std::string_view> views(ids.begin(), ids.end());
-        const bool expected = reference::IsStrictWeakOrder(ids);
-        ASSERT_EQ(Cutlist::IdOrderIsConsistent(views), expected) << ::testing::PrintToString(ids);
-        consistent += expected;
+        consistent += reference::IsStrictWeakOrder(ids);
+        const std::vector<uint32_t> expected = PassesOrder(ids);
+        for (std::size_t blockSize : {1, 2, 3, 0})
+            ASSERT_EQ(InsertionOrder(ids, blockSize), expected)
+                << ::testing::PrintToString(ids) << " blocks of " << blockSize;
     }
     // Both kinds of set were met.
     EXPECT_GT(consistent, sets / 10);
     EXPECT_GT(sets - consistent, sets / 20);
+}
+
+// Long lists, so that blocks split many times and IDs pass many of them.
+TEST(Differential, InsertionInBlocksGivesThePassesOrderOnLongLists) {
+    std::mt19937 rng(16);
+    for (int i = 0; i < 300; ++i) {
+        const int n = Below(rng, 400);
+        const int kind = Below(rng, 3);
+        const std::vector<std::string> ids = RandomIds(rng, n,
+                                                       kind == 0   ? &PlainIds
+                                                       : kind == 1 ? &TrickyIds
+                                                                   : nullptr);
+        const std::vector<uint32_t> expected = PassesOrder(ids);
+        for (std::size_t blockSize : {1, 4, 0})
+            ASSERT_EQ(InsertionOrder(ids, blockSize), expected)
+                << ::testing::PrintToString(ids) << " blocks of " << blockSize;
+    }
+}
+
+// Every list of up to five IDs drawn from seven that compare in every way:
+// by number under one prefix (with leading zeros), by text across prefixes,
+// and between numbers by text.
+TEST(Differential, InsertionGivesThePassesOrderOnEveryShortList) {
+    const std::vector<std::string> pool = {"A9", "A10", "A010", "A5x1", "A", "", "B2"};
+    const std::size_t k = pool.size();
+    std::size_t lists = 0;
+    for (std::size_t n = 0; n <= 5; ++n) {
+        std::size_t count = 1;
+        for (std::size_t j = 0; j < n; ++j)
+            count *= k;
+        for (std::size_t code = 0; code < count; ++code, ++lists) {
+            std::vector<std::string> ids;
+            for (std::size_t c = code, j = 0; j < n; ++j, c /= k)
+                ids.push_back(pool[c % k]);
+            const std::vector<uint32_t> expected = PassesOrder(ids);
+            for (std::size_t blockSize : {1, 2, 0})
+                ASSERT_EQ(InsertionOrder(ids, blockSize), expected)
+                    << ::testing::PrintToString(ids) << " blocks of " << blockSize;
+        }
+    }
+    EXPECT_EQ(lists, 19608u);
+}
+
+// What the sort rests on, for any antisymmetric comparison results at all:
+// the n passes give what straight insertion gives when it stops each element
+// at the first one not greater than it. Every table of results on up to five
+// elements.
+TEST(Differential, PassesAreInsertionWithEarlyStopForAnyAntisymmetricComparison) {
+    for (int n = 0; n <= 5; ++n) {
+        const int pairs = n * (n - 1) / 2;
+        int tables = 1;
+        for (int p = 0; p < pairs; ++p)
+            tables *= 3;
+        for (int code = 0; code < tables; ++code) {
+            // sign[a][b] for the elements a and b, -sign[b][a].
+            int sign[5][5] = {};
+            for (int a = 0, c = code; a < n; ++a)
+                for (int b = a + 1; b < n; ++b, c /= 3) {
+                    sign[a][b] = c % 3 - 1;
+                    sign[b][a] = -sign[a][b];
+                }
+            std::vector<int> passes(n);
+            for (int i = 0; i < n; ++i)
+                passes[i] = i;
+            for (int p = 1; p <= n; ++p)
+                for (int i = 1; i + p <= n; ++i)
+                    if (sign[passes[i - 1]][passes[i]] > 0)
+                        std::swap(passes[i - 1], passes[i]);
+            std::vector<int> insertion;
+            for (int x = 0; x < n; ++x) {
+                auto at = insertion.end();
+                while (at != insertion.begin() && sign[*(at - 1)][x] > 0)
+                    --at;
+                insertion.insert(at, x);
+            }
+            ASSERT_EQ(insertion, passes) << "n " << n << ", table " << code;
+        }
+    }
 }
 
 TEST(Differential, SortByIdGivesThePassesOrder) {
@@ -145,7 +238,7 @@ TEST(Differential, SortByIdGivesThePassesOrder) {
                                                        kind == 0   ? &PlainIds
                                                        : kind == 1 ? &TrickyIds
                                                                    : nullptr);
-        inconsistent += !Cutlist::IdOrderIsConsistent({ids.begin(), ids.end()});
+        inconsistent += !reference::IsStrictWeakOrder(ids);
         IronGroups groups = GroupsOf(ids);
         PlacementManager manager(1);
         ASSERT_TRUE(manager.SortById(groups));

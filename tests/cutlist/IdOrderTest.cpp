@@ -1,5 +1,7 @@
-// The natural ID order and when a stable sort may stand in for the passes.
+// The natural ID order, and the insertion that gives the passes' order.
 #include "cutlist/IdOrder.h"
+#include "CutlistFixtures.h"
+#include "ReferenceStages.h"
 #include "cutlist/PlacementManager.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +59,15 @@ TEST(CompareIds, NumbersAfterEqualPrefixesTextOtherwise) {
     EXPECT_EQ(Cutlist::CompareIds(nullptr, ""), 0);
 }
 
-struct ConsistencyCase {
-    std::vector<std::string_view> ids;
-    bool consistent;
+struct OrderSetCase {
+    std::vector<std::string> ids;
+    bool consistent; // CompareIds is a strict weak order on them
 };
 
-TEST(IdOrderIsConsistent, FindsIdsThatBreakTransitivity) {
-    const ConsistencyCase cases[] = {
+// Sets with and without a consistent order; on every one, the insertion in
+// blocks of every size gives the order of the passes.
+TEST(IdInsertionSort, GivesThePassesOrderWhetherOrNotTheIdsAreOrdered) {
+    const OrderSetCase cases[] = {
         {{}, true},
         {{"A9", "A10", "A2"}, true},
         {{"A9", "A10", "A5x1"}, false}, // A9 < A10 < A5x1 < A9
@@ -78,12 +82,58 @@ TEST(IdOrderIsConsistent, FindsIdsThatBreakTransitivity) {
         {{"A9", "A10", "B5x1"}, true},
         {{"x1", "x2", "x1", ""}, true},
         {{"A2", "A10", "A1x", "A3"}, false},
+        {{"A5x1", "A10", "A9", "A10", "A9", "A5x1", "A09"}, false},
+        // Runs of 19 digits and longer, with leading zeros.
+        {{"A" + std::string(20, '9'), "A1" + std::string(19, '0'), "A" + std::string(19, '9'),
+          "A0" + std::string(19, '9'), "A18446744073709551616", "A18446744073709551615", "A2"},
+         true},
+        {{"A" + std::string(21, '1'), "A" + std::string(19, '1') + "x", "A2",
+          "A" + std::string(20, '1')},
+         false},
     };
-    for (const ConsistencyCase& c : cases) {
-        std::string text;
-        for (std::string_view id : c.ids)
-            text += std::string(id) + " ";
-        EXPECT_EQ(Cutlist::IdOrderIsConsistent(c.ids), c.consistent) << text;
+    for (const OrderSetCase& c : cases) {
+        const std::string text = ::testing::PrintToString(c.ids);
+        EXPECT_EQ(reference::IsStrictWeakOrder(c.ids), c.consistent) << text;
+        const std::vector<std::size_t> passes = reference::SortById(c.ids);
+        const std::vector<uint32_t> expected(passes.begin(), passes.end());
+        const std::vector<std::string_view> views(c.ids.begin(), c.ids.end());
+        for (std::size_t blockSize : {1, 2, 3, 0}) {
+            Cutlist::IdInsertionSort sort(views, blockSize);
+            while (sort.InsertNext()) {
+            }
+            EXPECT_EQ(sort.Order(), expected) << text << " blocks of " << blockSize;
+        }
+    }
+}
+
+// Long lists show the window about a thousand times, always at the first and
+// last ID; a cancel leaves the groups in their order.
+TEST(SortById, LongListsShowTheirStepsSparselyAndCancelLeavesTheOrder) {
+    struct Case {
+        uint32_t n;
+        int32_t cancelAt;
+        std::size_t steps;
+    };
+    const Case cases[] = {{999, 0, 999}, {2500, 0, 1251}, {2500, 1000, 501}, {2500, 1, 1}};
+    for (const Case& c : cases) {
+        std::vector<std::string> ids;
+        for (uint32_t i = 0; i < c.n; ++i)
+            ids.push_back(std::to_string(c.n - i));
+        cutlisttest::IronGroups groups;
+        for (const std::string& id : ids)
+            cutlisttest::AddGroup(groups, Cutlist::IronProperties(), id.c_str());
+        cutlisttest::RecordingProgress progress(c.cancelAt);
+        Cutlist::PlacementManager manager(1, &progress);
+        EXPECT_EQ(manager.SortById(groups), c.cancelAt == 0) << c.n;
+        EXPECT_EQ(progress.steps.size(), c.steps) << c.n;
+        EXPECT_EQ(progress.steps.front(), 1) << c.n;
+        if (c.cancelAt != 0) {
+            EXPECT_EQ(progress.steps.back(), c.cancelAt);
+            EXPECT_EQ(cutlisttest::IdsOf(groups), ids);
+        } else {
+            EXPECT_EQ(progress.steps.back(), static_cast<int32_t>(c.n));
+            EXPECT_EQ(cutlisttest::IdsOf(groups).front(), "1");
+        }
     }
 }
 

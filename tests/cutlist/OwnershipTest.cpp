@@ -38,6 +38,26 @@ TEST(OwnedPointers, FreesOnRemoveClearAndDestructionAndHandsOverOnTakeAll) {
     EXPECT_EQ(alive, 0);
 }
 
+// A list that takes many others in turn, starting empty, keeps every item
+// once and in order.
+TEST(OwnedPointers, TakeAllInTurnKeepsEveryItemInOrder) {
+    int alive = 0;
+    {
+        Cutlist::OwnedPointers<Counted> all(1);
+        std::vector<const Counted*> expected;
+        for (int k = 0; k < 200; ++k) {
+            Cutlist::OwnedPointers<Counted> other;
+            for (int i = 0; i < k % 3; ++i)
+                expected.push_back(other.Push(std::make_unique<Counted>(&alive)));
+            all.TakeAll(other);
+            EXPECT_TRUE(other.IsEmpty());
+        }
+        EXPECT_EQ(std::vector<const Counted*>(all.begin(), all.end()), expected);
+        EXPECT_EQ(alive, static_cast<int>(expected.size()));
+    }
+    EXPECT_EQ(alive, 0);
+}
+
 TEST(IronArrayByProperty, KeyIsACopyAndTheIdIsCutToItsBuffer) {
     const IronProperties record = Bar({1}, 1);
     const std::string longId(2000, 'x');
