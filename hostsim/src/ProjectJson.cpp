@@ -513,13 +513,22 @@ std::string WriteProjectJson(const Project& p) {
         v.get<picojson::object>().erase("guid");
         defaults.push_back(v);
     }
+    // Links, user data and observation of deleted elements stay in the model
+    // (events about a deletion still resolve them) but are no part of a file.
+    const auto exists = [&p](const API_Guid& g) { return p.Find(g) != nullptr; };
     for (const auto& l : p.links) {
+        std::vector<API_Guid> to;
+        std::copy_if(l.to.begin(), l.to.end(), std::back_inserter(to), exists);
+        if (!exists(l.from) || to.empty())
+            continue;
         picojson::object o;
         o["from"] = GuidNames(p, {l.from}).get<picojson::array>()[0];
-        o["to"] = GuidNames(p, l.to);
+        o["to"] = GuidNames(p, to);
         links.emplace_back(o);
     }
     for (const auto& u : p.userData) {
+        if (!exists(u.guid))
+            continue;
         picojson::object o;
         o["element"] = GuidNames(p, {u.guid}).get<picojson::array>()[0];
         o["version"] = picojson::value(static_cast<double>(u.version));
@@ -535,8 +544,11 @@ std::string WriteProjectJson(const Project& p) {
     root["defaults"] = picojson::value(defaults);
     root["links"] = picojson::value(links);
     root["userData"] = picojson::value(userData);
-    root["observed"] = GuidNames(p, p.observed);
-    root["selection"] = GuidNames(p, p.selection);
+    std::vector<API_Guid> observed, selection;
+    std::copy_if(p.observed.begin(), p.observed.end(), std::back_inserter(observed), exists);
+    std::copy_if(p.selection.begin(), p.selection.end(), std::back_inserter(selection), exists);
+    root["observed"] = GuidNames(p, observed);
+    root["selection"] = GuidNames(p, selection);
     root["zoom"] = WriteZoom(p.zoom);
     root["modelOffset"] = picojson::value(
         picojson::array{picojson::value(p.modelOffset.x), picojson::value(p.modelOffset.y)});

@@ -48,10 +48,19 @@ class RunnerTest : public ::testing::Test {
             out = (dir / "out").string();
         WriteAll(dir / "scenario.txt", scenario);
         WriteAll(dir / "project.json", project);
-        const std::string cmd = std::string("'") + HOSTSIM_RUN + "' --plugin '" + plugin +
-                                "' --project '" + (dir / "project.json").string() +
-                                "' --scenario '" + (dir / "scenario.txt").string() + "' --out '" +
-                                out + "' > '" + (dir / "stdout").string() + "' 2> '" +
+        return RunFiles(plugin, (dir / "project.json").string(), (dir / "scenario.txt").string(),
+                        out);
+    }
+
+    // The runner on files as they are; the update check asks a port where
+    // nothing listens.
+    RunResult RunFiles(const std::string& plugin, const std::string& project,
+                       const std::string& scenario, const std::string& out,
+                       const std::string& extra = "") {
+        const std::string cmd = std::string("REBARION_UPDATE_HOST=127.0.0.1:1 '") + HOSTSIM_RUN +
+                                "' --plugin '" + plugin + "' --project '" + project +
+                                "' --scenario '" + scenario + "' --out '" + out + "'" + extra +
+                                " > '" + (dir / "stdout").string() + "' 2> '" +
                                 (dir / "stderr").string() + "'";
         const int status = std::system(cmd.c_str());
         RunResult r;
@@ -231,3 +240,48 @@ TEST_F(RunnerTest, PlanPictureIsWrittenBesideTheModel) {
         << svg;
     EXPECT_NE(svg.find("<path class=\"slab\" id=\"slab:s1\""), std::string::npos) << svg;
 }
+
+// What a run writes loads back, and a run of nothing writes it again byte for
+// byte: the bundled example with the add-on, and a deletion that leaves
+// links, user data and observation of an element that is gone.
+struct RoundTrip {
+    const char* name;
+    const char* plugin;
+    const char* project; // null: the bundled example's files
+    const char* scenario;
+};
+
+const RoundTrip RoundTrips[] = {
+    {"Example", HOSTSIM_ADDON_PLUGIN, nullptr, nullptr},
+    {"DeletedLinkedElement", HOSTSIM_FAKE_PLUGIN,
+     R"({"elements": [{"label": "r1", "part": "rf_rebar"}, {"label": "r2", "part": "rf_rebar"},
+                      {"label": "r3", "part": "rf_rebar"}],
+         "links": [{"from": "r3", "to": ["r2"]}, {"from": "r2", "to": ["r1"]}],
+         "userData": [{"element": "r2", "version": 1, "hex": "00"}],
+         "observed": ["r2", "r3"], "selection": ["r2", "r3"]})",
+     "delete r2\n"},
+};
+
+class RoundTripTest : public RunnerTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(RoundTripTest, TheWrittenModelLoadsBackAndWritesAgainUnchanged) {
+    const RoundTrip& c = GetParam();
+    std::string project = HOSTSIM_EXAMPLES_DIR "/project.json";
+    std::string scenario = HOSTSIM_EXAMPLES_DIR "/scenario.txt";
+    if (c.project != nullptr) {
+        WriteAll(dir / "project.json", c.project);
+        WriteAll(dir / "scenario.txt", c.scenario);
+        project = (dir / "project.json").string();
+        scenario = (dir / "scenario.txt").string();
+    }
+    const RunResult first = RunFiles(c.plugin, project, scenario, (dir / "first").string());
+    ASSERT_EQ(first.exit, 0) << first.out << first.err;
+    WriteAll(dir / "nothing.txt", "");
+    const RunResult again = RunFiles(c.plugin, (dir / "first" / "model.json").string(),
+                                     (dir / "nothing.txt").string(), (dir / "again").string());
+    ASSERT_EQ(again.exit, 0) << again.out << again.err;
+    EXPECT_EQ(ReadAll(dir / "again" / "model.json"), ReadAll(dir / "first" / "model.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, RoundTripTest, ::testing::ValuesIn(RoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
