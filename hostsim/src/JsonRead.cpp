@@ -1,7 +1,9 @@
 #include "JsonRead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace hostsim {
 
@@ -139,6 +141,28 @@ const picojson::value* JsonFields::Get(const char* key) const {
         return nullptr;
     auto it = object_->find(key);
     return it == object_->end() ? nullptr : &it->second;
+}
+
+bool JsonFields::OnlyKeys(std::initializer_list<const char*> known) {
+    return OnlyKeys(known, {});
+}
+
+bool JsonFields::OnlyKeys(std::initializer_list<const char*> known,
+                          std::initializer_list<const char*> moreKnown) {
+    if (object_ == nullptr)
+        return true;
+    std::vector<std::string> names(known.begin(), known.end());
+    names.insert(names.end(), moreKnown.begin(), moreKnown.end());
+    for (const auto& kv : *object_) {
+        if (std::find(names.begin(), names.end(), kv.first) != names.end())
+            continue;
+        std::sort(names.begin(), names.end());
+        std::string list;
+        for (const auto& n : names)
+            list += (list.empty() ? "" : ", ") + n;
+        return Fail("unknown key \"" + kv.first + "\" (the keys known here: " + list + ")");
+    }
+    return true;
 }
 
 bool JsonFields::Fail(const char* key, const std::string& problem) {

@@ -69,6 +69,8 @@ bool ModelReader::ReadLayers(const picojson::value& v, Model* m) {
         if (!f.IsObject())
             return Fail(f.Place() + " must be an object, not " + JsonKind(lv));
         Layer l;
+        if (!f.OnlyKeys({"index", "name", "locked", "hidden"}))
+            return Fail(f);
         if (!f.Has("index"))
             return Fail(f.Place() + ": needs an \"index\"");
         if (!f.Int16("index", 1, &l.index) || !f.Text("name", &l.name) ||
@@ -91,6 +93,8 @@ bool ModelReader::ReadStories(const picojson::value& v, Model* m) {
         if (!f.IsObject())
             return Fail(f.Place() + " must be an object, not " + JsonKind(sv));
         Story s;
+        if (!f.OnlyKeys({"index", "name", "level"}))
+            return Fail(f);
         if (!f.Int16("index", -32768, &s.index) || !f.Text("name", &s.name) ||
             !f.Number("level", &s.level))
             return Fail(f);
@@ -111,7 +115,8 @@ bool ModelReader::ReadComposites(const picojson::value& v, Model* m) {
             return Fail(f.Place() + " must be an object, not " + JsonKind(cv));
         Composite c;
         const picojson::array* skins = nullptr;
-        if (!f.Int16("index", 1, &c.index) || !f.Text("name", &c.name) || !f.Array("skins", &skins))
+        if (!f.OnlyKeys({"index", "name", "skins"}) || !f.Int16("index", 1, &c.index) ||
+            !f.Text("name", &c.name) || !f.Array("skins", &skins))
             return Fail(f);
         if (c.index == 0 || m->FindComposite(c.index) != nullptr)
             return Fail(f.Place() + ": needs an \"index\" of its own");
@@ -122,7 +127,8 @@ bool ModelReader::ReadComposites(const picojson::value& v, Model* m) {
                 return Fail(s.Place() + " must be an object, not " + JsonKind(sv));
             Skin skin;
             int64_t flags = 0;
-            if (!s.Number("thickness", &skin.thickness) || !s.Int("flags", 0, 0xFFFF, &flags))
+            if (!s.OnlyKeys({"thickness", "flags"}) || !s.Number("thickness", &skin.thickness) ||
+                !s.Int("flags", 0, 0xFFFF, &flags))
                 return Fail(s);
             if (skin.thickness < 0)
                 return Fail(s.Place() + ": field \"thickness\" must not be negative");
@@ -163,7 +169,8 @@ bool ModelReader::ReadDatabases(const picojson::value& v, Model* m) {
         if (!f.IsObject())
             return Fail(f.Place() + " must be an object, not " + JsonKind(dv));
         Database d;
-        if (!f.Int32("id", &d.id) || !f.Text("name", &d.name) || !f.Text("ref", &d.ref))
+        if (!f.OnlyKeys({"id", "name", "ref", "zoom", "elements", "selection"}) ||
+            !f.Int32("id", &d.id) || !f.Text("name", &d.name) || !f.Text("ref", &d.ref))
             return Fail(f);
         if (d.id <= kFloorPlanDatabaseId || m->FindDatabase(d.id) != nullptr)
             return Fail(f.Place() + ": needs an \"id\" above 1 of its own");
@@ -234,7 +241,7 @@ bool ModelReader::ReadLinks(const picojson::value& v, Model* m) {
         std::string from;
         if (!f.IsObject())
             return Fail(f.Place() + " must be an object, not " + JsonKind(lv));
-        if (!f.Text("from", &from))
+        if (!f.OnlyKeys({"from", "to"}) || !f.Text("from", &from))
             return Fail(f);
         Link link;
         if (!Resolve(*m, from, f.Place() + " field \"from\"", &link.from))
@@ -258,8 +265,9 @@ bool ModelReader::ReadUserData(const picojson::value& v, Model* m) {
             return Fail(f.Place() + " must be an object, not " + JsonKind(uv));
         std::string element, hex, base64;
         int64_t version = 0;
-        if (!f.Text("element", &element) || !f.Int("version", 0, 0xFFFFFFFFLL, &version) ||
-            !f.Text("hex", &hex) || !f.Text("base64", &base64))
+        if (!f.OnlyKeys({"element", "version", "hex", "base64"}) || !f.Text("element", &element) ||
+            !f.Int("version", 0, 0xFFFFFFFFLL, &version) || !f.Text("hex", &hex) ||
+            !f.Text("base64", &base64))
             return Fail(f);
         API_Guid g;
         if (!Resolve(*m, element, f.Place() + " field \"element\"", &g))
@@ -349,6 +357,10 @@ bool ModelReader::Read(const picojson::object& root, Model* m) {
             return false;
     picojson::value rootValue(root);
     JsonFields top(rootValue, "the top level");
+    if (!top.OnlyKeys({"layers", "stories", "composites", "libraries", "modelOffset", "zoom",
+                       "elements", "databases", "defaults", "links", "userData", "observed",
+                       "selection", "suspendGroups", "preferences"}))
+        return Fail(top);
     if (!top.Coord("modelOffset", &m->modelOffset) || !ReadZoom(top, &m->zoom))
         return Fail(top);
     if (const auto* v = get("elements"))

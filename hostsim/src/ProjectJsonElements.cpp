@@ -160,6 +160,10 @@ bool ReadParams(JsonFields& f, const LibPart& part, ParamList* params) {
     return true;
 }
 
+// The keys every element has, and those of one roof plane.
+#define ELEMENT_KEYS "label", "type", "guid", "info", "layer", "story"
+#define ROOF_PLANE_KEYS "pivotBegin", "pivotEnd", "slope", "side", "level", "thickness", "polygon"
+
 bool ReadObject(JsonFields& f, const Project& project, Element* e) {
     std::string partName;
     if (!f.Text("part", &partName) || !f.Coord("pos", &e->object.pos) ||
@@ -210,9 +214,10 @@ bool ReadWall(JsonFields& f, const Model& m, Element* e) {
         if (!o.IsObject())
             return f.Fail("openings", "entries must be objects, not " + JsonKind(ov));
         WallOpening op;
-        if (!o.Number("begin", &op.begin) || !o.Number("width", &op.width) ||
-            !o.Number("sill", &op.sill) || !o.Number("height", &op.height) ||
-            !NotNegative(o, "width", op.width) || !NotNegative(o, "height", op.height))
+        if (!o.OnlyKeys({"begin", "width", "sill", "height"}) || !o.Number("begin", &op.begin) ||
+            !o.Number("width", &op.width) || !o.Number("sill", &op.sill) ||
+            !o.Number("height", &op.height) || !NotNegative(o, "width", op.width) ||
+            !NotNegative(o, "height", op.height))
             return f.Take(o);
         e->openings.push_back(op);
     }
@@ -254,6 +259,8 @@ bool ReadRoof(JsonFields& f, Element* e) {
             return f.Fail("planes", "entries must be objects, not " + JsonKind(pv));
         RoofPlane plane;
         plane.plane.roofClass = API_PlaneRoofID;
+        if (!pf.OnlyKeys({"id", ROOF_PLANE_KEYS}))
+            return f.Take(pf);
         const picojson::value* id = pf.Get("id");
         bool idOk =
             id != nullptr && id->is<picojson::array>() && id->get<picojson::array>().size() == 3;
@@ -276,8 +283,42 @@ bool ReadRoof(JsonFields& f, Element* e) {
     return true;
 }
 
+// Only the keys an element of its kind has; a typo names itself.
+bool OnlyKindKeys(JsonFields& f, const Element& e) {
+    switch (e.type) {
+    case API_ObjectID:
+        return f.OnlyKeys({ELEMENT_KEYS},
+                          {"part", "pos", "level", "angle", "a", "b", "reflected", "params"});
+    case API_WallID:
+        return f.OnlyKeys({ELEMENT_KEYS},
+                          {"begin", "end", "arcAngle", "thickness", "height", "baseOffset",
+                           "flipped", "refLine", "refLineOffset", "slantAlpha", "slantBeta",
+                           "structure", "composite", "geometry", "openings"});
+    case API_SlabID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"level", "offsetFromTop", "thickness", "polygon"});
+    case API_RoofID: {
+        const picojson::value* c = f.Get("class");
+        if (c != nullptr && c->is<std::string>() && c->get<std::string>() == "multi")
+            return f.OnlyKeys({ELEMENT_KEYS}, {"class", "level", "thickness", "polygon", "planes"});
+        return f.OnlyKeys({ELEMENT_KEYS}, {"class", ROOF_PLANE_KEYS});
+    }
+    case API_SkylightID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"roof", "pos", "width", "length", "polygon"});
+    case API_BeamID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"begin", "end", "level", "width", "height"});
+    case API_ColumnID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"pos", "baseOffset", "height", "width", "depth"});
+    case API_DetailID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"pos", "angle", "database"});
+    default:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"pos", "level", "angle"});
+    }
+}
+
 bool ReadKind(JsonFields& f, const Project& project, const Model& m, Element* e,
               std::string* roof) {
+    if (!OnlyKindKeys(f, *e))
+        return false;
     switch (e->type) {
     case API_ObjectID:
         return ReadObject(f, project, e);

@@ -119,6 +119,24 @@ const BadRun BadRuns[] = {
     {"HugeNumberInProject", "menu 100 7\n",
      R"({"elements": [{"label": "r1", "part": "rf_rebar", "pos": [1e999, 0]}]})", nullptr, 2,
      "project.json: "},
+    {"UnknownTopLevelKey", "menu 100 7\n", R"({"element": [{"part": "rf_rebar"}]})", nullptr, 2,
+     "project: the top level: unknown key \"element\" (the keys known here: composites, "
+     "databases, defaults, elements, layers, libraries"},
+    {"UnknownWallKey", "menu 100 7\n",
+     R"({"elements": [{"label": "w1", "type": "wall", "thicknes": 0.25}]})", nullptr, 2,
+     "project: element \"w1\": unknown key \"thicknes\" (the keys known here: arcAngle, "
+     "baseOffset, begin, composite, end, flipped, geometry, guid, height, info, label, layer, "
+     "openings, refLine, refLineOffset, slantAlpha, slantBeta, story, structure, thickness, "
+     "type)"},
+    {"UnknownRoofKey", "menu 100 7\n",
+     R"({"elements": [{"type": "roof", "slop": 0.3, "polygon": [[[0, 0], [1, 0], [1, 1]]]}]})",
+     nullptr, 2, "project: element #1: unknown key \"slop\" (the keys known here: class, guid"},
+    {"UnknownOpeningKey", "menu 100 7\n",
+     R"({"elements": [{"type": "wall", "openings": [{"width": 1, "sil": 0.9}]}]})", nullptr, 2,
+     "element #1 opening #1: unknown key \"sil\" (the keys known here: begin, height, sill, "
+     "width)"},
+    {"UnknownLayerKey", "menu 100 7\n", R"({"layers": [{"index": 1, "lock": true}]})", nullptr, 2,
+     "layer #1: unknown key \"lock\""},
     {"FaultNeverFires", "fault GetElement 1000 0x81060001\n", nullptr, nullptr, 1,
      "UNUSED: fault never fired: GetElement: call 1000 answers 0x81060001"},
     {"PointNeverUsed", "point 1 2 3\n", nullptr, nullptr, 1,
