@@ -1,5 +1,7 @@
 #include "ProjectJsonElements.h"
 
+#include "model/PolygonCheck.h"
+
 #include "GS/CharCode.h"
 #include "ParamJson.h"
 
@@ -81,6 +83,9 @@ bool ReadPolygon(JsonFields& f, const char* key, PlanPolygon* out) {
         p.coords.push_back(p.coords[static_cast<std::size_t>(first)]);
         p.contourEnds.push_back(static_cast<int32_t>(p.coords.size()) - 1);
     }
+    // A host never holds a crossing outline or a stray hole.
+    if (const std::string problem = PolygonProblem(p); !problem.empty())
+        return f.Fail(key, problem);
     *out = std::move(p);
     return true;
 }
