@@ -79,12 +79,18 @@ bool ReadScenario(const std::string& path, std::vector<hostsim::ScenarioStep>* s
     return errors.empty();
 }
 
-bool CheckProject(const Options& o) {
+// The project as it will load with the plug-in's library, and the scenario's
+// steps that depend on it.
+bool CheckProject(const Options& o, const std::vector<hostsim::ScenarioStep>& steps) {
     std::string error;
     try {
         hostsim::Host probe;
-        if (probe.CheckProject(o.plugin, o.project, &error))
-            return true;
+        if (probe.CheckProject(o.plugin, o.project, &error)) {
+            const auto errors = hostsim::CheckScenarioWithProject(steps, probe);
+            for (const auto& e : errors)
+                std::cerr << o.scenario << ": " << e << "\n";
+            return errors.empty();
+        }
     } catch (const std::overflow_error&) {
         error = "a number beyond the range of numbers (in the project or its library)";
     } catch (const std::exception& e) {
@@ -113,7 +119,7 @@ int Run(const Options& o) {
                   << (ec ? ": " + ec.message() : std::string()) << "\n";
         return ExitBadInput;
     }
-    if (!CheckProject(o))
+    if (!CheckProject(o, steps))
         return ExitBadInput;
 
     hostsim::Host host;

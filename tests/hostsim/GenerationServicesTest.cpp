@@ -196,6 +196,34 @@ TEST_F(GenerationServicesTest, SettingsDialogSetsTheObjectToolDefaultOrCancels) 
     ASSERT_EQ(host.journal().answerFailures.size(), 1u); // the dialog nobody answered
 }
 
+// Answering the dialog changes the tool's part and values, not the layer and
+// story the tool places on.
+TEST_F(GenerationServicesTest, SettingsDialogKeepsTheToolsLayerAndStory) {
+    std::string error;
+    ASSERT_TRUE(host.project().ReadLibraryFile(host.DefaultLibraryPath(), true, &error)) << error;
+    hostsim::ElementDefault tool;
+    tool.type = API_ObjectID;
+    tool.element.type = API_ObjectID;
+    hostsim::SetKindDefaults(tool.element);
+    tool.element.layer = 2;
+    tool.element.story = 1;
+    host.project().defaults.push_back(tool);
+    hostsim::SettingsAnswer mesh;
+    mesh.part = "rf_mesh";
+    host.script().AnswerSettings(mesh);
+    API_ToolBoxItem item{API_ObjectID, FourCC("SYMB"), 0};
+    ASSERT_EQ(t().Interface(host.Token(), FourCC("SETD"), &item, nullptr), NoError);
+    const hostsim::ElementDefault* found = nullptr;
+    for (const auto& d : host.project().defaults)
+        if (d.type == API_ObjectID && d.libInd == 0)
+            found = &d;
+    ASSERT_NE(found, nullptr);
+    const hostsim::Element& def = found->element;
+    EXPECT_EQ(def.object.libInd, host.project().FindPart("rf_mesh")->index);
+    EXPECT_EQ(def.layer, 2);
+    EXPECT_EQ(def.story, 1);
+}
+
 // Each 'HGEL' is journalled; null clears; an element the host does not know
 // is refused.
 TEST_F(GenerationServicesTest, HighlightIsJournalledAndChecked) {

@@ -160,6 +160,10 @@ const BadRun BadRuns[] = {
                        "polygon": [[[0, 0], [1, 0], [1, 1], [0, 1]]]}]})",
      nullptr, 2,
      "line 1: reshape: the polygon: field \"polygon\" contour 1 edge 1 crosses contour 1 edge 3"},
+    {"SettingsWithAnUnknownParameter", "menu 100 7\nsettings rf_mesh iPositon=1\n", nullptr,
+     nullptr, 2,
+     "scenario.txt: line 2: settings: rf_mesh has no number parameter \"iPositon\" (its number "
+     "parameters: "},
     {"FaultNeverFires", "fault GetElement 1000 0x81060001\n", nullptr, nullptr, 1,
      "UNUSED: fault never fired: GetElement: call 1000 answers 0x81060001"},
     {"PointNeverUsed", "point 1 2 3\n", nullptr, nullptr, 1,

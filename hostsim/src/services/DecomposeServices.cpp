@@ -247,10 +247,14 @@ GSErrCode ToolSettingsDialog(HostInternals& in, const API_ToolBoxItem* tool) {
     bool replaced = false;
     for (auto& d : in.project.defaults)
         if (d.type == API_ObjectID && d.libInd == 0) {
-            // Keep the tool's own placement fields; the part and its values change.
+            // Keep the tool's own placement fields, layer and story; the part
+            // and its values change.
             const API_ObjectType kept = d.element.object;
+            const int16_t layer = d.element.layer, story = d.element.story;
             d.element = def;
             d.element.object = kept;
+            d.element.layer = layer;
+            d.element.story = story;
             d.element.object.libInd = part->index;
             replaced = true;
         }
