@@ -181,7 +181,15 @@ int Run(const Options& o) {
         std::cout << "UNUSED: " << u << "\n";
         host.journal().Mark("UNUSED: " + u);
     }
-    std::cout << result.steps << " steps, " << result.failures << " failed" << std::endl;
+    // The summary counts every failure, not only the steps'.
+    const std::size_t failed = static_cast<std::size_t>(result.failures) + unused.size() +
+                               misuse.size() + (leaks.empty() ? 0 : 1) + (written ? 0 : 1);
+    std::cout << result.steps << " steps, " << failed << " failed";
+    if (failed != static_cast<std::size_t>(result.failures))
+        std::cout << " (" << result.failures << " in steps, " << unused.size() << " unused, "
+                  << misuse.size() << " misuse, " << (leaks.empty() ? "no leaks" : "leaks")
+                  << (written ? "" : ", outputs not written") << ")";
+    std::cout << std::endl;
     const bool ok =
         result.failures == 0 && leaks.empty() && misuse.empty() && unused.empty() && written;
     return ok ? 0 : ExitFailed;

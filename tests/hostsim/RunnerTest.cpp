@@ -164,6 +164,10 @@ const BadRun BadRuns[] = {
      nullptr, 2,
      "scenario.txt: line 2: settings: rf_mesh has no number parameter \"iPositon\" (its number "
      "parameters: "},
+    {"PointInputWithNoAnswer", "menu 100 6\nexpect elements 1\n", nullptr, nullptr, 1,
+     "FAILED (line 1): point input \""},
+    {"SummaryCountsUnusedAnswers", "point 1 2 3\n", nullptr, nullptr, 1,
+     "1 steps, 1 failed (0 in steps, 1 unused"},
     {"FaultNeverFires", "fault GetElement 1000 0x81060001\n", nullptr, nullptr, 1,
      "UNUSED: fault never fired: GetElement: call 1000 answers 0x81060001"},
     {"PointNeverUsed", "point 1 2 3\n", nullptr, nullptr, 1,

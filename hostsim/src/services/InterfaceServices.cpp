@@ -113,6 +113,8 @@ GSErrCode PointInput(HostInternals& in, API_GetPointType* gp) {
     in.journal.pointInputs.push_back(r);
     const std::size_t index = in.journal.pointInputs.size() - 1;
     in.journal.Log("point input \"" + r.prompt + "\"");
+    if (in.script.points.empty())
+        in.AnswerFailed(0, "point input \"" + r.prompt + "\" with no answer queued; cancelled");
     if (in.script.points.empty() || in.script.points.front().cancel) {
         if (!in.script.points.empty())
             in.script.points.pop_front();
