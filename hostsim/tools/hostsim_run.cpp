@@ -18,31 +18,95 @@ namespace {
 constexpr int ExitFailed = 1; // a step, expectation or end-of-run check failed
 constexpr int ExitBadInput = 2;
 
+// The runner's own version; the plug-in's comes from its entry record.
+constexpr const char* RunnerVersion = "1.1";
+
 struct Options {
     std::string plugin, project, scenario, outDir;
+    bool help = false, version = false;
 };
 
-int Usage() {
-    std::cerr << "usage: hostsim_run --plugin <path> --project <project.json> "
-                 "--scenario <scenario.txt> --out <dir>\n";
+const char* UsageText =
+    "usage: hostsim_run --plugin <path> --project <project.json> --scenario <scenario.txt> "
+    "--out <dir>\n"
+    "       hostsim_run --version [--plugin <path>]\n"
+    "       hostsim_run --help\n"
+    "Loads the plug-in into the stand-in host, loads the project, replays the scenario and\n"
+    "writes model.json, plan.svg, reports.txt, journal.txt and pictures/ into the output\n"
+    "folder. Exit code 0: every step ran and held; 1: a step, expectation or end-of-run\n"
+    "check failed; 2: a wrong command line or input that cannot be read.\n";
+
+int Usage(const std::string& why) {
+    std::cerr << "hostsim_run: " << why << "\n" << UsageText;
     return ExitBadInput;
 }
 
-bool ReadOptions(int argc, char** argv, Options* o) {
-    if (argc % 2 == 0)
-        return false;
-    for (int i = 1; i + 1 < argc; i += 2) {
+// Reads the options; "" when they are sound, else what is wrong with them.
+std::string ReadOptions(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
         const std::string key = argv[i];
+        if (key == "--help" || key == "-h") {
+            o->help = true;
+            continue;
+        }
+        if (key == "--version") {
+            o->version = true;
+            continue;
+        }
         std::string* slot = key == "--plugin"     ? &o->plugin
                             : key == "--project"  ? &o->project
                             : key == "--scenario" ? &o->scenario
                             : key == "--out"      ? &o->outDir
                                                   : nullptr;
         if (slot == nullptr)
-            return false;
-        *slot = argv[i + 1];
+            return "unknown option \"" + key + "\"";
+        if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
+            return "option " + key + " needs a value";
+        if (!slot->empty())
+            return "option " + key + " given twice";
+        *slot = argv[++i];
+        if (slot->empty())
+            return "option " + key + " needs a value";
     }
-    return !o->plugin.empty() && !o->project.empty() && !o->scenario.empty() && !o->outDir.empty();
+    if (o->help || o->version)
+        return "";
+    std::string missing;
+    for (const auto& [name, value] :
+         {std::pair<const char*, const std::string*>{"--plugin", &o->plugin},
+          {"--project", &o->project},
+          {"--scenario", &o->scenario},
+          {"--out", &o->outDir}})
+        if (value->empty())
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+    return missing.empty() ? "" : "missing option " + missing;
+}
+
+// The runner's version, and the plug-in's as its entry record and
+// environment check give it (loaded and unloaded again).
+int PrintVersion(const Options& o, const char* argv0) {
+    std::cout << "hostsim_run " << RunnerVersion << "\n";
+    std::string plugin = o.plugin;
+    if (plugin.empty()) {
+        std::error_code ec;
+        const auto self = std::filesystem::canonical(argv0, ec);
+        plugin = (ec ? std::filesystem::path(argv0) : self).parent_path() / "Rebarion_AC24.so";
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(plugin, ec)) {
+        std::cout << "plug-in: none at " << plugin << "\n";
+        return o.plugin.empty() ? 0 : ExitBadInput;
+    }
+    hostsim::Host host;
+    const GSErrCode loaded = host.LoadPlugin(plugin);
+    std::cout << "plug-in: " << plugin << "\n";
+    for (const auto& line : host.journal().log)
+        if (line.rfind("GetExportedFuncAddrs:", 0) == 0 || line.rfind("environment check:", 0) == 0)
+            std::cout << "  " << line << "\n";
+    const bool ok = loaded == NoError && host.IsLoaded();
+    if (!ok)
+        std::cout << "  the plug-in did not load\n";
+    host.UnloadPlugin();
+    return ok ? 0 : ExitBadInput;
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -199,9 +263,15 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!ReadOptions(argc, argv, &o))
-        return Usage();
+    if (const std::string why = ReadOptions(argc, argv, &o); !why.empty())
+        return Usage(why);
+    if (o.help) {
+        std::cout << UsageText;
+        return 0;
+    }
     try {
+        if (o.version)
+            return PrintVersion(o, argv[0]);
         return Run(o);
     } catch (const std::exception& e) {
         std::cout.flush();

@@ -334,3 +334,41 @@ TEST_P(RoundTripTest, TheWrittenModelLoadsBackAndWritesAgainUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Runner, RoundTripTest, ::testing::ValuesIn(RoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The command line: --help and --version answer and exit 0; a wrong or
+// missing option is named.
+struct CommandLine {
+    const char* name;
+    std::string args;
+    int exit;
+    const char* says; // in stdout or stderr
+};
+
+class CommandLineTest : public RunnerTest, public ::testing::WithParamInterface<CommandLine> {};
+
+TEST_P(CommandLineTest, AnswersOrNamesTheWrongOption) {
+    const CommandLine& c = GetParam();
+    const std::string cmd = std::string("'") + HOSTSIM_RUN + "' " + c.args + " > '" +
+                            (dir / "stdout").string() + "' 2> '" + (dir / "stderr").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string out = ReadAll(dir / "stdout"), err = ReadAll(dir / "stderr");
+    EXPECT_EQ(WEXITSTATUS(status), c.exit) << out << err;
+    EXPECT_NE((out + err).find(c.says), std::string::npos) << out << err;
+}
+
+const CommandLine CommandLines[] = {
+    {"Help", "--help", 0, "usage: hostsim_run --plugin <path> --project <project.json>"},
+    {"Version", std::string("--version --plugin '") + HOSTSIM_ADDON_PLUGIN + "'", 0,
+     "version word 0x00180002"},
+    {"VersionNamesTheRunner", "--version", 0, "hostsim_run 1."},
+    {"UnknownOption", "--plugin a --projct b --scenario c --out d", 2,
+     "hostsim_run: unknown option \"--projct\""},
+    {"MissingOptions", "--plugin a --out d", 2, "missing option --project, --scenario"},
+    {"OptionWithoutValue", "--plugin a --project b --scenario c --out", 2,
+     "option --out needs a value"},
+    {"NoOptions", "", 2, "missing option --plugin, --project, --scenario, --out"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runner, CommandLineTest, ::testing::ValuesIn(CommandLines),
+                         [](const auto& info) { return std::string(info.param.name); });
