@@ -127,6 +127,36 @@ std::string Palette(StepContext& c, const Words& w) {
                : "";
 }
 
+// name <label> ...: labels what the last step created, in creation order.
+std::string Name(StepContext& c, const Words& w) {
+    if (w.size() < 2)
+        return c.Expects();
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        if (w[i].empty() || w[i].front() == '{')
+            return c.Bad("a label is a word that is no GUID, not " + Quoted(w[i]));
+        if (std::find(w.begin() + 1, w.begin() + static_cast<long>(i), w[i]) !=
+            w.begin() + static_cast<long>(i))
+            return c.Bad(Quoted(w[i]) + " given twice");
+    }
+    if (c.Checking())
+        return "";
+    HostInternals& in = c.host()->internals();
+    if (w.size() - 1 > c.lastCreated.size())
+        return "the last step created " + std::to_string(c.lastCreated.size()) + " element(s); " +
+               std::to_string(w.size() - 1) + " names given";
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        const Element* other = in.project.FindLabel(w[i]);
+        if (other != nullptr && other->guid != c.lastCreated[i - 1])
+            return "the label " + Quoted(w[i]) + " names another element";
+    }
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        Element* e = in.project.Find(c.lastCreated[i - 1]);
+        e->label = w[i];
+        in.journal.Log("named " + GuidToString(e->guid) + " " + w[i]);
+    }
+    return "";
+}
+
 } // namespace
 
 const std::vector<StepForm>& UserSteps() {
@@ -136,6 +166,7 @@ const std::vector<StepForm>& UserSteps() {
         {"event", "<code|changed|edited|deleted> <el>", &Event},
         {"layer", "<n> locked|unlocked|hidden|shown", &LayerStep},
         {"undo", "no words", &Undo},
+        {"name", "<label> ... (for each element the last step created)", &Name},
         {"palette", "<refId|*> <message> [param]", &Palette},
     };
     return steps;

@@ -372,3 +372,21 @@ const CommandLine CommandLines[] = {
 
 INSTANTIATE_TEST_SUITE_P(Runner, CommandLineTest, ::testing::ValuesIn(CommandLines),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A scenario names what the last step created instead of predicting GUIDs;
+// more names than new elements, or a label in use, fail the step.
+TEST_F(RunnerTest, NameLabelsWhatTheLastStepCreated) {
+    const RunResult r = Run("menu 100 7\nmenu 100 3\nname bar9\nmove bar9 1 0\n"
+                            "expect element bar9 pos 2 2\nmenu 100 3\nname bar10 extra\n"
+                            "menu 100 3\nname r1\nselect bar9\nname late\n");
+    EXPECT_EQ(r.exit, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("named {"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("FAILED (line 5)"), std::string::npos) << r.out;
+    for (const char* failure :
+         {"FAILED (line 7): the last step created 1 element(s); 2 names given",
+          "FAILED (line 9): the label \"r1\" names another element",
+          "FAILED (line 11): the last step created 0 element(s); 1 names given"})
+        EXPECT_NE(r.out.find(failure), std::string::npos) << failure << "\n" << r.out;
+    EXPECT_NE(r.out.find("11 steps, 3 failed"), std::string::npos) << r.out;
+    EXPECT_NE(ReadAll(dir / "out" / "model.json").find("\"label\": \"bar9\""), std::string::npos);
+}
