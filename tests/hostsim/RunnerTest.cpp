@@ -390,3 +390,19 @@ TEST_F(RunnerTest, NameLabelsWhatTheLastStepCreated) {
     EXPECT_NE(r.out.find("11 steps, 3 failed"), std::string::npos) << r.out;
     EXPECT_NE(ReadAll(dir / "out" / "model.json").find("\"label\": \"bar9\""), std::string::npos);
 }
+
+// A project written on one line with a syntax error is quoted a few dozen
+// characters from the place, not the whole rest of the line.
+TEST_F(RunnerTest, ASyntaxErrorQuotesAFewCharactersOfItsPlace) {
+    std::string project = R"({"elements": [{"label": "r0", "part": "rf_rebar"} oops)";
+    for (int i = 1; i < 5000; ++i)
+        project += R"(, {"label": "r)" + std::to_string(i) + R"(", "part": "rf_rebar"})";
+    project += "]}";
+    const RunResult r = Run("menu 100 7\n", project);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_NE(r.err.find("project.json: project: syntax error at line 1, column 51 near: oops, "
+                         "{\"label\": \"r1\", \"part\": \"rf_rebar\"...\n"),
+              std::string::npos)
+        << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 300u);
+}
