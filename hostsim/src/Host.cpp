@@ -476,6 +476,17 @@ const std::vector<std::string>& Host::Pictures() const {
     return in_->pictures;
 }
 
+void Host::SetFileFolder(const std::string& folder) {
+    in_->fileFolder = folder;
+}
+
+std::string Host::ScenarioFilePath(const std::string& path) const {
+    const std::filesystem::path p(path);
+    if (in_->fileFolder.empty() || p.is_absolute())
+        return path;
+    return (std::filesystem::path(in_->fileFolder) / p).string();
+}
+
 void Host::SetPictureCopyFolder(const std::string& folder) {
     in_->pictureCopyFolder = folder;
 }

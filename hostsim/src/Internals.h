@@ -99,6 +99,7 @@ struct HostInternals {
     TempFolder tempFolder;
     std::vector<std::string> pictures;
     std::string pictureCopyFolder;
+    std::string fileFolder; // where the scenario's relative file paths start
 
     HostToken Token() { return &tokenCell; }
     bool InCommand() const { return commandDepth > 0; }

@@ -7,6 +7,8 @@
 #include "hostsim/PlanPicture.h"
 #include "hostsim/Scenario.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -122,6 +124,39 @@ void PrintLog(const hostsim::Journal& j, std::size_t from) {
     std::cout.flush();
 }
 
+// What a run writes into its output folder besides the scenario's files.
+const char* const OwnOutputs[] = {"model.json", "reports.txt", "plan.svg", "journal.txt"};
+
+// Takes an earlier run's outputs out of the folder, so that what is there
+// after this run is this run's: the files above, the numbered pictures and
+// the files this scenario's file answers name there. Anything else a user
+// keeps in the folder stays.
+void RemoveEarlierOutputs(const std::filesystem::path& out,
+                          const std::vector<hostsim::ScenarioStep>& steps) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* name : OwnOutputs)
+        fs::remove(out / name, ec);
+    const fs::path pictures = out / "pictures";
+    if (fs::is_directory(pictures, ec)) {
+        for (const auto& entry : fs::directory_iterator(pictures, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 4 && name[3] == '-' &&
+                std::all_of(name.begin(), name.begin() + 3, ::isdigit))
+                fs::remove(entry.path(), ec);
+        }
+        fs::remove(pictures, ec); // only when nothing else is left there
+    }
+    for (const auto& s : steps)
+        if (s.words.size() == 2 && s.words[0] == "file" && s.words[1] != "cancel" &&
+            fs::path(s.words[1]).is_relative()) {
+            const fs::path target = (out / s.words[1]).lexically_normal();
+            const auto rel = target.lexically_relative(out.lexically_normal());
+            if (!rel.empty() && *rel.begin() != "..")
+                fs::remove(target, ec);
+        }
+}
+
 // The scenario's steps, or the reasons it cannot run (file:line: why).
 bool ReadScenario(const std::string& path, std::vector<hostsim::ScenarioStep>* steps) {
     std::error_code ec;
@@ -177,6 +212,8 @@ int Run(const Options& o) {
     const std::filesystem::path out(o.outDir);
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
+    if (!ec)
+        RemoveEarlierOutputs(out, steps);
     std::ofstream journalFile(out / "journal.txt", std::ios::binary | std::ios::trunc);
     if (ec || !journalFile) {
         std::cerr << "cannot write into the output folder " << o.outDir
@@ -189,6 +226,9 @@ int Run(const Options& o) {
     hostsim::Host host;
     // Every picture the run saves is kept for a person to look at.
     host.SetPictureCopyFolder((out / "pictures").string());
+    // The scenario's relative file paths start in the output folder, so a
+    // run writes nothing outside it.
+    host.SetFileFolder(std::filesystem::absolute(out).string());
     host.journal().sink = [&journalFile](const std::string& line) {
         journalFile << line << '\n';
         journalFile.flush();

@@ -406,3 +406,38 @@ TEST_F(RunnerTest, ASyntaxErrorQuotesAFewCharactersOfItsPlace) {
         << r.err.substr(0, 300);
     EXPECT_LT(r.err.size(), 300u);
 }
+
+// The example's exported list lands in the output folder, not in the folder
+// the runner was started from: a run writes nothing outside its output.
+TEST_F(RunnerTest, RelativeFilePathsAreTakenFromTheOutputFolder) {
+    fs::create_directories(dir / "cwd");
+    const std::string cmd = "cd '" + (dir / "cwd").string() +
+                            "' && REBARION_UPDATE_HOST=127.0.0.1:1 '" + HOSTSIM_RUN +
+                            "' --plugin '" + HOSTSIM_ADDON_PLUGIN +
+                            "' --project '" HOSTSIM_EXAMPLES_DIR "/project.json' --scenario '" +
+                            HOSTSIM_EXAMPLES_DIR "/scenario.txt' --out ../out > ../stdout 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir / "stdout");
+    EXPECT_TRUE(fs::is_empty(dir / "cwd"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "cutting-list.txt"));
+}
+
+// A run starts by taking the earlier run's outputs out of its folder, so a
+// run that stops early leaves none of them beside its own journal; what the
+// user keeps there stays.
+TEST_F(RunnerTest, AnEarlierRunsOutputsAreRemovedBeforeARun) {
+    ASSERT_EQ(Run("expect elements 1\n").exit, 0);
+    for (const char* name : {"model.json", "plan.svg", "reports.txt"})
+        ASSERT_TRUE(fs::is_regular_file(dir / "out" / name)) << name;
+    fs::create_directories(dir / "out" / "pictures");
+    WriteAll(dir / "out" / "pictures" / "001-Old.jpg", "x");
+    WriteAll(dir / "out" / "pictures" / "mine.jpg", "x");
+    WriteAll(dir / "out" / "notes.txt", "mine");
+    const RunResult r = Run("expect elements 1\n", R"({"elements": [{"part": "no_such_part"}]})");
+    EXPECT_EQ(r.exit, 2) << r.out << r.err;
+    for (const char* name : {"model.json", "plan.svg", "reports.txt", "pictures/001-Old.jpg"})
+        EXPECT_FALSE(fs::exists(dir / "out" / name)) << name;
+    EXPECT_EQ(ReadAll(dir / "out" / "notes.txt"), "mine");
+    EXPECT_TRUE(fs::exists(dir / "out" / "pictures" / "mine.jpg"));
+}

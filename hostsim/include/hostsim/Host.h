@@ -123,6 +123,10 @@ class Host {
     const std::vector<std::string>& Pictures() const;
     // A copy of each picture written from now on goes into this folder ("": none).
     void SetPictureCopyFolder(const std::string& folder);
+    // Relative paths in the scenario's file answers and file expectations are
+    // taken from this folder ("": the current folder).
+    void SetFileFolder(const std::string& folder);
+    std::string ScenarioFilePath(const std::string& path) const;
 
     // --- Accounting ---
     int64_t LiveHandles() const;
