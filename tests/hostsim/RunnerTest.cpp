@@ -441,3 +441,20 @@ TEST_F(RunnerTest, AnEarlierRunsOutputsAreRemovedBeforeARun) {
     EXPECT_EQ(ReadAll(dir / "out" / "notes.txt"), "mine");
     EXPECT_TRUE(fs::exists(dir / "out" / "pictures" / "mine.jpg"));
 }
+
+// The library's parameter scripts compute from the object's own values: a
+// mesh's sheets and bar lengths from its outline (6 x 5 m: three 2.15 x 5 m
+// sheets, 33 bars of 6 m and 40 of 5 m at 0.15 m), one piece for a single bar.
+TEST_F(RunnerTest, ParameterScriptsComputeFromTheObjectsOwnValues) {
+    const RunResult r =
+        Run("menu 100 7\nselect m1\nmenu 100 8\nselect b1\nmenu 100 8\nselect m2\nmenu 100 8\n"
+            "expect param m1 ironListingData [[3,6,132.66666666666666,398,88.33750134849531]]\n"
+            "expect param b1 ironListingData [[1,12,3,3,2.663442251713427]]\n"
+            "expect param m2 ironListingData [[1,6,5,148.1,32.87131645656321]]\n",
+            R"({"elements": [
+              {"label": "m1", "part": "rf_mesh", "params": {"et_coords":
+                  [[0, 0, 0], [0, 6, 0], [0, 6, 5], [0, 0, 5], [-1, 0, 0]]}},
+              {"label": "b1", "part": "rf_rebar", "params": {"bOnlyOneBar": 1}},
+              {"label": "m2", "part": "rf_mesh"}]})");
+    EXPECT_EQ(r.exit, 0) << r.out << r.err;
+}
