@@ -257,7 +257,9 @@ int Run(const Options& o) {
         reports += std::string(r.alert ? "alert\t" : "report\t") + r.text + "\n";
     bool written = WriteFile(out / "model.json", host.ProjectJson());
     written = WriteFile(out / "reports.txt", reports) && written;
-    written = WriteFile(out / "plan.svg", hostsim::PlanSvg(host.project())) && written;
+    written = WriteFile(out / "plan.svg",
+                        hostsim::PlanSvg(host.project(), host.project().currentStory)) &&
+              written;
 
     std::cout << "unloading" << std::endl;
     host.journal().Mark("== unloading");

@@ -458,3 +458,50 @@ TEST_F(RunnerTest, ParameterScriptsComputeFromTheObjectsOwnValues) {
               {"label": "m2", "part": "rf_mesh"}]})");
     EXPECT_EQ(r.exit, 0) << r.out << r.err;
 }
+
+// plan.svg draws arcs as arcs, openings, beams and columns; one group per
+// story with the current one last (on top) and the others faint; labels (an
+// object's ID text) and a scale bar.
+TEST_F(RunnerTest, PlanPictureShowsArcsOpeningsStoriesLabelsAndScale) {
+    const RunResult r = Run("expect elements 6\n", R"({
+        "stories": [{"index": 0, "name": "G", "level": 0}, {"index": 1, "name": "1", "level": 3}],
+        "elements": [
+          {"label": "cw", "type": "wall", "begin": [0, 0], "end": [6, 0], "arcAngle": 1.2,
+           "openings": [{"begin": 2, "width": 1.2, "sill": 0.9, "height": 1.4}]},
+          {"label": "s1", "type": "slab", "polygon": [[[0, 0], [6, 0, 1.2], [6, 5], [0, 5]]]},
+          {"label": "b1", "type": "beam", "begin": [1, 4], "end": [5, 4], "width": 0.3},
+          {"label": "c1", "type": "column", "pos": [3, 2.5], "width": 0.4, "depth": 0.4},
+          {"label": "s2", "type": "slab", "story": 1, "polygon": [[[1, 1], [8, 1], [8, 7]]]},
+          {"label": "r1", "part": "rf_rebar", "info": "M-7",
+           "params": {"et_coords": [[0, 0, 0], [0, 1, 0], [0, 1, 1], [-1, 0, 0]]}}]})");
+    ASSERT_EQ(r.exit, 0) << r.out << r.err;
+    const std::string svg = ReadAll(dir / "out" / "plan.svg");
+    const auto at = [&svg](const std::string& what) { return svg.find(what); };
+    // The arc edge of the slab, and the curved wall's faces, as arcs.
+    EXPECT_NE(at("id=\"slab:s1\" d=\"M0.0000 0.0000 L6.0000 0.0000 A4.4276 4.4276 0 0 1 6.0000 "
+                 "5.0000 L0.0000 5.0000 Z"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(at("id=\"wall:cw\" d=\"M-0.1694 -0.2476 A5.6131 5.6131 0 0 1 6.1694 -0.2476"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(at("<path class=\"opening\" id=\"opening:cw/1\""), std::string::npos) << svg;
+    EXPECT_NE(at("<path class=\"beam\" id=\"beam:b1\" d=\"M1.0000 3.8500 L5.0000 3.8500 L5.0000 "
+                 "4.1500 L1.0000 4.1500 Z"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(at("<path class=\"column\" id=\"column:c1\" d=\"M2.8000 2.3000"), std::string::npos);
+    const std::size_t other = at("<g class=\"story-other\" id=\"story:1\">");
+    const std::size_t current = at("<g class=\"story-current\" id=\"story:0\">");
+    ASSERT_NE(other, std::string::npos) << svg;
+    ASSERT_NE(current, std::string::npos) << svg;
+    EXPECT_LT(other, current);
+    EXPECT_GT(at("id=\"slab:s2\""), other);
+    EXPECT_LT(at("id=\"slab:s2\""), current);
+    EXPECT_NE(at(".story-other{opacity:0.25}"), std::string::npos);
+    for (const char* label :
+         {">cw</text>", ">s1</text>", ">b1</text>", ">c1</text>", ">M-7</text>"})
+        EXPECT_NE(at(label), std::string::npos) << label;
+    EXPECT_NE(at("<g class=\"scale\">"), std::string::npos);
+    EXPECT_NE(at(">1 m</text>"), std::string::npos) << svg;
+}
