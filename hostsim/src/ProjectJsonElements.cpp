@@ -166,7 +166,7 @@ bool ReadParams(JsonFields& f, const LibPart& part, ParamList* params) {
 }
 
 // The keys every element has, and those of one roof plane.
-#define ELEMENT_KEYS "label", "type", "guid", "info", "layer", "story"
+#define ELEMENT_KEYS "label", "type", "guid", "info", "layer", "story", "group"
 #define ROOF_PLANE_KEYS "pivotBegin", "pivotEnd", "slope", "side", "level", "thickness", "polygon"
 
 bool ReadObject(JsonFields& f, const Project& project, Element* e) {
@@ -522,9 +522,9 @@ bool ReadElement(const picojson::value& v, const std::string& place, const Proje
         return false;
     }
     Element e;
-    std::string typeName = "object", guidText, info;
+    std::string typeName = "object", guidText, info, groupText;
     if (!f.Text("label", &e.label) || !f.Text("type", &typeName) || !f.Text("guid", &guidText) ||
-        !f.Text("info", &info) || !f.Int16("layer", 1, &e.layer) ||
+        !f.Text("group", &groupText) || !f.Text("info", &info) || !f.Int16("layer", 1, &e.layer) ||
         !f.Int16("story", -32768, &e.story))
         return fail();
     if (!TypeFromName(typeName, &e.type))
@@ -537,6 +537,8 @@ bool ReadElement(const picojson::value& v, const std::string& place, const Proje
                fail();
     if (!guidText.empty() && !GuidFromString(guidText, &e.guid))
         return f.Fail("guid", "is not a GUID: \"" + guidText + "\""), fail();
+    if (!groupText.empty() && !GuidFromString(groupText, &e.group))
+        return f.Fail("group", "is not a GUID: \"" + groupText + "\""), fail();
     e.infoText = GS::ConvertFromUtf8(info);
     SetKindDefaults(e);
     if (!ReadKind(f, project, m, &e, roof))
@@ -555,6 +557,8 @@ picojson::value WriteElement(const Element& e, const Project& project, const Mod
     o["story"] = Num(e.story);
     if (!e.infoText.empty())
         o["info"] = picojson::value(GS::ConvertToUtf8(e.infoText));
+    if (e.group != APINULLGuid)
+        o["group"] = picojson::value(GuidToString(e.group));
     WriteKind(e, project, m, o);
     return picojson::value(o);
 }

@@ -505,3 +505,20 @@ TEST_F(RunnerTest, PlanPictureShowsArcsOpeningsStoriesLabelsAndScale) {
     EXPECT_NE(at("<g class=\"scale\">"), std::string::npos);
     EXPECT_NE(at(">1 m</text>"), std::string::npos) << svg;
 }
+
+// The group an element belongs to is read from the project file and written
+// into model.json; a group that is no GUID is refused.
+TEST_F(RunnerTest, TheGroupOfAnElementIsKept) {
+    const RunResult r = Run("expect elements 1\n", R"({"elements": [{"label": "r1",
+        "part": "rf_rebar", "group": "{00000000-0000-0000-0000-0000000000A1}"}]})");
+    EXPECT_EQ(r.exit, 0) << r.out << r.err;
+    EXPECT_NE(ReadAll(dir / "out" / "model.json")
+                  .find("\"group\": \"{00000000-0000-0000-0000-0000000000A1}\""),
+              std::string::npos);
+    const RunResult bad = Run("expect elements 1\n", R"({"elements": [{"label": "r1",
+        "part": "rf_rebar", "group": "G1"}]})");
+    EXPECT_EQ(bad.exit, 2);
+    EXPECT_NE(bad.err.find("element \"r1\": field \"group\" is not a GUID: \"G1\""),
+              std::string::npos)
+        << bad.err;
+}
