@@ -331,7 +331,7 @@ bool Host::ReadDefaultLibrary(std::string* error) {
             *error = "no plug-in loaded";
         return false;
     }
-    return in_->project.ReadLibraryFile(path, false, error);
+    return in_->project.ReadLibraryFile(path, false, error, in_->project.objectLibrary);
 }
 
 void Host::SetResources(const std::string& rsrcJsonText) {

@@ -359,7 +359,7 @@ bool ModelReader::Read(const picojson::object& root, Model* m) {
     JsonFields top(rootValue, "the top level");
     if (!top.OnlyKeys({"layers", "stories", "composites", "libraries", "modelOffset", "zoom",
                        "elements", "databases", "defaults", "links", "userData", "observed",
-                       "selection", "suspendGroups", "preferences"}))
+                       "selection", "suspendGroups", "preferences", "objectLibrary"}))
         return Fail(top);
     if (!top.Coord("modelOffset", &m->modelOffset) || !ReadZoom(top, &m->zoom))
         return Fail(top);
@@ -433,8 +433,21 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
 
     JsonFields top(root, "the top level");
     const picojson::array* libraries = nullptr;
-    if (!top.Array("libraries", &libraries) || !top.Flag("suspendGroups", &p.suspendGroups))
+    std::string objectLibrary;
+    if (!top.Array("libraries", &libraries) || !top.Flag("suspendGroups", &p.suspendGroups) ||
+        !top.Text("objectLibrary", &objectLibrary))
         return fail(top.Error());
+    if (!objectLibrary.empty()) {
+        // Read in place of the library beside the plug-in.
+        std::filesystem::path path(objectLibrary);
+        if (path.is_relative())
+            path = std::filesystem::path(baseDir) / path;
+        p.objectLibrary = NormalisePath(path.string());
+        p.libParts.clear();
+        std::string lerr;
+        if (!host.ReadDefaultLibrary(&lerr))
+            return fail("\"objectLibrary\": " + lerr);
+    }
     for (const auto& lv : libraries ? *libraries : picojson::array()) {
         if (!lv.is<std::string>() || IsOutOfRange(lv))
             return fail("\"libraries\" entries are paths, not " + JsonKind(lv));
@@ -565,6 +578,8 @@ std::string WriteProjectJson(const Project& p) {
     root["modelOffset"] = picojson::value(
         picojson::array{picojson::value(p.modelOffset.x), picojson::value(p.modelOffset.y)});
     root["suspendGroups"] = picojson::value(p.suspendGroups);
+    if (!p.objectLibrary.empty())
+        root["objectLibrary"] = picojson::value(p.objectLibrary);
     if (picojson::value prefs = WritePreferencesJson(p); !prefs.is<picojson::null>())
         root["preferences"] = prefs;
     return picojson::value(root).serialize(true);

@@ -125,12 +125,13 @@ const BadRun BadRuns[] = {
     {"UnknownWallKey", "menu 100 7\n",
      R"({"elements": [{"label": "w1", "type": "wall", "thicknes": 0.25}]})", nullptr, 2,
      "project: element \"w1\": unknown key \"thicknes\" (the keys known here: arcAngle, "
-     "baseOffset, begin, composite, end, flipped, geometry, guid, height, info, label, layer, "
-     "openings, refLine, refLineOffset, slantAlpha, slantBeta, story, structure, thickness, "
-     "type)"},
+     "baseOffset, begin, composite, end, flipped, geometry, group, guid, height, info, label, "
+     "layer, openings, refLine, refLineOffset, slantAlpha, slantBeta, story, structure, "
+     "thickness, type)"},
     {"UnknownRoofKey", "menu 100 7\n",
      R"({"elements": [{"type": "roof", "slop": 0.3, "polygon": [[[0, 0], [1, 0], [1, 1]]]}]})",
-     nullptr, 2, "project: element #1: unknown key \"slop\" (the keys known here: class, guid"},
+     nullptr, 2,
+     "project: element #1: unknown key \"slop\" (the keys known here: class, group, guid"},
     {"UnknownOpeningKey", "menu 100 7\n",
      R"({"elements": [{"type": "wall", "openings": [{"width": 1, "sil": 0.9}]}]})", nullptr, 2,
      "element #1 opening #1: unknown key \"sil\" (the keys known here: begin, height, sill, "
@@ -521,4 +522,29 @@ TEST_F(RunnerTest, TheGroupOfAnElementIsKept) {
     EXPECT_NE(bad.err.find("element \"r1\": field \"group\" is not a GUID: \"G1\""),
               std::string::npos)
         << bad.err;
+}
+
+// A project may name its own object library file: it is read in place of
+// the one beside the plug-in, also when the plug-in adds that one, and
+// model.json names it again.
+TEST_F(RunnerTest, AProjectNamesItsOwnObjectLibrary) {
+    std::string library = ReadAll(HOSTSIM_LIBRARY_FILE);
+    const std::string from = R"("array": [[12, 4, 3.0]])";
+    const std::size_t at = library.find(from);
+    ASSERT_NE(at, std::string::npos);
+    library.replace(at, from.size(), R"("array": [[16, 2, 5.5]])");
+    WriteAll(dir / "own.lcf", library);
+    const RunResult r =
+        Run("menu 100 7\nmenu 100 3\nname bar2\nexpect param bar2 ironData [[16,2,5.5]]\n"
+            "expect journal-containing \"(read from " +
+                (dir / "own.lcf").string() + ")\"\n",
+            R"({"objectLibrary": ")" + (dir / "own.lcf").string() + R"(", "elements": []})");
+    EXPECT_EQ(r.exit, 0) << r.out << r.err;
+    const std::string model = ReadAll(dir / "out" / "model.json");
+    EXPECT_NE(model.find("\"objectLibrary\": \""), std::string::npos);
+    EXPECT_NE(model.find("own.lcf\""), std::string::npos);
+    const RunResult missing =
+        Run("menu 100 7\n", R"({"objectLibrary": ")" + (dir / "none.lcf").string() + R"("})");
+    EXPECT_EQ(missing.exit, 2);
+    EXPECT_NE(missing.err.find("\"objectLibrary\": "), std::string::npos) << missing.err;
 }

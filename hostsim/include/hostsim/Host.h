@@ -83,7 +83,8 @@ class Host {
     // ("" restores the default).
     void SetOwnLocation(const std::string& path);
     std::string OwnLocation() const;
-    // The object library file beside the plug-in.
+    // The object library file beside the plug-in (the project's own file,
+    // when it names one, is read in its place).
     std::string DefaultLibraryPath() const;
     // Reads the default library file into the project's parts (not into the
     // library list); loading the plug-in and resetting the project call it.
