@@ -548,3 +548,26 @@ TEST_F(RunnerTest, AProjectNamesItsOwnObjectLibrary) {
     EXPECT_EQ(missing.exit, 2);
     EXPECT_NE(missing.err.find("\"objectLibrary\": "), std::string::npos) << missing.err;
 }
+
+// The user switches the current story and the current window; the plan
+// picture draws the current story on top, the element services see the
+// current window's elements.
+TEST_F(RunnerTest, StoryAndWindowStepsSwitchWhatTheUserSees) {
+    const RunResult r =
+        Run("story 1\nexpect journal-containing \"current story: 1 \\\"Upper\\\"\"\n"
+            "window 2\nexpect current-database 2\nwindow floor-plan\n"
+            "expect current-database 1\nwindow 2\nstory 7\nwindow 9\n",
+            R"({"stories": [{"index": 0, "name": "Ground", "level": 0},
+                                            {"index": 1, "name": "Upper", "level": 3}],
+                                "elements": [{"label": "r1", "part": "rf_rebar"},
+                                  {"label": "s2", "type": "slab", "story": 1,
+                                   "polygon": [[[0, 0], [1, 0], [1, 1]]]}],
+                                "databases": [{"id": 2, "name": "D1", "ref": "D1"}]})");
+    EXPECT_EQ(r.exit, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("FAILED (line 8): no story 7 in the project"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("FAILED (line 9): no detail database 9 in the project"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("9 steps, 2 failed"), std::string::npos) << r.out;
+    EXPECT_NE(ReadAll(dir / "out" / "plan.svg").find("<g class=\"story-current\" id=\"story:1\">"),
+              std::string::npos);
+}
