@@ -407,7 +407,9 @@ GSErrCode Host::ChangeSelection() {
                      std::to_string(in_->project.CurrentSelection().size()) + " selected");
     if (in_->selectionHandler == nullptr)
         return NoError;
-    return in_->selectionHandler(&neig);
+    const GSErrCode answer = in_->selectionHandler(&neig);
+    in_->journal.Log("  selection-change handler answered " + Hex(answer));
+    return answer;
 }
 
 GSErrCode Host::SendModelessMessage(int32_t refId, int32_t message, int64_t param) {
@@ -423,10 +425,12 @@ GSErrCode Host::SendModelessMessage(int32_t refId, int32_t message, int64_t para
         const GSErrCode err =
             it->second(refId, message, static_cast<int64_t>(reinterpret_cast<intptr_t>(&visible)));
         in_->journal.Log("modeless window " + std::to_string(refId) + " answered visible " +
-                         std::to_string(static_cast<int>(visible)));
+                         std::to_string(static_cast<int>(visible)) + ", " + Hex(err));
         return err;
     }
-    return it->second(refId, message, param);
+    const GSErrCode answer = it->second(refId, message, param);
+    in_->journal.Log("  modeless window " + std::to_string(refId) + " answered " + Hex(answer));
+    return answer;
 }
 
 GSErrCode Host::Undo() {

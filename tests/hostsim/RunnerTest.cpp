@@ -571,3 +571,21 @@ TEST_F(RunnerTest, StoryAndWindowStepsSwitchWhatTheUserSees) {
     EXPECT_NE(ReadAll(dir / "out" / "plan.svg").find("<g class=\"story-current\" id=\"story:1\">"),
               std::string::npos);
 }
+
+// The plug-in's answer to each host message and notification is journalled:
+// the selection-change handler, the modeless window's messages, and (in the
+// example) each dialog handler message.
+TEST_F(RunnerTest, ThePluginsAnswersAreJournalled) {
+    const RunResult r = Run("select r1\npalette * 3\n"
+                            "expect journal-containing \"selection-change handler answered "
+                            "0x00000000\"\n"
+                            "expect journal-containing \"modeless window 77 answered 0x\"\n");
+    EXPECT_EQ(r.exit, 0) << r.out << r.err;
+    const RunResult example =
+        RunFiles(HOSTSIM_ADDON_PLUGIN, HOSTSIM_EXAMPLES_DIR "/project.json",
+                 HOSTSIM_EXAMPLES_DIR "/scenario.txt", (dir / "example").string());
+    EXPECT_EQ(example.exit, 0) << example.out;
+    EXPECT_NE(
+        ReadAll(dir / "example" / "journal.txt").find("handler answered 0 (message 1, item 0)"),
+        std::string::npos);
+}
