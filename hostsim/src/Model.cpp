@@ -233,7 +233,8 @@ bool Element::operator==(const Element& o) const {
            SameSlab(slab, o.slab) && SameRoof(roof, o.roof) && SamePlanes(planes, o.planes) &&
            SameSkylight(skylight, o.skylight) && SameBeam(beam, o.beam) &&
            SameColumn(column, o.column) && SameDetail(detail, o.detail) &&
-           SamePolygon(polygon, o.polygon) && group == o.group;
+           SamePolygon(polygon, o.polygon) && SamePolygon(ownOutline, o.ownOutline) &&
+           group == o.group;
 }
 
 bool Database::operator==(const Database& o) const {
@@ -440,7 +441,7 @@ void RefreshShape(const Model& model, Element& e) {
         // The host's record always holds where the reference line lies.
         e.wall.offsetFromOutside = WallOffsetFromOutside(shape);
         e.wall.openingCount = static_cast<int32_t>(e.openings.size());
-        e.polygon = WallOutline(shape);
+        e.polygon = e.ownOutline.coords.empty() ? WallOutline(shape) : e.ownOutline;
         SetCounts(e.polygon, &e.wall.poly);
         e.bodies.push_back(WallBody(shape));
         break;

@@ -195,7 +195,8 @@ bool ReadWall(JsonFields& f, const Model& m, Element* e) {
         !f.Int("refLine", 0, 5, &refLine) || !f.Number("refLineOffset", &w.offsetFromOutside) ||
         !f.Number("slantAlpha", &w.slantAlpha) || !f.Number("slantBeta", &w.slantBeta) ||
         !f.Text("structure", &structure) || !f.Int16("composite", 0, &w.composite) ||
-        !f.Int("geometry", 0, 2, &geometry) || !f.Array("openings", &openings))
+        !f.Int("geometry", 0, 2, &geometry) || !f.Array("openings", &openings) ||
+        !ReadPolygon(f, "outline", &e->ownOutline))
         return false;
     if (!NotNegative(f, "thickness", w.thickness) || !NotNegative(f, "height", w.height))
         return false;
@@ -298,7 +299,7 @@ bool OnlyKindKeys(JsonFields& f, const Element& e) {
         return f.OnlyKeys({ELEMENT_KEYS},
                           {"begin", "end", "arcAngle", "thickness", "height", "baseOffset",
                            "flipped", "refLine", "refLineOffset", "slantAlpha", "slantBeta",
-                           "structure", "composite", "geometry", "openings"});
+                           "structure", "composite", "geometry", "openings", "outline"});
     case API_SlabID:
         return f.OnlyKeys({ELEMENT_KEYS}, {"level", "offsetFromTop", "thickness", "polygon"});
     case API_RoofID: {
@@ -407,6 +408,8 @@ void WriteKind(const Element& e, const Project& project, const Model& m, picojso
             openings.emplace_back(oo);
         }
         o["openings"] = picojson::value(openings);
+        if (!e.ownOutline.coords.empty())
+            o["outline"] = WritePolygon(e.ownOutline);
         break;
     }
     case API_SlabID:

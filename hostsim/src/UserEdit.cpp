@@ -60,6 +60,12 @@ std::string UserEdit(HostInternals& in, const API_Guid& named, const std::string
     Element after = before;
     if (const std::string why = edit(after); !why.empty())
         return why;
+    // A wall's own outline was the host's joins of the wall as it was: an
+    // edit remakes the outline from the wall's fields.
+    if (!after.ownOutline.coords.empty()) {
+        after.ownOutline = PlanPolygon{};
+        in.journal.Log("  " + LabelOrGuid(after) + ": its own outline is made from its fields now");
+    }
     try {
         RefreshShape(in.project, after);
     } catch (const std::invalid_argument& ex) {

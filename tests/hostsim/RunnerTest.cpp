@@ -126,8 +126,8 @@ const BadRun BadRuns[] = {
      R"({"elements": [{"label": "w1", "type": "wall", "thicknes": 0.25}]})", nullptr, 2,
      "project: element \"w1\": unknown key \"thicknes\" (the keys known here: arcAngle, "
      "baseOffset, begin, composite, end, flipped, geometry, group, guid, height, info, label, "
-     "layer, openings, refLine, refLineOffset, slantAlpha, slantBeta, story, structure, "
-     "thickness, type)"},
+     "layer, openings, outline, refLine, refLineOffset, slantAlpha, slantBeta, story, "
+     "structure, thickness, type)"},
     {"UnknownRoofKey", "menu 100 7\n",
      R"({"elements": [{"type": "roof", "slop": 0.3, "polygon": [[[0, 0], [1, 0], [1, 1]]]}]})",
      nullptr, 2,
@@ -588,4 +588,27 @@ TEST_F(RunnerTest, ThePluginsAnswersAreJournalled) {
     EXPECT_NE(
         ReadAll(dir / "example" / "journal.txt").find("handler answered 0 (message 1, item 0)"),
         std::string::npos);
+}
+
+// A wall may carry its own plan outline (mitred ends, more than four
+// corners): it is the wall's memo polygon, drawn and written back; a user's
+// edit of the wall makes the outline from its fields again.
+TEST_F(RunnerTest, AWallCarriesItsOwnOutline) {
+    const char* project = R"({"elements": [{"label": "w1", "type": "wall", "begin": [0, 0],
+        "end": [5, 0], "thickness": 0.3,
+        "outline": [[[0, 0], [5, 0], [5.3, -0.3], [2, -0.3], [2, -0.4], [-0.3, -0.4]]]}]})";
+    const RunResult r = Run("expect elements 1\n", project);
+    ASSERT_EQ(r.exit, 0) << r.out << r.err;
+    EXPECT_NE(ReadAll(dir / "out" / "plan.svg")
+                  .find("id=\"wall:w1\" d=\"M0.0000 0.0000 L5.0000 0.0000 L5.3000 -0.3000 L2.0000 "
+                        "-0.3000 L2.0000 -0.4000 L-0.3000 -0.4000 Z"),
+              std::string::npos);
+    EXPECT_NE(ReadAll(dir / "out" / "model.json").find("\"outline\""), std::string::npos);
+    const RunResult moved = Run("move w1 1 0\n", project);
+    ASSERT_EQ(moved.exit, 0) << moved.out << moved.err;
+    EXPECT_NE(moved.out.find("w1: its own outline is made from its fields now"), std::string::npos);
+    EXPECT_NE(ReadAll(dir / "out" / "plan.svg")
+                  .find("id=\"wall:w1\" d=\"M1.0000 -0.3000 L6.0000 -0.3000 L6.0000 0.0000"),
+              std::string::npos)
+        << ReadAll(dir / "out" / "plan.svg");
 }

@@ -81,6 +81,10 @@ struct Element {
     // The memo polygon: given for slabs, roofs and skylights, made from the
     // record for walls (see RefreshShape).
     PlanPolygon polygon;
+    // A wall's own plan outline (the host's after joins: mitred ends, more
+    // corners), used as its memo polygon instead of the one made from the
+    // record; empty for none.
+    PlanPolygon ownOutline;
     // Made from the record and polygon: one body per wall, slab or
     // single-plane roof, one per plane of a multi-plane roof. In plan
     // coordinates: the host hands them out less the model offset.
