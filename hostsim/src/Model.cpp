@@ -95,6 +95,13 @@ const Param* FindParam(const ParamList& params, const std::string& name) {
 
 namespace {
 
+bool SameBox(const std::optional<API_Box3D>& a, const std::optional<API_Box3D>& b) {
+    if (!a || !b)
+        return !a && !b;
+    return a->xMin == b->xMin && a->yMin == b->yMin && a->zMin == b->zMin && a->xMax == b->xMax &&
+           a->yMax == b->yMax && a->zMax == b->zMax;
+}
+
 bool SamePolygon(const PlanPolygon& a, const PlanPolygon& b) {
     if (a.coords.size() != b.coords.size() || a.contourEnds != b.contourEnds ||
         a.arcs.size() != b.arcs.size())
@@ -234,7 +241,7 @@ bool Element::operator==(const Element& o) const {
            SameSkylight(skylight, o.skylight) && SameBeam(beam, o.beam) &&
            SameColumn(column, o.column) && SameDetail(detail, o.detail) &&
            SamePolygon(polygon, o.polygon) && SamePolygon(ownOutline, o.ownOutline) &&
-           group == o.group;
+           SameBox(ownBox, o.ownBox) && group == o.group;
 }
 
 bool Database::operator==(const Database& o) const {

@@ -176,6 +176,21 @@ bool ReadObject(JsonFields& f, const Project& project, Element* e) {
         !f.Number("a", &e->object.xRatio) || !f.Number("b", &e->object.yRatio) ||
         !f.Flag("reflected", &e->object.reflected))
         return false;
+    const picojson::array* box = nullptr;
+    if (!f.Array("box", &box))
+        return false;
+    if (box != nullptr) {
+        double v[6] = {};
+        bool ok = box->size() == 6;
+        for (std::size_t i = 0; ok && i < 6; ++i) {
+            ok = (*box)[i].is<double>();
+            v[i] = ok ? (*box)[i].get<double>() : 0.0;
+        }
+        if (!ok || v[0] > v[3] || v[1] > v[4] || v[2] > v[5])
+            return f.Fail("box", "must be [xMin, yMin, zMin, xMax, yMax, zMax], each minimum "
+                                 "at most its maximum");
+        e->ownBox = API_Box3D{v[0], v[1], v[2], v[3], v[4], v[5]};
+    }
     const LibPart* part = project.FindPart(partName);
     if (part == nullptr)
         return f.Fail("part", "names an unknown library part \"" + partName + "\"");
@@ -293,8 +308,8 @@ bool ReadRoof(JsonFields& f, Element* e) {
 bool OnlyKindKeys(JsonFields& f, const Element& e) {
     switch (e.type) {
     case API_ObjectID:
-        return f.OnlyKeys({ELEMENT_KEYS},
-                          {"part", "pos", "level", "angle", "a", "b", "reflected", "params"});
+        return f.OnlyKeys({ELEMENT_KEYS}, {"part", "pos", "level", "angle", "a", "b", "reflected",
+                                           "params", "box"});
     case API_WallID:
         return f.OnlyKeys({ELEMENT_KEYS},
                           {"begin", "end", "arcAngle", "thickness", "height", "baseOffset",
@@ -377,6 +392,10 @@ void WriteKind(const Element& e, const Project& project, const Model& m, picojso
         for (const auto& prm : e.params)
             params.push_back(ParamToJson(prm));
         o["params"] = picojson::value(params);
+        if (e.ownBox)
+            o["box"] = picojson::value(picojson::array{Num(e.ownBox->xMin), Num(e.ownBox->yMin),
+                                                       Num(e.ownBox->zMin), Num(e.ownBox->xMax),
+                                                       Num(e.ownBox->yMax), Num(e.ownBox->zMax)});
         break;
     }
     case API_WallID: {
