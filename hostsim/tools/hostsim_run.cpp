@@ -142,7 +142,8 @@ void RemoveEarlierOutputs(const std::filesystem::path& out,
         for (const auto& entry : fs::directory_iterator(pictures, ec)) {
             const std::string name = entry.path().filename().string();
             if (name.size() > 4 && name[3] == '-' &&
-                std::all_of(name.begin(), name.begin() + 3, ::isdigit))
+                std::all_of(name.begin(), name.begin() + 3,
+                            [](unsigned char c) { return std::isdigit(c) != 0; }))
                 fs::remove(entry.path(), ec);
         }
         fs::remove(pictures, ec); // only when nothing else is left there
