@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs every build and test dependency from Debian packages. Safe to run twice.
+# Installs every build and test dependency from Debian packages (and the
+# certificate authorities the update check trusts). Safe to run twice.
 set -eu
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""
@@ -10,4 +11,4 @@ $SUDO apt-get install -y --no-install-recommends \
   libgtest-dev libgmock-dev libbenchmark-dev \
   picojson-dev libcurl4-openssl-dev libssl-dev openssl libjpeg62-turbo-dev libboost-dev \
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev \
-  libocct-visualization-dev libtbb-dev
+  libocct-visualization-dev libtbb-dev ca-certificates

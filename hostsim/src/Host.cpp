@@ -334,7 +334,7 @@ bool Host::ReadDefaultLibrary(std::string* error) {
             *error = "no plug-in loaded";
         return false;
     }
-    return in_->project.ReadLibraryFile(path, false, error);
+    return in_->project.ReadLibraryFile(path, false, error, in_->project.objectLibrary);
 }
 
 void Host::SetResources(const std::string& rsrcJsonText) {
@@ -410,7 +410,9 @@ GSErrCode Host::ChangeSelection() {
                      std::to_string(in_->project.CurrentSelection().size()) + " selected");
     if (in_->installed.selectionHandler == nullptr)
         return NoError;
-    return in_->installed.selectionHandler(&neig);
+    const GSErrCode answer = in_->installed.selectionHandler(&neig);
+    in_->journal.Log("  selection-change handler answered " + Hex(answer));
+    return answer;
 }
 
 GSErrCode Host::SendModelessMessage(int32_t refId, int32_t message, int64_t param) {
@@ -426,10 +428,12 @@ GSErrCode Host::SendModelessMessage(int32_t refId, int32_t message, int64_t para
         const GSErrCode err =
             it->second(refId, message, static_cast<int64_t>(reinterpret_cast<intptr_t>(&visible)));
         in_->journal.Log("modeless window " + std::to_string(refId) + " answered visible " +
-                         std::to_string(static_cast<int>(visible)));
+                         std::to_string(static_cast<int>(visible)) + ", " + Hex(err));
         return err;
     }
-    return it->second(refId, message, param);
+    const GSErrCode answer = it->second(refId, message, param);
+    in_->journal.Log("  modeless window " + std::to_string(refId) + " answered " + Hex(answer));
+    return answer;
 }
 
 GSErrCode Host::Undo() {
@@ -477,6 +481,17 @@ std::string Host::TempFolderPath() {
 
 const std::vector<std::string>& Host::Pictures() const {
     return in_->views.pictures;
+}
+
+void Host::SetFileFolder(const std::string& folder) {
+    in_->views.fileFolder = folder;
+}
+
+std::string Host::ScenarioFilePath(const std::string& path) const {
+    const std::filesystem::path p(path);
+    if (in_->views.fileFolder.empty() || p.is_absolute())
+        return path;
+    return (std::filesystem::path(in_->views.fileFolder) / p).string();
 }
 
 void Host::SetPictureCopyFolder(const std::string& folder) {

@@ -112,6 +112,7 @@ struct ViewState {
     TempFolder tempFolder;
     std::vector<std::string> pictures;
     std::string pictureCopyFolder;
+    std::string fileFolder; // where the scenario's relative file paths start
 };
 
 // The host's private state: what every service family reaches (the project,

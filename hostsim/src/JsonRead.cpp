@@ -1,7 +1,10 @@
 #include "JsonRead.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace hostsim {
 
@@ -78,13 +81,49 @@ class SafeContext {
 
 } // namespace
 
+namespace {
+
+// picojson quotes the whole rest of the line after a syntax error (a project
+// written on one line puts all of it into the message): keep a few dozen
+// characters and say at which column they start.
+std::string ShortSyntaxError(const std::string& text, const std::string& err) {
+    constexpr std::size_t Context = 40;
+    const std::string near = " near: ";
+    const std::size_t at = err.find(near);
+    const std::string lineMark = "at line ";
+    const std::size_t lineAt = err.find(lineMark);
+    if (at == std::string::npos || lineAt == std::string::npos)
+        return err.size() > 200 ? err.substr(0, 200) + "..." : err;
+    const std::string rest = err.substr(at + near.size());
+    std::string out = err.substr(0, at);
+    // The column: where the rest begins in its line.
+    const long line = std::strtol(err.c_str() + lineAt + lineMark.size(), nullptr, 10);
+    std::size_t begin = 0;
+    for (long n = 1; n < line && begin != std::string::npos; ++n) {
+        begin = text.find('\n', begin);
+        if (begin != std::string::npos)
+            ++begin;
+    }
+    if (begin != std::string::npos) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end - begin >= rest.size())
+            out += ", column " + std::to_string(end - begin - rest.size() + 1);
+    }
+    out += near + (rest.size() > Context ? rest.substr(0, Context) + "..." : rest);
+    return out;
+}
+
+} // namespace
+
 bool ParseJsonText(const std::string& text, picojson::value* out, std::string* error) {
     SafeContext ctx(out, 100);
     std::string err;
     picojson::_parse(ctx, text.begin(), text.end(), &err);
     if (!err.empty()) {
         if (error)
-            *error = err;
+            *error = ShortSyntaxError(text, err);
         return false;
     }
     return true;
@@ -139,6 +178,28 @@ const picojson::value* JsonFields::Get(const char* key) const {
         return nullptr;
     auto it = object_->find(key);
     return it == object_->end() ? nullptr : &it->second;
+}
+
+bool JsonFields::OnlyKeys(std::initializer_list<const char*> known) {
+    return OnlyKeys(known, {});
+}
+
+bool JsonFields::OnlyKeys(std::initializer_list<const char*> known,
+                          std::initializer_list<const char*> moreKnown) {
+    if (object_ == nullptr)
+        return true;
+    std::vector<std::string> names(known.begin(), known.end());
+    names.insert(names.end(), moreKnown.begin(), moreKnown.end());
+    for (const auto& kv : *object_) {
+        if (std::find(names.begin(), names.end(), kv.first) != names.end())
+            continue;
+        std::sort(names.begin(), names.end());
+        std::string list;
+        for (const auto& n : names)
+            list += (list.empty() ? "" : ", ") + n;
+        return Fail("unknown key \"" + kv.first + "\" (the keys known here: " + list + ")");
+    }
+    return true;
 }
 
 bool JsonFields::Fail(const char* key, const std::string& problem) {

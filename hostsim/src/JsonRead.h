@@ -5,6 +5,7 @@
 
 #include "acapi/HostTypes.h"
 
+#include <initializer_list>
 #include <picojson.h>
 #include <string>
 
@@ -38,6 +39,12 @@ class JsonFields {
     bool Coord(const char* key, API_Coord* out);
     // An array; null when absent.
     bool Array(const char* key, const picojson::array** out);
+
+    // Fails, naming the first key that is not among known (a typo must not
+    // silently become a default) and the keys known here.
+    bool OnlyKeys(std::initializer_list<const char*> known);
+    bool OnlyKeys(std::initializer_list<const char*> known,
+                  std::initializer_list<const char*> moreKnown);
 
     // Fails with a message about this field.
     bool Fail(const char* key, const std::string& problem);

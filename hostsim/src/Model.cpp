@@ -96,6 +96,13 @@ const Param* FindParam(const ParamList& params, const std::string& name) {
 
 namespace {
 
+bool SameBox(const std::optional<API_Box3D>& a, const std::optional<API_Box3D>& b) {
+    if (!a || !b)
+        return !a && !b;
+    return a->xMin == b->xMin && a->yMin == b->yMin && a->zMin == b->zMin && a->xMax == b->xMax &&
+           a->yMax == b->yMax && a->zMax == b->zMax;
+}
+
 bool SamePolygon(const PlanPolygon& a, const PlanPolygon& b) {
     if (a.coords.size() != b.coords.size() || a.contourEnds != b.contourEnds ||
         a.arcs.size() != b.arcs.size())
@@ -234,7 +241,8 @@ bool Element::operator==(const Element& o) const {
            SameSlab(slab, o.slab) && SameRoof(roof, o.roof) && SamePlanes(planes, o.planes) &&
            SameSkylight(skylight, o.skylight) && SameBeam(beam, o.beam) &&
            SameColumn(column, o.column) && SameDetail(detail, o.detail) &&
-           SamePolygon(polygon, o.polygon) && group == o.group;
+           SamePolygon(polygon, o.polygon) && SamePolygon(ownOutline, o.ownOutline) &&
+           SameBox(ownBox, o.ownBox) && group == o.group;
 }
 
 bool Database::operator==(const Database& o) const {
@@ -441,7 +449,7 @@ void RefreshShape(const Model& model, Element& e) {
         // The host's record always holds where the reference line lies.
         e.wall.offsetFromOutside = WallOffsetFromOutside(shape);
         e.wall.openingCount = static_cast<int32_t>(e.openings.size());
-        e.polygon = WallOutline(shape);
+        e.polygon = e.ownOutline.coords.empty() ? WallOutline(shape) : e.ownOutline;
         SetCounts(e.polygon, &e.wall.poly);
         e.bodies.push_back(WallBody(shape));
         break;

@@ -3,6 +3,7 @@
 #include "GS/CharCode.h"
 #include "Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -90,6 +91,9 @@ GSErrCode BarScript(Element& e) {
         data->kind != ParamKind::Numbers)
         return NoError;
     const int32_t rows = std::min(type->rows, data->rows);
+    const Param* single = FindParam(e.params, "bOnlyOneBar");
+    const bool onlyOne =
+        single != nullptr && single->kind == ParamKind::Number && std::fabs(single->number) > 1e-9;
     std::vector<double> listing, lengths;
     std::vector<double> firstShape;
     for (int32_t r = 0; r < rows; ++r) {
@@ -104,7 +108,8 @@ GSErrCode BarScript(Element& e) {
         }
         if (r == 0)
             firstShape = segments;
-        ListingRow(listing, count, d, length);
+        // A single bar is one piece, whatever the row's count says.
+        ListingRow(listing, onlyOne ? 1.0 : count, d, length);
         lengths.push_back(length);
     }
     SetResults(e, rows, listing, lengths, firstShape);
@@ -136,20 +141,96 @@ GSErrCode ConcreteScript(Element& e) {
     return NoError;
 }
 
-// Meshes: ironData = diameter (mm), bar spacing, width, length (m); bars run
-// both ways across one sheet.
+// The object's outline in its own frame from "et_coords" rows (flag, x, y),
+// a row flagged -1 closing each contour; empty when it has none.
+std::vector<std::vector<API_Coord>> EtContours(const Element& e) {
+    std::vector<std::vector<API_Coord>> out;
+    const Param* c = FindParam(e.params, "et_coords");
+    if (c == nullptr || c->kind != ParamKind::Numbers || c->cols < 3)
+        return out;
+    std::vector<API_Coord> contour;
+    for (int32_t r = 0; r < c->rows; ++r) {
+        if (c->At(r, 0) == -1.0) {
+            if (contour.size() >= 3)
+                out.push_back(contour);
+            contour.clear();
+        } else {
+            contour.push_back({c->At(r, 1), c->At(r, 2)});
+        }
+    }
+    if (contour.size() >= 3)
+        out.push_back(contour);
+    return out;
+}
+
+double ContourArea(const std::vector<API_Coord>& c) {
+    double a = 0;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const API_Coord& p = c[i];
+        const API_Coord& q = c[(i + 1) % c.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a / 2;
+}
+
+// Length of the lines at spacing s (along x when alongX, else along y) that
+// lie inside the contours (even-odd: holes cut them).
+double GridLength(const std::vector<std::vector<API_Coord>>& contours, double s, bool alongX) {
+    auto across = [alongX](const API_Coord& p) { return alongX ? p.y : p.x; };
+    auto along = [alongX](const API_Coord& p) { return alongX ? p.x : p.y; };
+    double lo = across(contours[0][0]), hi = lo;
+    for (const auto& c : contours)
+        for (const auto& p : c)
+            lo = std::min(lo, across(p)), hi = std::max(hi, across(p));
+    double total = 0;
+    // Lines half a spacing in from the edge, then every spacing.
+    for (double t = lo + s / 2; t < hi; t += s) {
+        std::vector<double> cuts;
+        for (const auto& c : contours)
+            for (std::size_t i = 0; i < c.size(); ++i) {
+                const API_Coord& p = c[i];
+                const API_Coord& q = c[(i + 1) % c.size()];
+                if ((across(p) > t) != (across(q) > t))
+                    cuts.push_back(along(p) + (t - across(p)) * (along(q) - along(p)) /
+                                                  (across(q) - across(p)));
+            }
+        std::sort(cuts.begin(), cuts.end());
+        for (std::size_t k = 0; k + 1 < cuts.size(); k += 2)
+            total += cuts[k + 1] - cuts[k];
+    }
+    return total;
+}
+
+// Meshes: ironData = diameter (mm), bar spacing, sheet width, sheet length
+// (m). Without an outline one sheet is listed, bars running both ways across
+// it. With an outline ("et_coords", the slab's, wall's or roof's area in the
+// object's own frame) the bars are those of the grid inside the outline and
+// the sheets as many as cover its area.
 GSErrCode MeshScript(Element& e) {
     const Param* data = IronData(e);
     if (data == nullptr)
         return NoError;
     const double d = data->At(0, 0), s = data->At(0, 1);
     const double w = data->At(0, 2), length = data->At(0, 3);
-    double total = 0.0;
-    if (s > 1e-6)
-        total =
-            (std::floor(w / s + 1e-9) + 1.0) * length + (std::floor(length / s + 1e-9) + 1.0) * w;
-    SetResults(e, 1, {1.0, d, length, total, BarWeight(d, total)}, {length},
-               {length, w, length, w});
+    const auto contours = EtContours(e);
+    if (contours.empty() || s <= 1e-6 || w * length <= 1e-12) {
+        double total = 0.0;
+        if (s > 1e-6)
+            total = (std::floor(w / s + 1e-9) + 1.0) * length +
+                    (std::floor(length / s + 1e-9) + 1.0) * w;
+        SetResults(e, 1, {1.0, d, length, total, BarWeight(d, total)}, {length},
+                   {length, w, length, w});
+        return NoError;
+    }
+    // The outline less its holes.
+    double area = std::fabs(ContourArea(contours[0]));
+    for (std::size_t k = 1; k < contours.size(); ++k)
+        area -= std::fabs(ContourArea(contours[k]));
+    const double sheets = std::max(1.0, std::ceil(area / (w * length) - 1e-9));
+    const double total = GridLength(contours, s, true) + GridLength(contours, s, false);
+    std::vector<double> listing;
+    ListingRow(listing, sheets, d, total / sheets);
+    SetResults(e, 1, listing, {total / sheets}, {length, w, length, w});
     return NoError;
 }
 

@@ -19,6 +19,7 @@ void Project::Clear() {
     model() = Model();
     libraryList.clear();
     libParts.clear();
+    objectLibrary.clear();
     suspendGroups = false;
     preferencesVersion = 0;
     preferences.clear();
@@ -162,10 +163,11 @@ void Project::RestoreModel(Model&& before) {
         currentDatabase = kFloorPlanDatabaseId;
 }
 
-bool Project::ReadLibraryFile(const std::string& path, bool load, std::string* error) {
+bool Project::ReadLibraryFile(const std::string& path, bool load, std::string* error,
+                              const std::string& source) {
     const std::string file = NormalisePath(path);
     std::vector<LibPart> parts;
-    if (!ReadLibraryPath(file, &parts, error))
+    if (!ReadLibraryPath(source.empty() ? file : NormalisePath(source), &parts, error))
         return false;
     for (auto& p : parts) {
         if (FindPartByUnID(p.ownUnID) != nullptr)

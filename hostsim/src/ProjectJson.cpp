@@ -69,6 +69,8 @@ bool ModelReader::ReadLayers(const picojson::value& v, Model* m) {
         if (!f.IsObject())
             return Fail(f.Place() + " must be an object, not " + JsonKind(lv));
         Layer l;
+        if (!f.OnlyKeys({"index", "name", "locked", "hidden"}))
+            return Fail(f);
         if (!f.Has("index"))
             return Fail(f.Place() + ": needs an \"index\"");
         if (!f.Int16("index", 1, &l.index) || !f.Text("name", &l.name) ||
@@ -91,6 +93,8 @@ bool ModelReader::ReadStories(const picojson::value& v, Model* m) {
         if (!f.IsObject())
             return Fail(f.Place() + " must be an object, not " + JsonKind(sv));
         Story s;
+        if (!f.OnlyKeys({"index", "name", "level"}))
+            return Fail(f);
         if (!f.Int16("index", -32768, &s.index) || !f.Text("name", &s.name) ||
             !f.Number("level", &s.level))
             return Fail(f);
@@ -111,7 +115,8 @@ bool ModelReader::ReadComposites(const picojson::value& v, Model* m) {
             return Fail(f.Place() + " must be an object, not " + JsonKind(cv));
         Composite c;
         const picojson::array* skins = nullptr;
-        if (!f.Int16("index", 1, &c.index) || !f.Text("name", &c.name) || !f.Array("skins", &skins))
+        if (!f.OnlyKeys({"index", "name", "skins"}) || !f.Int16("index", 1, &c.index) ||
+            !f.Text("name", &c.name) || !f.Array("skins", &skins))
             return Fail(f);
         if (c.index == 0 || m->FindComposite(c.index) != nullptr)
             return Fail(f.Place() + ": needs an \"index\" of its own");
@@ -122,7 +127,8 @@ bool ModelReader::ReadComposites(const picojson::value& v, Model* m) {
                 return Fail(s.Place() + " must be an object, not " + JsonKind(sv));
             Skin skin;
             int64_t flags = 0;
-            if (!s.Number("thickness", &skin.thickness) || !s.Int("flags", 0, 0xFFFF, &flags))
+            if (!s.OnlyKeys({"thickness", "flags"}) || !s.Number("thickness", &skin.thickness) ||
+                !s.Int("flags", 0, 0xFFFF, &flags))
                 return Fail(s);
             if (skin.thickness < 0)
                 return Fail(s.Place() + ": field \"thickness\" must not be negative");
@@ -163,7 +169,8 @@ bool ModelReader::ReadDatabases(const picojson::value& v, Model* m) {
         if (!f.IsObject())
             return Fail(f.Place() + " must be an object, not " + JsonKind(dv));
         Database d;
-        if (!f.Int32("id", &d.id) || !f.Text("name", &d.name) || !f.Text("ref", &d.ref))
+        if (!f.OnlyKeys({"id", "name", "ref", "zoom", "elements", "selection"}) ||
+            !f.Int32("id", &d.id) || !f.Text("name", &d.name) || !f.Text("ref", &d.ref))
             return Fail(f);
         if (d.id <= kFloorPlanDatabaseId || m->FindDatabase(d.id) != nullptr)
             return Fail(f.Place() + ": needs an \"id\" above 1 of its own");
@@ -234,7 +241,7 @@ bool ModelReader::ReadLinks(const picojson::value& v, Model* m) {
         std::string from;
         if (!f.IsObject())
             return Fail(f.Place() + " must be an object, not " + JsonKind(lv));
-        if (!f.Text("from", &from))
+        if (!f.OnlyKeys({"from", "to"}) || !f.Text("from", &from))
             return Fail(f);
         Link link;
         if (!Resolve(*m, from, f.Place() + " field \"from\"", &link.from))
@@ -258,8 +265,9 @@ bool ModelReader::ReadUserData(const picojson::value& v, Model* m) {
             return Fail(f.Place() + " must be an object, not " + JsonKind(uv));
         std::string element, hex, base64;
         int64_t version = 0;
-        if (!f.Text("element", &element) || !f.Int("version", 0, 0xFFFFFFFFLL, &version) ||
-            !f.Text("hex", &hex) || !f.Text("base64", &base64))
+        if (!f.OnlyKeys({"element", "version", "hex", "base64"}) || !f.Text("element", &element) ||
+            !f.Int("version", 0, 0xFFFFFFFFLL, &version) || !f.Text("hex", &hex) ||
+            !f.Text("base64", &base64))
             return Fail(f);
         API_Guid g;
         if (!Resolve(*m, element, f.Place() + " field \"element\"", &g))
@@ -349,6 +357,10 @@ bool ModelReader::Read(const picojson::object& root, Model* m) {
             return false;
     picojson::value rootValue(root);
     JsonFields top(rootValue, "the top level");
+    if (!top.OnlyKeys({"layers", "stories", "composites", "libraries", "modelOffset", "zoom",
+                       "elements", "databases", "defaults", "links", "userData", "observed",
+                       "selection", "suspendGroups", "preferences", "objectLibrary"}))
+        return Fail(top);
     if (!top.Coord("modelOffset", &m->modelOffset) || !ReadZoom(top, &m->zoom))
         return Fail(top);
     if (const auto* v = get("elements"))
@@ -421,8 +433,21 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
 
     JsonFields top(root, "the top level");
     const picojson::array* libraries = nullptr;
-    if (!top.Array("libraries", &libraries) || !top.Flag("suspendGroups", &p.suspendGroups))
+    std::string objectLibrary;
+    if (!top.Array("libraries", &libraries) || !top.Flag("suspendGroups", &p.suspendGroups) ||
+        !top.Text("objectLibrary", &objectLibrary))
         return fail(top.Error());
+    if (!objectLibrary.empty()) {
+        // Read in place of the library beside the plug-in.
+        std::filesystem::path path(objectLibrary);
+        if (path.is_relative())
+            path = std::filesystem::path(baseDir) / path;
+        p.objectLibrary = NormalisePath(path.string());
+        p.libParts.clear();
+        std::string lerr;
+        if (!host.ReadDefaultLibrary(&lerr))
+            return fail("\"objectLibrary\": " + lerr);
+    }
     for (const auto& lv : libraries ? *libraries : picojson::array()) {
         if (!lv.is<std::string>() || IsOutOfRange(lv))
             return fail("\"libraries\" entries are paths, not " + JsonKind(lv));
@@ -513,13 +538,22 @@ std::string WriteProjectJson(const Project& p) {
         v.get<picojson::object>().erase("guid");
         defaults.push_back(v);
     }
+    // Links, user data and observation of deleted elements stay in the model
+    // (events about a deletion still resolve them) but are no part of a file.
+    const auto exists = [&p](const API_Guid& g) { return p.Find(g) != nullptr; };
     for (const auto& l : p.links) {
+        std::vector<API_Guid> to;
+        std::copy_if(l.to.begin(), l.to.end(), std::back_inserter(to), exists);
+        if (!exists(l.from) || to.empty())
+            continue;
         picojson::object o;
         o["from"] = GuidNames(p, {l.from}).get<picojson::array>()[0];
-        o["to"] = GuidNames(p, l.to);
+        o["to"] = GuidNames(p, to);
         links.emplace_back(o);
     }
     for (const auto& u : p.userData) {
+        if (!exists(u.guid))
+            continue;
         picojson::object o;
         o["element"] = GuidNames(p, {u.guid}).get<picojson::array>()[0];
         o["version"] = picojson::value(static_cast<double>(u.version));
@@ -535,12 +569,17 @@ std::string WriteProjectJson(const Project& p) {
     root["defaults"] = picojson::value(defaults);
     root["links"] = picojson::value(links);
     root["userData"] = picojson::value(userData);
-    root["observed"] = GuidNames(p, p.observed);
-    root["selection"] = GuidNames(p, p.selection);
+    std::vector<API_Guid> observed, selection;
+    std::copy_if(p.observed.begin(), p.observed.end(), std::back_inserter(observed), exists);
+    std::copy_if(p.selection.begin(), p.selection.end(), std::back_inserter(selection), exists);
+    root["observed"] = GuidNames(p, observed);
+    root["selection"] = GuidNames(p, selection);
     root["zoom"] = WriteZoom(p.zoom);
     root["modelOffset"] = picojson::value(
         picojson::array{picojson::value(p.modelOffset.x), picojson::value(p.modelOffset.y)});
     root["suspendGroups"] = picojson::value(p.suspendGroups);
+    if (!p.objectLibrary.empty())
+        root["objectLibrary"] = picojson::value(p.objectLibrary);
     if (picojson::value prefs = WritePreferencesJson(p); !prefs.is<picojson::null>())
         root["preferences"] = prefs;
     return picojson::value(root).serialize(true);

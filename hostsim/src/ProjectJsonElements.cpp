@@ -1,5 +1,7 @@
 #include "ProjectJsonElements.h"
 
+#include "model/PolygonCheck.h"
+
 #include "GS/CharCode.h"
 #include "ParamJson.h"
 
@@ -81,6 +83,9 @@ bool ReadPolygon(JsonFields& f, const char* key, PlanPolygon* out) {
         p.coords.push_back(p.coords[static_cast<std::size_t>(first)]);
         p.contourEnds.push_back(static_cast<int32_t>(p.coords.size()) - 1);
     }
+    // A host never holds a crossing outline or a stray hole.
+    if (const std::string problem = PolygonProblem(p); !problem.empty())
+        return f.Fail(key, problem);
     *out = std::move(p);
     return true;
 }
@@ -160,6 +165,10 @@ bool ReadParams(JsonFields& f, const LibPart& part, ParamList* params) {
     return true;
 }
 
+// The keys every element has, and those of one roof plane.
+#define ELEMENT_KEYS "label", "type", "guid", "info", "layer", "story", "group"
+#define ROOF_PLANE_KEYS "pivotBegin", "pivotEnd", "slope", "side", "level", "thickness", "polygon"
+
 bool ReadObject(JsonFields& f, const Project& project, Element* e) {
     std::string partName;
     if (!f.Text("part", &partName) || !f.Coord("pos", &e->object.pos) ||
@@ -167,6 +176,21 @@ bool ReadObject(JsonFields& f, const Project& project, Element* e) {
         !f.Number("a", &e->object.xRatio) || !f.Number("b", &e->object.yRatio) ||
         !f.Flag("reflected", &e->object.reflected))
         return false;
+    const picojson::array* box = nullptr;
+    if (!f.Array("box", &box))
+        return false;
+    if (box != nullptr) {
+        double v[6] = {};
+        bool ok = box->size() == 6;
+        for (std::size_t i = 0; ok && i < 6; ++i) {
+            ok = (*box)[i].is<double>();
+            v[i] = ok ? (*box)[i].get<double>() : 0.0;
+        }
+        if (!ok || v[0] > v[3] || v[1] > v[4] || v[2] > v[5])
+            return f.Fail("box", "must be [xMin, yMin, zMin, xMax, yMax, zMax], each minimum "
+                                 "at most its maximum");
+        e->ownBox = API_Box3D{v[0], v[1], v[2], v[3], v[4], v[5]};
+    }
     const LibPart* part = project.FindPart(partName);
     if (part == nullptr)
         return f.Fail("part", "names an unknown library part \"" + partName + "\"");
@@ -186,7 +210,8 @@ bool ReadWall(JsonFields& f, const Model& m, Element* e) {
         !f.Int("refLine", 0, 5, &refLine) || !f.Number("refLineOffset", &w.offsetFromOutside) ||
         !f.Number("slantAlpha", &w.slantAlpha) || !f.Number("slantBeta", &w.slantBeta) ||
         !f.Text("structure", &structure) || !f.Int16("composite", 0, &w.composite) ||
-        !f.Int("geometry", 0, 2, &geometry) || !f.Array("openings", &openings))
+        !f.Int("geometry", 0, 2, &geometry) || !f.Array("openings", &openings) ||
+        !ReadPolygon(f, "outline", &e->ownOutline))
         return false;
     if (!NotNegative(f, "thickness", w.thickness) || !NotNegative(f, "height", w.height))
         return false;
@@ -210,9 +235,10 @@ bool ReadWall(JsonFields& f, const Model& m, Element* e) {
         if (!o.IsObject())
             return f.Fail("openings", "entries must be objects, not " + JsonKind(ov));
         WallOpening op;
-        if (!o.Number("begin", &op.begin) || !o.Number("width", &op.width) ||
-            !o.Number("sill", &op.sill) || !o.Number("height", &op.height) ||
-            !NotNegative(o, "width", op.width) || !NotNegative(o, "height", op.height))
+        if (!o.OnlyKeys({"begin", "width", "sill", "height"}) || !o.Number("begin", &op.begin) ||
+            !o.Number("width", &op.width) || !o.Number("sill", &op.sill) ||
+            !o.Number("height", &op.height) || !NotNegative(o, "width", op.width) ||
+            !NotNegative(o, "height", op.height))
             return f.Take(o);
         e->openings.push_back(op);
     }
@@ -254,6 +280,8 @@ bool ReadRoof(JsonFields& f, Element* e) {
             return f.Fail("planes", "entries must be objects, not " + JsonKind(pv));
         RoofPlane plane;
         plane.plane.roofClass = API_PlaneRoofID;
+        if (!pf.OnlyKeys({"id", ROOF_PLANE_KEYS}))
+            return f.Take(pf);
         const picojson::value* id = pf.Get("id");
         bool idOk =
             id != nullptr && id->is<picojson::array>() && id->get<picojson::array>().size() == 3;
@@ -276,8 +304,42 @@ bool ReadRoof(JsonFields& f, Element* e) {
     return true;
 }
 
+// Only the keys an element of its kind has; a typo names itself.
+bool OnlyKindKeys(JsonFields& f, const Element& e) {
+    switch (e.type) {
+    case API_ObjectID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"part", "pos", "level", "angle", "a", "b", "reflected",
+                                           "params", "box"});
+    case API_WallID:
+        return f.OnlyKeys({ELEMENT_KEYS},
+                          {"begin", "end", "arcAngle", "thickness", "height", "baseOffset",
+                           "flipped", "refLine", "refLineOffset", "slantAlpha", "slantBeta",
+                           "structure", "composite", "geometry", "openings", "outline"});
+    case API_SlabID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"level", "offsetFromTop", "thickness", "polygon"});
+    case API_RoofID: {
+        const picojson::value* c = f.Get("class");
+        if (c != nullptr && c->is<std::string>() && c->get<std::string>() == "multi")
+            return f.OnlyKeys({ELEMENT_KEYS}, {"class", "level", "thickness", "polygon", "planes"});
+        return f.OnlyKeys({ELEMENT_KEYS}, {"class", ROOF_PLANE_KEYS});
+    }
+    case API_SkylightID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"roof", "pos", "width", "length", "polygon"});
+    case API_BeamID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"begin", "end", "level", "width", "height"});
+    case API_ColumnID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"pos", "baseOffset", "height", "width", "depth"});
+    case API_DetailID:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"pos", "angle", "database"});
+    default:
+        return f.OnlyKeys({ELEMENT_KEYS}, {"pos", "level", "angle"});
+    }
+}
+
 bool ReadKind(JsonFields& f, const Project& project, const Model& m, Element* e,
               std::string* roof) {
+    if (!OnlyKindKeys(f, *e))
+        return false;
     switch (e->type) {
     case API_ObjectID:
         return ReadObject(f, project, e);
@@ -330,6 +392,10 @@ void WriteKind(const Element& e, const Project& project, const Model& m, picojso
         for (const auto& prm : e.params)
             params.push_back(ParamToJson(prm));
         o["params"] = picojson::value(params);
+        if (e.ownBox)
+            o["box"] = picojson::value(picojson::array{Num(e.ownBox->xMin), Num(e.ownBox->yMin),
+                                                       Num(e.ownBox->zMin), Num(e.ownBox->xMax),
+                                                       Num(e.ownBox->yMax), Num(e.ownBox->zMax)});
         break;
     }
     case API_WallID: {
@@ -361,6 +427,8 @@ void WriteKind(const Element& e, const Project& project, const Model& m, picojso
             openings.emplace_back(oo);
         }
         o["openings"] = picojson::value(openings);
+        if (!e.ownOutline.coords.empty())
+            o["outline"] = WritePolygon(e.ownOutline);
         break;
     }
     case API_SlabID:
@@ -476,9 +544,9 @@ bool ReadElement(const picojson::value& v, const std::string& place, const Proje
         return false;
     }
     Element e;
-    std::string typeName = "object", guidText, info;
+    std::string typeName = "object", guidText, info, groupText;
     if (!f.Text("label", &e.label) || !f.Text("type", &typeName) || !f.Text("guid", &guidText) ||
-        !f.Text("info", &info) || !f.Int16("layer", 1, &e.layer) ||
+        !f.Text("group", &groupText) || !f.Text("info", &info) || !f.Int16("layer", 1, &e.layer) ||
         !f.Int16("story", -32768, &e.story))
         return fail();
     if (!TypeFromName(typeName, &e.type))
@@ -491,6 +559,8 @@ bool ReadElement(const picojson::value& v, const std::string& place, const Proje
                fail();
     if (!guidText.empty() && !GuidFromString(guidText, &e.guid))
         return f.Fail("guid", "is not a GUID: \"" + guidText + "\""), fail();
+    if (!groupText.empty() && !GuidFromString(groupText, &e.group))
+        return f.Fail("group", "is not a GUID: \"" + groupText + "\""), fail();
     e.infoText = GS::ConvertFromUtf8(info);
     SetKindDefaults(e);
     if (!ReadKind(f, project, m, &e, roof))
@@ -509,6 +579,8 @@ picojson::value WriteElement(const Element& e, const Project& project, const Mod
     o["story"] = Num(e.story);
     if (!e.infoText.empty())
         o["info"] = picojson::value(GS::ConvertToUtf8(e.infoText));
+    if (e.group != APINULLGuid)
+        o["group"] = picojson::value(GuidToString(e.group));
     WriteKind(e, project, m, o);
     return picojson::value(o);
 }

@@ -4,6 +4,8 @@
 #include "ScenarioSteps.h"
 #include "scenario/DialogSteps.h"
 
+#include <algorithm>
+
 namespace hostsim {
 
 namespace {
@@ -119,11 +121,22 @@ ScenarioResult RunScenario(Host& host, const std::vector<ScenarioStep>& steps, s
         out << "> " << shown << std::endl;
         j.Mark("== line " + std::to_string(s.line) + ": " + shown);
         const std::size_t before = j.log.size();
+        const std::size_t changesBefore = j.elementChanges.size();
         std::string failure;
         try {
             failure = dialogs.Handles(s) ? dialogs.Run(s) : RunStep(context, s.words);
         } catch (const std::exception& e) {
             failure = "the step threw: " + std::string(e.what());
+        }
+        if (s.words.empty() || s.words[0] != "name") {
+            context.lastCreated.clear();
+            for (std::size_t i = changesBefore; i < j.elementChanges.size(); ++i) {
+                const ElementChange& c = j.elementChanges[i];
+                if (c.kind == ChangeKind::Created && host.project().Find(c.guid) != nullptr &&
+                    std::find(context.lastCreated.begin(), context.lastCreated.end(), c.guid) ==
+                        context.lastCreated.end())
+                    context.lastCreated.push_back(c.guid);
+            }
         }
         for (std::size_t i = before; i < j.log.size(); ++i)
             out << "    " << j.log[i] << "\n";

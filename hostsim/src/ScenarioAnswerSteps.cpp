@@ -1,6 +1,7 @@
 // Queued answers to the plug-in's questions, and injected faults.
 #include "Internals.h"
 #include "ScenarioSteps.h"
+#include "hostsim/Scenario.h"
 #include "hostsim/ServiceNames.h"
 
 namespace hostsim {
@@ -96,6 +97,34 @@ std::string Fault(StepContext& c, const Words& w) {
 }
 
 } // namespace
+
+std::vector<std::string> CheckScenarioWithProject(const std::vector<ScenarioStep>& steps,
+                                                  const Host& host) {
+    std::vector<std::string> errors;
+    for (const auto& step : steps) {
+        const Words& w = step.words;
+        if (w.size() < 3 || w[0] != "settings")
+            continue;
+        // A part the plug-in loads later is checked when the dialog is answered.
+        const LibPart* part = host.project().FindPart(w[1]);
+        if (part == nullptr)
+            continue;
+        for (std::size_t i = 2; i < w.size(); ++i) {
+            const std::string name = w[i].substr(0, w[i].find('='));
+            const Param* p = FindParam(part->defaults, name);
+            if (p != nullptr && p->kind == ParamKind::Number)
+                continue;
+            std::string known;
+            for (const auto& d : part->defaults)
+                if (d.kind == ParamKind::Number)
+                    known += (known.empty() ? "" : ", ") + d.name;
+            errors.push_back("line " + std::to_string(step.line) + ": settings: " + part->name +
+                             " has no number parameter \"" + name +
+                             "\" (its number parameters: " + known + ")");
+        }
+    }
+    return errors;
+}
 
 const std::vector<StepForm>& AnswerSteps() {
     static const std::vector<StepForm> steps = {

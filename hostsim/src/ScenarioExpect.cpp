@@ -284,7 +284,7 @@ std::string FileBytes(StepContext& c, const Words& w) {
     if (w[1] == "file")
         want = w[3];
     std::string got;
-    if (!ReadTextFile(w[2], &got))
+    if (!ReadTextFile(c.host()->ScenarioFilePath(w[2]), &got))
         return "file " + Quoted(w[2]) + " was not written";
     if (got == want)
         return "";

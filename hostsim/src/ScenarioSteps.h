@@ -31,6 +31,9 @@ class StepContext {
 
     const StepForm* form = nullptr;
     std::size_t reportsSeen = 0; // reports already expected
+    // The elements the last step (other than `name`) created, in creation
+    // order, that still exist after it.
+    std::vector<API_Guid> lastCreated;
 
   private:
     Host* host_;

@@ -127,6 +127,75 @@ std::string Palette(StepContext& c, const Words& w) {
                : "";
 }
 
+// story <index>: the user switches the current story.
+std::string StoryStep(StepContext& c, const Words& w) {
+    if (w.size() != 2)
+        return c.Expects();
+    int32_t index = 0;
+    if (const std::string why = ReadInt32(w[1], -32768, 32767, &index);
+        !why.empty() || c.Checking())
+        return c.Bad(why);
+    HostInternals& in = InternalsOf(*c.host());
+    const Story* story = in.project.FindStory(static_cast<int16_t>(index));
+    if (story == nullptr)
+        return "no story " + w[1] + " in the project";
+    in.project.currentStory = story->index;
+    in.journal.Log("current story: " + std::to_string(story->index) + " \"" + story->name + "\"");
+    return "";
+}
+
+// window floor-plan | <database id>: the user brings a window to the front,
+// the floor plan or a detail drawing's.
+std::string WindowStep(StepContext& c, const Words& w) {
+    if (w.size() != 2)
+        return c.Expects();
+    int32_t id = kFloorPlanDatabaseId;
+    if (w[1] != "floor-plan")
+        if (const std::string why = ReadInt32(w[1], INT32_MIN, INT32_MAX, &id); !why.empty())
+            return c.Bad(why + " or floor-plan");
+    if (c.Checking())
+        return "";
+    HostInternals& in = InternalsOf(*c.host());
+    if (id != kFloorPlanDatabaseId && in.project.FindDatabase(id) == nullptr)
+        return "no detail database " + w[1] + " in the project";
+    in.project.currentDatabase = id;
+    in.journal.Log("current database: " + (id == kFloorPlanDatabaseId
+                                               ? std::string("floor plan")
+                                               : "detail " + std::to_string(id) + " \"" +
+                                                     in.project.FindDatabase(id)->name + "\""));
+    return "";
+}
+
+// name <label> ...: labels what the last step created, in creation order.
+std::string Name(StepContext& c, const Words& w) {
+    if (w.size() < 2)
+        return c.Expects();
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        if (w[i].empty() || w[i].front() == '{')
+            return c.Bad("a label is a word that is no GUID, not " + Quoted(w[i]));
+        if (std::find(w.begin() + 1, w.begin() + static_cast<long>(i), w[i]) !=
+            w.begin() + static_cast<long>(i))
+            return c.Bad(Quoted(w[i]) + " given twice");
+    }
+    if (c.Checking())
+        return "";
+    HostInternals& in = InternalsOf(*c.host());
+    if (w.size() - 1 > c.lastCreated.size())
+        return "the last step created " + std::to_string(c.lastCreated.size()) + " element(s); " +
+               std::to_string(w.size() - 1) + " names given";
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        const Element* other = in.project.FindLabel(w[i]);
+        if (other != nullptr && other->guid != c.lastCreated[i - 1])
+            return "the label " + Quoted(w[i]) + " names another element";
+    }
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        Element* e = in.project.Find(c.lastCreated[i - 1]);
+        e->label = w[i];
+        in.journal.Log("named " + GuidToString(e->guid) + " " + w[i]);
+    }
+    return "";
+}
+
 } // namespace
 
 const std::vector<StepForm>& UserSteps() {
@@ -136,6 +205,9 @@ const std::vector<StepForm>& UserSteps() {
         {"event", "<code|changed|edited|deleted> <el>", &Event},
         {"layer", "<n> locked|unlocked|hidden|shown", &LayerStep},
         {"undo", "no words", &Undo},
+        {"name", "<label> ... (for each element the last step created)", &Name},
+        {"story", "<index>", &StoryStep},
+        {"window", "floor-plan | <database id>", &WindowStep},
         {"palette", "<refId|*> <message> [param]", &Palette},
     };
     return steps;

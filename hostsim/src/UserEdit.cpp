@@ -34,6 +34,17 @@ std::string UserEdit(HostInternals& in, const API_Guid& named, const std::string
     Element after = before;
     if (const std::string why = edit(after); !why.empty())
         return why;
+    // A wall's own outline was the host's joins of the wall as it was, an
+    // object's own box its extent as it was: an edit makes them from the
+    // element's fields again.
+    if (!after.ownOutline.coords.empty()) {
+        after.ownOutline = PlanPolygon{};
+        in.journal.Log("  " + LabelOrGuid(after) + ": its own outline is made from its fields now");
+    }
+    if (after.ownBox) {
+        after.ownBox.reset();
+        in.journal.Log("  " + LabelOrGuid(after) + ": its own box is made from its fields now");
+    }
     try {
         RefreshShape(in.project, after);
     } catch (const std::invalid_argument& ex) {

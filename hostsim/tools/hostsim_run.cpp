@@ -7,6 +7,8 @@
 #include "hostsim/PlanPicture.h"
 #include "hostsim/Scenario.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,31 +20,95 @@ namespace {
 constexpr int ExitFailed = 1; // a step, expectation or end-of-run check failed
 constexpr int ExitBadInput = 2;
 
+// The runner's own version; the plug-in's comes from its entry record.
+constexpr const char* RunnerVersion = "1.1";
+
 struct Options {
     std::string plugin, project, scenario, outDir;
+    bool help = false, version = false;
 };
 
-int Usage() {
-    std::cerr << "usage: hostsim_run --plugin <path> --project <project.json> "
-                 "--scenario <scenario.txt> --out <dir>\n";
+const char* UsageText =
+    "usage: hostsim_run --plugin <path> --project <project.json> --scenario <scenario.txt> "
+    "--out <dir>\n"
+    "       hostsim_run --version [--plugin <path>]\n"
+    "       hostsim_run --help\n"
+    "Loads the plug-in into the stand-in host, loads the project, replays the scenario and\n"
+    "writes model.json, plan.svg, reports.txt, journal.txt and pictures/ into the output\n"
+    "folder. Exit code 0: every step ran and held; 1: a step, expectation or end-of-run\n"
+    "check failed; 2: a wrong command line or input that cannot be read.\n";
+
+int Usage(const std::string& why) {
+    std::cerr << "hostsim_run: " << why << "\n" << UsageText;
     return ExitBadInput;
 }
 
-bool ReadOptions(int argc, char** argv, Options* o) {
-    if (argc % 2 == 0)
-        return false;
-    for (int i = 1; i + 1 < argc; i += 2) {
+// Reads the options; "" when they are sound, else what is wrong with them.
+std::string ReadOptions(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
         const std::string key = argv[i];
+        if (key == "--help" || key == "-h") {
+            o->help = true;
+            continue;
+        }
+        if (key == "--version") {
+            o->version = true;
+            continue;
+        }
         std::string* slot = key == "--plugin"     ? &o->plugin
                             : key == "--project"  ? &o->project
                             : key == "--scenario" ? &o->scenario
                             : key == "--out"      ? &o->outDir
                                                   : nullptr;
         if (slot == nullptr)
-            return false;
-        *slot = argv[i + 1];
+            return "unknown option \"" + key + "\"";
+        if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
+            return "option " + key + " needs a value";
+        if (!slot->empty())
+            return "option " + key + " given twice";
+        *slot = argv[++i];
+        if (slot->empty())
+            return "option " + key + " needs a value";
     }
-    return !o->plugin.empty() && !o->project.empty() && !o->scenario.empty() && !o->outDir.empty();
+    if (o->help || o->version)
+        return "";
+    std::string missing;
+    for (const auto& [name, value] :
+         {std::pair<const char*, const std::string*>{"--plugin", &o->plugin},
+          {"--project", &o->project},
+          {"--scenario", &o->scenario},
+          {"--out", &o->outDir}})
+        if (value->empty())
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+    return missing.empty() ? "" : "missing option " + missing;
+}
+
+// The runner's version, and the plug-in's as its entry record and
+// environment check give it (loaded and unloaded again).
+int PrintVersion(const Options& o, const char* argv0) {
+    std::cout << "hostsim_run " << RunnerVersion << "\n";
+    std::string plugin = o.plugin;
+    if (plugin.empty()) {
+        std::error_code ec;
+        const auto self = std::filesystem::canonical(argv0, ec);
+        plugin = (ec ? std::filesystem::path(argv0) : self).parent_path() / "Rebarion_AC24.so";
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(plugin, ec)) {
+        std::cout << "plug-in: none at " << plugin << "\n";
+        return o.plugin.empty() ? 0 : ExitBadInput;
+    }
+    hostsim::Host host;
+    const GSErrCode loaded = host.LoadPlugin(plugin);
+    std::cout << "plug-in: " << plugin << "\n";
+    for (const auto& line : host.journal().log)
+        if (line.rfind("GetExportedFuncAddrs:", 0) == 0 || line.rfind("environment check:", 0) == 0)
+            std::cout << "  " << line << "\n";
+    const bool ok = loaded == NoError && host.IsLoaded();
+    if (!ok)
+        std::cout << "  the plug-in did not load\n";
+    host.UnloadPlugin();
+    return ok ? 0 : ExitBadInput;
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -56,6 +122,40 @@ void PrintLog(const hostsim::Journal& j, std::size_t from) {
     for (std::size_t i = from; i < j.log.size(); ++i)
         std::cout << "    " << j.log[i] << "\n";
     std::cout.flush();
+}
+
+// What a run writes into its output folder besides the scenario's files.
+const char* const OwnOutputs[] = {"model.json", "reports.txt", "plan.svg", "journal.txt"};
+
+// Takes an earlier run's outputs out of the folder, so that what is there
+// after this run is this run's: the files above, the numbered pictures and
+// the files this scenario's file answers name there. Anything else a user
+// keeps in the folder stays.
+void RemoveEarlierOutputs(const std::filesystem::path& out,
+                          const std::vector<hostsim::ScenarioStep>& steps) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* name : OwnOutputs)
+        fs::remove(out / name, ec);
+    const fs::path pictures = out / "pictures";
+    if (fs::is_directory(pictures, ec)) {
+        for (const auto& entry : fs::directory_iterator(pictures, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 4 && name[3] == '-' &&
+                std::all_of(name.begin(), name.begin() + 3,
+                            [](unsigned char c) { return std::isdigit(c) != 0; }))
+                fs::remove(entry.path(), ec);
+        }
+        fs::remove(pictures, ec); // only when nothing else is left there
+    }
+    for (const auto& s : steps)
+        if (s.words.size() == 2 && s.words[0] == "file" && s.words[1] != "cancel" &&
+            fs::path(s.words[1]).is_relative()) {
+            const fs::path target = (out / s.words[1]).lexically_normal();
+            const auto rel = target.lexically_relative(out.lexically_normal());
+            if (!rel.empty() && *rel.begin() != "..")
+                fs::remove(target, ec);
+        }
 }
 
 // The scenario's steps, or the reasons it cannot run (file:line: why).
@@ -79,12 +179,18 @@ bool ReadScenario(const std::string& path, std::vector<hostsim::ScenarioStep>* s
     return errors.empty();
 }
 
-bool CheckProject(const Options& o) {
+// The project as it will load with the plug-in's library, and the scenario's
+// steps that depend on it.
+bool CheckProject(const Options& o, const std::vector<hostsim::ScenarioStep>& steps) {
     std::string error;
     try {
         hostsim::Host probe;
-        if (probe.CheckProject(o.plugin, o.project, &error))
-            return true;
+        if (probe.CheckProject(o.plugin, o.project, &error)) {
+            const auto errors = hostsim::CheckScenarioWithProject(steps, probe);
+            for (const auto& e : errors)
+                std::cerr << o.scenario << ": " << e << "\n";
+            return errors.empty();
+        }
     } catch (const std::overflow_error&) {
         error = "a number beyond the range of numbers (in the project or its library)";
     } catch (const std::exception& e) {
@@ -107,18 +213,23 @@ int Run(const Options& o) {
     const std::filesystem::path out(o.outDir);
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
+    if (!ec)
+        RemoveEarlierOutputs(out, steps);
     std::ofstream journalFile(out / "journal.txt", std::ios::binary | std::ios::trunc);
     if (ec || !journalFile) {
         std::cerr << "cannot write into the output folder " << o.outDir
                   << (ec ? ": " + ec.message() : std::string()) << "\n";
         return ExitBadInput;
     }
-    if (!CheckProject(o))
+    if (!CheckProject(o, steps))
         return ExitBadInput;
 
     hostsim::Host host;
     // Every picture the run saves is kept for a person to look at.
     host.SetPictureCopyFolder((out / "pictures").string());
+    // The scenario's relative file paths start in the output folder, so a
+    // run writes nothing outside it.
+    host.SetFileFolder(std::filesystem::absolute(out).string());
     host.journal().sink = [&journalFile](const std::string& line) {
         journalFile << line << '\n';
         journalFile.flush();
@@ -147,7 +258,9 @@ int Run(const Options& o) {
         reports += std::string(r.alert ? "alert\t" : "report\t") + r.text + "\n";
     bool written = WriteFile(out / "model.json", host.ProjectJson());
     written = WriteFile(out / "reports.txt", reports) && written;
-    written = WriteFile(out / "plan.svg", hostsim::PlanSvg(host.project())) && written;
+    written = WriteFile(out / "plan.svg",
+                        hostsim::PlanSvg(host.project(), host.project().currentStory)) &&
+              written;
 
     std::cout << "unloading" << std::endl;
     host.journal().Mark("== unloading");
@@ -175,7 +288,15 @@ int Run(const Options& o) {
         std::cout << "UNUSED: " << u << "\n";
         host.journal().Mark("UNUSED: " + u);
     }
-    std::cout << result.steps << " steps, " << result.failures << " failed" << std::endl;
+    // The summary counts every failure, not only the steps'.
+    const std::size_t failed = static_cast<std::size_t>(result.failures) + unused.size() +
+                               misuse.size() + (leaks.empty() ? 0 : 1) + (written ? 0 : 1);
+    std::cout << result.steps << " steps, " << failed << " failed";
+    if (failed != static_cast<std::size_t>(result.failures))
+        std::cout << " (" << result.failures << " in steps, " << unused.size() << " unused, "
+                  << misuse.size() << " misuse, " << (leaks.empty() ? "no leaks" : "leaks")
+                  << (written ? "" : ", outputs not written") << ")";
+    std::cout << std::endl;
     const bool ok =
         result.failures == 0 && leaks.empty() && misuse.empty() && unused.empty() && written;
     return ok ? 0 : ExitFailed;
@@ -185,9 +306,15 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!ReadOptions(argc, argv, &o))
-        return Usage();
+    if (const std::string why = ReadOptions(argc, argv, &o); !why.empty())
+        return Usage(why);
+    if (o.help) {
+        std::cout << UsageText;
+        return 0;
+    }
     try {
+        if (o.version)
+            return PrintVersion(o, argv[0]);
         return Run(o);
     } catch (const std::exception& e) {
         std::cout.flush();

@@ -199,7 +199,7 @@ TEST_F(ComplexCreationTest, TheValuesWrittenReadBackThroughTheHost) {
             EXPECT_EQ(type.At(r, 0), 1.0);
             EXPECT_EQ(data.At(r, 2), 3.0);
             EXPECT_EQ(data.At(r, 3), 0.0); // past the bar's three values
-            EXPECT_EQ(ParamOf(object, "ironListingData").At(r, 0), 4.0);
+            EXPECT_EQ(ParamOf(object, "ironListingData").At(r, 0), 1.0); // a single bar
         }
     }
     std::sort(barXs.begin(), barXs.end());
@@ -222,9 +222,9 @@ TEST_F(ComplexCreationTest, TheValuesWrittenReadBackThroughTheHost) {
                 EXPECT_DOUBLE_EQ(listing.At(r, c), stirrupListing.At(0, c));
         } else {
             EXPECT_EQ(strings[2 * r], ParamOf(pieces[0], "strIronID").TextUtf8());
-            EXPECT_EQ(listing.At(r, 0), 16.0); // four bars of four
+            EXPECT_EQ(listing.At(r, 0), 4.0); // four single bars
             EXPECT_EQ(listing.At(r, 2), 3.0);
-            EXPECT_EQ(listing.At(r, 3), 48.0);
+            EXPECT_EQ(listing.At(r, 3), 12.0);
             EXPECT_EQ(ParamOf(list, "ironData").At(r, 1), 4.0);
         }
     }

@@ -4,6 +4,7 @@
 #include "FakePluginFixture.h"
 #include "Geometry/Polygon2DData.h"
 #include "hostsim/PlanPicture.h"
+#include "hostsim/ProjectJson.h"
 
 #include <cstring>
 #include <regex>
@@ -196,6 +197,34 @@ TEST_F(GenerationServicesTest, SettingsDialogSetsTheObjectToolDefaultOrCancels) 
     ASSERT_EQ(host.journal().answerFailures.size(), 1u); // the dialog nobody answered
 }
 
+// Answering the dialog changes the tool's part and values, not the layer and
+// story the tool places on.
+TEST_F(GenerationServicesTest, SettingsDialogKeepsTheToolsLayerAndStory) {
+    std::string error;
+    ASSERT_TRUE(host.project().ReadLibraryFile(host.DefaultLibraryPath(), true, &error)) << error;
+    hostsim::ElementDefault tool;
+    tool.type = API_ObjectID;
+    tool.element.type = API_ObjectID;
+    hostsim::SetKindDefaults(tool.element);
+    tool.element.layer = 2;
+    tool.element.story = 1;
+    host.project().defaults.push_back(tool);
+    hostsim::SettingsAnswer mesh;
+    mesh.part = "rf_mesh";
+    host.script().AnswerSettings(mesh);
+    API_ToolBoxItem item{API_ObjectID, FourCC("SYMB"), 0};
+    ASSERT_EQ(t().Interface(host.Token(), FourCC("SETD"), &item, nullptr), NoError);
+    const hostsim::ElementDefault* found = nullptr;
+    for (const auto& d : host.project().defaults)
+        if (d.type == API_ObjectID && d.libInd == 0)
+            found = &d;
+    ASSERT_NE(found, nullptr);
+    const hostsim::Element& def = found->element;
+    EXPECT_EQ(def.object.libInd, host.project().FindPart("rf_mesh")->index);
+    EXPECT_EQ(def.layer, 2);
+    EXPECT_EQ(def.story, 1);
+}
+
 // Each 'HGEL' is journalled; null clears; an element the host does not know
 // is refused.
 TEST_F(GenerationServicesTest, HighlightIsJournalledAndChecked) {
@@ -287,4 +316,31 @@ TEST_F(GenerationServicesTest, PlanPictureIsWellFormedWithOneOutlinePerObject) {
     // The slab's hole is a second contour of the same outline.
     const std::size_t slab = svg.find("class=\"slab\"");
     EXPECT_EQ(Count(svg.substr(slab, svg.find("/>", slab) - slab), "Z"), 2u);
+}
+
+// An object may carry its own 3D box: 'CABO' answers it instead of the one
+// made from its position and symbol, it is written back, and a user's edit
+// of the object makes the box from its fields again.
+TEST_F(GenerationServicesTest, AnObjectsOwnBoxIsAnswered) {
+    std::string error;
+    ASSERT_TRUE(hostsim::ParseProjectJson(
+        R"({"elements": [{"label": "b1", "part": "rf_rebar", "pos": [1, 2],
+            "box": [0.5, 1.5, -0.1, 4, 2.5, 0.3]}]})",
+        host, host.PluginFolder(), &error))
+        << error;
+    HostElementRecord rec{};
+    rec.header.guid = G("b1");
+    API_Box3D box{};
+    ASSERT_EQ(t().Database(host.Token(), FourCC("CABO"), &rec, &box), NoError);
+    EXPECT_EQ(box.xMin, 0.5);
+    EXPECT_EQ(box.zMin, -0.1);
+    EXPECT_EQ(box.xMax, 4.0);
+    EXPECT_EQ(box.zMax, 0.3);
+    EXPECT_NE(host.ProjectJson().find("\"box\""), std::string::npos);
+    EXPECT_FALSE(hostsim::ParseProjectJson(
+        R"({"elements": [{"part": "rf_rebar", "box": [1, 0, 0, 0, 0, 0]}]})", host,
+        host.PluginFolder(), &error));
+    EXPECT_NE(error.find("field \"box\" must be [xMin, yMin, zMin, xMax, yMax, zMax]"),
+              std::string::npos)
+        << error;
 }

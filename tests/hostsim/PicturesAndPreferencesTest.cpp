@@ -5,6 +5,7 @@
 
 #include <jpeglib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -106,4 +107,80 @@ TEST_F(FakePluginTest, SaveWritesAPictureOfTheView) {
     file.fileTypeID = 2;
     EXPECT_NE(t.Automate(host.Token(), FourCC("SAVE"), &file, &pic), NoError);
     host.journal().misuse.clear();
+}
+
+namespace {
+
+// The picture's grey values, row by row from the top.
+std::vector<unsigned char> DecodeGrey(const std::string& path, int* width, int* height) {
+    std::vector<unsigned char> grey;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return grey;
+    jpeg_decompress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, f);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_GRAYSCALE;
+    jpeg_start_decompress(&info);
+    *width = static_cast<int>(info.output_width);
+    *height = static_cast<int>(info.output_height);
+    grey.resize(static_cast<std::size_t>(*width) * *height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW r = &grey[static_cast<std::size_t>(info.output_scanline) * *width];
+        jpeg_read_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(f);
+    return grey;
+}
+
+} // namespace
+
+// A complex element's preview reads as a section: the concrete outline, the
+// stirrup's loop at its bar's width and each bar end-on as a disc of its
+// diameter, scaled to the picture; nothing joins the placement points.
+TEST_F(FakePluginTest, APreviewDrawsPiecesAtTheirRealWidth) {
+    using hostsim::Param;
+    host.project().AddObject(
+        "rf_beam", {0, 0},
+        {Param::Numbers("ironPos", 4, 3, {0, 0, 0, 0.025, 0.025, 0, 0.06, 0.06, 0, 0.24, 0.06, 0}),
+         Param::Numbers("ironType", 4, 4, {3, 1, 3, 0, 2, 0, 5, 0, 1, 1, 3, 0, 1, 1, 3, 0}),
+         Param::Numbers("ironData", 4, 5, {0.3, 0.5, 4, 0, 0, 8,  10, 0.25, 0.45, 0.1,
+                                           20,  2,   4, 0, 0, 20, 2,  4,    0,    0}),
+         Param::Number("bShowSection", 1)});
+    const HostServiceTable& t = host.Table();
+    API_SpecFolderPars folder{};
+    folder.folderID = 7;
+    ASSERT_EQ(t.Environment(host.Token(), FourCC("GSPF"), &folder, nullptr), NoError);
+    API_Box box{0, 0, 0.3, 0.5};
+    ASSERT_EQ(t.Automate(host.Token(), FourCC("ZOOM"), &box, nullptr), NoError);
+    API_FileSavePars file{};
+    file.fileTypeID = 25;
+    const std::string path = std::string(folder.path) + "/section.jpg";
+    std::strcpy(file.path, path.c_str());
+    API_SavePars_Picture pic{6, false, true, true};
+    ASSERT_EQ(t.Automate(host.Token(), FourCC("SAVE"), &file, &pic), NoError);
+    int w = 0, h = 0;
+    const std::vector<unsigned char> grey = DecodeGrey(path, &w, &h);
+    ASSERT_EQ(h, 450);
+    const double scale = std::min((w - 4) / 0.3, (h - 4) / 0.5);
+    const auto dark = [&](double x, double y) {
+        const long px = std::lround(2 + x * scale), py = std::lround(h - 3 - y * scale);
+        return grey[static_cast<std::size_t>(py) * w + px] < 128;
+    };
+    // A bar of 20 mm: dark 7 mm from its centre, light 15 mm away.
+    EXPECT_TRUE(dark(0.06, 0.06));
+    EXPECT_TRUE(dark(0.067, 0.06));
+    EXPECT_FALSE(dark(0.075, 0.06));
+    // The stirrup's side, 8 mm wide, halfway up; the concrete's outline.
+    EXPECT_TRUE(dark(0.025, 0.25));
+    EXPECT_TRUE(dark(0.028, 0.25));
+    EXPECT_FALSE(dark(0.035, 0.25));
+    EXPECT_TRUE(dark(0.15, 0.0));
+    // Nothing between the two bars.
+    EXPECT_FALSE(dark(0.15, 0.06));
 }

@@ -83,7 +83,8 @@ class Host {
     // ("" restores the default).
     void SetOwnLocation(const std::string& path);
     std::string OwnLocation() const;
-    // The object library file beside the plug-in.
+    // The object library file beside the plug-in (the project's own file,
+    // when it names one, is read in its place).
     std::string DefaultLibraryPath() const;
     // Reads the default library file into the project's parts (not into the
     // library list); loading the plug-in and resetting the project call it.
@@ -123,6 +124,10 @@ class Host {
     const std::vector<std::string>& Pictures() const;
     // A copy of each picture written from now on goes into this folder ("": none).
     void SetPictureCopyFolder(const std::string& folder);
+    // Relative paths in the scenario's file answers and file expectations are
+    // taken from this folder ("": the current folder).
+    void SetFileFolder(const std::string& folder);
+    std::string ScenarioFilePath(const std::string& path) const;
 
     // --- Accounting ---
     int64_t LiveHandles() const;

@@ -9,6 +9,7 @@
 #include "hostsim/ElementIndex.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,13 @@ struct Element {
     // The memo polygon: given for slabs, roofs and skylights, made from the
     // record for walls (see RefreshShape).
     PlanPolygon polygon;
+    // A wall's own plan outline (the host's after joins: mitred ends, more
+    // corners), used as its memo polygon instead of the one made from the
+    // record; empty for none.
+    PlanPolygon ownOutline;
+    // An object's own 3D box (smallest x, y, z, largest x, y, z), answered
+    // instead of the one made from its position and symbol; none when unset.
+    std::optional<API_Box3D> ownBox;
     // Made from the record and polygon: one body per wall, slab or
     // single-plane roof, one per plane of a multi-plane roof. In plan
     // coordinates: the host hands them out less the model offset.

@@ -27,7 +27,10 @@ class Project : public Model {
     Project();
 
     std::vector<std::string> libraryList; // loaded library files (normalised paths)
-    std::vector<LibPart> libParts;        // every part read so far; index = position + 1
+    // The project's own object library file, read in place of the one beside
+    // the plug-in ("" none; normalised path).
+    std::string objectLibrary;
+    std::vector<LibPart> libParts; // every part read so far; index = position + 1
     bool suspendGroups = false;
     int32_t preferencesVersion = 0;
     std::vector<char> preferences;
@@ -79,8 +82,10 @@ class Project : public Model {
     void RestoreModel(Model&& before);
 
     // Reads an object library file and adds the parts not known yet. With
-    // load, the file is also put into the library list (once).
-    bool ReadLibraryFile(const std::string& path, bool load, std::string* error);
+    // load, the file is also put into the library list (once). With a
+    // source, the parts are read from that file but listed as path's.
+    bool ReadLibraryFile(const std::string& path, bool load, std::string* error,
+                         const std::string& source = "");
 
     // A new, deterministic GUID that no element of the project has.
     API_Guid NewGuid();

@@ -20,6 +20,12 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioStep>* steps, st
 // numbers, codes, JSON and fault services. One "line n: <step>: why" per fault.
 std::vector<std::string> CheckScenario(const std::vector<ScenarioStep>& steps);
 
+// Checks what depends on the project and its libraries (read into host, not
+// loaded): each `settings` answer's parameters are number parameters of its
+// part. One "line n: settings: why" per fault.
+std::vector<std::string> CheckScenarioWithProject(const std::vector<ScenarioStep>& steps,
+                                                  const Host& host);
+
 struct ScenarioResult {
     int steps = 0;
     int failures = 0; // failed expectations and steps that could not run

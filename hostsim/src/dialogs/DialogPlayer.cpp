@@ -87,7 +87,7 @@ std::string Act(HostInternals& in, OpenDialog& d, const DialogAction& a) {
                    " characters";
         item->text = text;
         in.journal.Log("  user typed \"" + a.text + "\" into item " + std::to_string(a.item));
-        SendDialogMessage(d, DG_MSG_CHANGE, a.item);
+        SendDialogMessage(in, d, DG_MSG_CHANGE, a.item);
         return "";
     }
     case DialogActionKind::Tick:
@@ -106,7 +106,7 @@ std::string Act(HostInternals& in, OpenDialog& d, const DialogAction& a) {
             return bad;
         item->value = v;
         in.journal.Log("  user set item " + std::to_string(a.item) + " to " + std::to_string(v));
-        SendDialogMessage(d, DG_MSG_CHANGE, a.item);
+        SendDialogMessage(in, d, DG_MSG_CHANGE, a.item);
         return "";
     }
     case DialogActionKind::Select: {
@@ -123,7 +123,7 @@ std::string Act(HostInternals& in, OpenDialog& d, const DialogAction& a) {
                 std::count(a.values.begin(), a.values.end(), static_cast<int32_t>(i + 1)) > 0;
         in.journal.Log("  user selected rows " + Rows(a.values) + " of item " +
                        std::to_string(a.item));
-        SendDialogMessage(d, DG_MSG_CHANGE, a.item);
+        SendDialogMessage(in, d, DG_MSG_CHANGE, a.item);
         return "";
     }
     case DialogActionKind::Click:
@@ -132,7 +132,7 @@ std::string Act(HostInternals& in, OpenDialog& d, const DialogAction& a) {
         if (!why.empty())
             return why;
         in.journal.Log("  user clicked item " + std::to_string(a.item));
-        SendDialogMessage(d, DG_MSG_CLICK, a.item);
+        SendDialogMessage(in, d, DG_MSG_CLICK, a.item);
         if (!d.closed)
             in.journal.Log("  dialog " + std::to_string(d.resId) + " stays open");
         return "";
@@ -218,9 +218,12 @@ std::string Check(OpenDialog& d, const DialogAction& a) {
 
 } // namespace
 
-void SendDialogMessage(OpenDialog& d, int16_t message, int32_t item) {
+void SendDialogMessage(HostInternals& in, OpenDialog& d, int16_t message, int32_t item) {
     const int16_t answer =
         d.handler(message, static_cast<int16_t>(d.resId), static_cast<int16_t>(item), d.userData);
+    in.journal.Log("  dialog " + std::to_string(d.resId) + " handler answered " +
+                   std::to_string(answer) + " (message " + std::to_string(message) + ", item " +
+                   std::to_string(item) + ")");
     if (message == DG_MSG_CLICK && answer != 0 && !d.closed) {
         d.closed = true;
         d.result = answer;

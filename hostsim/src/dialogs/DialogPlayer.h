@@ -7,8 +7,8 @@
 namespace hostsim {
 
 // Sends a message to the dialog's handler; a click answered with an item
-// number closes the dialog with it.
-void SendDialogMessage(OpenDialog& d, int16_t message, int32_t item);
+// number closes the dialog with it. The answer is journalled.
+void SendDialogMessage(HostInternals& in, OpenDialog& d, int16_t message, int32_t item);
 
 // Plays the script's actions in order; what cannot be played, and every
 // expectation that does not hold, is noted as an answer failure.

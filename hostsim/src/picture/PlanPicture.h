@@ -17,9 +17,14 @@ struct RgbPicture {
 };
 
 // The drawing of the elements on shown layers that fall in the box: outlines
-// of elements with a polygon, beams and columns by their footprint, objects
-// by a mark at their position and at each placement point ("ironPos") they
-// hold. The longer side of the picture has longSide pixels.
+// of elements with a polygon, beams and columns by their footprint, pieces
+// (bars, stirrups, concrete blocks, mesh sheets) by their shape at their
+// real width, scaled to the picture: each row of a piece object from its
+// position, each piece of a complex element from its placement point
+// ("ironPos", "ironRotate", "ironMirrored"), in section while the complex
+// element's "bShowSection" is on (bars end-on as discs of their diameter).
+// An object without piece rows is a small mark. The longer side of the
+// picture has longSide pixels.
 RgbPicture DrawPlan(const Project& p, const std::vector<Element>& elements, const Zoom& box,
                     int32_t longSide);
 

@@ -42,7 +42,8 @@ bool ReadPreferencesJson(const picojson::value& v, Project* p, std::string* erro
     }
     int32_t version = 0;
     std::string hex;
-    if (!f.Int32("version", &version) || !f.Text("hex", &hex)) {
+    if (!f.OnlyKeys({"version", "sign", "hex"}) || !f.Int32("version", &version) ||
+        !f.Text("hex", &hex)) {
         *error = f.Error();
         return false;
     }

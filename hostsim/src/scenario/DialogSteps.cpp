@@ -185,7 +185,7 @@ std::string DialogSteps::Run(const ScenarioStep& step) {
         if (w[1] == "cancel")
             script.CancelFile(step.line);
         else
-            script.AnswerFile(w[1], step.line);
+            script.AnswerFile(host_ != nullptr ? host_->ScenarioFilePath(w[1]) : w[1], step.line);
         return "";
     }
     if (w[1] == "dialog-item")

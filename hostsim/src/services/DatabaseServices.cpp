@@ -166,8 +166,8 @@ void Include(API_Box3D& box, double x, double y, double z) {
     box.zMax = std::max(box.zMax, z);
 }
 
-// An object's box: its placement point and the points of its symbol
-// polyline ("symbPos", rows x, y, z), when it has one.
+// An object's box: its own when the project gives one, else its placement
+// point and the points of its symbol polyline ("symbPos", rows x, y, z).
 GSErrCode ObjectBox(HostInternals& in, void* par1, void* par2) {
     auto* rec = static_cast<const HostElementRecord*>(par1);
     auto* box = static_cast<API_Box3D*>(par2);
@@ -176,6 +176,10 @@ GSErrCode ObjectBox(HostInternals& in, void* par1, void* par2) {
     const Element* e = in.project.Find(rec->header.guid);
     if (e == nullptr || e->type != API_ObjectID)
         return APIERR_BADID;
+    if (e->ownBox) {
+        *box = *e->ownBox;
+        return NoError;
+    }
     const double x = e->object.pos.x, y = e->object.pos.y, z = e->object.level;
     API_Box3D out{x, y, z, x, y, z};
     if (const Param* symbol = FindParam(e->params, "symbPos");

@@ -66,7 +66,7 @@ GSErrCode ModalDialog(HostInternals& in, DGModalDialogPars* p) {
         in.script.dialogs.pop_front();
         record.scriptLine = script.line;
     }
-    SendDialogMessage(d, DG_MSG_INIT, 0);
+    SendDialogMessage(in, d, DG_MSG_INIT, 0);
     if (!scripted)
         in.AnswerFailed(0, name + " opened with no script queued; closed with Cancel");
     else if (script.resId != 0 && script.resId != d.resId)

@@ -39,11 +39,15 @@ GSErrCode AddLibrary(HostInternals& in, const char* path) {
         return APIERR_BADPARS;
     std::string error;
     const std::string p = CFromBuffer(path, 4096);
-    if (!in.project.ReadLibraryFile(p, true, &error)) {
+    // The project's own library file stands in for the one beside the plug-in.
+    const std::string& own = in.project.objectLibrary;
+    const bool replaced = !own.empty() && NormalisePath(p) == in.self->DefaultLibraryPath();
+    if (!in.project.ReadLibraryFile(p, true, &error, replaced ? own : std::string())) {
         in.journal.Log("library not added: " + error);
         return APIERR_GENERAL;
     }
-    in.journal.Log("library added: " + NormalisePath(p));
+    in.journal.Log("library added: " + NormalisePath(p) +
+                   (replaced ? " (read from " + own + ")" : ""));
     return NoError;
 }
 

@@ -114,6 +114,8 @@ GSErrCode PointInput(HostInternals& in, API_GetPointType* gp) {
     in.journal.pointInputs.push_back(r);
     const std::size_t index = in.journal.pointInputs.size() - 1;
     in.journal.Log("point input \"" + r.prompt + "\"");
+    if (in.script.points.empty())
+        in.AnswerFailed(0, "point input \"" + r.prompt + "\" with no answer queued; cancelled");
     if (in.script.points.empty() || in.script.points.front().cancel) {
         if (!in.script.points.empty())
             in.script.points.pop_front();
@@ -216,10 +218,14 @@ GSErrCode ToolSettingsDialog(HostInternals& in, const API_ToolBoxItem* tool) {
     bool replaced = false;
     for (auto& d : in.project.defaults)
         if (d.type == API_ObjectID && d.libInd == 0) {
-            // Keep the tool's own placement fields; the part and its values change.
+            // Keep the tool's own placement fields, layer and story; the part
+            // and its values change.
             const API_ObjectType kept = d.element.object;
+            const int16_t layer = d.element.layer, story = d.element.story;
             d.element = def;
             d.element.object = kept;
+            d.element.layer = layer;
+            d.element.story = story;
             d.element.object.libInd = part->index;
             replaced = true;
         }
