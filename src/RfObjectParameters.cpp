@@ -58,7 +58,13 @@ ParamKind KindOf(const API_AddParType& param) {
 }
 
 int64_t ParamCount(const HostElementMemo& memo) {
-    return HostHandleSize(memo.params) / static_cast<int64_t>(sizeof(API_AddParType));
+    if (memo.params == nullptr)
+        return 0;
+    // An object's list holds at least its version records: a list without
+    // one whole record is a size the host failed to give.
+    const int64_t count =
+        HostHandleSize(memo.params) / static_cast<int64_t>(sizeof(API_AddParType));
+    return count > 0 ? count : -1;
 }
 
 API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index) {
@@ -78,7 +84,10 @@ namespace {
 GSErrCode RecordsOfKind(const HostElementMemo& memo, const char* name, ParamKind kind,
                         std::vector<API_AddParType*>* records) {
     records->clear();
-    for (int64_t i = 0, n = ParamCount(memo); i < n; ++i) {
+    const int64_t n = ParamCount(memo);
+    if (n < 0)
+        return ParamUnreadable;
+    for (int64_t i = 0; i < n; ++i) {
         API_AddParType& param = ParamAt(memo, i);
         if (!NameIs(param, name))
             continue;

@@ -41,8 +41,12 @@ constexpr GSErrCode ParamMissing = APIERR_BADID;
 // A record of that name holds another kind of value, or an array that its
 // handle cannot hold; nothing has been read or written.
 constexpr GSErrCode ParamRefused = APIERR_BADPARS;
+// The memo has a parameter list whose size the host did not give (a live
+// list answered as empty); nothing has been read or written.
+constexpr GSErrCode ParamUnreadable = APIERR_GENERAL;
 
-// The number of whole parameter records in the memo.
+// The number of whole parameter records in the memo; -1 when it has a list
+// the host did not give the size of.
 int64_t ParamCount(const HostElementMemo& memo);
 API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index);
 

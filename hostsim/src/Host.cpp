@@ -2,6 +2,7 @@
 
 #include "GS/CharCode.h"
 #include "Internals.h"
+#include "PinnedLibraries.h"
 #include "Services.h"
 #include "Text.h"
 #include "hostsim/ProjectJson.h"
@@ -107,6 +108,7 @@ GSErrCode Host::LoadPlugin(const std::string& path) {
         in_->journal.Log(std::string("cannot load plug-in: ") + (e ? e : "?"));
         return APIERR_GENERAL;
     }
+    PinThreadLocalLibraries(in_->pluginPath);
     auto getExported =
         reinterpret_cast<GetExportedProc>(dlsym(in_->plugin.library, "GetExportedFuncAddrs"));
     auto setImported =

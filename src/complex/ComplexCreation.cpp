@@ -89,7 +89,10 @@ ListStep PlaceList(const IronGroups& groups, const ComplexPlacementRequest& requ
     list.object.angle = 0.0;
     list.object.pos.x = point.x;
     list.object.pos.y = point.y;
-    Complex::WriteListParameters(*memo, groups, request.id.c_str(), kind);
+    if (!Complex::WriteListParameters(*memo, groups, request.id.c_str(), kind)) {
+        ReportResAlert(130, CreateFailedText);
+        return ListStep::Failed;
+    }
     OpenedLayer opened(request.layer);
     GSErrCode error = NoError;
     CreateListObjectData data{error, list, *memo, opened.WasLocked()};
@@ -213,8 +216,11 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
     element.object.angle = 0.0;
     element.object.pos.x = request.point.x;
     element.object.pos.y = request.point.y;
-    SetElementInfoText(*memo, id);
-    Complex::WriteComplexParameters(*memo, groups, id, kind);
+    if (!SetElementInfoText(*memo, id) ||
+        !Complex::WriteComplexParameters(*memo, groups, id, kind)) {
+        ReportResAlert(130, CreateFailedText);
+        return false;
+    }
 
     const std::string commandName = Complex::KindCommandName(kind);
     CreationData data{manager, groups, request, element, *memo, pieces, corner, commandName};

@@ -90,7 +90,10 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
         if (HostGetLibraryPartParams(libInd, &params) == NoError)
             memo->params = params;
     }
-    Complex::WriteListParameters(*memo, groups, id, kind);
+    if (!Complex::WriteListParameters(*memo, groups, id, kind)) {
+        ReportResAlert(130, ModifyFailedText);
+        return Rewrite::Stopped;
+    }
     const OpenedLayer opened(list.header.layer);
     if (selected) {
         HostElementRecord noFields{};
@@ -130,8 +133,11 @@ Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
             continue;
         }
         layer = element.header.layer;
-        SetElementInfoText(*memo, id);
-        Complex::WriteComplexParameters(*memo, groups, id, kind);
+        if (!SetElementInfoText(*memo, id) ||
+            !Complex::WriteComplexParameters(*memo, groups, id, kind)) {
+            ReportResAlert(130, ModifyFailedText);
+            return Rewrite::Stopped;
+        }
         HostElementRecord mask;
         HOST_ELEMENT_MASK_SETFULL(mask);
         if (HostChangeElements(&guid, 1, &element, memo.Get(), &mask) != NoError) {

@@ -75,42 +75,51 @@ bool FinishListObject(const HostElementRecord& list, const HostElementMemo& memo
 
 namespace {
 
-void WriteTable(HostElementMemo& memo, const char* name, const NumberTable& t) {
-    P::WriteNumberArray(memo, name, t.rows, t.columns, t.cells.data());
+// A write counts unless the host refused it; a parameter the object does
+// not have is skipped.
+bool Written(GSErrCode err) {
+    return err == NoError || err == P::ParamMissing;
+}
+
+bool WriteTable(HostElementMemo& memo, const char* name, const NumberTable& t) {
+    return Written(P::WriteNumberArray(memo, name, t.rows, t.columns, t.cells.data()));
 }
 
 } // namespace
 
-void WriteComplexParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups,
+bool WriteComplexParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups,
                             const char* id, int32_t kind) {
     const bool crowning = kind == ComplexKind::Crowning;
     const ComplexObjectValues v = BuildComplexObjectValues(groups, id, !crowning);
-    P::WriteText(memo, "strIronID", id);
-    P::WriteNumber(memo, "bApiGenerated", 1.0);
-    WriteTable(memo, "ironType", v.type);
-    WriteTable(memo, "ironData", v.data);
+    bool ok = Written(P::WriteText(memo, "strIronID", id));
+    ok = ok && Written(P::WriteNumber(memo, "bApiGenerated", 1.0));
+    ok = ok && WriteTable(memo, "ironType", v.type);
+    ok = ok && WriteTable(memo, "ironData", v.data);
     if (!crowning)
-        WriteTable(memo, "ironListingData", v.listing);
-    WriteTable(memo, "ironExtraData", v.extra);
-    WriteTable(memo, "ironPos", v.position);
-    WriteTable(memo, "ironMinMax", v.minMax);
-    WriteTable(memo, "ironRotate", v.rotate);
-    WriteTable(memo, "ironMirrored", v.mirrored);
-    P::WriteTextArray(memo, "ironID", static_cast<int32_t>(v.ironIds.size()), 1, v.ironIds);
-    P::WriteTextArray(memo, "IronQualityData", static_cast<int32_t>(v.qualities.size()), 1,
-                      v.qualities);
+        ok = ok && WriteTable(memo, "ironListingData", v.listing);
+    ok = ok && WriteTable(memo, "ironExtraData", v.extra);
+    ok = ok && WriteTable(memo, "ironPos", v.position);
+    ok = ok && WriteTable(memo, "ironMinMax", v.minMax);
+    ok = ok && WriteTable(memo, "ironRotate", v.rotate);
+    ok = ok && WriteTable(memo, "ironMirrored", v.mirrored);
+    ok = ok && Written(P::WriteTextArray(memo, "ironID", static_cast<int32_t>(v.ironIds.size()), 1,
+                                         v.ironIds));
+    return ok &&
+           Written(P::WriteTextArray(memo, "IronQualityData",
+                                     static_cast<int32_t>(v.qualities.size()), 1, v.qualities));
 }
 
-void WriteListParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups, const char* id,
+bool WriteListParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups, const char* id,
                          int32_t kind) {
     const ComplexListValues v = BuildComplexListValues(groups, id);
-    P::WriteTextArray(memo, "ironStringData", v.Rows(), 2, v.strings);
-    WriteTable(memo, "ironType", v.type);
-    WriteTable(memo, "ironData", v.data);
-    WriteTable(memo, "ironExtraData", v.extra);
-    WriteTable(memo, "ironListingData", v.listing);
-    P::WriteNumber(memo, "ironListType", kind == ComplexKind::Beam ? 12.0 : 13.0);
-    P::WriteText(memo, "ironListName", id);
+    bool ok = Written(P::WriteTextArray(memo, "ironStringData", v.Rows(), 2, v.strings));
+    ok = ok && WriteTable(memo, "ironType", v.type);
+    ok = ok && WriteTable(memo, "ironData", v.data);
+    ok = ok && WriteTable(memo, "ironExtraData", v.extra);
+    ok = ok && WriteTable(memo, "ironListingData", v.listing);
+    ok = ok &&
+         Written(P::WriteNumber(memo, "ironListType", kind == ComplexKind::Beam ? 12.0 : 13.0));
+    return ok && Written(P::WriteText(memo, "ironListName", id));
 }
 
 } // namespace Complex

@@ -30,10 +30,10 @@ std::string KindCommandName(int32_t kind);
 bool FinishListObject(const HostElementRecord& list, const HostElementMemo& memo);
 
 // The complex object's parameters from the (shifted) pieces.
-void WriteComplexParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups,
+bool WriteComplexParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups,
                             const char* id, int32_t kind);
 // The cutting list's parameters: type 12 for a beam, 13 for a column.
-void WriteListParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups, const char* id,
+bool WriteListParameters(HostElementMemo& memo, const Cutlist::IronGroups& groups, const char* id,
                          int32_t kind);
 
 } // namespace Complex

@@ -5,6 +5,19 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+
+// The fewest bytes an array record's dimensions take: a number per cell, a
+// terminator per text cell.
+int64_t LeastArrayBytes(const API_AddParType& record) {
+    if (record.dim1 <= 0 || record.dim2 <= 0)
+        return 0;
+    const int64_t cell = record.typeID == APIParT_CString ? sizeof(char16_t) : sizeof(double);
+    return static_cast<int64_t>(record.dim1) * record.dim2 * cell;
+}
+
+} // namespace
+
 ParamList::~ParamList() {
     HostDisposeParamHandle(params_);
 }
@@ -47,6 +60,9 @@ ParamList ParamList::CopyOf(GSHandle params) {
         if (source[i].typeMod != API_ParArray || source[i].value.array == nullptr)
             continue;
         const int64_t bytes = HostHandleSize(source[i].value.array);
+        // An array smaller than its dimensions is a size the host did not give.
+        if (bytes < LeastArrayBytes(source[i]))
+            return ParamList();
         GSHandle array = HostNewHandle(bytes);
         if (array == nullptr)
             return ParamList();

@@ -16,8 +16,9 @@ class ParamList {
     ParamList(ParamList&& o) noexcept : params_(o.params_) { o.params_ = nullptr; }
     ParamList& operator=(ParamList&& o) noexcept;
 
-    // A deep copy (the value arrays copied too); an empty list when the
-    // host runs out of memory (Ok() then answers false).
+    // A deep copy (the value arrays copied too); an empty list (Ok() false)
+    // when the host runs out of memory or does not give the size of the list
+    // or of an array its dimensions need.
     static ParamList CopyOf(GSHandle params);
 
     GSHandle Get() const { return params_; }

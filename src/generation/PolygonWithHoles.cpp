@@ -190,7 +190,10 @@ GSErrCode PolygonWithHoles::WriteRows(GSHandle params, const GS::Array<double>* 
     HostElementMemo view{};
     view.params = params;
     API_AddParType* record = nullptr;
-    for (int64_t i = 0, n = RfObjectParameters::ParamCount(view); i < n && record == nullptr; ++i)
+    const int64_t n = RfObjectParameters::ParamCount(view);
+    if (n < 0)
+        return RfObjectParameters::ParamUnreadable;
+    for (int64_t i = 0; i < n && record == nullptr; ++i)
         if (RfObjectParameters::NameIs(RfObjectParameters::ParamAt(view, i), EtCoordsName))
             record = &RfObjectParameters::ParamAt(view, i);
     if (record == nullptr)

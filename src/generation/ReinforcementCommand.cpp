@@ -338,12 +338,17 @@ void CreateReinforcementForSelection(int32_t elementType, const std::function<vo
         ReportCommandFailed(GenerationMessage::SelectionUnreadable);
         return;
     }
-    if (err == APIERR_NOSEL || info.typeID == 0 || neigs.Count<API_Neig>() == 0) {
+    if (err == APIERR_NOSEL || info.typeID == 0 || info.sel_nElem <= 0) {
         ReportSelectionMessage(elementType);
         return;
     }
+    // A list shorter than the count is one the host did not give whole.
+    if (!neigs.Holds<API_Neig>(info.sel_nElem)) {
+        ReportCommandFailed(GenerationMessage::SelectionUnreadable);
+        return;
+    }
     GS::Array<API_Guid> elements;
-    for (int64_t i = 0; i < neigs.Count<API_Neig>(); ++i) {
+    for (int64_t i = 0; i < info.sel_nElem; ++i) {
         HostElementRecord elem;
         std::memset(&elem, 0, sizeof elem);
         elem.header.guid = neigs.At<API_Neig>(i).guid;

@@ -3,6 +3,6 @@
 
 #include "acapi/HostTypes.h"
 
-// Replaces the memo's element ID text with text8 (an 8-bit text); leaves it
-// as it was when the host cannot size the handle.
-void SetElementInfoText(HostElementMemo& memo, const char* text8);
+// Replaces the memo's element ID text with text8 (an 8-bit text); false,
+// leaving it as it was, when the host cannot make or size the handle.
+bool SetElementInfoText(HostElementMemo& memo, const char* text8);

@@ -91,7 +91,10 @@ bool ReadVersionRange(const API_Guid& guid, int32_t* minVersion, int32_t* maxVer
     HostMemo memo;
     if (HostGetElementMemo(&guid, memo.Get(), APIMemoMask_All) != NoError)
         return false;
-    for (int64_t i = RfObjectParameters::ParamCount(*memo) - 1; i >= 0; --i) {
+    const int64_t n = RfObjectParameters::ParamCount(*memo);
+    if (n < 0)
+        return false;
+    for (int64_t i = n - 1; i >= 0; --i) {
         const API_AddParType& param = RfObjectParameters::ParamAt(*memo, i);
         if (RfObjectParameters::KindOf(param) != RfObjectParameters::ParamKind::Number)
             continue;

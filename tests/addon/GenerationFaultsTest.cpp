@@ -274,3 +274,26 @@ TEST_F(GenerationFaultsTest, EachUpdatedObjectFollowsOrStaysAndIsTold) {
     }
     Fresh();
 }
+
+// A failing size query answers 0: a definition array copied on that answer
+// would be smaller than its dimensions. The copy stops instead, so no record
+// the host would refuse as misuse is ever handed on, and the user is told.
+TEST_F(GenerationFaultsTest, AnUnsizedDefinitionArrayIsNeverHandedOn) {
+    const Command& slab = Commands[0];
+    Fresh();
+    Create(slab);
+    const int calls = host().faults().Calls("HandleSize");
+    ASSERT_GT(calls, 0);
+    for (int k = 1; k <= calls; ++k) {
+        const std::string what = Name("HandleSize", k);
+        Fresh();
+        host().faults().Inject("HandleSize", k, APIERR_GENERAL);
+        Create(slab);
+        EXPECT_TRUE(journal().misuse.empty())
+            << what << ": " << ::testing::PrintToString(journal().misuse);
+        if (Generated().empty()) {
+            EXPECT_FALSE(ReportTexts().empty()) << what << ": nothing placed, untold";
+        }
+    }
+    Fresh();
+}

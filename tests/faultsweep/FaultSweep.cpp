@@ -16,6 +16,7 @@
 // A scenario file holds its setup steps, a line "--- command ---", and the
 // command's steps (answers, no expectations).
 #include "hostsim/Host.h"
+#include "hostsim/ParamScripts.h"
 #include "hostsim/Scenario.h"
 #include "hostsim/ServiceNames.h"
 
@@ -95,22 +96,157 @@ bool ReadScenario(const std::string& path, Scenario* s) {
     return true;
 }
 
+// The parameters the add-on writes outside its undo steps only to make the
+// host re-read an object; their values say nothing about the command's work.
+bool IsReReadParam(const picojson::value& p) {
+    return p.is<picojson::object>() && p.contains("name") && p.get("name").is<std::string>() &&
+           p.get("name").get<std::string>() == "dummy";
+}
+
+std::string Name(const picojson::value& v) {
+    return v.is<std::string>() ? v.get<std::string>() : v.serialize();
+}
+
+// The model as comparable records, one per element of the floor plan and of
+// every detail database, without GUIDs (they depend on the order of
+// creation). Each record carries what belongs to its element in the model:
+// its database, the elements linked to it, its user data and observation.
+// Elements are named by label (GUID when unlabelled).
 std::vector<std::string> Elements(const std::string& projectJson) {
     picojson::value v;
     std::vector<std::string> out;
     if (!picojson::parse(v, projectJson).empty() || !v.is<picojson::object>())
         return {"<unreadable model>"};
     const auto& o = v.get<picojson::object>();
-    const auto it = o.find("elements");
-    if (it == o.end() || !it->second.is<picojson::array>())
-        return out;
-    for (auto e : it->second.get<picojson::array>()) {
-        if (e.is<picojson::object>())
-            e.get<picojson::object>().erase("guid");
-        out.push_back(e.serialize());
+    auto array = [&](const char* key) {
+        const auto it = o.find(key);
+        return it != o.end() && it->second.is<picojson::array>() ? it->second.get<picojson::array>()
+                                                                 : picojson::array{};
+    };
+    std::map<std::string, picojson::object>
+        extra; // element name -> its links, user data, observation
+    for (const auto& l : array("links")) {
+        if (!l.is<picojson::object>() || !l.contains("to") || !l.get("to").is<picojson::array>())
+            continue;
+        for (const auto& to : l.get("to").get<picojson::array>()) {
+            auto& from = extra[Name(to)]["linkedFrom"];
+            if (!from.is<picojson::array>())
+                from = picojson::value(picojson::array{});
+            from.get<picojson::array>().push_back(picojson::value(Name(l.get("from"))));
+        }
     }
+    for (const auto& u : array("userData"))
+        if (u.is<picojson::object>() && u.contains("element")) {
+            picojson::object data = u.get<picojson::object>();
+            data.erase("element");
+            extra[Name(u.get("element"))]["userData"] = picojson::value(data);
+        }
+    for (const auto& e : array("observed"))
+        extra[Name(e)]["observed"] = picojson::value(true);
+
+    auto add = [&](const picojson::array& elements, const std::string& database) {
+        for (const auto& e : elements) {
+            if (!e.is<picojson::object>()) {
+                out.push_back(e.serialize());
+                continue;
+            }
+            picojson::object r = e.get<picojson::object>();
+            const std::string name = r.count("label") ? Name(r["label"]) : Name(r["guid"]);
+            r.erase("guid");
+            if (r.count("params") && r["params"].is<picojson::array>()) {
+                auto& params = r["params"].get<picojson::array>();
+                params.erase(std::remove_if(params.begin(), params.end(), IsReReadParam),
+                             params.end());
+            }
+            r["database"] = picojson::value(database);
+            const auto it = extra.find(name);
+            if (it != extra.end())
+                for (const auto& [k, x] : it->second)
+                    r[k] = x;
+            out.push_back(picojson::value(r).serialize());
+        }
+    };
+    add(array("elements"), "");
+    for (const auto& d : array("databases"))
+        if (d.is<picojson::object>() && d.contains("elements") &&
+            d.get("elements").is<picojson::array>()) {
+            // A detail database is a record of its own too.
+            picojson::object db = d.get<picojson::object>();
+            const std::string name = db.count("name") ? Name(db["name"]) : "";
+            db.erase("elements");
+            db.erase("selection");
+            db.erase("zoom");
+            db.erase("id");
+            out.push_back(picojson::value(db).serialize());
+            add(d.get("elements").get<picojson::array>(), name);
+        }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Records as the elements' own parameter scripts would leave them: the host
+// runs them outside any undo step when the add-on asks for a re-read, so an
+// object changed only that way is as before. Answers (scripted, before)
+// pairs for the records the scripts change.
+std::map<std::string, std::string> ScriptedRecords(hostsim::Host& host) {
+    hostsim::Project& project = host.project();
+    const std::vector<std::string> plain = Elements(host.ProjectJson());
+    hostsim::Model saved = project.model();
+    auto run = [&](std::vector<hostsim::Element>& elements) {
+        for (auto& e : elements) {
+            if (e.type != API_ObjectID)
+                continue;
+            const hostsim::LibPart* part = project.FindPartByIndex(e.object.libInd);
+            if (part != nullptr && !part->script.empty())
+                hostsim::RunParamScript(part->script, e);
+        }
+    };
+    run(project.elements);
+    for (auto& d : project.details)
+        run(d.elements);
+    const std::vector<std::string> scripted = Elements(host.ProjectJson());
+    project.RestoreModel(std::move(saved));
+    // Both lists are sorted; the records a script left alone are in both.
+    std::vector<std::string> onlyPlain, onlyScripted;
+    std::set_difference(plain.begin(), plain.end(), scripted.begin(), scripted.end(),
+                        std::back_inserter(onlyPlain));
+    std::set_difference(scripted.begin(), scripted.end(), plain.begin(), plain.end(),
+                        std::back_inserter(onlyScripted));
+    std::map<std::string, std::string> pairs;
+    // Pair them by the element's name and database, which scripts do not change.
+    auto key = [](const std::string& record) {
+        picojson::value v;
+        picojson::parse(v, record);
+        if (!v.is<picojson::object>())
+            return record;
+        const auto& o = v.get<picojson::object>();
+        std::string k;
+        for (const char* f : {"label", "database", "pos", "part"}) {
+            const auto it = o.find(f);
+            k += it == o.end() ? "-" : it->second.serialize();
+            k += "|";
+        }
+        return k;
+    };
+    std::map<std::string, std::vector<std::string>> byKey;
+    for (const auto& r : onlyPlain)
+        byKey[key(r)].push_back(r);
+    for (const auto& r : onlyScripted) {
+        auto it = byKey.find(key(r));
+        if (it != byKey.end() && it->second.size() == 1)
+            pairs[r] = it->second.front();
+    }
+    return pairs;
+}
+
+// Maps each record a parameter-script run alone made to its record before.
+void Unscript(std::vector<std::string>* records, const std::map<std::string, std::string>& pairs) {
+    for (auto& r : *records) {
+        const auto it = pairs.find(r);
+        if (it != pairs.end())
+            r = it->second;
+    }
+    std::sort(records->begin(), records->end());
 }
 
 struct Fault {
@@ -142,6 +278,7 @@ bool Replay(const Options& o, const Scenario& s, const Fault& fault, Outcome* be
         return false;
     hostsim::RunScenario(host, s.setup, quiet);
     before->elements = Elements(host.ProjectJson());
+    const auto scripted = ScriptedRecords(host);
     const std::size_t reportsBefore = host.journal().reports.size();
     const std::size_t misuseBefore = host.journal().misuse.size();
     const auto countsBefore = CallCounts(host);
@@ -151,6 +288,7 @@ bool Replay(const Options& o, const Scenario& s, const Fault& fault, Outcome* be
         host.script().CancelProcessAt(fault.cancelAt);
     hostsim::RunScenario(host, s.command, quiet);
     after->elements = Elements(host.ProjectJson());
+    Unscript(&after->elements, scripted);
     for (std::size_t i = reportsBefore; i < host.journal().reports.size(); ++i)
         after->messages.push_back(host.journal().reports[i].text);
     for (const auto& [name, n] : CallCounts(host))
@@ -164,6 +302,13 @@ bool Replay(const Options& o, const Scenario& s, const Fault& fault, Outcome* be
     return true;
 }
 
+std::map<std::string, int> Counts(const std::vector<std::string>& items) {
+    std::map<std::string, int> n;
+    for (const auto& i : items)
+        ++n[i];
+    return n;
+}
+
 std::string Classify(const Outcome& before, const Outcome& clean, const Outcome& run, bool cancel) {
     if (run.misuse)
         return "misuse";
@@ -171,20 +316,22 @@ std::string Classify(const Outcome& before, const Outcome& clean, const Outcome&
         return "leak";
     if (run.elements == clean.elements && !cancel)
         return "ok";
+    // A message the clean run did not show (or showed fewer times).
+    const auto shown = Counts(clean.messages);
     bool spoke = false;
-    for (const auto& m : run.messages)
-        if (std::find(clean.messages.begin(), clean.messages.end(), m) == clean.messages.end())
-            spoke = true;
+    for (const auto& [m, n] : Counts(run.messages))
+        spoke = spoke || n > (shown.count(m) ? shown.at(m) : 0);
     if (run.elements == before.elements)
         return cancel || spoke || before.elements == clean.elements ? "ok" : "silent";
     if (cancel)
         return "half-changed";
-    // Whole elements: each is one from before or one of the clean result.
-    std::vector<std::string> pool = before.elements;
-    pool.insert(pool.end(), clean.elements.begin(), clean.elements.end());
-    std::sort(pool.begin(), pool.end());
-    for (const auto& e : run.elements)
-        if (!std::binary_search(pool.begin(), pool.end(), e))
+    // Whole elements: each is one from before or one of the clean result, no
+    // one more often than there.
+    auto pool = Counts(before.elements);
+    for (const auto& [e, n] : Counts(clean.elements))
+        pool[e] = std::max(pool[e], n);
+    for (const auto& [e, n] : Counts(run.elements))
+        if (n > (pool.count(e) ? pool.at(e) : 0))
             return "half-changed";
     return spoke ? "ok" : "silent";
 }
