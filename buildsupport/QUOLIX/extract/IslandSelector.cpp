@@ -8,6 +8,8 @@ namespace {
 constexpr double kSame = 1e-5;
 // 89.5 degrees.
 constexpr double kSideAngle = 1.562069680534925;
+// Far wider than kSame: a coplanar island never drifts this far.
+constexpr double kCandidateMargin = 1e-2;
 
 double Length(const SG_POINT& v) {
     return std::sqrt(sgSpaceMath::VectorsScalarMult(v, v));
@@ -63,4 +65,12 @@ bool CylindricalSelector::Select(const std::vector<MeshTriangle>& triangles,
     const double sine = Length(sgSpaceMath::VectorsVectorMult(r, n));
     const double cosine = sgSpaceMath::VectorsScalarMult(r, n);
     return std::atan2(sine, cosine) < kSideAngle;
+}
+
+bool MayBeSelected(const IslandSelector& selector, const SG_POINT& normal) {
+    if (const auto* simple = dynamic_cast<const SimpleNormalSelector*>(&selector))
+        return !(sgSpaceMath::PointsDistance(normal, simple->Direction()) > kCandidateMargin);
+    if (dynamic_cast<const CylindricalSelector*>(&selector))
+        return !(std::fabs(normal.z) > kCandidateMargin);
+    return true;
 }

@@ -35,6 +35,7 @@ class SimpleNormalSelector : public IslandSelector {
   public:
     SimpleNormalSelector(const SG_POINT& direction, bool internal);
     bool Select(const std::vector<MeshTriangle>& triangles, const Island& island) const override;
+    const SG_POINT& Direction() const { return direction_; }
 
   private:
     SG_POINT direction_;
@@ -52,3 +53,9 @@ class CylindricalSelector : public IslandSelector {
     SG_POINT centre_;
     bool internal_;
 };
+
+// Whether selector may accept an island of triangles with this normal: false
+// only for normals far from every normal it takes (a margin of 1e-2 against
+// its 1e-5), so that leaving such triangles out of the mesh changes no island
+// it accepts. True for selectors it does not know.
+bool MayBeSelected(const IslandSelector& selector, const SG_POINT& normal);

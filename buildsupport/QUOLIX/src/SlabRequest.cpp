@@ -1,6 +1,7 @@
 #include "SlabRequest.h"
 
 #include "BodyModel.h"
+#include "BodyRequestReader.h"
 #include "DebugCopy.h"
 #include "JsonRead.h"
 #include "LayerCut.h"
@@ -42,16 +43,19 @@ SlabBox SlabLayerBox(const std::vector<SG_POINT>& vertices, double startDepth, d
 int32_t BuildSlabPolygons(const std::string& request, std::string& answer) {
     sgCScene::GetScene()->Clear();
     picojson::value root;
-    if (!picojson::parse(root, request).empty())
+    BodyModel body;
+    const bool read = ReadBodyRequest(request, root, body);
+    if (!read && !picojson::parse(root, request).empty())
         return 0;
     WriteDebugCopy("testslab.json", request);
 
     root.get<picojson::object>();
-    BodyModel body;
-    body.vertices = ReadBodyVertices(root);
-    ReadBodyNormals(root);
-    body.edges = ReadBodyEdges(root);
-    body.polygons = ReadBodyPolygons(root);
+    if (!read) {
+        body.vertices = ReadBodyVertices(root);
+        ReadBodyNormals(root);
+        body.edges = ReadBodyEdges(root);
+        body.polygons = ReadBodyPolygons(root);
+    }
     const double startDepth = Number(root, "startdepth");
     const double endDepth = Number(root, "enddepth");
     if (body.vertices.empty())

@@ -1,6 +1,7 @@
 #include "WallRequest.h"
 
 #include "BodyModel.h"
+#include "BodyRequestReader.h"
 #include "CurvedWallBand.h"
 #include "IslandSelector.h"
 #include "JsonRead.h"
@@ -113,15 +114,16 @@ StraightBand BuildStraightBand(const picojson::value& request, const WallLayer& 
 int32_t BuildWallPolygons(const std::string& request, std::string& answer) {
     sgCScene::GetScene()->Clear();
     picojson::value root;
-    if (!picojson::parse(root, request).empty())
-        return 0;
-
     BodyModel body;
-    body.vertices = ReadBodyVertices(root);
+    if (!ReadBodyRequest(request, root, body)) {
+        if (!picojson::parse(root, request).empty())
+            return 0;
+        body.vertices = ReadBodyVertices(root);
+        ReadBodyNormals(root);
+        body.edges = ReadBodyEdges(root);
+        body.polygons = ReadBodyPolygons(root);
+    }
     PlaceWallVertices(body.vertices);
-    ReadBodyNormals(root);
-    body.edges = ReadBodyEdges(root);
-    body.polygons = ReadBodyPolygons(root);
     const WallLayer layer = ReadWallLayer(root);
 
     LayerExtraction extraction;

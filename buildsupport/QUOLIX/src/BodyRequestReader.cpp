@@ -1,0 +1,317 @@
+#include "BodyRequestReader.h"
+
+#include "JsonRead.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace quolix {
+
+namespace {
+
+// Nesting beyond this is left to picojson (whose own limit is 100).
+constexpr int kMaxDepth = 64;
+// Longer numbers are left to picojson.
+constexpr std::size_t kMaxNumberLength = 64;
+
+class Reader {
+  public:
+    explicit Reader(const std::string& text) : cur_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Request(picojson::value& root, BodyModel& body) {
+        SkipSpace();
+        if (!Take('{'))
+            return false;
+        picojson::object rest;
+        bool vertices = false, normals = false, edges = false, polygons = false;
+        SkipSpace();
+        if (Take('}'))
+            return false;
+        do {
+            SkipSpace();
+            std::string key;
+            if (!Take('"') || !String(key))
+                return false;
+            SkipSpace();
+            if (!Take(':'))
+                return false;
+            SkipSpace();
+            bool ok = false;
+            if (key == "vertices") {
+                ok = !vertices && Points(&body.vertices);
+                vertices = true;
+            } else if (key == "normals") {
+                ok = !normals && Points(nullptr);
+                normals = true;
+            } else if (key == "edges") {
+                ok = !edges && Edges(body.edges);
+                edges = true;
+            } else if (key == "polygons") {
+                ok = !polygons && Polygons(body.polygons);
+                polygons = true;
+            } else {
+                picojson::value v;
+                ok = rest.find(key) == rest.end() && Value(v, 1);
+                rest.emplace(std::move(key), std::move(v));
+            }
+            if (!ok)
+                return false;
+            SkipSpace();
+        } while (Take(','));
+        if (!Take('}') || !vertices || !normals || !edges || !polygons)
+            return false;
+        // Like picojson, whatever follows the top value is not read.
+        root = picojson::value(std::move(rest));
+        return true;
+    }
+
+  private:
+    void SkipSpace() {
+        while (cur_ != end_ && (*cur_ == ' ' || *cur_ == '\t' || *cur_ == '\n' || *cur_ == '\r'))
+            ++cur_;
+    }
+
+    bool Take(char c) {
+        if (cur_ == end_ || *cur_ != c)
+            return false;
+        ++cur_;
+        return true;
+    }
+
+    bool Word(const char* word) {
+        const std::size_t n = std::strlen(word);
+        if (static_cast<std::size_t>(end_ - cur_) < n || std::memcmp(cur_, word, n) != 0)
+            return false;
+        cur_ += n;
+        return true;
+    }
+
+    // After the opening quote; escapes are left to picojson.
+    bool String(std::string& out) {
+        const char* start = cur_;
+        while (cur_ != end_) {
+            const unsigned char c = static_cast<unsigned char>(*cur_);
+            if (c == '"') {
+                out.assign(start, cur_);
+                ++cur_;
+                return true;
+            }
+            if (c < ' ' || c == '\\')
+                return false;
+            ++cur_;
+        }
+        return false;
+    }
+
+    // The characters picojson takes for a number, read as strtod reads them.
+    bool Number(double& out) {
+        if (cur_ == end_ || !((*cur_ >= '0' && *cur_ <= '9') || *cur_ == '-'))
+            return false;
+        const char* start = cur_;
+        while (cur_ != end_ && ((*cur_ >= '0' && *cur_ <= '9') || *cur_ == '+' || *cur_ == '-' ||
+                                *cur_ == 'e' || *cur_ == 'E' || *cur_ == '.'))
+            ++cur_;
+        const std::size_t length = static_cast<std::size_t>(cur_ - start);
+        if (length > kMaxNumberLength)
+            return false;
+        const std::from_chars_result fast = std::from_chars(start, cur_, out);
+        if (fast.ec != std::errc() || fast.ptr != cur_) {
+            char buffer[kMaxNumberLength + 1];
+            std::memcpy(buffer, start, length);
+            buffer[length] = '\0';
+            char* stop = nullptr;
+            out = std::strtod(buffer, &stop);
+            if (stop != buffer + length)
+                return false;
+        }
+        // picojson refuses what is no finite double.
+        return std::isfinite(out);
+    }
+
+    bool Reference(int32_t& out) {
+        double v = 0.0;
+        if (!Number(v))
+            return false;
+        const std::optional<int32_t> k = TryTruncateToInt32(v);
+        if (!k)
+            return false;
+        out = *k;
+        return true;
+    }
+
+    // An array whose items item reads; empty arrays included.
+    template <class Item> bool List(Item&& item) {
+        if (!Take('['))
+            return false;
+        SkipSpace();
+        if (Take(']'))
+            return true;
+        do {
+            SkipSpace();
+            if (!item())
+                return false;
+            SkipSpace();
+        } while (Take(','));
+        return Take(']');
+    }
+
+    // An object whose members member reads (key, then the value after the
+    // colon); other members are read and dropped.
+    template <class Member> bool Members(Member&& member) {
+        if (!Take('{'))
+            return false;
+        SkipSpace();
+        if (Take('}'))
+            return true;
+        do {
+            SkipSpace();
+            std::string key;
+            if (!Take('"') || !String(key))
+                return false;
+            SkipSpace();
+            if (!Take(':'))
+                return false;
+            SkipSpace();
+            if (!member(key))
+                return false;
+            SkipSpace();
+        } while (Take(','));
+        return Take('}');
+    }
+
+    bool Skip(int depth) {
+        picojson::value ignored;
+        return Value(ignored, depth);
+    }
+
+    // {"x", "y", "z"} objects; into points unless none.
+    bool Points(std::vector<SG_POINT>* points) {
+        return List([&] {
+            double c[3] = {0.0, 0.0, 0.0};
+            bool seen[3] = {false, false, false};
+            const bool ok = Members([&](const std::string& key) {
+                const int axis = key == "x" ? 0 : key == "y" ? 1 : key == "z" ? 2 : -1;
+                if (axis < 0)
+                    return Skip(3);
+                seen[axis] = true;
+                return Number(c[axis]);
+            });
+            if (!ok || !seen[0] || !seen[1] || !seen[2])
+                return false;
+            if (points)
+                points->push_back({c[0], c[1], c[2]});
+            return true;
+        });
+    }
+
+    bool Edges(std::vector<BodyEdge>& edges) {
+        return List([&] {
+            // Every value is read, as picojson reads the last of a repeated key.
+            double v[2] = {0.0, 0.0};
+            bool seen[2] = {false, false};
+            const bool ok = Members([&](const std::string& key) {
+                const int end = key == "vert1" ? 0 : key == "vert2" ? 1 : -1;
+                if (end < 0)
+                    return Skip(3);
+                seen[end] = true;
+                return Number(v[end]);
+            });
+            if (!ok || !seen[0] || !seen[1])
+                return false;
+            const std::optional<int32_t> a = TryTruncateToInt32(v[0]);
+            const std::optional<int32_t> b = TryTruncateToInt32(v[1]);
+            if (!a || !b)
+                return false;
+            edges.push_back({*a, *b});
+            return true;
+        });
+    }
+
+    bool Polygons(std::vector<BodyPolygon>& polygons) {
+        return List([&] {
+            BodyPolygon polygon(1);
+            const bool ok = List([&] {
+                int32_t k = 0;
+                if (!Reference(k))
+                    return false;
+                if (k == 0)
+                    polygon.emplace_back();
+                else
+                    polygon.back().push_back(k);
+                return true;
+            });
+            if (ok)
+                polygons.push_back(std::move(polygon));
+            return ok;
+        });
+    }
+
+    bool Value(picojson::value& out, int depth) {
+        if (cur_ == end_ || depth > kMaxDepth)
+            return false;
+        switch (*cur_) {
+        case 'n':
+            out = picojson::value();
+            return Word("null");
+        case 't':
+            out = picojson::value(true);
+            return Word("true");
+        case 'f':
+            out = picojson::value(false);
+            return Word("false");
+        case '"': {
+            ++cur_;
+            std::string s;
+            if (!String(s))
+                return false;
+            out = picojson::value(std::move(s));
+            return true;
+        }
+        case '[': {
+            picojson::array items;
+            const bool ok = List([&] {
+                items.emplace_back();
+                return Value(items.back(), depth + 1);
+            });
+            out = picojson::value(std::move(items));
+            return ok;
+        }
+        case '{': {
+            picojson::object members;
+            const bool ok = Members([&](const std::string& key) {
+                // A repeated key keeps its last value, as in picojson.
+                return Value(members[key], depth + 1);
+            });
+            out = picojson::value(std::move(members));
+            return ok;
+        }
+        default: {
+            double v = 0.0;
+            if (!Number(v))
+                return false;
+            out = picojson::value(v);
+            return true;
+        }
+        }
+    }
+
+    const char* cur_;
+    const char* end_;
+};
+
+} // namespace
+
+bool ReadBodyRequest(const std::string& text, picojson::value& root, BodyModel& body) {
+    BodyModel read;
+    picojson::value rest;
+    if (!Reader(text).Request(rest, read))
+        return false;
+    root = std::move(rest);
+    body = std::move(read);
+    return true;
+}
+
+} // namespace quolix
