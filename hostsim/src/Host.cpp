@@ -108,7 +108,7 @@ GSErrCode Host::LoadPlugin(const std::string& path) {
         in_->journal.Log(std::string("cannot load plug-in: ") + (e ? e : "?"));
         return APIERR_GENERAL;
     }
-    PinThreadLocalLibraries(in_->pluginPath);
+    PinThreadLocalLibraries(in_->plugin.pluginPath);
     auto getExported =
         reinterpret_cast<GetExportedProc>(dlsym(in_->plugin.library, "GetExportedFuncAddrs"));
     auto setImported =
