@@ -229,6 +229,10 @@ struct Model {
 
     bool operator==(const Model& other) const;
     bool operator!=(const Model& other) const { return !(*this == other); }
+
+  private:
+    // The element lists in search order: the floor plan's, then each detail database's.
+    ElementIndex::Lists ElementLists() const;
 };
 
 // Remakes an element's derived parts from its record: a wall's memo polygon,
