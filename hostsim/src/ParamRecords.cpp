@@ -90,6 +90,7 @@ bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* ou
     }
     ParamList list;
     const std::size_t n = RecordCount(handles, params);
+    list.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         API_AddParType rec;
         std::memcpy(&rec, *params + i * sizeof rec, sizeof rec);

@@ -4,6 +4,7 @@
 #include "ParamJson.h"
 
 #include <cmath>
+#include <utility>
 
 namespace hostsim {
 
@@ -329,7 +330,7 @@ void WriteKind(const Element& e, const Project& project, const Model& m, picojso
         picojson::array params;
         for (const auto& prm : e.params)
             params.push_back(ParamToJson(prm));
-        o["params"] = picojson::value(params);
+        o["params"] = picojson::value(std::move(params));
         break;
     }
     case API_WallID: {
@@ -510,7 +511,7 @@ picojson::value WriteElement(const Element& e, const Project& project, const Mod
     if (!e.infoText.empty())
         o["info"] = picojson::value(GS::ConvertToUtf8(e.infoText));
     WriteKind(e, project, m, o);
-    return picojson::value(o);
+    return picojson::value(std::move(o));
 }
 
 bool ReadZoom(JsonFields& f, Zoom* out) {
