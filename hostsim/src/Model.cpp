@@ -80,9 +80,11 @@ bool Param::operator==(const Param& o) const {
 }
 
 Param* FindParam(ParamList& params, const std::string& name) {
-    for (auto& p : params)
-        if (p.name == name)
-            return &p;
+    // Searched without writing, so that only the record found is copied.
+    const ParamList& shared = params;
+    for (std::size_t i = 0; i < shared.size(); ++i)
+        if (shared[i].name == name)
+            return &params[i];
     return nullptr;
 }
 

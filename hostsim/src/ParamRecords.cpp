@@ -156,6 +156,8 @@ bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* ou
         }
         list.push_back(std::move(p));
     }
+    // Records written back unchanged stay shared with the ones they replace.
+    list.ShareEqual(*out);
     *out = std::move(list);
     return true;
 }
