@@ -142,6 +142,7 @@ bool ModelReader::ReadElements(const picojson::value& v, const std::string& wher
     if (!v.is<picojson::array>())
         return Fail("\"elements\"" + where + " must be an array, not " + JsonKind(v));
     int n = 0;
+    out->reserve(out->size() + v.get<picojson::array>().size());
     for (const auto& ev : v.get<picojson::array>()) {
         ++n;
         Element e;
@@ -350,7 +351,12 @@ bool ModelReader::Read(const picojson::object& root, Model* m) {
     if (const auto* v = get("composites"))
         if (!ReadComposites(*v, m))
             return false;
-    picojson::value rootValue(root);
+    // Only the fields read here, without copying the elements.
+    picojson::object placement;
+    for (const char* key : {"modelOffset", "zoom"})
+        if (const auto* v = get(key))
+            placement.emplace(key, *v);
+    const picojson::value rootValue(std::move(placement));
     JsonFields top(rootValue, "the top level");
     if (!top.Coord("modelOffset", &m->modelOffset) || !ReadZoom(top, &m->zoom))
         return Fail(top);
