@@ -1,6 +1,8 @@
 #!/bin/sh
 # Times the runner on a generated project of N rebar pieces: the load alone
-# and the whole cutting-list run, each with its peak memory and instructions.
+# (read, check, load, write model.json) and the whole cutting-list run, each
+# with its peak memory. With INSTRUCTIONS=1 each run goes through callgrind
+# instead and its instruction count is printed (slow: about 100 times).
 #   bench/hostsim/measure.sh <build-folder> <pieces> [work-folder]
 set -e
 build=$(cd "$1" && pwd)
@@ -10,14 +12,23 @@ here=$(cd "$(dirname "$0")" && pwd)
 python3 "$here/make_rebar_project.py" "$n" "$work/p$n"
 export REBARION_UPDATE_HOST=127.0.0.1:1
 run() {
-    perf stat -x, -e instructions -o "$work/perf-$1-$n.txt" \
-        /usr/bin/time -f "%e s %M KB" -o "$work/time-$1-$n.txt" \
-        "$build/bin/hostsim_run" --plugin "$build/bin/Rebarion_AC24.so" \
-        --project "$work/p$n/project.json" --scenario "$work/p$n/$2" \
-        --out "$work/out-$1-$n" >"$work/run-$1-$n.txt" 2>/dev/null || {
-        echo "run $1 failed: see $work/run-$1-$n.txt"; exit 1; }
-    ins=$(grep instructions "$work/perf-$1-$n.txt" | cut -d, -f1)
-    echo "$n pieces, $1: $(cat "$work/time-$1-$n.txt"), $ins instructions"
+    set -- "$1" "$2" "$build/bin/hostsim_run" --plugin "$build/bin/Rebarion_AC24.so" \
+        --project "$work/p$n/project.json" --scenario "$work/p$n/$2" --out "$work/out-$1-$n"
+    if [ "${INSTRUCTIONS:-0}" = 1 ]; then
+        name=$1
+        shift 2
+        valgrind --tool=callgrind --callgrind-out-file="$work/callgrind-$name-$n.out" "$@" \
+            >"$work/run-$name-$n.txt" 2>"$work/valgrind-$name-$n.txt" || {
+            echo "run $name failed: see $work/run-$name-$n.txt"; exit 1; }
+        echo "$n pieces, $name: $(grep '^totals:' "$work/callgrind-$name-$n.out" | cut -d' ' -f2) instructions"
+        return
+    fi
+    name=$1
+    shift 2
+    /usr/bin/time -f "%e s (cpu %U s user %S s sys), peak %M KB" -o "$work/time-$name-$n.txt" \
+        "$@" >"$work/run-$name-$n.txt" 2>/dev/null || {
+        echo "run $name failed: see $work/run-$name-$n.txt"; exit 1; }
+    echo "$n pieces, $name: $(cat "$work/time-$name-$n.txt")"
 }
 run load load.txt
 run cutlist scenario.txt

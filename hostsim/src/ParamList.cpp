@@ -1,5 +1,6 @@
 #include "hostsim/ParamList.h"
 
+#include <cstring>
 #include <utility>
 
 namespace hostsim {
@@ -48,9 +49,29 @@ ParamList::iterator ParamList::erase(const_iterator first, const_iterator last) 
     return {this, i};
 }
 
+namespace {
+
+// Bit for bit: -0 and 0 are two values here.
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool Identical(const Param& a, const Param& b) {
+    if (!(a.name == b.name && a.type == b.type && a.kind == b.kind &&
+          SameBits(a.number, b.number) && a.text == b.text && a.rows == b.rows &&
+          a.cols == b.cols && a.numbers.size() == b.numbers.size() && a.texts == b.texts))
+        return false;
+    for (std::size_t i = 0; i < a.numbers.size(); ++i)
+        if (!SameBits(a.numbers[i], b.numbers[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void ParamList::ShareEqual(const ParamList& other) {
     for (std::size_t i = 0; i < slots_.size() && i < other.slots_.size(); ++i)
-        if (slots_[i] != other.slots_[i] && *slots_[i] == *other.slots_[i])
+        if (slots_[i] != other.slots_[i] && Identical(*slots_[i], *other.slots_[i]))
             slots_[i] = other.slots_[i];
 }
 
@@ -58,7 +79,7 @@ bool ParamList::operator==(const ParamList& other) const {
     if (slots_.size() != other.slots_.size())
         return false;
     for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i] != other.slots_[i] && !(*slots_[i] == *other.slots_[i]))
+        if (!(*slots_[i] == *other.slots_[i]))
             return false;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "hostsim/Host.h"
 #include "project/PreferencesJson.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
@@ -474,11 +475,15 @@ namespace {
 void AppendPretty(const picojson::value& v, int depth, std::string* text) {
     const std::string own = v.serialize(true);
     const std::string indent = "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
-    for (std::size_t i = 0; i + 1 < own.size(); ++i) // without its closing line end
-        if (own[i] == '\n')
+    const std::size_t end = own.empty() ? 0 : own.size() - 1; // without its closing line end
+    std::size_t from = 0;
+    while (from < end) {
+        const std::size_t line = std::min(own.find('\n', from), end);
+        text->append(own, from, line - from);
+        if (line < end)
             *text += indent;
-        else
-            *text += own[i];
+        from = line + 1;
+    }
 }
 
 // Writes the root as picojson's pretty form would, with the floor plan's

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using hostsim::Param;
 using hostsim::ParamList;
@@ -104,6 +105,18 @@ TEST(ParamList, ReadingCopiesNothingAndEqualRecordsShareAgain) {
     EXPECT_FALSE(rewritten.Shares(1, original, 1));
     EXPECT_TRUE(rewritten.Shares(2, original, 2));
     EXPECT_EQ(original[1].TextUtf8(), "x");
+}
+
+// A record written back as -0 over 0 is written, not shared: the sign is the
+// plug-in's.
+TEST(ParamList, NegativeZeroIsNotShared) {
+    const ParamList original = {Param::Number("a", 0.0), Param::Numbers("b", 1, 1, {0.0})};
+    ParamList rewritten = {Param::Number("a", -0.0), Param::Numbers("b", 1, 1, {-0.0})};
+    rewritten.ShareEqual(original);
+    EXPECT_FALSE(rewritten.Shares(0, original, 0));
+    EXPECT_FALSE(rewritten.Shares(1, original, 1));
+    EXPECT_TRUE(std::signbit(rewritten[0].number));
+    EXPECT_TRUE(std::signbit(rewritten[1].numbers[0]));
 }
 
 } // namespace

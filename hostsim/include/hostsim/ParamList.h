@@ -130,7 +130,7 @@ class ParamList {
     iterator erase(const_iterator pos);
     iterator erase(const_iterator first, const_iterator last);
 
-    // Shares each record that equals the one at the same place in other.
+    // Shares each record that is bit for bit the one at the same place in other.
     void ShareEqual(const ParamList& other);
     // Whether record i is held by this list alone.
     bool Owns(std::size_t i) const { return slots_[i].use_count() == 1; }
