@@ -25,6 +25,7 @@ std::size_t GuidHash::operator()(const API_Guid& g) const {
 void ElementIndex::Reset() {
     places_.clear();
     marks_.clear();
+    labels_.clear();
 }
 
 bool ElementIndex::Holds(const Lists& lists, const Place& p, const API_Guid& guid) const {
@@ -93,6 +94,23 @@ bool ElementIndex::Locate(const Lists& lists, const API_Guid& guid, std::size_t*
     if (it == places_.end())
         return false;
     Rebuild(lists);
+    return find();
+}
+
+bool ElementIndex::LocateLabel(const Lists& lists, const std::string& label, std::size_t* list,
+                               std::size_t* pos) {
+    auto find = [&] {
+        auto it = labels_.find(label);
+        return it != labels_.end() && Locate(lists, it->second, list, pos) &&
+               (*lists[*list])[*pos].label == label;
+    };
+    if (find())
+        return true;
+    labels_.clear();
+    for (const auto* l : lists)
+        for (const Element& e : *l)
+            if (!e.label.empty())
+                labels_.emplace(e.label, e.guid);
     return find();
 }
 

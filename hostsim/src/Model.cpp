@@ -81,9 +81,11 @@ bool Param::operator==(const Param& o) const {
 }
 
 Param* FindParam(ParamList& params, const std::string& name) {
-    for (auto& p : params)
-        if (p.name == name)
-            return &p;
+    // Searched without writing, so that only the record found is copied.
+    const ParamList& shared = params;
+    for (std::size_t i = 0; i < shared.size(); ++i)
+        if (shared[i].name == name)
+            return &params[i];
     return nullptr;
 }
 
@@ -192,19 +194,6 @@ bool SamePlanes(const std::vector<RoofPlane>& a, const std::vector<RoofPlane>& b
     return true;
 }
 
-// Lets the stand-in's element lists be searched the same way wherever they lie.
-template <typename M, typename F> auto* FindIn(M& model, F&& match) {
-    for (auto& e : model.elements)
-        if (match(e))
-            return &e;
-    for (auto& d : model.details)
-        for (auto& e : d.elements)
-            if (match(e))
-                return &e;
-    using Ptr = decltype(&model.elements.front());
-    return static_cast<Ptr>(nullptr);
-}
-
 void SetCounts(const PlanPolygon& p, API_Polygon* poly) {
     poly->nCoords = p.coords.empty() ? 0 : static_cast<int32_t>(p.coords.size()) - 1;
     poly->nSubPolys = p.contourEnds.empty() ? 0 : static_cast<int32_t>(p.contourEnds.size()) - 1;
@@ -259,12 +248,17 @@ Element* Model::Find(const API_Guid& guid) {
     return const_cast<Element*>(static_cast<const Model&>(*this).Find(guid));
 }
 
-const Element* Model::Find(const API_Guid& guid) const {
+ElementIndex::Lists Model::ElementLists() const {
     ElementIndex::Lists lists;
     lists.reserve(1 + details.size());
     lists.push_back(&elements);
     for (const auto& d : details)
         lists.push_back(&d.elements);
+    return lists;
+}
+
+const Element* Model::Find(const API_Guid& guid) const {
+    const ElementIndex::Lists lists = ElementLists();
     std::size_t list = 0, pos = 0;
     if (!elementIndex.Locate(lists, guid, &list, &pos))
         return nullptr;
@@ -272,15 +266,17 @@ const Element* Model::Find(const API_Guid& guid) const {
 }
 
 Element* Model::FindLabel(const std::string& label) {
-    if (label.empty())
-        return nullptr;
-    return FindIn(*this, [&](const Element& e) { return e.label == label; });
+    return const_cast<Element*>(static_cast<const Model&>(*this).FindLabel(label));
 }
 
 const Element* Model::FindLabel(const std::string& label) const {
     if (label.empty())
         return nullptr;
-    return FindIn(*this, [&](const Element& e) { return e.label == label; });
+    const ElementIndex::Lists lists = ElementLists();
+    std::size_t list = 0, pos = 0;
+    if (!elementIndex.LocateLabel(lists, label, &list, &pos))
+        return nullptr;
+    return &(*lists[list])[pos];
 }
 
 Layer* Model::FindLayer(int16_t index) {

@@ -4,6 +4,7 @@
 #include "JsonRead.h"
 
 #include <cmath>
+#include <utility>
 
 namespace hostsim {
 
@@ -196,14 +197,14 @@ picojson::value ParamToJson(const Param& p) {
                     row.emplace_back(i < p.texts.size() ? GS::ConvertToUtf8(p.texts[i])
                                                         : std::string());
             }
-            rows.emplace_back(row);
+            rows.emplace_back(std::move(row));
         }
-        o["array"] = picojson::value(rows);
+        o["array"] = picojson::value(std::move(rows));
         o["cols"] = picojson::value(static_cast<double>(p.cols));
         break;
     }
     }
-    return picojson::value(o);
+    return picojson::value(std::move(o));
 }
 
 } // namespace hostsim

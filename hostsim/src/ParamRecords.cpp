@@ -90,6 +90,7 @@ bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* ou
     }
     ParamList list;
     const std::size_t n = RecordCount(handles, params);
+    list.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         API_AddParType rec;
         std::memcpy(&rec, *params + i * sizeof rec, sizeof rec);
@@ -155,6 +156,8 @@ bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* ou
         }
         list.push_back(std::move(p));
     }
+    // Records written back unchanged stay shared with the ones they replace.
+    list.ShareEqual(*out);
     *out = std::move(list);
     return true;
 }

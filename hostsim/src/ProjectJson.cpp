@@ -6,8 +6,12 @@
 #include "hostsim/Host.h"
 #include "project/PreferencesJson.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <ostream>
 #include <picojson.h>
+#include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -145,6 +149,7 @@ bool ModelReader::ReadElements(const picojson::value& v, const std::string& wher
     if (!v.is<picojson::array>())
         return Fail("\"elements\"" + where + " must be an array, not " + JsonKind(v));
     int n = 0;
+    out->reserve(out->size() + v.get<picojson::array>().size());
     for (const auto& ev : v.get<picojson::array>()) {
         ++n;
         Element e;
@@ -355,12 +360,23 @@ bool ModelReader::Read(const picojson::object& root, Model* m) {
     if (const auto* v = get("composites"))
         if (!ReadComposites(*v, m))
             return false;
-    picojson::value rootValue(root);
+    // Only the fields read here, without copying the elements.
+    picojson::object placement;
+    for (const char* key : {"modelOffset", "zoom"})
+        if (const auto* v = get(key))
+            placement.emplace(key, *v);
+    const picojson::value rootValue(std::move(placement));
     JsonFields top(rootValue, "the top level");
-    if (!top.OnlyKeys({"layers", "stories", "composites", "libraries", "modelOffset", "zoom",
-                       "elements", "databases", "defaults", "links", "userData", "observed",
-                       "selection", "suspendGroups", "preferences", "objectLibrary"}))
-        return Fail(top);
+    // The keys are checked on a copy of the top level's keys alone.
+    picojson::object keys;
+    for (const auto& kv : root)
+        keys.emplace(kv.first, picojson::value());
+    const picojson::value keysValue(std::move(keys));
+    JsonFields topKeys(keysValue, "the top level");
+    if (!topKeys.OnlyKeys({"layers", "stories", "composites", "libraries", "modelOffset", "zoom",
+                           "elements", "databases", "defaults", "links", "userData", "observed",
+                           "selection", "suspendGroups", "preferences", "objectLibrary"}))
+        return Fail(topKeys);
     if (!top.Coord("modelOffset", &m->modelOffset) || !ReadZoom(top, &m->zoom))
         return Fail(top);
     if (const auto* v = get("elements"))
@@ -483,10 +499,75 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
     return ParseProjectJson(text, host, baseDir, error, "project");
 }
 
+namespace {
+
+// picojson's pretty form of v as it stands at the given depth: its lines
+// after the first indented by two blanks a level.
+void AppendPretty(const picojson::value& v, int depth, std::string* text) {
+    const std::string own = v.serialize(true);
+    const std::string indent = "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
+    const std::size_t end = own.empty() ? 0 : own.size() - 1; // without its closing line end
+    std::size_t from = 0;
+    while (from < end) {
+        const std::size_t line = std::min(own.find('\n', from), end);
+        text->append(own, from, line - from);
+        if (line < end)
+            *text += indent;
+        from = line + 1;
+    }
+}
+
+// Writes the root as picojson's pretty form would, with the floor plan's
+// elements written one at a time instead of held as one document.
+void WriteRoot(const Project& p, const picojson::object& root, std::ostream& out) {
+    std::string text;
+    auto flush = [&] {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    };
+    text += '{';
+    bool first = true;
+    for (const auto& [key, value] : root) {
+        if (!first)
+            text += ',';
+        first = false;
+        text += "\n  ";
+        picojson::serialize_str(key, std::back_inserter(text));
+        text += ": ";
+        if (key != "elements") {
+            AppendPretty(value, 1, &text);
+            continue;
+        }
+        text += '[';
+        for (std::size_t i = 0; i < p.elements.size(); ++i) {
+            if (i != 0)
+                text += ',';
+            text += "\n    ";
+            AppendPretty(WriteElement(p.elements[i], p, p), 2, &text);
+            if (text.size() > (1u << 16))
+                flush();
+        }
+        if (!p.elements.empty())
+            text += "\n  ";
+        text += ']';
+    }
+    if (!root.empty())
+        text += '\n';
+    text += "}\n";
+    flush();
+}
+
+} // namespace
+
 std::string WriteProjectJson(const Project& p) {
+    std::ostringstream out;
+    WriteProjectJson(p, out);
+    return out.str();
+}
+
+bool WriteProjectJson(const Project& p, std::ostream& out) {
     picojson::object root;
-    picojson::array layers, stories, libraries, elements, databases, composites, defaults, links,
-        userData;
+    picojson::array layers, stories, libraries, databases, composites, defaults, links, userData;
     for (const auto& l : p.layers) {
         picojson::object o;
         o["index"] = picojson::value(static_cast<double>(l.index));
@@ -518,8 +599,6 @@ std::string WriteProjectJson(const Project& p) {
     }
     for (const auto& l : p.libraryList)
         libraries.emplace_back(l);
-    for (const auto& e : p.elements)
-        elements.push_back(WriteElement(e, p, p));
     for (const auto& d : p.details) {
         picojson::object o;
         o["id"] = picojson::value(static_cast<double>(d.id));
@@ -560,15 +639,15 @@ std::string WriteProjectJson(const Project& p) {
         o["hex"] = picojson::value(BytesToHex(u.bytes));
         userData.emplace_back(o);
     }
-    root["layers"] = picojson::value(layers);
-    root["stories"] = picojson::value(stories);
-    root["composites"] = picojson::value(composites);
-    root["libraries"] = picojson::value(libraries);
-    root["elements"] = picojson::value(elements);
-    root["databases"] = picojson::value(databases);
-    root["defaults"] = picojson::value(defaults);
-    root["links"] = picojson::value(links);
-    root["userData"] = picojson::value(userData);
+    root["layers"] = picojson::value(std::move(layers));
+    root["stories"] = picojson::value(std::move(stories));
+    root["composites"] = picojson::value(std::move(composites));
+    root["libraries"] = picojson::value(std::move(libraries));
+    root["elements"] = picojson::value(picojson::array());
+    root["databases"] = picojson::value(std::move(databases));
+    root["defaults"] = picojson::value(std::move(defaults));
+    root["links"] = picojson::value(std::move(links));
+    root["userData"] = picojson::value(std::move(userData));
     std::vector<API_Guid> observed, selection;
     std::copy_if(p.observed.begin(), p.observed.end(), std::back_inserter(observed), exists);
     std::copy_if(p.selection.begin(), p.selection.end(), std::back_inserter(selection), exists);
@@ -582,7 +661,8 @@ std::string WriteProjectJson(const Project& p) {
         root["objectLibrary"] = picojson::value(p.objectLibrary);
     if (picojson::value prefs = WritePreferencesJson(p); !prefs.is<picojson::null>())
         root["preferences"] = prefs;
-    return picojson::value(root).serialize(true);
+    WriteRoot(p, root, out);
+    return static_cast<bool>(out);
 }
 
 } // namespace hostsim

@@ -6,6 +6,7 @@
 #include "ParamJson.h"
 
 #include <cmath>
+#include <utility>
 
 namespace hostsim {
 
@@ -391,7 +392,7 @@ void WriteKind(const Element& e, const Project& project, const Model& m, picojso
         picojson::array params;
         for (const auto& prm : e.params)
             params.push_back(ParamToJson(prm));
-        o["params"] = picojson::value(params);
+        o["params"] = picojson::value(std::move(params));
         if (e.ownBox)
             o["box"] = picojson::value(picojson::array{Num(e.ownBox->xMin), Num(e.ownBox->yMin),
                                                        Num(e.ownBox->zMin), Num(e.ownBox->xMax),
@@ -582,7 +583,7 @@ picojson::value WriteElement(const Element& e, const Project& project, const Mod
     if (e.group != APINULLGuid)
         o["group"] = picojson::value(GuidToString(e.group));
     WriteKind(e, project, m, o);
-    return picojson::value(o);
+    return picojson::value(std::move(o));
 }
 
 bool ReadZoom(JsonFields& f, Zoom* out) {

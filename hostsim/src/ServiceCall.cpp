@@ -3,6 +3,8 @@
 #include "Text.h"
 #include "hostsim/ServiceNames.h"
 
+#include <unordered_set>
+
 namespace hostsim {
 
 ServiceCall::ServiceCall(const char* service) : service_(service) {
@@ -13,8 +15,14 @@ ServiceCall::ServiceCall(const char* service) : service_(service) {
     ok_ = true;
     outermost_ = in_->time.serviceDepth++ == 0;
     // Faults and counts go by the registry's names: a service missing there could not be faulted.
-    if (!CheckServiceName(service).empty())
-        in_->Misuse(std::string("service ") + service + " is not in ServiceNames()");
+    // Each name is a literal of its service: checked once.
+    static std::unordered_set<const char*> checked;
+    if (checked.count(service) == 0) {
+        if (!CheckServiceName(service).empty())
+            in_->Misuse(std::string("service ") + service + " is not in ServiceNames()");
+        else
+            checked.insert(service);
+    }
     Count(service);
 }
 

@@ -5,6 +5,7 @@
 // prints and journals is flushed as it goes.
 #include "hostsim/Host.h"
 #include "hostsim/PlanPicture.h"
+#include "hostsim/ProjectJson.h"
 #include "hostsim/Scenario.h"
 
 #include <algorithm>
@@ -256,7 +257,11 @@ int Run(const Options& o) {
     std::string reports;
     for (const auto& r : host.journal().reports)
         reports += std::string(r.alert ? "alert\t" : "report\t") + r.text + "\n";
-    bool written = WriteFile(out / "model.json", host.ProjectJson());
+    bool written = false;
+    {
+        std::ofstream model(out / "model.json", std::ios::binary);
+        written = hostsim::WriteProjectJson(host.project(), model) && model.flush();
+    }
     written = WriteFile(out / "reports.txt", reports) && written;
     written = WriteFile(out / "plan.svg",
                         hostsim::PlanSvg(host.project(), host.project().currentStory)) &&

@@ -121,6 +121,47 @@ TEST_F(ModelTest, UndoTakesBackTheWholeModel) {
     EXPECT_EQ(p().Find(next), nullptr);
 }
 
+namespace {
+
+struct OneParamWork {
+    hostsim::Host* host;
+    API_Guid bar;
+};
+
+GSErrCode ChangeOneParam(void* data) {
+    auto* w = static_cast<OneParamWork*>(data);
+    hostsim::Param* id = hostsim::FindParam(w->host->project().Find(w->bar)->params, "strIronID");
+    if (id == nullptr)
+        return APIERR_GENERAL;
+    id->text = u"Z9";
+    return NoError;
+}
+
+} // namespace
+
+// A step that writes one parameter of one object copies that record alone:
+// every other record stays shared with the model the step keeps, and undo
+// gives the old one back.
+TEST_F(ModelTest, AStepCopiesOnlyTheRecordItWrites) {
+    const Model before = p().model();
+    OneParamWork work{&host, G("bar1")};
+    ASSERT_EQ(t().UndoableCommand(host.Token(), u"One", &ChangeOneParam, &work), NoError);
+    const hostsim::ParamList& now = p().Find(work.bar)->params;
+    const hostsim::ParamList& old = before.Find(work.bar)->params;
+    ASSERT_EQ(now.size(), old.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+        EXPECT_EQ(now.Shares(i, old, i), now[i].name != "strIronID") << now[i].name;
+    EXPECT_EQ(hostsim::FindParam(now, "strIronID")->TextUtf8(), "Z9");
+    EXPECT_EQ(hostsim::FindParam(old, "strIronID")->TextUtf8(), "A1");
+    const hostsim::ParamList& other = p().Find(G("bar2"))->params;
+    for (std::size_t i = 0; i < other.size(); ++i)
+        EXPECT_TRUE(other.Shares(i, before.Find(G("bar2"))->params, i)) << other[i].name;
+
+    ASSERT_EQ(host.Undo(), NoError);
+    EXPECT_TRUE(p().model() == before);
+    EXPECT_EQ(hostsim::FindParam(p().Find(work.bar)->params, "strIronID")->TextUtf8(), "A1");
+}
+
 // Memo masks select the parts: 4 parameters only, 9 and 0xc0001 the polygon,
 // the all-parts mask everything the element has.
 TEST_F(ModelTest, MemoMasksSelectTheirParts) {

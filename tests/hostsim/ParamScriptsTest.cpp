@@ -13,7 +13,7 @@ namespace {
 
 const double Pi = 3.14159265358979323846;
 
-Element Object(std::vector<Param> params) {
+Element Object(hostsim::ParamList params) {
     Element e;
     e.object.pos = {1.0, 2.0};
     e.object.level = 0.5;

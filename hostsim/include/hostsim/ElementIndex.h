@@ -8,12 +8,19 @@
 // removals, insertions, reorders and whole-list replacements are seen. The one
 // edit it cannot see is an element in the middle of a list replaced by one with
 // another GUID while the list keeps its size: call Reset after such an edit.
+//
+// Labels are looked up the same way: a label's element is checked to still
+// have it, and the labels are indexed anew when it does not. A project file's
+// labels are unique; of two elements with one label the first indexed wins.
+//
+// A copy starts empty: the index belongs to the vectors it was built over.
 #pragma once
 
 #include "acapi/HostTypes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,8 +37,20 @@ class ElementIndex {
     // The element lists to search, in search order (floor plan first).
     using Lists = std::vector<const std::vector<Element>*>;
 
+    ElementIndex() = default;
+    ElementIndex(const ElementIndex&) {}
+    ElementIndex(ElementIndex&&) = default;
+    ElementIndex& operator=(const ElementIndex&) {
+        Reset();
+        return *this;
+    }
+    ElementIndex& operator=(ElementIndex&&) = default;
+
     // The element with the GUID, as (list, position); false when none.
     bool Locate(const Lists& lists, const API_Guid& guid, std::size_t* list, std::size_t* pos);
+    // The first element with the label (not empty), as (list, position).
+    bool LocateLabel(const Lists& lists, const std::string& label, std::size_t* list,
+                     std::size_t* pos);
     void Reset();
 
   private:
@@ -52,6 +71,7 @@ class ElementIndex {
 
     std::unordered_map<API_Guid, Place, GuidHash> places_;
     std::vector<Mark> marks_; // per list
+    std::unordered_map<std::string, API_Guid> labels_;
 };
 
 } // namespace hostsim

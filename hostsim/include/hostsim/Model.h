@@ -7,6 +7,7 @@
 #include "acapi/HostTypes.h"
 #include "hostsim/ElementGeometry.h"
 #include "hostsim/ElementIndex.h"
+#include "hostsim/ParamList.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,37 +15,6 @@
 #include <vector>
 
 namespace hostsim {
-
-// How a parameter's value is held.
-enum class ParamKind { Number, Text, Numbers, Texts };
-
-// One additional parameter of a library object, as the host keeps it.
-struct Param {
-    std::string name;
-    API_AddParID type = APIParT_RealNum;
-    ParamKind kind = ParamKind::Number;
-    double number = 0.0;
-    std::u16string text;
-    int32_t rows = 0;                  // arrays: first dimension
-    int32_t cols = 0;                  // arrays: second dimension
-    std::vector<double> numbers;       // rows x cols, row by row
-    std::vector<std::u16string> texts; // rows x cols, row by row
-
-    static Param Number(const std::string& name, double value, API_AddParID type = APIParT_RealNum);
-    static Param Text(const std::string& name, const std::string& utf8);
-    static Param Numbers(const std::string& name, int32_t rows, int32_t cols,
-                         const std::vector<double>& values);
-    static Param Texts(const std::string& name, int32_t rows, int32_t cols,
-                       const std::vector<std::string>& utf8Values);
-
-    std::string TextUtf8() const;
-    std::vector<std::string> TextsUtf8() const;
-    // Value at row r, column c of an array of numbers (0 outside it).
-    double At(int32_t r, int32_t c) const;
-    bool operator==(const Param& other) const;
-};
-
-using ParamList = std::vector<Param>;
 
 // First parameter with exactly this name, or null.
 Param* FindParam(ParamList& params, const std::string& name);
@@ -237,6 +207,10 @@ struct Model {
 
     bool operator==(const Model& other) const;
     bool operator!=(const Model& other) const { return !(*this == other); }
+
+  private:
+    // The element lists in search order: the floor plan's, then each detail database's.
+    ElementIndex::Lists ElementLists() const;
 };
 
 // Remakes an element's derived parts from its record: a wall's memo polygon,

@@ -3,6 +3,7 @@
 
 #include "hostsim/Project.h"
 
+#include <ostream>
 #include <string>
 
 namespace hostsim {
@@ -17,5 +18,8 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
 bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
                       std::string* error, const std::string& source);
 std::string WriteProjectJson(const Project& project);
+// The same text written to out piece by piece, so that a large model is never
+// held as one document; false when out fails.
+bool WriteProjectJson(const Project& project, std::ostream& out);
 
 } // namespace hostsim

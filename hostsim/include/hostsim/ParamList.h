@@ -1,0 +1,149 @@
+// An object's parameter records, as the host keeps them, and the list that
+// holds them.
+#pragma once
+
+#include "acapi/HostTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace hostsim {
+
+// How a parameter's value is held.
+enum class ParamKind { Number, Text, Numbers, Texts };
+
+// One additional parameter of a library object, as the host keeps it.
+struct Param {
+    std::string name;
+    API_AddParID type = APIParT_RealNum;
+    ParamKind kind = ParamKind::Number;
+    double number = 0.0;
+    std::u16string text;
+    int32_t rows = 0;                  // arrays: first dimension
+    int32_t cols = 0;                  // arrays: second dimension
+    std::vector<double> numbers;       // rows x cols, row by row
+    std::vector<std::u16string> texts; // rows x cols, row by row
+
+    static Param Number(const std::string& name, double value, API_AddParID type = APIParT_RealNum);
+    static Param Text(const std::string& name, const std::string& utf8);
+    static Param Numbers(const std::string& name, int32_t rows, int32_t cols,
+                         const std::vector<double>& values);
+    static Param Texts(const std::string& name, int32_t rows, int32_t cols,
+                       const std::vector<std::string>& utf8Values);
+
+    std::string TextUtf8() const;
+    std::vector<std::string> TextsUtf8() const;
+    // Value at row r, column c of an array of numbers (0 outside it).
+    double At(int32_t r, int32_t c) const;
+    bool operator==(const Param& other) const;
+};
+
+// An object's parameter records in their order. A copy of the list shares
+// each record with the list it was copied from (a part's defaults, the model
+// an undo step keeps) until the record is written: reading never copies, and
+// reaching a record through a non-const access copies that record alone when
+// another list still shares it. Iterators and references stay valid as a
+// std::vector's would.
+class ParamList {
+    using Slot = std::shared_ptr<Param>;
+
+  public:
+    template <bool Const> class Iter {
+      public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Param;
+        using difference_type = std::ptrdiff_t;
+        using List = std::conditional_t<Const, const ParamList, ParamList>;
+        using reference = std::conditional_t<Const, const Param&, Param&>;
+        using pointer = std::conditional_t<Const, const Param*, Param*>;
+
+        Iter() = default;
+        Iter(List* list, std::size_t i) : list_(list), i_(i) {}
+        template <bool C = Const, typename = std::enable_if_t<C>>
+        Iter(const Iter<false>& o) : list_(o.list_), i_(o.i_) {}
+
+        reference operator*() const { return (*list_)[i_]; }
+        pointer operator->() const { return &**this; }
+        reference operator[](difference_type n) const { return *(*this + n); }
+        Iter& operator++() { return ++i_, *this; }
+        Iter operator++(int) { return Iter(list_, i_++); }
+        Iter& operator--() { return --i_, *this; }
+        Iter operator--(int) { return Iter(list_, i_--); }
+        Iter& operator+=(difference_type n) { return i_ += n, *this; }
+        Iter& operator-=(difference_type n) { return i_ -= n, *this; }
+        Iter operator+(difference_type n) const { return Iter(list_, i_ + n); }
+        friend Iter operator+(difference_type n, const Iter& it) { return it + n; }
+        Iter operator-(difference_type n) const { return Iter(list_, i_ - n); }
+        difference_type operator-(const Iter& o) const {
+            return static_cast<difference_type>(i_) - static_cast<difference_type>(o.i_);
+        }
+        bool operator==(const Iter& o) const { return i_ == o.i_; }
+        bool operator!=(const Iter& o) const { return i_ != o.i_; }
+        bool operator<(const Iter& o) const { return i_ < o.i_; }
+        bool operator>(const Iter& o) const { return i_ > o.i_; }
+        bool operator<=(const Iter& o) const { return i_ <= o.i_; }
+        bool operator>=(const Iter& o) const { return i_ >= o.i_; }
+        std::size_t index() const { return i_; }
+
+      private:
+        friend class Iter<true>;
+        List* list_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    using iterator = Iter<false>;
+    using const_iterator = Iter<true>;
+    using value_type = Param;
+    using size_type = std::size_t;
+
+    ParamList() = default;
+    ParamList(std::initializer_list<Param> params);
+    ParamList(const std::vector<Param>& params);
+
+    std::size_t size() const { return slots_.size(); }
+    bool empty() const { return slots_.empty(); }
+    void reserve(std::size_t n) { slots_.reserve(n); }
+    void clear() { slots_.clear(); }
+
+    const Param& operator[](std::size_t i) const { return *slots_[i]; }
+    Param& operator[](std::size_t i); // copies the record first when it is shared
+    const Param& front() const { return *slots_.front(); }
+    const Param& back() const { return *slots_.back(); }
+    Param& front() { return (*this)[0]; }
+    Param& back() { return (*this)[size() - 1]; }
+
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, size()}; }
+
+    void push_back(const Param& p);
+    void push_back(Param&& p);
+    iterator insert(const_iterator pos, const Param& p);
+    iterator erase(const_iterator pos);
+    iterator erase(const_iterator first, const_iterator last);
+
+    // Shares each record that is bit for bit the one at the same place in other.
+    void ShareEqual(const ParamList& other);
+    // Whether record i is held by this list alone.
+    bool Owns(std::size_t i) const { return slots_[i].use_count() == 1; }
+    // Whether record i of this list and record j of other are one record.
+    bool Shares(std::size_t i, const ParamList& other, std::size_t j) const {
+        return slots_[i] == other.slots_[j];
+    }
+
+    bool operator==(const ParamList& other) const;
+    bool operator!=(const ParamList& other) const { return !(*this == other); }
+
+  private:
+    std::vector<Slot> slots_;
+};
+
+} // namespace hostsim
