@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cutlist/OwnedPointers.h"
+#include "cutlist/PlacementManager.h"
 #include "cutlist/StageProgress.h"
 
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace Cutlist {
 // For b = 1 to n - 1 (the outer steps) and each later i, in order: when
 // neither was merged away and equal(key of b, key of i) holds, merge(b, i)
 // moves i into b and i is dropped. Only groups whose keys share a hash are
-// compared. Dropped groups are deleted at the end; the others keep their order.
+// compared. Dropped groups are removed at the end, from the highest position
+// down; the others keep their order.
 template <typename Group, typename HashOf, typename Equal, typename Merge>
 bool CompressGroups(OwnedPointers<Group>& groups, StageProgress* progress, int32_t phaseText,
                     HashOf hashOf, Equal equal, Merge merge) {
@@ -34,6 +36,7 @@ bool CompressGroups(OwnedPointers<Group>& groups, StageProgress* progress, int32
     }
 
     std::vector<char> dropped(n, 0);
+    GS::VAArray<int32_t> droppedPositions(50);
     for (uint32_t b = 0; b + 1 < n; ++b) {
         if (progress != nullptr && !progress->Step(static_cast<int32_t>(b + 1)))
             return false;
@@ -46,18 +49,14 @@ bool CompressGroups(OwnedPointers<Group>& groups, StageProgress* progress, int32
                 continue;
             merge(*groups[b], *groups[i]);
             dropped[i] = 1;
+            droppedPositions.Push(static_cast<int32_t>(i));
         }
     }
 
-    GS::VAArray<Group*>& order = groups.Order();
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (dropped[i])
-            delete order[i];
-        else
-            order[kept++] = order[i];
-    }
-    order.SetSize(kept);
+    // From the highest position down, so that those still to be removed stay
+    // valid.
+    SortIndicesDescending(droppedPositions);
+    groups.RemoveDescending(droppedPositions);
     return true;
 }
 

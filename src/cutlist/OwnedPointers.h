@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace Cutlist {
@@ -34,6 +35,33 @@ template <typename T> class OwnedPointers {
     void Remove(uint32_t i) {
         std::unique_ptr<T> owned(items_[i]);
         items_.Delete(i);
+    }
+    // Deletes the items at positions, which run from the highest down without
+    // repeats: as removing them one by one in that order does, each removal
+    // leaving the lower positions where they were, in one pass. Positions in
+    // another order or out of range raise std::invalid_argument and change
+    // nothing.
+    void RemoveDescending(const GS::VAArray<int32_t>& positions) {
+        const uint32_t m = positions.GetItemCount();
+        const uint32_t n = items_.GetItemCount();
+        for (uint32_t k = 0; k < m; ++k)
+            if (positions[k] < 0 || static_cast<uint32_t>(positions[k]) >= n ||
+                (k > 0 && positions[k] >= positions[k - 1]))
+                throw std::invalid_argument("positions to remove must run from the highest down");
+        if (m == 0)
+            return;
+        // The lowest position is the last; the kept items above it close up.
+        uint32_t next = m;
+        uint32_t write = static_cast<uint32_t>(positions[m - 1]);
+        for (uint32_t read = write; read < n; ++read) {
+            if (next > 0 && static_cast<uint32_t>(positions[next - 1]) == read) {
+                delete items_[read];
+                --next;
+            } else {
+                items_[write++] = items_[read];
+            }
+        }
+        items_.SetSize(write);
     }
     void Clear() {
         for (T* item : items_)

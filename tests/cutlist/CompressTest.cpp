@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace cutlisttest {
 namespace {
 
@@ -30,6 +33,20 @@ TEST(Compress, MergesEqualKeysSummingListingColumnsOneFourFive) {
     EXPECT_EQ(columns[2][0], 3);
     EXPECT_EQ(columns[3][0], 8);
     EXPECT_EQ(columns[4][0], 10);
+}
+
+// Groups dropped between kept ones and at the end: each later group is
+// removed, never a kept one, whatever order the removals would shift.
+TEST(Compress, RemovesExactlyTheMergedGroupsBetweenAndAfterTheKeptOnes) {
+    // Keys 1 2 1 3 2 1 3: the groups at positions 3, 5, 6 and 7 (from 1) go.
+    IronGroups groups;
+    const double keys[] = {1, 2, 1, 3, 2, 1, 3};
+    for (uint32_t g = 0; g < 7; ++g)
+        AddGroup(groups, Numbered(Bar({keys[g]}, 1), g + 1), std::to_string(g + 1).c_str());
+    PlacementManager manager(1);
+    ASSERT_TRUE(manager.Compress(groups));
+    EXPECT_EQ(IdsOf(groups), (std::vector<std::string>{"1", "2", "4"}));
+    EXPECT_EQ(MembersOf(groups), (Members{{1, 3, 6}, {2, 5}, {4, 7}}));
 }
 
 TEST(Compress, AGroupMergedOnceIsNotMergedOrDroppedAgain) {
@@ -146,6 +163,7 @@ TEST(CompressComplex, MergesComplexGroupsWithEqualKeys) {
     EXPECT_EQ(progress.phases, (std::vector<std::pair<int32_t, int32_t>>{{9, 3}}));
 }
 
+// What Compress removes its dropped groups with.
 TEST(SortIndicesDescending, OrdersFromTheHighestDown) {
     GS::VAArray<int32_t> indices;
     for (int32_t i : {3, 9, 1, 9, 4})
@@ -153,6 +171,20 @@ TEST(SortIndicesDescending, OrdersFromTheHighestDown) {
     EXPECT_TRUE(Cutlist::SortIndicesDescending(indices));
     EXPECT_EQ(std::vector<int32_t>(indices.begin(), indices.end()),
               (std::vector<int32_t>{9, 9, 4, 3, 1}));
+}
+
+TEST(RemoveDescending, RemovesThePositionsFromTheHighestDownOrRefusesOtherOrders) {
+    IronGroups groups = GroupsWithIds({"a", "b", "c", "d", "e"});
+    GS::VAArray<int32_t> ascending;
+    for (int32_t i : {1, 3})
+        ascending.Push(i);
+    EXPECT_THROW(groups.RemoveDescending(ascending), std::invalid_argument);
+    EXPECT_EQ(IdsOf(groups), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    GS::VAArray<int32_t> descending;
+    for (int32_t i : {4, 3, 1})
+        descending.Push(i);
+    groups.RemoveDescending(descending);
+    EXPECT_EQ(IdsOf(groups), (std::vector<std::string>{"a", "c"}));
 }
 
 } // namespace
