@@ -336,29 +336,44 @@ TEST_F(ComplexEditingTest, ACancelledIdCollectionStopsTheEdit) {
     EXPECT_EQ(Id(beam), "B7");
 }
 
-// An element that cannot be read is never changed from a cleared record: it
-// is skipped and reported, the others are rewritten.
+// A beam that cannot be read is never changed from a cleared record: it is
+// skipped and reported, the other beam and the pieces are rewritten in the
+// step.
 TEST_F(ComplexEditingTest, AnUnreadableElementIsSkippedAndReported) {
-    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
-    API_Guid gone = beam;
-    gone.time_low ^= 0xFFFF;
-    struct Run {
-        std::vector<API_Guid> elements;
-        bool answer = false;
-    } run{{gone, beam}};
-    const auto body = [](void* data) -> GSErrCode {
-        auto& r = *static_cast<Run*>(data);
-        Cutlist::IronGroups groups;
-        const ObjectModifier edit(2);
-        r.answer = RewriteComplexElements(edit, groups, r.elements, "B8", APINULLGuid, 0);
-        return 0;
-    };
-    ASSERT_EQ(HostUndoableCommand(u"edit", body, &run), NoError);
-    EXPECT_TRUE(run.answer);
-    EXPECT_EQ(Id(beam), "B8");
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
-    EXPECT_EQ(host().LiveHandles(), 0);
-    journal().misuse.clear();
+    // The selection check, the reading and the ID list read the seven objects
+    // 28 times, the pieces' rewrite five: the 34th read is the first beam's.
+    for (const int unreadable : {0, 1}) {
+        SCOPED_TRACE(unreadable);
+        host().ResetProject();
+        BindInProcessAddOn();
+        LoadLibrary();
+        std::vector<API_Guid> selection = BeamPieces();
+        const API_Guid beams[2] = {AddComplex("rf_beam", "B7", 30),
+                                   AddComplex("rf_beam", "B6", 40)};
+        selection.insert(selection.end(), beams, beams + 2);
+        project().Select(selection);
+        Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
+        host().faults().Inject("GetElement", 34 + unreadable, APIERR_GENERAL);
+        ObjectModifier edit(2);
+        EXPECT_TRUE(ModifyComplexElement(edit));
+
+        EXPECT_TRUE(host().faults().Unfired().empty());
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+        EXPECT_EQ(Id(beams[unreadable]), unreadable == 0 ? "B7" : "B6");
+        EXPECT_EQ(project().Find(beams[unreadable])->infoText, u"");
+        EXPECT_EQ(ParamOf(beams[unreadable], "ironID").rows, 0);
+        EXPECT_EQ(Id(beams[1 - unreadable]), "B8");
+        EXPECT_EQ(project().Find(beams[1 - unreadable])->infoText, u"B8");
+        EXPECT_EQ(ParamOf(beams[1 - unreadable], "ironID").rows, 5);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(Id(selection[i]).rfind("B8 - ", 0), 0u) << Id(selection[i]);
+        ASSERT_EQ(journal().undoSteps.size(), 1u);
+        EXPECT_FALSE(journal().undoSteps[0].rolledBack);
+        ASSERT_EQ(project().details.size(), 1u);
+        EXPECT_EQ(project().details[0].name, "B8 beam");
+        EXPECT_TRUE(journal().misuse.empty()) << ::testing::PrintToString(journal().misuse);
+        EXPECT_EQ(host().LiveHandles(), 0);
+    }
 }
 
 // A complex element the host refuses to change (on a locked layer) takes the
