@@ -430,4 +430,210 @@ TEST_F(CuttingListFaultTest, ANewListIsPlacedWholeOrNotAtAll) {
     RunEveryFault(true);
 }
 
+// Reading stops with its own message before the model is touched.
+struct ReadStop {
+    const char* name;
+    const char* fault;  // a service failing at its first call, or none
+    int32_t windowType; // the current window's database type, 0 the floor plan
+    const char* message;
+};
+
+class ReadStopTest : public CuttingListTest, public ::testing::WithParamInterface<ReadStop> {};
+
+TEST_P(ReadStopTest, SaysWhyAndChangesNothing) {
+    AddDrawing();
+    const API_Guid list = Add("rf_list", {9, 9});
+    if (GetParam().fault != nullptr)
+        host().faults().Inject(GetParam().fault, 1, APIERR_GENERAL);
+    if (GetParam().windowType != 0) {
+        hostsim::Database other;
+        other.id = 7;
+        other.type = GetParam().windowType;
+        other.name = "Section";
+        project().details.push_back(other);
+        project().currentDatabase = other.id;
+    }
+    CreateCuttingList(3);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{GetParam().message});
+    EXPECT_TRUE(journal().undoSteps.empty());
+    EXPECT_TRUE(journal().elementChanges.empty());
+    EXPECT_EQ(Text(barA, "strIronID"), "7");
+    EXPECT_EQ(ParamOf(list, "ironStringData").rows, 0);
+    EXPECT_EQ(ParamOf(barA, "dummy").number, 0.0);
+    project().currentDatabase = hostsim::kFloorPlanDatabaseId;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, ReadStopTest,
+    ::testing::Values(
+        ReadStop{"Stories", "Environment:GSTO", 0, "Error while collecting story information!"},
+        ReadStop{"Database", "Database:GDAT", 0, "Error while connecting to database!"},
+        ReadStop{"Window", nullptr, 4,
+                 "This function is only available on floor plan or in detail window!"}),
+    [](const ::testing::TestParamInfo<ReadStop>& info) { return info.param.name; });
+
+// A complex element on a locked layer stops the reading at once: no question,
+// no message, nothing changed.
+TEST_F(CuttingListTest, AComplexElementOnALockedLayerStopsWithoutAQuestion) {
+    const int16_t locked = project().AddLayer("locked", true);
+    const API_Guid bar = Add("rf_rebar", {0, 0}, {Param::Text("strIronID", "9")});
+    const API_Guid beam = Add("rf_beam", {5, 0}, {Param::Text("strIronID", "B1")}, locked);
+    const API_Guid list = Add("rf_list", {9, 9});
+    CreateCuttingList(3);
+    EXPECT_TRUE(journal().dialogs.empty());
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_TRUE(journal().undoSteps.empty());
+    EXPECT_EQ(project().Find(bar)->infoText, u"");
+    EXPECT_EQ(Text(beam, "strIronID"), "B1");
+    EXPECT_EQ(ParamOf(list, "ironStringData").rows, 0);
+    EXPECT_TRUE(project().FindLayer(locked)->locked);
+}
+
+// With nothing selected, the floor plan gives the current story's pieces;
+// a detail window gives all of its own, whatever their story.
+TEST_F(CuttingListTest, TheFloorPlanReadsTheCurrentStoryAndADetailWindowEverything) {
+    const int16_t upper = project().AddStory("Upper", 3);
+    const API_Guid ground = Add("rf_rebar", {0, 0}, {Param::Text("strIronID", "4")});
+    const API_Guid first = Add("rf_rebar", {1, 0}, {Param::Text("strIronID", "5")});
+    project().Find(first)->story = upper;
+    project().currentStory = upper;
+    host().script().AnswerPoint({5, 6, 0});
+    CreateCuttingList(3);
+    EXPECT_EQ(project().Find(ground)->infoText, u"");
+    EXPECT_EQ(project().Find(first)->infoText, u"5");
+    std::vector<API_Guid> lists = Lists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(ParamOf(lists[0], "ironStringData").TextsUtf8(),
+              (std::vector<std::string>{"5", "B500B"}));
+
+    // The same two bars in a detail drawing: both read, the equal bars merge
+    // under the ID that sorts first.
+    hostsim::Database detail;
+    detail.id = 2;
+    detail.name = "D1";
+    for (const API_Guid& guid : {ground, first}) {
+        hostsim::Element e = *project().Find(guid);
+        e.guid = project().NewGuid();
+        detail.elements.push_back(e);
+    }
+    project().details.push_back(detail);
+    project().currentDatabase = detail.id;
+    journal().ClearEvents();
+    host().script().AnswerPoint({7, 8, 0});
+    CreateCuttingList(3);
+    EXPECT_TRUE(ReportTexts().empty());
+    const hostsim::Database& read = *project().FindDatabase(detail.id);
+    ASSERT_EQ(read.elements.size(), 3u);
+    EXPECT_EQ(read.elements[0].infoText, u"4");
+    EXPECT_EQ(read.elements[1].infoText, u"4");
+    EXPECT_EQ(hostsim::FindParam(read.elements[2].params, "ironStringData")->rows, 1);
+    EXPECT_EQ(project().Find(ground)->infoText, u"");
+    project().currentDatabase = hostsim::kFloorPlanDatabaseId;
+}
+
+// The reader sets dummy to 1 with one change outside the undo step and leaves
+// it there; nothing resets it.
+TEST_F(CuttingListTest, DummyIsWrittenOnceAndLeft) {
+    AddDrawing();
+    Add("rf_list", {9, 9});
+    CreateCuttingList(3);
+    for (const API_Guid& piece : {barA, barB, barC, stirrup, concrete}) {
+        EXPECT_EQ(ParamOf(piece, "dummy").number, 1.0);
+        int outside = 0;
+        for (const auto& c : journal().elementChanges)
+            outside += !c.inCommand && c.guid == piece;
+        EXPECT_EQ(outside, 1);
+    }
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{Finished});
+}
+
+// A piece whose box or a complex element whose parameter script the host
+// cannot give stops the reading, naming the element; nothing is rewritten.
+TEST_F(CuttingListTest, AFailingBoxOrParameterScriptNamesTheElement) {
+    for (const char* fault : {"Database:CABO", "Goodies:RPAS"}) {
+        SCOPED_TRACE(fault);
+        host().ResetProject();
+        BindInProcessAddOn();
+        LoadLibrary();
+        const bool box = std::string(fault) == "Database:CABO";
+        const API_Guid named = box ? Add("rf_rebar", {0, 0}, {Param::Text("strIronID", "3")})
+                                   : Add("rf_beam", {0, 0}, {Param::Text("strIronID", "B1")});
+        const API_Guid list = Add("rf_list", {9, 9});
+        host().faults().Inject(fault, 1, APIERR_GENERAL);
+        CreateCuttingList(3);
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while reading the element! " +
+                                                          hostsim::GuidToString(named)});
+        EXPECT_TRUE(journal().undoSteps.empty());
+        EXPECT_EQ(project().Find(named)->infoText, u"");
+        EXPECT_EQ(ParamOf(list, "ironStringData").rows, 0);
+        EXPECT_TRUE(host().faults().Unfired().empty());
+    }
+}
+
+// The list's own parameter script failing: the list already holds the rows,
+// the pieces are rewritten in the step, and the failure is said in words
+// instead of the closing message.
+TEST_F(CuttingListTest, AFailingListScriptIsReportedInsteadOfFinished) {
+    AddDrawing();
+    const API_Guid list = Add("rf_list", {9, 9});
+    host().faults().Inject("Goodies:RPAS", 1, APIERR_GENERAL);
+    CreateCuttingList(3);
+    EXPECT_TRUE(host().faults().Unfired().empty());
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+    ASSERT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_FALSE(journal().undoSteps[0].rolledBack);
+    EXPECT_EQ(Text(barA, "strIronID"), "3");
+    EXPECT_EQ(ParamOf(list, "ironStringData").rows, 3);
+    EXPECT_EQ(ParamOf(list, "bDataInput").number, 0.0);
+}
+
+// The object tool's default is a rebar turned on another layer: the new list
+// is an rf_list with its own defaults, on the first piece's layer, unturned.
+TEST_F(CuttingListTest, ANewListIsAListOnThePiecesLayerWhateverTheObjectDefault) {
+    const int16_t pieces = project().AddLayer("pieces");
+    const int16_t other = project().AddLayer("other");
+    hostsim::ElementDefault tool;
+    tool.element.type = API_ObjectID;
+    tool.element.layer = other;
+    tool.element.object.libInd = project().FindPart("rf_rebar")->index;
+    tool.element.object.angle = 1.25;
+    tool.element.params = project().FindPart("rf_rebar")->defaults;
+    project().defaults.push_back(tool);
+    Add("rf_rebar", {0, 0}, {Param::Text("strIronID", "2")}, pieces);
+    host().script().AnswerPoint({3, 4, 0});
+    CreateCuttingList(3);
+    const std::vector<API_Guid> lists = Lists();
+    ASSERT_EQ(lists.size(), 1u);
+    const hostsim::Element& list = *project().Find(lists[0]);
+    EXPECT_EQ(list.layer, pieces);
+    EXPECT_EQ(list.object.angle, 0.0);
+    EXPECT_DOUBLE_EQ(list.object.pos.x, 3.0);
+    EXPECT_DOUBLE_EQ(list.object.pos.y, 4.0);
+    EXPECT_EQ(ParamOf(lists[0], "ironStringData").TextsUtf8(),
+              (std::vector<std::string>{"2", "B500B"}));
+    EXPECT_EQ(hostsim::FindParam(list.params, "bOnlyOneBar"), nullptr);
+    EXPECT_TRUE(ReportTexts().empty());
+}
+
+// The user cancels the click for the new list: the pieces stay rewritten in
+// the step, no list is made, nothing is said and the opened layer is locked
+// again.
+TEST_F(CuttingListTest, ACancelledClickLeavesThePiecesRewrittenAndNoList) {
+    const int16_t locked = project().AddLayer("locked", true);
+    const API_Guid bar = Add("rf_rebar", {0, 0}, {Param::Text("strIronID", "6")}, locked);
+    hostsim::DialogAnswer yes;
+    yes.resId = 32510;
+    host().script().AnswerDialog(yes);
+    host().script().CancelPoint();
+    CreateCuttingList(3);
+    EXPECT_EQ(journal().pointInputs.size(), 1u);
+    EXPECT_TRUE(Lists().empty());
+    EXPECT_EQ(Text(bar, "strIronID"), "6");
+    EXPECT_EQ(project().Find(bar)->infoText, u"6");
+    ASSERT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_FALSE(journal().undoSteps[0].rolledBack);
+    EXPECT_TRUE(ReportTexts().empty());
+    EXPECT_TRUE(project().FindLayer(locked)->locked);
+}
+
 } // namespace
