@@ -3,19 +3,23 @@
 #pragma once
 
 #include "complex/ProgressWindow.h"
+#include "cutlist/ReadFailure.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstdint>
 
-// Calls visit(element) for each object element that can be read, in list
-// order; false when the list cannot be had or the user cancels.
+// Calls visit(element) for each object element, in list order; false when
+// the user cancels, or, with a message, when the list or an element cannot
+// be read (a partial walk is never taken as the whole plan).
 template <typename Visit> bool ForEachObjectElement(Visit visit) {
     ProgressWindow window(GetResString(131, 11));
     HostHandle list;
-    if (HostGetElementList(API_ObjectID, list.Out(), 6, 0) != NoError)
+    if (HostGetElementList(API_ObjectID, list.Out(), 6, 0) != NoError) {
+        ReportResAlert(130, 14); // "Error while reading the selected elements!"
         return false;
+    }
     const int64_t n = list.Count<API_Guid>();
     window.StartPhase(GetResString(131, 11), static_cast<int32_t>(n));
     for (int64_t i = 0; i < n; ++i) {
@@ -24,8 +28,10 @@ template <typename Visit> bool ForEachObjectElement(Visit visit) {
             return false;
         HostElementRecord element{};
         element.header.guid = list.At<API_Guid>(i);
-        if (HostGetElement(&element) != NoError)
-            continue;
+        if (HostGetElement(&element) != NoError) {
+            Cutlist::ReportUnreadableElement(element.header.guid);
+            return false;
+        }
         visit(element);
     }
     return true;

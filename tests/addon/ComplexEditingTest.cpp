@@ -376,6 +376,40 @@ TEST_F(ComplexEditingTest, AnUnreadableElementIsSkippedAndReported) {
     }
 }
 
+// The object IDs in use are read from every object of the plan before the ID
+// dialog: an object that cannot be read stops the edit with a message before
+// its undo step, instead of letting an ID in use through.
+TEST_F(ComplexEditingTest, AnUnreadableObjectWhileListingIdsStopsTheEdit) {
+    // The selection check and the reading read the objects 21 times; the
+    // next seven reads are the ID list's.
+    for (int k = 22; k <= 28; ++k) {
+        SCOPED_TRACE(k);
+        host().ResetProject();
+        BindInProcessAddOn();
+        LoadLibrary();
+        std::vector<API_Guid> selection = BeamPieces();
+        const API_Guid beams[2] = {AddComplex("rf_beam", "B7", 30),
+                                   AddComplex("rf_beam", "B6", 40)};
+        selection.insert(selection.end(), beams, beams + 2);
+        project().Select(selection);
+        host().faults().Inject("GetElement", k, APIERR_GENERAL);
+        ObjectModifier edit(2);
+        ModifyComplexElement(edit);
+
+        EXPECT_TRUE(host().faults().Unfired().empty());
+        ASSERT_EQ(ReportTexts().size(), 1u);
+        EXPECT_EQ(ReportTexts()[0].rfind("Error while reading the element! {", 0), 0u)
+            << ReportTexts()[0];
+        EXPECT_TRUE(journal().undoSteps.empty());
+        EXPECT_EQ(Id(beams[0]), "B7");
+        EXPECT_EQ(Id(beams[1]), "B6");
+        EXPECT_TRUE(project().details.empty());
+        EXPECT_TRUE(journal().misuse.empty()) << ::testing::PrintToString(journal().misuse);
+        EXPECT_EQ(host().LiveHandles(), 0);
+        host().script().Clear();
+    }
+}
+
 // A complex element the host refuses to change (on a locked layer) takes the
 // whole step back, with the pieces' IDs, and says so in words.
 TEST_F(ComplexEditingTest, ARefusedElementTakesTheStepBack) {
