@@ -304,8 +304,10 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
     if (manager.goOn)
         failed |= !FillList(manager, groups, complexGroups);
     if (failed) {
+        // An error answer makes the host take the whole undo step back.
         ReportResAlert(130, ModifyFailedText);
         manager.skipFinalMessage = 1;
+        return APIERR_GENERAL;
     }
     return 0;
 }

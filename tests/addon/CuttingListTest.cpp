@@ -212,8 +212,9 @@ TEST_F(CuttingListTest, AFailedUndoableCommandIsReportedNotCalledFinished) {
     EXPECT_EQ(Text(barA, "strIronID"), "7");
 }
 
-// Host errors while the pieces or the selected list are changed: the rewrite
-// goes on, the error is reported once and the closing message is left out.
+// Host errors while the pieces or the selected list are changed: the command
+// answers an error, so the host takes its undo step back; the error is
+// reported once and the closing message is left out.
 struct ChangeFault {
     const char* service;
     std::vector<int> calls; // k-th call from the command's start
@@ -225,17 +226,20 @@ class RewriteFaultTest : public CuttingListTest,
 TEST_P(RewriteFaultTest, IsReportedOnceWithoutTheClosingMessage) {
     AddDrawing();
     const API_Guid list = Add("rf_list", {9, 9});
+    const std::vector<API_Guid> pieces{barA, barB, barC, stirrup, concrete};
+    std::vector<std::string> before;
+    for (const API_Guid& guid : pieces)
+        before.push_back(Text(guid, "strIronID"));
     for (int k : GetParam().calls)
         host().faults().Inject(GetParam().service, k, APIERR_GENERAL);
     CreateCuttingList(3);
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
-    // The other pieces are rewritten all the same, in the command's one undo step.
-    int rewritten = 0;
-    for (const auto& [guid, id] : std::vector<std::pair<API_Guid, const char*>>{
-             {stirrup, "1"}, {barC, "2"}, {barA, "3"}, {concrete, "0"}})
-        rewritten += Text(guid, "strIronID") == id;
-    EXPECT_GE(rewritten, 4 - static_cast<int>(GetParam().calls.size()));
-    EXPECT_EQ(journal().undoSteps.size(), 1u);
+    // The model is as before the command: no piece rewritten, the list empty.
+    for (size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(Text(pieces[i], "strIronID"), before[i]) << i;
+    EXPECT_EQ(ParamOf(list, "ironStringData").rows, 0);
+    ASSERT_EQ(journal().undoSteps.size(), 1u);
+    EXPECT_TRUE(journal().undoSteps[0].rolledBack);
     EXPECT_EQ(Lists(), std::vector<API_Guid>{list});
     EXPECT_EQ(host().LiveHandles(), 0);
 }
