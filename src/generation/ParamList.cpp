@@ -1,5 +1,6 @@
 #include "generation/ParamList.h"
 
+#include "RfObjectParameters.h"
 #include "host/HostServices.h"
 
 #include <cstring>
@@ -71,4 +72,37 @@ ParamList ParamList::CopyOf(GSHandle params) {
         reinterpret_cast<API_AddParType*>(*copy.params_)[i].value.array = array;
     }
     return copy;
+}
+
+KeptParamValues::KeptParamValues(GSHandle params, const std::vector<const char*>& writtenArrays)
+    : params_(params) {
+    if (params == nullptr)
+        return;
+    const int64_t size = HostHandleSize(params);
+    if (size <= 0)
+        return;
+    const int64_t count = size / static_cast<int64_t>(sizeof(API_AddParType));
+    auto* records = reinterpret_cast<API_AddParType*>(*params);
+    records_.assign(records, records + count);
+    for (int64_t i = 0; i < count; ++i) {
+        if (records[i].typeMod != API_ParArray)
+            continue;
+        for (const char* name : writtenArrays)
+            if (RfObjectParameters::NameIs(records[i], name)) {
+                records[i].value.array = nullptr;
+                records[i].dim1 = records[i].dim2 = 0;
+            }
+    }
+    ok_ = true;
+}
+
+KeptParamValues::~KeptParamValues() {
+    if (!ok_)
+        return;
+    auto* records = reinterpret_cast<API_AddParType*>(*params_);
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records[i].typeMod == API_ParArray && records[i].value.array != nullptr &&
+            records[i].value.array != records_[i].value.array)
+            HostDisposeHandle(records[i].value.array);
+    std::memcpy(records, records_.data(), records_.size() * sizeof(API_AddParType));
 }

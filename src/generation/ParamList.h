@@ -5,6 +5,8 @@
 
 #include "acapi/HostTypes.h"
 
+#include <vector>
+
 class ParamList {
   public:
     ParamList() = default;
@@ -31,4 +33,26 @@ class ParamList {
 
   private:
     GSHandle params_ = nullptr;
+};
+
+// Keeps a parameter list's records as they are now and puts them back when
+// it goes, without copying the list: what one element's placement writes
+// does not reach the next element. The arrays named at construction (those
+// the placement writes) are set aside and start empty; whatever the
+// placement puts in them is given back to the host and the kept arrays
+// return. Other arrays must not be written meanwhile.
+class KeptParamValues {
+  public:
+    KeptParamValues(GSHandle params, const std::vector<const char*>& writtenArrays);
+    ~KeptParamValues();
+    KeptParamValues(const KeptParamValues&) = delete;
+    KeptParamValues& operator=(const KeptParamValues&) = delete;
+
+    // False when the host did not give the list's size (nothing is kept).
+    bool Ok() const { return ok_; }
+
+  private:
+    GSHandle params_ = nullptr;
+    std::vector<API_AddParType> records_;
+    bool ok_ = false;
 };
