@@ -74,6 +74,14 @@ ParamList ParamList::CopyOf(GSHandle params) {
     return copy;
 }
 
+namespace {
+
+bool IsNumber(const API_AddParType& record) {
+    return record.typeMod == API_ParSimple && record.typeID != APIParT_CString;
+}
+
+} // namespace
+
 KeptParamValues::KeptParamValues(GSHandle params, const std::vector<const char*>& writtenArrays)
     : params_(params) {
     if (params == nullptr)
@@ -81,16 +89,22 @@ KeptParamValues::KeptParamValues(GSHandle params, const std::vector<const char*>
     const int64_t size = HostHandleSize(params);
     if (size <= 0)
         return;
-    const int64_t count = size / static_cast<int64_t>(sizeof(API_AddParType));
+    const auto count = static_cast<std::size_t>(size / sizeof(API_AddParType));
     auto* records = reinterpret_cast<API_AddParType*>(*params);
-    records_.assign(records, records + count);
-    for (int64_t i = 0; i < count; ++i) {
+    numbers_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsNumber(records[i])) {
+            numbers_[i] = records[i].value.real;
+            continue;
+        }
         if (records[i].typeMod != API_ParArray)
             continue;
         for (const char* name : writtenArrays)
             if (RfObjectParameters::NameIs(records[i], name)) {
+                arrays_.emplace_back(i, records[i]);
                 records[i].value.array = nullptr;
                 records[i].dim1 = records[i].dim2 = 0;
+                break;
             }
     }
     ok_ = true;
@@ -100,9 +114,13 @@ KeptParamValues::~KeptParamValues() {
     if (!ok_)
         return;
     auto* records = reinterpret_cast<API_AddParType*>(*params_);
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        if (records[i].typeMod == API_ParArray && records[i].value.array != nullptr &&
-            records[i].value.array != records_[i].value.array)
-            HostDisposeHandle(records[i].value.array);
-    std::memcpy(records, records_.data(), records_.size() * sizeof(API_AddParType));
+    for (std::size_t i = 0; i < numbers_.size(); ++i)
+        if (IsNumber(records[i]))
+            records[i].value.real = numbers_[i];
+    for (const auto& kept : arrays_) {
+        API_AddParType& record = records[kept.first];
+        if (record.value.array != nullptr && record.value.array != kept.second.value.array)
+            HostDisposeHandle(record.value.array);
+        record = kept.second;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "acapi/HostTypes.h"
 
+#include <utility>
 #include <vector>
 
 class ParamList {
@@ -35,12 +36,12 @@ class ParamList {
     GSHandle params_ = nullptr;
 };
 
-// Keeps a parameter list's records as they are now and puts them back when
-// it goes, without copying the list: what one element's placement writes
-// does not reach the next element. The arrays named at construction (those
-// the placement writes) are set aside and start empty; whatever the
+// Keeps the numbers of a parameter list as they are now and puts them back
+// when it goes, without copying the list: what one element's placement
+// writes does not reach the next element. The arrays named at construction
+// (those the placement writes) are set aside and start empty; whatever the
 // placement puts in them is given back to the host and the kept arrays
-// return. Other arrays must not be written meanwhile.
+// return. Texts and other arrays must not be written meanwhile.
 class KeptParamValues {
   public:
     KeptParamValues(GSHandle params, const std::vector<const char*>& writtenArrays);
@@ -53,6 +54,7 @@ class KeptParamValues {
 
   private:
     GSHandle params_ = nullptr;
-    std::vector<API_AddParType> records_;
+    std::vector<double> numbers_; // of every record; used for number records
+    std::vector<std::pair<std::size_t, API_AddParType>> arrays_;
     bool ok_ = false;
 };
