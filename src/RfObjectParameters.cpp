@@ -71,13 +71,6 @@ API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index) {
     return reinterpret_cast<API_AddParType*>(*memo.params)[index];
 }
 
-bool NameIs(const API_AddParType& param, const char* name) {
-    const std::size_t len = std::strlen(name);
-    if (len >= sizeof(param.name))
-        return false;
-    return std::memcmp(param.name, name, len) == 0 && param.name[len] == '\0';
-}
-
 namespace {
 
 // The records named `name`, in order, when every one of them holds `kind`.
@@ -87,9 +80,10 @@ GSErrCode RecordsOfKind(const HostElementMemo& memo, const char* name, ParamKind
     const int64_t n = ParamCount(memo);
     if (n < 0)
         return ParamUnreadable;
+    const std::size_t len = std::strlen(name);
     for (int64_t i = 0; i < n; ++i) {
         API_AddParType& param = ParamAt(memo, i);
-        if (!NameIs(param, name))
+        if (!NameIs(param, name, len))
             continue;
         if (KindOf(param) != kind)
             return ParamRefused;

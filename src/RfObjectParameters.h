@@ -7,6 +7,7 @@
 #include "GS/UniString.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,17 @@ constexpr GSErrCode ParamUnreadable = APIERR_GENERAL;
 int64_t ParamCount(const HostElementMemo& memo);
 API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index);
 
-// Exact, case-sensitive comparison of a record's name.
-bool NameIs(const API_AddParType& param, const char* name);
+// Exact, case-sensitive comparison of a record's name with a name of `len`
+// characters.
+inline bool NameIs(const API_AddParType& param, const char* name, std::size_t len) {
+    return len < sizeof(param.name) && param.name[0] == name[0] &&
+           std::memcmp(param.name, name, len) == 0 && param.name[len] == '\0';
+}
+
+// Inline, so that the length of a literal name is known where it is called.
+inline bool NameIs(const API_AddParType& param, const char* name) {
+    return NameIs(param, name, std::strlen(name));
+}
 
 // Readers take every record of that name in order, so the last one wins.
 // When none is there, or one of them cannot be read, the value keeps what

@@ -1,5 +1,6 @@
 #include "generation/ParamList.h"
 
+#include "RfObjectParameters.h"
 #include "host/HostServices.h"
 
 #include <cstring>
@@ -71,4 +72,55 @@ ParamList ParamList::CopyOf(GSHandle params) {
         reinterpret_cast<API_AddParType*>(*copy.params_)[i].value.array = array;
     }
     return copy;
+}
+
+namespace {
+
+bool IsNumber(const API_AddParType& record) {
+    return record.typeMod == API_ParSimple && record.typeID != APIParT_CString;
+}
+
+} // namespace
+
+KeptParamValues::KeptParamValues(GSHandle params, const std::vector<const char*>& writtenArrays)
+    : params_(params) {
+    if (params == nullptr)
+        return;
+    const int64_t size = HostHandleSize(params);
+    if (size <= 0)
+        return;
+    const auto count = static_cast<std::size_t>(size / sizeof(API_AddParType));
+    auto* records = reinterpret_cast<API_AddParType*>(*params);
+    numbers_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsNumber(records[i])) {
+            numbers_[i] = records[i].value.real;
+            continue;
+        }
+        if (records[i].typeMod != API_ParArray)
+            continue;
+        for (const char* name : writtenArrays)
+            if (RfObjectParameters::NameIs(records[i], name)) {
+                arrays_.emplace_back(i, records[i]);
+                records[i].value.array = nullptr;
+                records[i].dim1 = records[i].dim2 = 0;
+                break;
+            }
+    }
+    ok_ = true;
+}
+
+KeptParamValues::~KeptParamValues() {
+    if (!ok_)
+        return;
+    auto* records = reinterpret_cast<API_AddParType*>(*params_);
+    for (std::size_t i = 0; i < numbers_.size(); ++i)
+        if (IsNumber(records[i]))
+            records[i].value.real = numbers_[i];
+    for (const auto& kept : arrays_) {
+        API_AddParType& record = records[kept.first];
+        if (record.value.array != nullptr && record.value.array != kept.second.value.array)
+            HostDisposeHandle(record.value.array);
+        record = kept.second;
+    }
 }

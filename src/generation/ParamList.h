@@ -5,6 +5,9 @@
 
 #include "acapi/HostTypes.h"
 
+#include <utility>
+#include <vector>
+
 class ParamList {
   public:
     ParamList() = default;
@@ -31,4 +34,27 @@ class ParamList {
 
   private:
     GSHandle params_ = nullptr;
+};
+
+// Keeps the numbers of a parameter list as they are now and puts them back
+// when it goes, without copying the list: what one element's placement
+// writes does not reach the next element. The arrays named at construction
+// (those the placement writes) are set aside and start empty; whatever the
+// placement puts in them is given back to the host and the kept arrays
+// return. Texts and other arrays must not be written meanwhile.
+class KeptParamValues {
+  public:
+    KeptParamValues(GSHandle params, const std::vector<const char*>& writtenArrays);
+    ~KeptParamValues();
+    KeptParamValues(const KeptParamValues&) = delete;
+    KeptParamValues& operator=(const KeptParamValues&) = delete;
+
+    // False when the host did not give the list's size (nothing is kept).
+    bool Ok() const { return ok_; }
+
+  private:
+    GSHandle params_ = nullptr;
+    std::vector<double> numbers_; // of every record; used for number records
+    std::vector<std::pair<std::size_t, API_AddParType>> arrays_;
+    bool ok_ = false;
 };

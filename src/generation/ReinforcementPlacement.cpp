@@ -3,6 +3,7 @@
 #include "RfObjectParameters.h"
 #include "generation/ElementPlacement.h"
 #include "generation/ParamList.h"
+#include "generation/PolygonWithHoles.h"
 #include "generation/RoofPlaneConverters.h"
 #include "generation/WallPlacement.h"
 #include "host/HostHandle.h"
@@ -190,22 +191,22 @@ PlacementResult PlaceReinforcementOnElement(const API_Guid& element, const API_O
             return result;
         }
         // Each element starts from the definition's own values.
-        ParamList own = ParamList::CopyOf(params);
-        if (params != nullptr && !own.Ok()) {
+        const KeptParamValues kept(params, {EtCoordsName});
+        if (params != nullptr && !kept.Ok()) {
             result.failed = true;
             return result;
         }
         switch (elem.header.typeID) {
         case API_WallID:
-            result = PlaceOnWallElement(elem, object, own.Get(), side);
+            result = PlaceOnWallElement(elem, object, params, side);
             break;
         case API_SlabID:
-            result = OnSlab(elem, object, own.Get());
+            result = OnSlab(elem, object, params);
             break;
         case API_RoofID:
             result = elem.roof.roofClass == API_PlaneRoofID
-                         ? OnPlaneRoof(elem, object, own.Get())
-                         : OnMultiPlaneRoof(elem, object, own.Get());
+                         ? OnPlaneRoof(elem, object, params)
+                         : OnMultiPlaneRoof(elem, object, params);
             break;
         default:
             ReportAlert("error: bad ac elem type");

@@ -450,6 +450,9 @@ TEST_F(GenerationCommandTest, TwoDefinitionsOnThreeWallsFollowTheirWalls) {
     // The curved wall's objects carry its curve.
     EXPECT_NE(Param(made[1], "et_curveangle"), 0.0);
     EXPECT_GT(Param(made[1], "et_curveradius"), 0.0);
+    // The straight wall after it starts from the definition's own values.
+    EXPECT_EQ(Param(made[2], "et_curveradius"), Param(made[0], "et_curveradius"));
+    EXPECT_NE(Param(made[2], "et_curveradius"), Param(made[1], "et_curveradius"));
 
     const API_Guid left = made[0]->guid, right = made[3]->guid;
     const double leftY = made[0]->object.pos.y, rightY = made[3]->object.pos.y;
