@@ -574,20 +574,21 @@ TEST_F(CuttingListTest, AFailingBoxOrParameterScriptNamesTheElement) {
     }
 }
 
-// The list's own parameter script failing: the list already holds the rows,
-// the pieces are rewritten in the step, and the failure is said in words
-// instead of the closing message.
-TEST_F(CuttingListTest, AFailingListScriptIsReportedInsteadOfFinished) {
+// The list's own parameter script failing: the list cannot be finished, so
+// the host takes the whole step back (pieces and list as before) and the
+// failure is said in words instead of the closing message.
+TEST_F(CuttingListTest, AFailingListScriptTakesTheStepBackAndIsReported) {
     AddDrawing();
     const API_Guid list = Add("rf_list", {9, 9});
+    const std::string idBefore = Text(barA, "strIronID");
     host().faults().Inject("Goodies:RPAS", 1, APIERR_GENERAL);
     CreateCuttingList(3);
     EXPECT_TRUE(host().faults().Unfired().empty());
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
     ASSERT_EQ(journal().undoSteps.size(), 1u);
-    EXPECT_FALSE(journal().undoSteps[0].rolledBack);
-    EXPECT_EQ(Text(barA, "strIronID"), "3");
-    EXPECT_EQ(ParamOf(list, "ironStringData").rows, 3);
+    EXPECT_TRUE(journal().undoSteps[0].rolledBack);
+    EXPECT_EQ(Text(barA, "strIronID"), idBefore);
+    EXPECT_EQ(ParamOf(list, "ironStringData").rows, 0);
     EXPECT_EQ(ParamOf(list, "bDataInput").number, 0.0);
 }
 
