@@ -1,6 +1,6 @@
 #include "hostsim/LibraryFile.h"
 
-#include "JsonRead.h"
+#include "JsonFields.h"
 #include "ParamJson.h"
 #include "Text.h"
 #include "hostsim/ParamScripts.h"
