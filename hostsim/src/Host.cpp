@@ -5,6 +5,7 @@
 #include "PinnedLibraries.h"
 #include "Services.h"
 #include "Text.h"
+#include "hostsim/LibraryFile.h"
 #include "hostsim/ProjectJson.h"
 
 #include <cstdio>
@@ -20,8 +21,6 @@ Host* g_active = nullptr;
 
 using GetExportedProc = GSErrCode (*)(AddOnEntryRecord*);
 using SetImportedProc = GSErrCode (*)(const HostServiceTable*);
-
-const char* LibraryFileName = "Morvex_Reinforcement.lcf";
 
 std::string Hex(GSErrCode code) {
     return CodeText(code);
@@ -323,19 +322,20 @@ std::string Host::OwnLocation() const {
                                                    : in_->plugin.ownLocationOverride;
 }
 
-std::string Host::DefaultLibraryPath() const {
-    if (in_->plugin.pluginPath.empty())
+std::string Host::DefaultLibraryPath(std::string* error) const {
+    if (in_->plugin.pluginPath.empty()) {
+        if (error)
+            *error = "no plug-in loaded";
         return {};
-    return (std::filesystem::path(in_->plugin.pluginPath).parent_path() / LibraryFileName).string();
+    }
+    return FindLibraryFile(std::filesystem::path(in_->plugin.pluginPath).parent_path().string(),
+                           error);
 }
 
 bool Host::ReadDefaultLibrary(std::string* error) {
-    const std::string path = DefaultLibraryPath();
-    if (path.empty()) {
-        if (error)
-            *error = "no plug-in loaded";
+    const std::string path = DefaultLibraryPath(error);
+    if (path.empty())
         return false;
-    }
     return in_->project.ReadLibraryFile(path, false, error, in_->project.objectLibrary);
 }
 

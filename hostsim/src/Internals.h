@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Handles.h"
-#include "Resources.h"
+#include "PluginResources.h"
 #include "dialogs/OpenDialog.h"
 #include "hostsim/Host.h"
 #include "hostsim/PaletteWindow.h"

@@ -1,10 +1,12 @@
 #include "hostsim/LibraryFile.h"
 
-#include "JsonRead.h"
+#include "JsonFields.h"
 #include "ParamJson.h"
 #include "Text.h"
 #include "hostsim/ParamScripts.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <picojson.h>
 #include <set>
 
@@ -86,6 +88,31 @@ bool ReadLibraryPath(const std::string& path, std::vector<LibPart>* parts, std::
         return false;
     }
     return true;
+}
+
+std::string FindLibraryFile(const std::string& folder, std::string* error) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().extension() == ".lcf" && it->is_regular_file())
+            found.push_back(it->path().string());
+    if (ec) {
+        Fail(error, "cannot list " + folder + ": " + ec.message());
+        return {};
+    }
+    if (found.size() == 1)
+        return found[0];
+    if (found.empty()) {
+        Fail(error, "no object library file (.lcf) in " + folder);
+        return {};
+    }
+    std::sort(found.begin(), found.end());
+    std::string names;
+    for (const auto& f : found)
+        names += (names.empty() ? "" : ", ") + std::filesystem::path(f).filename().string();
+    Fail(error, "more than one object library file in " + folder + ": " + names);
+    return {};
 }
 
 } // namespace hostsim

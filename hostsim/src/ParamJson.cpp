@@ -1,7 +1,7 @@
 #include "ParamJson.h"
 
 #include "GS/CharCode.h"
-#include "JsonRead.h"
+#include "JsonFields.h"
 
 #include <cmath>
 #include <utility>

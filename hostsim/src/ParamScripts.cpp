@@ -21,20 +21,44 @@ double BarWeight(double dMm, double length) {
     return Pi * d * d / 4.0 * length * SteelDensity;
 }
 
-// Writes an array of numbers into an existing parameter of the object.
-void SetNumbers(Element& e, const std::string& name, int32_t rows, int32_t cols,
-                const std::vector<double>& values) {
-    if (Param* p = FindParam(e.params, name)) {
-        const API_AddParID type = p->type;
-        *p = Param::Numbers(name, rows, cols, values);
-        p->type = type;
-    }
+// Whether the object's parameter, when it has it, holds rows of at least
+// `width` columns: the columns are the part's, from its library file.
+bool Fits(const Element& e, const std::string& name, int32_t width) {
+    const Param* p = FindParam(e.params, name);
+    return p == nullptr || p->cols >= width;
 }
 
-void SetTexts(Element& e, const std::string& name, int32_t rows, int32_t cols,
+// Writes rows of `width` values into an existing array parameter of the
+// object, each row padded with zeros to the parameter's own columns. Check
+// Fits first.
+void SetNumbers(Element& e, const std::string& name, int32_t width,
+                const std::vector<double>& values) {
+    Param* p = FindParam(e.params, name);
+    if (p == nullptr)
+        return;
+    const int32_t cols = p->cols;
+    const int32_t rows = static_cast<int32_t>(values.size()) / width;
+    std::vector<double> cells(static_cast<std::size_t>(rows) * cols, 0.0);
+    for (int32_t r = 0; r < rows; ++r)
+        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(r) * width, width,
+                    cells.begin() + static_cast<std::ptrdiff_t>(r) * cols);
+    const API_AddParID type = p->type;
+    *p = Param::Numbers(name, rows, cols, cells);
+    p->type = type;
+}
+
+void SetTexts(Element& e, const std::string& name, int32_t width,
               const std::vector<std::string>& values) {
-    if (Param* p = FindParam(e.params, name))
-        *p = Param::Texts(name, rows, cols, values);
+    Param* p = FindParam(e.params, name);
+    if (p == nullptr)
+        return;
+    const int32_t cols = p->cols;
+    const int32_t rows = static_cast<int32_t>(values.size()) / width;
+    std::vector<std::string> cells(static_cast<std::size_t>(rows) * cols);
+    for (int32_t r = 0; r < rows; ++r)
+        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(r) * width, width,
+                    cells.begin() + static_cast<std::ptrdiff_t>(r) * cols);
+    *p = Param::Texts(name, rows, cols, cells);
 }
 
 // Symbol points of a polyline that starts at the object's position and
@@ -59,19 +83,17 @@ void ListingRow(std::vector<double>& out, double count, double d, double length)
     out.insert(out.end(), {count, d, length, count * length, BarWeight(d, count * length)});
 }
 
-// Writes the listing rows, one extra row per row (its length, then zeros)
-// and the symbol drawn from shape.
-void SetResults(Element& e, int32_t rows, const std::vector<double>& listing,
-                const std::vector<double>& lengths, const std::vector<double>& shape) {
-    std::vector<double> extra;
-    for (double length : lengths) {
-        extra.push_back(length);
-        extra.insert(extra.end(), 9, 0.0);
-    }
-    SetNumbers(e, "ironListingData", rows, 5, listing);
-    SetNumbers(e, "ironExtraData", rows, 10, extra);
-    const std::vector<double> symbol = PolylineSymbol(e, shape);
-    SetNumbers(e, "symbPos", static_cast<int32_t>(symbol.size() / 3), 3, symbol);
+// Writes the listing rows, one extra row per row (its length) and the
+// symbol drawn from shape; changes nothing when one of them holds too few
+// columns.
+GSErrCode SetResults(Element& e, const std::vector<double>& listing,
+                     const std::vector<double>& lengths, const std::vector<double>& shape) {
+    if (!Fits(e, "ironListingData", 5) || !Fits(e, "ironExtraData", 1) || !Fits(e, "symbPos", 3))
+        return APIERR_BADPARS;
+    SetNumbers(e, "ironListingData", 5, listing);
+    SetNumbers(e, "ironExtraData", 1, lengths);
+    SetNumbers(e, "symbPos", 3, PolylineSymbol(e, shape));
+    return NoError;
 }
 
 // The object's ironData numbers; null when missing or empty.
@@ -112,8 +134,7 @@ GSErrCode BarScript(Element& e) {
         ListingRow(listing, onlyOne ? 1.0 : count, d, length);
         lengths.push_back(length);
     }
-    SetResults(e, rows, listing, lengths, firstShape);
-    return NoError;
+    return SetResults(e, listing, lengths, firstShape);
 }
 
 // Stirrups: ironData = diameter (mm), number of stirrups, width, height and
@@ -127,8 +148,7 @@ GSErrCode StirrupScript(Element& e) {
     const double length = 2.0 * (w + h) + 2.0 * hook;
     std::vector<double> listing;
     ListingRow(listing, count, d, length);
-    SetResults(e, 1, listing, {length}, {w, h, w, h});
-    return NoError;
+    return SetResults(e, listing, {length}, {w, h, w, h});
 }
 
 // Concrete blocks: ironData = width, height, length (m).
@@ -137,8 +157,7 @@ GSErrCode ConcreteScript(Element& e) {
     if (data == nullptr)
         return NoError;
     const double w = data->At(0, 0), length = data->At(0, 2);
-    SetResults(e, 1, {1.0, 0.0, length, length, 0.0}, {length}, {length, w, length, w});
-    return NoError;
+    return SetResults(e, {1.0, 0.0, length, length, 0.0}, {length}, {length, w, length, w});
 }
 
 // The object's outline in its own frame from "et_coords" rows (flag, x, y),
@@ -218,9 +237,8 @@ GSErrCode MeshScript(Element& e) {
         if (s > 1e-6)
             total = (std::floor(w / s + 1e-9) + 1.0) * length +
                     (std::floor(length / s + 1e-9) + 1.0) * w;
-        SetResults(e, 1, {1.0, d, length, total, BarWeight(d, total)}, {length},
-                   {length, w, length, w});
-        return NoError;
+        return SetResults(e, {1.0, d, length, total, BarWeight(d, total)}, {length},
+                          {length, w, length, w});
     }
     // The outline less its holes.
     double area = std::fabs(ContourArea(contours[0]));
@@ -230,8 +248,7 @@ GSErrCode MeshScript(Element& e) {
     const double total = GridLength(contours, s, true) + GridLength(contours, s, false);
     std::vector<double> listing;
     ListingRow(listing, sheets, d, total / sheets);
-    SetResults(e, 1, listing, {total / sheets}, {length, w, length, w});
-    return NoError;
+    return SetResults(e, listing, {total / sheets}, {length, w, length, w});
 }
 
 // Complex elements: the preview box (smallest x, y, largest x, y) of the
@@ -249,7 +266,9 @@ GSErrCode ComplexScript(Element& e) {
         y1 = std::max(y1, pos->At(r, 1));
     }
     constexpr double reach = 0.5;
-    SetNumbers(e, "ironBounding", 1, 4, {x0 - reach, y0 - reach, x1 + reach, y1 + reach});
+    if (!Fits(e, "ironBounding", 4))
+        return APIERR_BADPARS;
+    SetNumbers(e, "ironBounding", 4, {x0 - reach, y0 - reach, x1 + reach, y1 + reach});
     return NoError;
 }
 
@@ -306,8 +325,9 @@ GSErrCode ListScript(Element& e) {
                                    FormatNumber(s.weight, 2)});
     cells.insert(cells.end(), {"Total", "", "", "", "", FormatNumber(totalLength, 2),
                                FormatNumber(totalWeight, 2)});
-    SetTexts(e, "tableContentTexts", rows + static_cast<int32_t>(byDiameter.size()) + 2, cols,
-             cells);
+    if (!Fits(e, "tableContentTexts", cols))
+        return APIERR_BADPARS;
+    SetTexts(e, "tableContentTexts", cols, cells);
     return NoError;
 }
 

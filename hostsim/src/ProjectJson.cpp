@@ -1,6 +1,6 @@
 #include "hostsim/ProjectJson.h"
 
-#include "JsonRead.h"
+#include "JsonFields.h"
 #include "ParamJson.h"
 #include "ProjectJsonElements.h"
 #include "hostsim/Host.h"

@@ -2,7 +2,7 @@
 // polygon and parameters; and the small value forms the file shares.
 #pragma once
 
-#include "JsonRead.h"
+#include "JsonFields.h"
 #include "hostsim/Project.h"
 
 #include <picojson.h>

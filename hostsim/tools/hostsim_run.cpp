@@ -4,7 +4,7 @@
 // Everything it is given is checked before the plug-in is loaded; what it
 // prints and journals is flushed as it goes.
 #include "hostsim/Host.h"
-#include "hostsim/PlanPicture.h"
+#include "hostsim/PlanSvg.h"
 #include "hostsim/ProjectJson.h"
 #include "hostsim/Scenario.h"
 

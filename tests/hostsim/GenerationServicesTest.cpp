@@ -3,7 +3,7 @@
 // dialog, highlight, and the plan picture of the result.
 #include "FakePluginFixture.h"
 #include "Geometry/Polygon2DData.h"
-#include "hostsim/PlanPicture.h"
+#include "hostsim/PlanSvg.h"
 #include "hostsim/ProjectJson.h"
 
 #include <cstring>

@@ -1,6 +1,8 @@
 #include "FakePluginFixture.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 using hostsim::Host;
 
@@ -102,4 +104,46 @@ TEST_F(FakePluginTest, OwnLocationAndLibraryList) {
     host.InvokeMenu(100, 7);
     EXPECT_EQ(Reports(), std::vector<std::string>{"library " + std::to_string(APIERR_GENERAL)});
     EXPECT_TRUE(host.project().libraryList.empty());
+}
+
+// The library beside the plug-in is the one ".lcf" file in its folder,
+// whatever its name; none or two are named rather than guessed at.
+TEST(HostLoading, FindsTheLibraryFileBesideThePluginByItsKind) {
+    namespace fs = std::filesystem;
+    struct Case {
+        std::vector<std::string> libraries;
+        std::string error; // "" when the library is read
+    };
+    const Case cases[] = {
+        {{"Other.lcf"}, ""},
+        {{}, "no object library file (.lcf) in "},
+        {{"A.lcf", "B.lcf"}, "more than one object library file in "},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("host-library-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.libraries.size());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(HOSTSIM_FAKE_PLUGIN, dir / "FakePlugin.so");
+        fs::copy_file(fs::path(HOSTSIM_FAKE_PLUGIN).replace_extension(".rsrc"),
+                      dir / "FakePlugin.rsrc");
+        for (const auto& name : c.libraries)
+            fs::copy_file(HOSTSIM_LIBRARY_FILE, dir / name);
+        Host host;
+        ASSERT_EQ(host.LoadPlugin((dir / "FakePlugin.so").string()), NoError);
+        std::string error;
+        EXPECT_EQ(host.ReadDefaultLibrary(&error), c.error.empty()) << error;
+        if (c.error.empty()) {
+            EXPECT_EQ(host.DefaultLibraryPath(), (dir / c.libraries[0]).string());
+            EXPECT_NE(host.project().FindPartByIndex(1), nullptr);
+        } else {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+            EXPECT_EQ(host.project().FindPartByIndex(1), nullptr);
+        }
+        if (c.libraries.size() > 1) {
+            EXPECT_NE(error.find("A.lcf, B.lcf"), std::string::npos) << error;
+        }
+        host.UnloadPlugin();
+    }
+    fs::remove_all(dir);
 }

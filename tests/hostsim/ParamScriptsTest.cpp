@@ -137,3 +137,53 @@ TEST(ParamScripts, MissingInputsAndUnknownScripts) {
     ASSERT_EQ(hostsim::RunParamScript("stirrup", bare), NoError);
     EXPECT_EQ(bare.params.size(), 1u);
 }
+
+// Scripts write in the columns the part's parameters hold; a parameter too
+// narrow for what the script writes leaves the object as it was.
+TEST(ParamScripts, WriteInTheColumnsThePartDeclares) {
+    struct Case {
+        int32_t listingCols, extraCols, symbolCols;
+        GSErrCode answer;
+    };
+    const Case cases[] = {
+        {5, 10, 3, NoError},
+        {6, 12, 4, NoError},
+        {4, 10, 3, APIERR_BADPARS},
+        {5, 10, 2, APIERR_BADPARS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listingCols * 100 + c.extraCols * 10 + c.symbolCols);
+        Element e = Object({Param::Numbers("ironType", 1, 4, {1, 1, 3, 0}),
+                            Param::Numbers("ironData", 1, 3, {12, 4, 3.0}),
+                            Param::Numbers("ironListingData", 0, c.listingCols, {}),
+                            Param::Numbers("ironExtraData", 0, c.extraCols, {}),
+                            Param::Numbers("symbPos", 0, c.symbolCols, {})});
+        const hostsim::ParamList before = e.params;
+        ASSERT_EQ(hostsim::RunParamScript("bar", e), c.answer);
+        if (c.answer != NoError) {
+            EXPECT_TRUE(e.params == before);
+            continue;
+        }
+        const Param* l = FindParam(e.params, "ironListingData");
+        ASSERT_EQ(l->rows, 1);
+        EXPECT_EQ(l->cols, c.listingCols);
+        EXPECT_DOUBLE_EQ(l->At(0, 3), 12.0);
+        EXPECT_EQ(l->At(0, c.listingCols - 1), c.listingCols == 5 ? l->At(0, 4) : 0.0);
+        const Param* x = FindParam(e.params, "ironExtraData");
+        EXPECT_EQ(x->cols, c.extraCols);
+        EXPECT_DOUBLE_EQ(x->At(0, 0), 3.0);
+        const Param* s = FindParam(e.params, "symbPos");
+        ASSERT_EQ(s->rows, 2);
+        EXPECT_EQ(s->cols, c.symbolCols);
+        EXPECT_DOUBLE_EQ(s->At(1, 0), 4.0);
+    }
+
+    Element box = Object({Param::Numbers("ironPos", 1, 3, {1, 1, 0}),
+                          Param::Numbers("ironBounding", 1, 3, {0, 0, 0})});
+    EXPECT_EQ(hostsim::RunParamScript("complex", box), APIERR_BADPARS);
+    Element list = Object({Param::Texts("ironStringData", 0, 2, {}),
+                           Param::Numbers("ironListingData", 0, 5, {}),
+                           Param::Texts("tableContentTexts", 0, 8, {})});
+    ASSERT_EQ(hostsim::RunParamScript("list", list), NoError);
+    EXPECT_EQ(FindParam(list.params, "tableContentTexts")->cols, 8);
+}

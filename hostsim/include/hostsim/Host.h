@@ -83,9 +83,10 @@ class Host {
     // ("" restores the default).
     void SetOwnLocation(const std::string& path);
     std::string OwnLocation() const;
-    // The object library file beside the plug-in (the project's own file,
-    // when it names one, is read in its place).
-    std::string DefaultLibraryPath() const;
+    // The object library file beside the plug-in: the one ".lcf" file in its
+    // folder ("" when there is none or more than one; error says which). The
+    // project's own file, when it names one, is read in its place.
+    std::string DefaultLibraryPath(std::string* error = nullptr) const;
     // Reads the default library file into the project's parts (not into the
     // library list); loading the plug-in and resetting the project call it.
     bool ReadDefaultLibrary(std::string* error);

@@ -13,4 +13,8 @@ namespace hostsim {
 bool ParseLibraryText(const std::string& text, std::vector<LibPart>* parts, std::string* error);
 bool ReadLibraryPath(const std::string& path, std::vector<LibPart>* parts, std::string* error);
 
+// The object library file in the folder: its one ".lcf" file. "" when the
+// folder holds none, or more than one (error says which).
+std::string FindLibraryFile(const std::string& folder, std::string* error);
+
 } // namespace hostsim

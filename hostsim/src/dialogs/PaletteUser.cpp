@@ -1,6 +1,6 @@
 // The user's hand on the host's palettes.
 #include "../Internals.h"
-#include "../ScenarioWords.h"
+#include "../scenario/ScenarioWords.h"
 #include "PaletteCalls.h"
 
 #include "GS/CharCode.h"

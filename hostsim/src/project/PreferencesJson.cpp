@@ -1,6 +1,6 @@
 #include "project/PreferencesJson.h"
 
-#include "JsonRead.h"
+#include "JsonFields.h"
 #include "ProjectJsonElements.h"
 
 namespace hostsim {

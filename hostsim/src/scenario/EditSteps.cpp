@@ -3,9 +3,9 @@
 #include "../Internals.h"
 #include "../ParamJson.h"
 #include "../ProjectJsonElements.h"
-#include "../ScenarioSteps.h"
 #include "../Text.h"
 #include "../UserEdit.h"
+#include "ScenarioSteps.h"
 
 #include <cmath>
 

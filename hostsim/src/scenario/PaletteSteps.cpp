@@ -2,7 +2,7 @@
 // drags and close box, and what the palette shows. They act on the palette of
 // the first registered modeless window that has one.
 #include "../Internals.h"
-#include "../ScenarioSteps.h"
+#include "ScenarioSteps.h"
 
 namespace hostsim {
 

@@ -5,7 +5,7 @@
 #include "../Services.h"
 #include "../Text.h"
 #include "DatabaseIds.h"
-#include "picture/PlanPicture.h"
+#include "picture/SavedPicture.h"
 
 #include <algorithm>
 #include <cmath>

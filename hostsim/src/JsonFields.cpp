@@ -1,4 +1,4 @@
-#include "JsonRead.h"
+#include "JsonFields.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Queued answers to the plug-in's questions, and injected faults.
-#include "Internals.h"
+#include "../Internals.h"
 #include "ScenarioSteps.h"
 #include "hostsim/Scenario.h"
 #include "hostsim/ServiceNames.h"

@@ -1,5 +1,5 @@
 // The user's actions in a scenario.
-#include "Internals.h"
+#include "../Internals.h"
 #include "ScenarioSteps.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "picture/PlanPicture.h"
+#include "picture/SavedPicture.h"
 
 #include <jpeglib.h>
 

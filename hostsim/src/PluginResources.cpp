@@ -1,4 +1,4 @@
-#include "Resources.h"
+#include "PluginResources.h"
 
 #include "GS/CharCode.h"
 #include "Text.h"

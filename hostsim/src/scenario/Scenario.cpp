@@ -1,8 +1,8 @@
 #include "hostsim/Scenario.h"
 
-#include "Internals.h"
+#include "../Internals.h"
+#include "DialogSteps.h"
 #include "ScenarioSteps.h"
-#include "scenario/DialogSteps.h"
 
 #include <algorithm>
 

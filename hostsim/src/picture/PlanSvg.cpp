@@ -1,4 +1,4 @@
-#include "hostsim/PlanPicture.h"
+#include "hostsim/PlanSvg.h"
 
 #include "hostsim/Project.h"
 

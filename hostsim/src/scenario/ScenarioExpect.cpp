@@ -1,8 +1,8 @@
 // Expectations: what the plug-in must have shown, changed or written.
-#include "Internals.h"
-#include "ParamJson.h"
+#include "../Internals.h"
+#include "../ParamJson.h"
+#include "../Text.h"
 #include "ScenarioSteps.h"
-#include "Text.h"
 
 #include <cmath>
 
