@@ -101,8 +101,11 @@ bool ElementIndex::LocateLabel(const Lists& lists, const std::string& label, std
                                std::size_t* pos) {
     auto find = [&] {
         auto it = labels_.find(label);
-        return it != labels_.end() && Locate(lists, it->second, list, pos) &&
-               (*lists[*list])[*pos].label == label;
+        if (it == labels_.end())
+            return false;
+        // A copy: locating may rebuild the index and drop the label's entry.
+        const API_Guid guid = it->second;
+        return Locate(lists, guid, list, pos) && (*lists[*list])[*pos].label == label;
     };
     if (find())
         return true;

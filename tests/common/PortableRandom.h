@@ -19,7 +19,8 @@ class PortableRandom {
         return lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
     }
     int Int(int lo, int hi) { // inclusive
-        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+        const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo + 1);
+        return static_cast<int>(lo + static_cast<std::int64_t>(Next() % span));
     }
     bool Chance(double p) { return Uniform(0.0, 1.0) < p; }
 
