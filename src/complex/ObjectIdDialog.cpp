@@ -2,6 +2,7 @@
 
 #include "DG/DG.h"
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 #include "RfObjectParameters.h"
 #include "complex/ComplexElementPreferences.h"
 #include "complex/ComplexKinds.h"
@@ -75,7 +76,7 @@ void Initialise(int16_t dialId, ObjectIdDialogData& data) {
 int16_t ClickOk(int16_t dialId, ObjectIdDialogData& data) {
     const std::string id = DGGetItemText(dialId, IdEdit).ToCStr(CC_Default).substr(0, TextSize - 1);
     if (id.empty()) {
-        ReportResAlert(130, 27);
+        ReportResAlert(130, Msg::kIdTooShort);
         return 0;
     }
     DGSetItemVisible(dialId, InUseText, false);

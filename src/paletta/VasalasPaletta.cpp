@@ -7,6 +7,7 @@
 #include "paletta/PaletteIdentity.h"
 
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 
 #include <iterator>
 
@@ -20,7 +21,7 @@ constexpr int16_t CreatedHeight = 350;
 constexpr int16_t MinClientSize = 40;
 constexpr int16_t EntryPitch = 49;
 constexpr int32_t ShowFlags = 0x8000;
-constexpr int32_t PaletteNotOpenedMessage = 75; // in list 130
+constexpr int32_t PaletteNotOpenedMessage = Msg::kPaletteNotOpened;
 
 // Opening judges the whole selection for these: each wants every selected
 // element of its entry's type.

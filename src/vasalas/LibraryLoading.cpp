@@ -6,6 +6,7 @@
 #include "host/ResourceStrings.h"
 
 #include "IO/Location.h"
+#include "RebarionStrings.h"
 
 #include <string>
 
@@ -36,5 +37,5 @@ GSErrCode LoadReinforcementLibrary() {
 
 void LoadLibraryCommand() {
     if (LoadReinforcementLibrary() != NoError)
-        ReportResAlert(130, 45);
+        ReportResAlert(130, Msg::kLibraryNotLoaded);
 }

@@ -10,6 +10,7 @@
 #include "vasalas/LibraryParts.h"
 
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,20 +26,25 @@ struct RequiredPart {
 // Searched in this order; the first nine are the reinforcement objects whose
 // versions are checked.
 constexpr RequiredPart RequiredParts[] = {
-    {LibraryParts::RfRebar, 34},   {LibraryParts::RfSingleRebar, 69},
-    {LibraryParts::RfStirrup, 35}, {LibraryParts::RfConcrete, 50},
-    {LibraryParts::RfMesh, 51},    {LibraryParts::RfColumn, 32},
-    {LibraryParts::RfBeam, 33},    {LibraryParts::RfCrowning, 31},
-    {LibraryParts::RfList, 4},     {LibraryParts::RfArea, 72},
+    {LibraryParts::RfRebar, Msg::kRebarObjectMissing},
+    {LibraryParts::RfSingleRebar, Msg::kSingleRebarObjectMissing},
+    {LibraryParts::RfStirrup, Msg::kStirrupObjectMissing},
+    {LibraryParts::RfConcrete, Msg::kConcreteObjectMissing},
+    {LibraryParts::RfMesh, Msg::kMeshObjectMissing},
+    {LibraryParts::RfColumn, Msg::kColumnObjectMissing},
+    {LibraryParts::RfBeam, Msg::kBeamObjectMissing},
+    {LibraryParts::RfCrowning, Msg::kCrowningObjectMissing},
+    {LibraryParts::RfList, Msg::kListObjectMissing},
+    {LibraryParts::RfArea, Msg::kAreaObjectMissing},
 };
 constexpr int CheckedParts = 9;
 constexpr int SingleRebarPart = 1;
 
 // Messages of list 130.
-constexpr int32_t ElementUnreadMessage = 58;
-constexpr int32_t ParametersUnreadMessage = 43;
-constexpr int32_t VersionMismatchMessage = 49;
-constexpr int32_t SelectionUnreadMessage = 74;
+constexpr int32_t ElementUnreadMessage = Msg::kElementUnreadable;
+constexpr int32_t ParametersUnreadMessage = Msg::kParametersUnreadable;
+constexpr int32_t VersionMismatchMessage = Msg::kVersionMismatch;
+constexpr int32_t SelectionUnreadMessage = Msg::kCommandSelectionUnreadable;
 
 constexpr int32_t AbsentMinVersion = 9999;
 constexpr int32_t AbsentMaxVersion = -1;
