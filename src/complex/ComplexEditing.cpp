@@ -12,9 +12,9 @@
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/Layers.h"
+#include "host/LibraryParts.h"
 #include "host/PlacementFeedbacks.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include "DG/DG.h"
 #include "GS/UniString.h"

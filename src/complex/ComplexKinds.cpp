@@ -1,8 +1,8 @@
 #include "complex/ComplexKinds.h"
 
 #include "RebarionStrings.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 const char* ComplexKindWord(int32_t kind) {
     switch (kind) {

@@ -5,8 +5,8 @@
 #include "complex/ComplexKinds.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "complex/DetailCopyPlan.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include "GS/UniString.h"
 #include "RebarionStrings.h"

@@ -10,8 +10,8 @@
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/Layers.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include <cstring>
 #include <memory>

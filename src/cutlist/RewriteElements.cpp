@@ -9,10 +9,10 @@
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/Layers.h"
+#include "host/LibraryParts.h"
 #include "host/PlacementFeedbacks.h"
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
-#include "vasalas/LibraryParts.h"
 
 #include "GS/UniString.h"
 #include "RebarionStrings.h"

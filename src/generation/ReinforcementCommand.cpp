@@ -10,8 +10,8 @@
 #include "generation/WallSides.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include <cmath>
 #include <cstring>

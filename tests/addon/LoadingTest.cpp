@@ -3,7 +3,7 @@
 #include "host/HostServices.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/EntryPoints.h"
+#include "shell/EntryPoints.h"
 
 #include <dlfcn.h>
 

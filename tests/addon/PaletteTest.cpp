@@ -10,7 +10,7 @@
 #include "paletta/PaletteControl.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/PaletteCommandTable.h"
+#include "shell/PaletteCommandTable.h"
 
 #include "hostsim/PaletteWindow.h"
 

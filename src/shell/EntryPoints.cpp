@@ -1,5 +1,6 @@
-#include "vasalas/EntryPoints.h"
+#include "shell/EntryPoints.h"
 
+#include "AddOnVersion.h"
 #include "generation/AssociativeUpdate.h"
 #include "host/CallbackGuard.h"
 #include "host/HostServices.h"
@@ -8,9 +9,8 @@
 #include "paletta/PaletteControl.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/AddOnVersion.h"
-#include "vasalas/MenuCommands.h"
-#include "vasalas/PaletteCommandTable.h"
+#include "shell/MenuCommands.h"
+#include "shell/PaletteCommandTable.h"
 
 #include "GS/UniString.h"
 

@@ -2,7 +2,7 @@
 // through the entry record.
 #include "host/CallbackGuard.h"
 #include "host/HostServices.h"
-#include "vasalas/EntryPoints.h"
+#include "shell/EntryPoints.h"
 
 #include "KitsHost.h"
 

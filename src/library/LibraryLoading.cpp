@@ -1,4 +1,4 @@
-#include "vasalas/LibraryLoading.h"
+#include "library/LibraryLoading.h"
 
 #include "host/HostHandle.h"
 #include "host/HostServices.h"

@@ -1,13 +1,13 @@
-#include "vasalas/CuttingListExport.h"
+#include "export/CuttingListExport.h"
 
 #include "RfObjectParameters.h"
 #include "cutlist/ParamRecordValues.h"
+#include "export/CuttingListTable.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
 #include "host/Layers.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/CuttingListTable.h"
-#include "vasalas/LibraryParts.h"
 
 #include "DG/DG.h"
 #include "FTM/FileTypeManager.h"

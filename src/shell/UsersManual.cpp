@@ -1,4 +1,4 @@
-#include "vasalas/UsersManual.h"
+#include "shell/UsersManual.h"
 
 #include "host/HostServices.h"
 #include "host/OwnLocation.h"

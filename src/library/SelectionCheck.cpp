@@ -1,13 +1,13 @@
-#include "vasalas/SelectionCheck.h"
+#include "library/SelectionCheck.h"
 
+#include "AddOnVersion.h"
 #include "RfObjectParameters.h"
 #include "host/HostHandle.h"
 #include "host/HostServices.h"
+#include "host/LibraryParts.h"
 #include "host/NumberConversion.h"
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
-#include "vasalas/AddOnVersion.h"
-#include "vasalas/LibraryParts.h"
 
 #include "GS/UniString.h"
 #include "RebarionStrings.h"
