@@ -3,8 +3,8 @@
 #include "RebarionStrings.h"
 #include "RfObjectParameters.h"
 #include "complex/ComplexKinds.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
 

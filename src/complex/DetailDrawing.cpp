@@ -2,8 +2,8 @@
 
 #include "complex/CurrentWindow.h"
 #include "complex/DetailCopyPlan.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
 

@@ -10,8 +10,8 @@
 #include "complex/ObjectElementScan.h"
 #include "complex/PreviewImage.h"
 #include "complex/ProgressWindow.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "complex/ProgressWindow.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "complex/IronIdReading.h"
 #include "complex/ObjectElementScan.h"
 #include "complex/ProgressWindow.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include "GS/Guid.h"
 #include "RebarionStrings.h"
 #include "RfObjectParameters.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "RfObjectParameters.h"
 #include "cutlist/ParamRecordValues.h"
 #include "cutlist/ReadFailure.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/ResourceStrings.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 
 #include "RebarionStrings.h"
 #include "host/ElementCollector.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/Layers.h"
 #include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"

@@ -1,6 +1,6 @@
 #include "generation/ParamList.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <cstring>
 #include <utility>

@@ -8,8 +8,8 @@
 #include "generation/ParamList.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/WallSides.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
 

@@ -4,8 +4,8 @@
 #include "generation/ElementPlacement.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/RoofPolygons.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "generation/WallLayer.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include "QUOLIX.h"
 

@@ -1,7 +1,7 @@
 #include "generation/WallRequest.h"
 
 #include "Geometry/Arc2D.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <charconv>
 #include <cmath>

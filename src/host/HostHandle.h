@@ -1,7 +1,7 @@
 // Owns one host memory handle and gives it back to the host when it goes.
 #pragma once
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 class HostHandle {
   public:

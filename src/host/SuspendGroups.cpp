@@ -1,7 +1,7 @@
 #include "host/SuspendGroups.h"
 
 #include "RebarionStrings.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/ResourceStrings.h"
 
 namespace {

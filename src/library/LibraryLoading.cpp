@@ -1,7 +1,7 @@
 #include "library/LibraryLoading.h"
 
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/OwnLocation.h"
 #include "host/ResourceStrings.h"
 

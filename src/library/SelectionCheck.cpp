@@ -2,8 +2,8 @@
 
 #include "AddOnVersion.h"
 #include "RfObjectParameters.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/LibraryParts.h"
 #include "host/NumberConversion.h"
 #include "host/ResourceStrings.h"

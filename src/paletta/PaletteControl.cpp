@@ -1,7 +1,7 @@
 #include "paletta/PaletteControl.h"
 
 #include "host/CallbackGuard.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "paletta/PaletteEntries.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"

@@ -1,7 +1,7 @@
 #include "paletta/VasalasPaletta.h"
 
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 #include "paletta/PaletteEntries.h"
 #include "paletta/PaletteIdentity.h"

@@ -3,7 +3,7 @@
 #include "AddOnVersion.h"
 #include "generation/AssociativeUpdate.h"
 #include "host/CallbackGuard.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
 #include "paletta/PaletteControl.h"

@@ -1,6 +1,6 @@
 #include "shell/UsersManual.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/OwnLocation.h"
 #include "host/ResourceStrings.h"
 

@@ -1,7 +1,7 @@
 #include "AddonHost.h"
 #include "AssociativeUpdateDouble.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "paletta/PaletteIdentity.h"
 #include "shell/EntryPoints.h"
 

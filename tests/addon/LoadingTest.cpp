@@ -1,6 +1,6 @@
 #include "AddonHost.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
 #include "shell/EntryPoints.h"

@@ -1,6 +1,7 @@
-// Thin wrappers over the host's service table. Each passes the add-on's token
-// first (menu registration and the handle services take none) and answers
-// the host's code, or APIERR_MISSINGCODE when the host left the slot empty.
+// The add-on's calls to the host: thin wrappers over the host's service table
+// (acapi/HostServices.h). Each passes the add-on's token first (menu
+// registration and the handle services take none) and answers the host's
+// code, or APIERR_MISSINGCODE when the host left the slot empty.
 #pragma once
 
 #include "acapi/HostServices.h"

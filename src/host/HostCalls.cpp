@@ -1,4 +1,4 @@
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include "GS/UniString.h"
 
