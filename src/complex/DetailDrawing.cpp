@@ -298,7 +298,7 @@ bool MatchDetailCopies(const char* id, const char* kindWord, const std::vector<A
         record.header.guid = copies[u.copy];
         record.object.pos.x -= corner.x;
         record.object.pos.y -= corner.y;
-        if (HostChangeElement(&record, &everything, &table.memos[u.piece], APIMemoMask_All, true) !=
+        if (HostChangeElement(&record, &everything, &table.memos[u.piece], APIMemoMask_All) !=
             NoError)
             return false;
     }

@@ -89,7 +89,7 @@ bool Store(Fetched& f) {
     OpenedLayer open(f.element.header.layer);
     HostElementRecord mask;
     HOST_ELEMENT_MASK_SETFULL(mask);
-    return HostChangeElement(&f.element, &mask, f.memo.Get(), APIMemoMask_All, true) == NoError;
+    return HostChangeElement(&f.element, &mask, f.memo.Get(), APIMemoMask_All) == NoError;
 }
 
 // A piece takes the group's ID, quality and shape rows; one whose rows were

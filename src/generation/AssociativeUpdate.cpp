@@ -167,8 +167,8 @@ int UpdateObjects(const API_Guid& elementGuid, const HostElementRecord& host,
                                                     *hostMemo, &object, &mask, *params);
             if (r == WallRecompute::LeftTold)
                 continue;
-            if (r == WallRecompute::Left || HostChangeElement(&object, &mask, params.Get(),
-                                                              APIMemoMask_AddPars, true) != NoError)
+            if (r == WallRecompute::Left ||
+                HostChangeElement(&object, &mask, params.Get(), APIMemoMask_AddPars) != NoError)
                 ++left;
         } catch (const std::exception&) {
             // A reader's type or range error: this object stays as it was.

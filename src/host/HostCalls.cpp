@@ -98,7 +98,7 @@ GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,
 }
 
 GSErrCode HostChangeElement(const HostElementRecord* elem, const HostElementRecord* mask,
-                            const HostElementMemo* memo, uint64_t memoMask, bool) {
+                            const HostElementMemo* memo, uint64_t memoMask) {
     if (elem == nullptr)
         return APIERR_BADPARS;
     return CallWithToken(gTable.ChangeElement, &elem->header.guid, elem, mask, memo, memoMask);

@@ -38,7 +38,7 @@ GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,
                             const HostElementMemo* memo, uint64_t memoMask);
 // Changes the element elem names: the fields set in mask and the memo parts in memoMask.
 GSErrCode HostChangeElement(const HostElementRecord* elem, const HostElementRecord* mask,
-                            const HostElementMemo* memo, uint64_t memoMask, bool withDel);
+                            const HostElementMemo* memo, uint64_t memoMask);
 // Changes each listed element: the fields set in mask and the parts the memo holds.
 GSErrCode HostChangeElements(const API_Guid* guids, int32_t count, const HostElementRecord* elem,
                              const HostElementMemo* memo, const HostElementRecord* mask);
