@@ -20,6 +20,8 @@ constexpr int16_t CreatedWidth = 111;
 constexpr int16_t CreatedHeight = 350;
 constexpr int16_t MinClientSize = 40;
 constexpr int16_t EntryPitch = 49;
+// The argument of DG::ModelessBase::Show the palette is shown with (a 16-bit
+// value, only its top bit set).
 constexpr int32_t ShowFlags = 0x8000;
 constexpr int32_t PaletteNotOpenedMessage = Msg::kPaletteNotOpened;
 

@@ -76,11 +76,11 @@ GSErrCode ElementEventHandler(const API_NotifyElementType* event) {
             if (event == nullptr)
                 return NoError;
             switch (event->notifID) {
-            case 3:
-            case 4:
+            case ElementEventChanged:
+            case ElementEventEdited:
                 UpdateLinkedReinforcement(event->guid);
                 break;
-            case 5:
+            case ElementEventDeleted:
                 DeleteLinkedReinforcement(event->guid);
                 break;
             default:
