@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -374,13 +373,9 @@ std::string WritePolygonRequest(const WallRequest& request, double startDepth, d
 bool ReadWallRequest(const API_Guid& wallGuid, WallRequest* request) {
     try {
         HostElementRecord record;
-        std::memset(&record, 0, sizeof record);
-        record.header.guid = wallGuid;
-        if (HostGetElement(&record) != NoError || record.header.typeID != API_WallID)
+        if (ReadElement(wallGuid, &record) != NoError || record.header.typeID != API_WallID)
             return false;
-        std::memset(&record, 0, sizeof record);
-        record.header.guid = wallGuid;
-        if (HostGetElement(&record) != NoError)
+        if (ReadElement(wallGuid, &record) != NoError)
             return false;
         WallSnapshot s;
         s.wall = record.wall;

@@ -80,6 +80,14 @@ GSErrCode HostGetElement(HostElementRecord* elem) {
     return CallWithToken(gTable.GetElement, elem);
 }
 
+GSErrCode ReadElement(const API_Guid& guid, HostElementRecord* elem) {
+    if (elem == nullptr)
+        return APIERR_BADPARS;
+    *elem = HostElementRecord{};
+    elem->header.guid = guid;
+    return HostGetElement(elem);
+}
+
 GSErrCode HostGetElementMemo(const API_Guid* guid, HostElementMemo* memo, uint64_t mask) {
     return CallWithToken(gTable.GetElementMemo, guid, memo, mask);
 }

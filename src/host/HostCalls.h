@@ -30,6 +30,8 @@ GSErrCode HostKeepInMemory(bool keep);
 
 // Elements
 GSErrCode HostGetElement(HostElementRecord* elem);
+// The element guid names, into *elem (cleared first); the host's code.
+GSErrCode ReadElement(const API_Guid& guid, HostElementRecord* elem);
 GSErrCode HostGetElementMemo(const API_Guid* guid, HostElementMemo* memo, uint64_t mask);
 GSErrCode HostDisposeMemo(HostElementMemo* memo);
 GSErrCode HostCreateElement(HostElementRecord* elem, const HostElementMemo* memo);

@@ -168,9 +168,7 @@ GSErrCode PrepareSelectedObjects() {
             return Refuse(ElementUnreadMessage);
         if (elem.header.typeID != API_ObjectID)
             continue;
-        elem = HostElementRecord{};
-        elem.header.guid = guid;
-        if (HostGetElement(&elem) != NoError)
+        if (ReadElement(guid, &elem) != NoError)
             return Refuse(ElementUnreadMessage);
         if (std::find(std::begin(partIndex), std::end(partIndex), elem.object.libInd) ==
             std::end(partIndex))
