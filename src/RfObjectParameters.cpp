@@ -1,6 +1,6 @@
 #include "RfObjectParameters.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <algorithm>
 #include <cstring>

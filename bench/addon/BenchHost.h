@@ -3,7 +3,7 @@
 // The target defines REBARION_BIN_DIR, where the plug-in is built.
 #pragma once
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "hostsim/Host.h"
 
 #include "KitsHost.h"

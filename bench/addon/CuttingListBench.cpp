@@ -7,7 +7,7 @@
 // plug-in's host handles.
 #include "BenchHost.h"
 #include "cutlist/CuttingList.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "hostsim/Host.h"
 #include "hostsim/ParamScripts.h"
 

@@ -10,7 +10,7 @@
 #include "generation/ReinforcementCommand.h"
 #include "generation/WallLayer.h"
 #include "generation/WallRequest.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "hostsim/Host.h"
 
 #include "KitsHost.h"

@@ -9,10 +9,10 @@
 
 namespace hostsim {
 
-// Element notification codes.
-constexpr int32_t kEventChanged = 3;
-constexpr int32_t kEventEdited = 4;
-constexpr int32_t kEventDeleted = 5;
+// Element notification codes, as the plug-in knows them.
+constexpr int32_t kEventChanged = ElementEventChanged;
+constexpr int32_t kEventEdited = ElementEventEdited;
+constexpr int32_t kEventDeleted = ElementEventDeleted;
 
 // Changes the element (in any database) by `edit` on a copy ("" or why not),
 // remakes its outline and bodies, and stores it as the undo step `name`. An

@@ -340,9 +340,17 @@ struct API_MenuParams {
     int32_t itemIndex;
 };
 
+// The codes of element events (API_NotifyElementType::notifID) a handler
+// acts on; the host may send others.
+enum ElementEventCode : int32_t {
+    ElementEventChanged = 3, // the element was changed (by a command or the undo)
+    ElementEventEdited = 4,  // the user edited the element
+    ElementEventDeleted = 5, // the element was deleted
+};
+
 // What the element-event handler receives.
 struct API_NotifyElementType {
-    int32_t notifID; // 3 changed, 4 edited, 5 deleted, ...
+    int32_t notifID; // an ElementEventCode, or another code
     API_Guid guid;
     API_ElemTypeID typeID;
 };

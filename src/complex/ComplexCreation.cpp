@@ -10,15 +10,16 @@
 #include "cutlist/PlacementManager.h"
 #include "cutlist/RewriteElements.h"
 #include "host/ElementInfoText.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/Layers.h"
+#include "host/LibraryParts.h"
 #include "host/PlacementFeedbacks.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include "DG/DG.h"
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 
 #include <string>
 #include <vector>
@@ -29,9 +30,9 @@ using Cutlist::IronGroups;
 namespace P = RfObjectParameters;
 
 // STRS 130
-constexpr int32_t DefaultsMissingText = 7;
-constexpr int32_t CreateFailedText = 38;
-constexpr int32_t ModifyFailedText = 39;
+constexpr int32_t DefaultsMissingText = Msg::kDefaultsUnreadable;
+constexpr int32_t CreateFailedText = Msg::kCreateFailed;
+constexpr int32_t ModifyFailedText = Msg::kModifyFailed;
 
 RubberLineFeedbackProc FeedbackOf(int32_t kind) {
     if (kind == ComplexKind::Beam)
@@ -66,7 +67,7 @@ ListStep PlaceList(const IronGroups& groups, const ComplexPlacementRequest& requ
     const int32_t kind = request.creator->Kind();
     ACAPI_Automate(FourCC("RBLD"), reinterpret_cast<void*>(1));
     API_Coord3D point{};
-    switch (Complex::AskPoint(29, ListPlacementFeedback, &point)) {
+    switch (Complex::AskPoint(Msg::kPlaceListPrompt, ListPlacementFeedback, &point)) {
     case Complex::PointAnswer::Cancelled:
         return ListStep::Cancelled;
     case Complex::PointAnswer::Failed:
@@ -76,7 +77,7 @@ ListStep PlaceList(const IronGroups& groups, const ComplexPlacementRequest& requ
     }
     int32_t libInd = 0;
     if (!Complex::FindPart(LibraryParts::RfList, &libInd)) {
-        ReportResAlert(130, 4);
+        ReportResAlert(130, Msg::kListObjectMissing);
         return ListStep::Failed;
     }
     HostElementRecord list{};
@@ -247,7 +248,8 @@ bool CreateComplexElement(ObjectCreator& creator) {
     request.id = dialog.LastId();
     request.layer = dialog.layer;
     request.withList = kind == ComplexKind::Crowning ? 0 : dialog.withCuttingList;
-    if (Complex::AskPoint(11, FeedbackOf(kind), &request.point) != Complex::PointAnswer::Clicked)
+    if (Complex::AskPoint(Msg::kPlaceObjectPrompt, FeedbackOf(kind), &request.point) !=
+        Complex::PointAnswer::Clicked)
         return true;
     PlaceComplexElement(request);
     return true;

@@ -9,23 +9,24 @@
 #include "complex/EditObjectDialog.h"
 #include "cutlist/RewriteElements.h"
 #include "host/ElementInfoText.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/Layers.h"
+#include "host/LibraryParts.h"
 #include "host/PlacementFeedbacks.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include "DG/DG.h"
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 
 namespace {
 
 using Cutlist::IronGroups;
 namespace P = RfObjectParameters;
 
-constexpr int32_t ModifyFailedText = 39;
-constexpr int32_t NotEditableText = 64;
+constexpr int32_t ModifyFailedText = Msg::kModifyFailed;
+constexpr int32_t NotEditableText = Msg::kNotEditable;
 
 // How a rewrite ended: the drawing's copies could not be matched, or
 // something else stopped it.
@@ -42,7 +43,9 @@ bool CountReadPieces(int32_t kind, const IronGroups& groups) {
 }
 
 int32_t NothingFoundMessage(int32_t kind) {
-    return kind == ComplexKind::Column ? 18 : kind == ComplexKind::Crowning ? 19 : 20;
+    return kind == ComplexKind::Column     ? Msg::kNoVisibleColumn
+           : kind == ComplexKind::Crowning ? Msg::kNoVisibleCrowning
+                                           : Msg::kNoVisibleBeam;
 }
 
 // The selected list, or a new one placed where the user clicks (on layer).
@@ -51,7 +54,7 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
                    int16_t layer) {
     int32_t libInd = 0;
     if (!Complex::FindPart(LibraryParts::RfList, &libInd)) {
-        ReportResAlert(130, 4);
+        ReportResAlert(130, Msg::kListObjectMissing);
         return Rewrite::Stopped;
     }
     const bool selected = !(listGuid == APINULLGuid);
@@ -67,7 +70,7 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
     } else {
         ACAPI_Automate(FourCC("RBLD"), reinterpret_cast<void*>(1));
         API_Coord3D point{};
-        switch (Complex::AskPoint(29, ListPlacementFeedback, &point)) {
+        switch (Complex::AskPoint(Msg::kPlaceListPrompt, ListPlacementFeedback, &point)) {
         case Complex::PointAnswer::Cancelled:
             return Rewrite::Done;
         case Complex::PointAnswer::Failed:
@@ -77,7 +80,7 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
         }
         list.header.typeID = API_ObjectID;
         if (HostGetElementDefaults(&list, nullptr) != NoError) {
-            ReportResAlert(130, 7);
+            ReportResAlert(130, Msg::kDefaultsUnreadable);
             return Rewrite::Stopped;
         }
         list.header.typeID = API_ObjectID;
@@ -102,7 +105,7 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
             return Rewrite::Stopped;
         }
     } else if (HostCreateElement(&list, memo.Get()) != NoError) {
-        ReportResAlert(130, 38); // "Error while creating the object!"
+        ReportResAlert(130, Msg::kCreateFailed); // "Error while creating the object!"
         return Rewrite::Stopped;
     }
     if (Complex::FinishListObject(list, *memo))

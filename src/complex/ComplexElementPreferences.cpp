@@ -1,7 +1,7 @@
 #include "complex/ComplexElementPreferences.h"
 
 #include "GS/ByteOrder.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/Layers.h"
 
 #include <cstring>

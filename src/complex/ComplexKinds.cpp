@@ -1,16 +1,17 @@
 #include "complex/ComplexKinds.h"
 
+#include "RebarionStrings.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 const char* ComplexKindWord(int32_t kind) {
     switch (kind) {
     case ComplexKind::Crowning:
-        return GetResString(130, 24);
+        return GetResString(130, Msg::kCrowningWord);
     case ComplexKind::Beam:
-        return GetResString(130, 26);
+        return GetResString(130, Msg::kBeamWord);
     case ComplexKind::Column:
-        return GetResString(130, 25);
+        return GetResString(130, Msg::kColumnWord);
     default:
         return "";
     }

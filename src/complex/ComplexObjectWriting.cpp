@@ -3,13 +3,14 @@
 #include "RfObjectParameters.h"
 #include "complex/ComplexKinds.h"
 #include "complex/ComplexParameters.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/Layers.h"
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
 
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,7 +38,9 @@ bool FindPart(const char* unId, int32_t* index) {
 }
 
 int32_t MissingPartMessage(int32_t kind) {
-    return kind == ComplexKind::Crowning ? 31 : kind == ComplexKind::Beam ? 33 : 32;
+    return kind == ComplexKind::Crowning ? Msg::kCrowningObjectMissing
+           : kind == ComplexKind::Beam   ? Msg::kBeamObjectMissing
+                                         : Msg::kColumnObjectMissing;
 }
 
 PointAnswer AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3D* point) {
@@ -48,7 +51,7 @@ PointAnswer AskPoint(int32_t prompt, RubberLineFeedbackProc feedback, API_Coord3
     if (answer == APIERR_CANCEL)
         return PointAnswer::Cancelled;
     if (answer != NoError) {
-        ReportResAlert(130, 30); // "Error while placing the object!"
+        ReportResAlert(130, Msg::kPlacingFailed); // "Error while placing the object!"
         return PointAnswer::Failed;
     }
     *point = input.pos;

@@ -1,11 +1,12 @@
 #include "complex/ComplexSelectionCheck.h"
 
+#include "RebarionStrings.h"
 #include "RfObjectParameters.h"
 #include "complex/ComplexKinds.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ namespace {
 namespace P = RfObjectParameters;
 
 constexpr GSErrCode NoSelection = static_cast<GSErrCode>(0x810600ce);
-constexpr int32_t SelectionUnreadableText = 14; // STRS 130
+constexpr int32_t SelectionUnreadableText = Msg::kSelectionUnreadable;
 
 bool GuidBefore(const API_Guid& a, const API_Guid& b) {
     return std::memcmp(&a, &b, sizeof a) < 0;
@@ -35,7 +36,8 @@ struct PieceParts {
 bool FindPieceParts(bool withMesh, PieceParts* parts) {
     const char* ids[PieceKinds] = {LibraryParts::RfRebar, LibraryParts::RfStirrup,
                                    LibraryParts::RfConcrete, LibraryParts::RfMesh};
-    const int32_t missing[PieceKinds] = {34, 35, 50, 51};
+    const int32_t missing[PieceKinds] = {Msg::kRebarObjectMissing, Msg::kStirrupObjectMissing,
+                                         Msg::kConcreteObjectMissing, Msg::kMeshObjectMissing};
     const int count = withMesh ? PieceKinds : Mesh;
     for (int k = 0; k < PieceKinds; ++k)
         parts->index[k] = -1;
@@ -62,14 +64,15 @@ Orientation Required(int32_t kind, int piece) {
     if (piece != Rebar && piece != Stirrup && piece != Concrete)
         return {0, 0};
     if (kind == ComplexKind::Beam)
-        return piece == Rebar     ? Orientation{1, 12}
-               : piece == Stirrup ? Orientation{2, 13}
+        return piece == Rebar     ? Orientation{1, Msg::kBeamRebarsNotHorizontal}
+               : piece == Stirrup ? Orientation{2, Msg::kBeamStirrupsNotVertical}
                                   : Orientation{0, 0};
     if (piece == Rebar)
-        return {2, 9};
+        return {2, Msg::kRebarsNotVertical};
     if (piece == Stirrup)
-        return {1, 10};
-    return kind == ComplexKind::Crowning ? Orientation{2, 41} : Orientation{0, 0};
+        return {1, Msg::kStirrupsNotHorizontal};
+    return kind == ComplexKind::Crowning ? Orientation{2, Msg::kCrowningBlocksNotVertical}
+                                         : Orientation{0, 0};
 }
 
 struct SelectionCount {
@@ -93,11 +96,11 @@ bool CheckPiece(int32_t kind, bool forEdit, const PieceParts& parts, const API_G
         if (parts.index[k] >= 0 && elem.object.libInd == parts.index[k])
             piece = k;
     if (piece == Mesh) {
-        ReportResAlert(130, 57);
+        ReportResAlert(130, Msg::kMeshHighlighted);
         return false;
     }
     if (piece == PieceKinds && !forEdit) {
-        ReportResAlert(130, 56);
+        ReportResAlert(130, Msg::kOnlyComplexParts);
         return false;
     }
     count->bars += piece == Rebar;
@@ -132,7 +135,7 @@ bool CheckPiece(int32_t kind, bool forEdit, const PieceParts& parts, const API_G
 bool CheckComplexPieceCount(int32_t kind, int32_t bars, int32_t stirrups) {
     const bool crowning = kind == ComplexKind::Crowning;
     if (crowning ? bars + stirrups < 1 : bars < 4 || stirrups < 1) {
-        ReportResAlert(130, crowning ? 28 : 21);
+        ReportResAlert(130, crowning ? Msg::kSelectRebarOrStirrup : Msg::kSelectRebarsAndStirrup);
         return false;
     }
     return true;
@@ -167,11 +170,11 @@ bool CheckComplexSelection(int32_t kind, bool forEdit, std::vector<API_Guid>* pi
             return false;
     }
     if (count.polygonal) {
-        ReportResAlert(130, 37);
+        ReportResAlert(130, Msg::kPolygonalRebarsInCrowning);
         return false;
     }
     if (count.singleBars != count.bars) {
-        ReportResAlert(130, 36);
+        ReportResAlert(130, Msg::kOnlySingularRebars);
         return false;
     }
     std::sort(pieces->begin(), pieces->end(), GuidBefore);

@@ -1,6 +1,6 @@
 #include "complex/CurrentWindow.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 namespace Complex {
 

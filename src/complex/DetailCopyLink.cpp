@@ -1,7 +1,7 @@
 #include "complex/DetailCopyLink.h"
 
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 
 #include <algorithm>
 #include <cstring>

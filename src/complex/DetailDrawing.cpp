@@ -2,12 +2,13 @@
 
 #include "complex/CurrentWindow.h"
 #include "complex/DetailCopyPlan.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,10 +21,10 @@ namespace Complex {
 namespace {
 
 // STRS 130
-constexpr int32_t CurrentDatabaseMissingText = 16;
-constexpr int32_t CannotCreateDrawingText = 22;
-constexpr int32_t CopyFailedText = 38;
-constexpr int32_t ElementReadFailedText = 58;
+constexpr int32_t CurrentDatabaseMissingText = Msg::kDatabaseMissing;
+constexpr int32_t CannotCreateDrawingText = Msg::kDetailNotCreated;
+constexpr int32_t CopyFailedText = Msg::kCreateFailed;
+constexpr int32_t ElementReadFailedText = Msg::kElementUnreadable;
 
 // The pieces' records and memos, read in the floor plan before the switch;
 // whole when every piece was read. Memos still held when the table goes are
@@ -297,7 +298,7 @@ bool MatchDetailCopies(const char* id, const char* kindWord, const std::vector<A
         record.header.guid = copies[u.copy];
         record.object.pos.x -= corner.x;
         record.object.pos.y -= corner.y;
-        if (HostChangeElement(&record, &everything, &table.memos[u.piece], APIMemoMask_All, true) !=
+        if (HostChangeElement(&record, &everything, &table.memos[u.piece], APIMemoMask_All) !=
             NoError)
             return false;
     }

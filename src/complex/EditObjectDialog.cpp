@@ -3,14 +3,15 @@
 #include "DG/DG.h"
 #include "GS/UniString.h"
 #include "GX/Image.h"
+#include "RebarionStrings.h"
 #include "complex/ComplexElementPreferences.h"
 #include "complex/ComplexKinds.h"
 #include "complex/IronIdReading.h"
 #include "complex/ObjectElementScan.h"
 #include "complex/PreviewImage.h"
 #include "complex/ProgressWindow.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstdio>
@@ -54,7 +55,8 @@ CompDialInfo* FindEntry(GS::VAArray<CompDialInfo*>& entries, const char* id) {
 void FillRow(int16_t dialId, int32_t row, const CompDialInfo& entry) {
     char text[1024];
     std::snprintf(text, sizeof text, "%s [%d %s]", entry.ID,
-                  static_cast<int>(entry.elements.GetItemCount()), GetResString(130, 23));
+                  static_cast<int>(entry.elements.GetItemCount()),
+                  GetResString(130, Msg::kPiecesUnit));
     DGListViewSetItemText(dialId, List, row, GS::UniString(text, CC_Default));
     if (entry.imagePath[0] == '\0')
         return;

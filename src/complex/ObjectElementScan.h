@@ -2,10 +2,11 @@
 // window, as the object dialogs do before they open.
 #pragma once
 
+#include "RebarionStrings.h"
 #include "complex/ProgressWindow.h"
 #include "cutlist/ReadFailure.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ template <typename Visit> bool ForEachObjectElement(Visit visit) {
     ProgressWindow window(GetResString(131, 11));
     HostHandle list;
     if (HostGetElementList(API_ObjectID, list.Out(), 6, 0) != NoError) {
-        ReportResAlert(130, 14); // "Error while reading the selected elements!"
+        ReportResAlert(130, Msg::kSelectionUnreadable);
         return false;
     }
     const int64_t n = list.Count<API_Guid>();

@@ -2,14 +2,15 @@
 
 #include "DG/DG.h"
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 #include "RfObjectParameters.h"
 #include "complex/ComplexElementPreferences.h"
 #include "complex/ComplexKinds.h"
 #include "complex/IronIdReading.h"
 #include "complex/ObjectElementScan.h"
 #include "complex/ProgressWindow.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstdio>
@@ -75,7 +76,7 @@ void Initialise(int16_t dialId, ObjectIdDialogData& data) {
 int16_t ClickOk(int16_t dialId, ObjectIdDialogData& data) {
     const std::string id = DGGetItemText(dialId, IdEdit).ToCStr(CC_Default).substr(0, TextSize - 1);
     if (id.empty()) {
-        ReportResAlert(130, 27);
+        ReportResAlert(130, Msg::kIdTooShort);
         return 0;
     }
     DGSetItemVisible(dialId, InUseText, false);

@@ -1,9 +1,10 @@
 #include "complex/PreviewImage.h"
 
 #include "GS/Guid.h"
+#include "RebarionStrings.h"
 #include "RfObjectParameters.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ GSErrCode TakePicture(const API_Guid& guid, const std::string& folder, char* ima
     API_DatabaseInfo current{};
     err = ACAPI_Database(FourCC("GDAT"), &current);
     if (err != NoError) {
-        ReportResAlert(130, 16);
+        ReportResAlert(130, Msg::kDatabaseMissing);
         return err;
     }
     if (current.typeID == 4 || current.typeID == 14)
@@ -164,7 +165,7 @@ GSErrCode TakePicture(const API_Guid& guid, const std::string& folder, char* ima
     err = ACAPI_Automate(FourCC("SAVE"), &file, &picture);
     if (err != NoError && !gSaveFailedOnce) {
         gSaveFailedOnce = true;
-        ReportResAlert(130, 46);
+        ReportResAlert(130, Msg::kTempLibraryUnusable);
         return err;
     }
     // Later failures go unreported, and the entry names the file all the same.
@@ -181,14 +182,14 @@ GSErrCode MakePreviewImage(const API_Guid& guid, char* imagePath) {
         folder.folderID = API_TemporaryFolderID;
         const GSErrCode err = HostEnvironment(FourCC("GSPF"), &folder);
         if (err != NoError) {
-            ReportResAlert(130, 15);
+            ReportResAlert(130, Msg::kTempFolderMissing);
             return err;
         }
         return TakePicture(guid, std::string(folder.path, strnlen(folder.path, sizeof folder.path)),
                            imagePath);
     } catch (const std::exception&) {
         imagePath[0] = '\0';
-        ReportResAlert(130, 46);
+        ReportResAlert(130, Msg::kTempLibraryUnusable);
         return APIERR_GENERAL;
     }
 }

@@ -1,7 +1,7 @@
 #include "complex/ProgressWindow.h"
 
 #include "GS/UniString.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/TextFields.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "cutlist/CuttingList.h"
 
+#include "RebarionStrings.h"
 #include "cutlist/HostStageProgress.h"
 #include "cutlist/PlacementManager.h"
 #include "cutlist/RewriteElements.h"
@@ -24,5 +25,5 @@ void CreateCuttingList(int32_t type) {
     if (!read)
         return;
     if (RunAsUndoableCommand(manager, groups, &complexGroups, nullptr) && !manager.skipFinalMessage)
-        ReportResAlert(130, 1);
+        ReportResAlert(130, Msg::kOptimizationFinished);
 }

@@ -1,6 +1,6 @@
 #include "cutlist/HostStageProgress.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
 

@@ -1,6 +1,6 @@
 #include "cutlist/LockedLayerDialog.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include "DG/DG.h"
 

@@ -1,7 +1,7 @@
 #include "cutlist/ParamRecordValues.h"
 
 #include "RfObjectParameters.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include "GS/UniString.h"
 

@@ -1,9 +1,10 @@
 #include "cutlist/PieceReaders.h"
 
+#include "RebarionStrings.h"
 #include "RfObjectParameters.h"
 #include "cutlist/ParamRecordValues.h"
 #include "cutlist/ReadFailure.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/ResourceStrings.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
                 record.isListing = Flagged(param);
             else if (NameIs(param, "bIronPlacedManual") && isBar && kind > 0 &&
                      !(std::fabs(param.value.real - 1.0) <= 0.1)) {
-                ReportResAlert(130, 8);
+                ReportResAlert(130, Msg::kOnlyManualRebars);
                 return false;
             }
         }

@@ -5,12 +5,13 @@
 #include "cutlist/PlacementManager.h"
 #include "cutlist/ReadFailure.h"
 
+#include "RebarionStrings.h"
 #include "host/ElementCollector.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/Layers.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include <cstring>
 #include <memory>
@@ -34,7 +35,7 @@ enum class PartKind {
 };
 
 // "Error while reading the selected elements!"
-constexpr int32_t SelectionUnreadable = 14;
+constexpr int32_t SelectionUnreadable = Msg::kSelectionUnreadable;
 
 // Parts are told apart by their first braced GUID.
 constexpr std::size_t UnIdPrefix = 38;
@@ -132,16 +133,16 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
 
     API_StoryInfo stories{};
     if (HostEnvironment(FourCC("GSTO"), &stories) != NoError) {
-        ReportResAlert(130, 5);
+        ReportResAlert(130, Msg::kStoriesUnreadable);
         return false;
     }
     API_DatabaseInfo database{};
     if (ACAPI_Database(FourCC("GDAT"), &database) != NoError) {
-        ReportResAlert(130, 6);
+        ReportResAlert(130, Msg::kDatabaseNotConnected);
         return false;
     }
     if (database.typeID != APIWind_FloorPlanID && database.typeID != APIWind_DetailID) {
-        ReportResAlert(130, 2);
+        ReportResAlert(130, Msg::kOnlyFloorPlanOrDetail);
         return false;
     }
 
@@ -191,7 +192,8 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
 
         if (listGuidOut != nullptr && part == PartKind::List) {
             if (++lists == 2) {
-                ReportResAlert(130, nothingSelected ? 3 : 17);
+                ReportResAlert(130, nothingSelected ? Msg::kOnlyOneListToPlace
+                                                    : Msg::kSelectOneListObject);
                 goOn = 0;
                 return false;
             }

@@ -3,13 +3,14 @@
 #include "host/ResourceStrings.h"
 
 #include "GS/Guid.h"
+#include "RebarionStrings.h"
 
 #include <string>
 
 namespace Cutlist {
 
 namespace {
-constexpr int32_t ElementUnreadable = 58;
+constexpr int32_t ElementUnreadable = Msg::kElementUnreadable;
 }
 
 void ReportUnreadableElement(const API_Guid& guid) {

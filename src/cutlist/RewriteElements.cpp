@@ -6,15 +6,16 @@
 #include "cutlist/ParamRecordValues.h"
 #include "cutlist/RewriteTexts.h"
 #include "host/ElementInfoText.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/Layers.h"
+#include "host/LibraryParts.h"
 #include "host/PlacementFeedbacks.h"
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
-#include "vasalas/LibraryParts.h"
 
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +26,7 @@ namespace Cutlist {
 namespace {
 
 constexpr int32_t PercentAbove = 200;
-constexpr int32_t ModifyFailedText = 39;
+constexpr int32_t ModifyFailedText = Msg::kModifyFailed;
 
 struct Fetched {
     HostElementRecord element{};
@@ -88,7 +89,7 @@ bool Store(Fetched& f) {
     OpenedLayer open(f.element.header.layer);
     HostElementRecord mask;
     HOST_ELEMENT_MASK_SETFULL(mask);
-    return HostChangeElement(&f.element, &mask, f.memo.Get(), APIMemoMask_All, true) == NoError;
+    return HostChangeElement(&f.element, &mask, f.memo.Get(), APIMemoMask_All) == NoError;
 }
 
 // A piece takes the group's ID, quality and shape rows; one whose rows were
@@ -155,7 +156,7 @@ bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* 
     part.typeID = 4;
     std::snprintf(part.ownUnID, sizeof part.ownUnID, "%s", LibraryParts::RfList);
     if (HostSearchLibraryPart(&part, false, false) != NoError) {
-        ReportResAlert(130, 4);
+        ReportResAlert(130, Msg::kListObjectMissing);
         manager.skipFinalMessage = 1;
         return true;
     }
@@ -171,7 +172,7 @@ bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* 
         GSHandle params = nullptr;
         if (HostGetElementDefaults(&list.element, nullptr) != NoError ||
             HostGetLibraryPartParams(part.index, &params) != NoError) {
-            ReportResAlert(130, 7);
+            ReportResAlert(130, Msg::kDefaultsUnreadable);
             manager.skipFinalMessage = 1;
             return true;
         }
@@ -184,12 +185,12 @@ bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* 
 
     const ListTable table = BuildListRows(groups, complexGroups);
     if (table.rows.empty()) {
-        ReportResAlert(130, 42);
+        ReportResAlert(130, Msg::kNothingListable);
         manager.skipFinalMessage = 1;
         return true;
     }
     if (table.dataColumns == 0) {
-        ReportResAlert(130, 55);
+        ReportResAlert(130, Msg::kInvalidRebarData);
         manager.skipFinalMessage = 1; // the list was not made: no closing message
         return true;
     }
@@ -223,7 +224,8 @@ bool FillList(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* 
                               : int16_t{-1});
     if (!selected) {
         API_GetPointType point{};
-        CopyToField(GS::UniString(GetResString(130, 29), CC_Default), point.prompt);
+        CopyToField(GS::UniString(GetResString(130, Msg::kPlaceListPrompt), CC_Default),
+                    point.prompt);
         point.feedback = ListPlacementFeedback;
         const GSErrCode picked = HostInterface(FourCC("IPOI"), &point);
         if (picked == APIERR_CANCEL) {

@@ -1,13 +1,14 @@
 #include "generation/AssociativeUpdate.h"
 
+#include "RebarionStrings.h"
 #include "RfObjectParameters.h"
 #include "generation/ElementPlacement.h"
 #include "generation/GenerationMessages.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/RoofPlaneConverters.h"
 #include "generation/WallPlacement.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstring>
@@ -40,7 +41,7 @@ bool DeleteAll(const GS::Array<API_Guid>& objects) {
 // The objects left as they were: the user is told once per update.
 void ReportLeft(int left) {
     if (left > 0)
-        ReportCount(GenerationMessage::ObjectsLeft, left);
+        ReportCount(Msg::kObjectsLeft, left);
 }
 
 // Answers the number of objects left as they were.
@@ -61,7 +62,7 @@ int UpdateMultiPlaneRoof(const API_Guid& roof, const GS::Array<API_Guid>& linked
         // Every object goes, each once.
         if (!DeleteAll(linked))
             return static_cast<int>(linked.GetSize());
-        ReportResAlert(130, 71);
+        ReportResAlert(130, Msg::kRoofReinforcementRemoved);
         return 0;
     }
     int left = converter.Left();
@@ -166,8 +167,8 @@ int UpdateObjects(const API_Guid& elementGuid, const HostElementRecord& host,
                                                     *hostMemo, &object, &mask, *params);
             if (r == WallRecompute::LeftTold)
                 continue;
-            if (r == WallRecompute::Left || HostChangeElement(&object, &mask, params.Get(),
-                                                              APIMemoMask_AddPars, true) != NoError)
+            if (r == WallRecompute::Left ||
+                HostChangeElement(&object, &mask, params.Get(), APIMemoMask_AddPars) != NoError)
                 ++left;
         } catch (const std::exception&) {
             // A reader's type or range error: this object stays as it was.
@@ -182,7 +183,7 @@ int UpdateObjects(const API_Guid& elementGuid, const HostElementRecord& host,
 void UpdateLinkedReinforcement(const API_Guid& elementGuid) {
     GS::Array<API_Guid> linked;
     if (!LinkedObjects(elementGuid, &linked)) {
-        ReportResAlert(130, GenerationMessage::LinkedUnreadable);
+        ReportResAlert(130, Msg::kLinkedUnreadable);
         return;
     }
     if (linked.IsEmpty())
@@ -204,5 +205,5 @@ void UpdateLinkedReinforcement(const API_Guid& elementGuid) {
 void DeleteLinkedReinforcement(const API_Guid& elementGuid) {
     GS::Array<API_Guid> linked;
     if (!LinkedObjects(elementGuid, &linked) || !DeleteAll(linked))
-        ReportCommandFailed(GenerationMessage::ObjectsNotDeleted);
+        ReportCommandFailed(Msg::kObjectsNotDeleted);
 }

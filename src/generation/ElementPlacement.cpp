@@ -1,7 +1,7 @@
 #include "generation/ElementPlacement.h"
 
 #include "generation/Plane2D.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "generation/GenerationMessages.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/ResourceStrings.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "generation/ParamList.h"
 
 #include "RfObjectParameters.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <cstring>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "RfObjectParameters.h"
 #include "generation/Plane2D.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,15 +2,16 @@
 
 #include "DG/DG.h"
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 #include "RfObjectParameters.h"
 #include "generation/GenerationMessages.h"
 #include "generation/ParamList.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/WallSides.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/LibraryParts.h"
 
 #include <cmath>
 #include <cstring>
@@ -42,7 +43,9 @@ struct LibraryIndices {
 };
 
 void ReportSelectionMessage(int32_t elementType) {
-    ReportResAlert(130, elementType == API_SlabID ? 62 : elementType == API_WallID ? 63 : 70);
+    ReportResAlert(130, elementType == API_SlabID   ? Msg::kSelectSlabs
+                        : elementType == API_WallID ? Msg::kSelectWalls
+                                                    : Msg::kSelectRoofs);
 }
 
 bool WallIsRefused(const API_WallType& w) {
@@ -66,15 +69,15 @@ bool FindPart(const char* unId, int32_t* index) {
 
 bool FindParts(LibraryIndices* parts) {
     if (!FindPart(LibraryParts::RfRebar, &parts->rebar)) {
-        ReportResAlert(130, 34);
+        ReportResAlert(130, Msg::kRebarObjectMissing);
         return false;
     }
     if (!FindPart(LibraryParts::RfMesh, &parts->mesh)) {
-        ReportResAlert(130, 51);
+        ReportResAlert(130, Msg::kMeshObjectMissing);
         return false;
     }
     if (!FindPart(LibraryParts::RfArea, &parts->area)) {
-        ReportResAlert(130, 72);
+        ReportResAlert(130, Msg::kAreaObjectMissing);
         return false;
     }
     return true;
@@ -173,18 +176,18 @@ void RunPlacement(const GS::Array<API_Guid>& elements, std::vector<Definition>& 
     const GS::UniString name = GetResUniString(32501, 1);
     const GSErrCode err = HostUndoableCommand(name.ToUStr(), &PlaceReinforcementCommand, &job);
     if (!job.ran) {
-        ReportCommandFailed(GenerationMessage::UndoStepFailed);
+        ReportCommandFailed(Msg::kUndoStepFailed);
         return;
     }
     if (job.broken) {
-        ReportCount(GenerationMessage::ElementsNotPlaced,
+        ReportCount(Msg::kElementsNotPlaced,
                     static_cast<int>(elements.GetSize() * definitions.size()));
         return;
     }
     if (err != NoError && err != APIERR_CANCEL && job.created > 0)
         job.failed = static_cast<int>(elements.GetSize() * definitions.size());
     if (job.failed > 0)
-        ReportCount(GenerationMessage::ElementsNotPlaced, job.failed);
+        ReportCount(Msg::kElementsNotPlaced, job.failed);
 }
 
 // How reading the confirmed definition ended.
@@ -201,7 +204,7 @@ DefinitionRead ReadDefinition(const LibraryIndices& parts, int32_t mode, Definit
     std::memset(&memo, 0, sizeof memo);
     if (HostGetElementDefaults(&elem, &memo) != NoError) {
         HostDisposeMemo(&memo);
-        ReportCommandFailed(GenerationMessage::DefaultObjectUnreadable);
+        ReportCommandFailed(Msg::kDefaultObjectUnreadable);
         return DefinitionRead::Failed;
     }
     ParamList params(memo.params);
@@ -209,7 +212,7 @@ DefinitionRead ReadDefinition(const LibraryIndices& parts, int32_t mode, Definit
     HostDisposeMemo(&memo);
     const int32_t lib = elem.object.libInd;
     if (lib != parts.rebar && lib != parts.mesh && lib != parts.area) {
-        ReportResAlert(130, 66);
+        ReportResAlert(130, Msg::kNotRebarOrMesh);
         return DefinitionRead::Refused;
     }
     HostElementMemo list = params.AsMemo();
@@ -217,7 +220,7 @@ DefinitionRead ReadDefinition(const LibraryIndices& parts, int32_t mode, Definit
     bool rewrite = false;
     if (RfObjectParameters::ReadNumber(list, "iPosition", &position) == NoError &&
         !PositionFitsMode(mode, lib == parts.mesh, position, &rewrite)) {
-        ReportResAlert(130, 67);
+        ReportResAlert(130, Msg::kPositionMismatch);
         return DefinitionRead::Refused;
     }
     if (rewrite)
@@ -290,7 +293,7 @@ void DefineElementReinforcement(const GS::Array<API_Guid>& elements, int32_t mod
         if (shown == APIERR_CANCEL)
             return; // cancelled: nothing is made, the definitions go
         if (shown != NoError) {
-            ReportCommandFailed(GenerationMessage::SettingsDialogFailed);
+            ReportCommandFailed(Msg::kSettingsDialogFailed);
             return;
         }
         Definition d;
@@ -306,7 +309,7 @@ void DefineElementReinforcement(const GS::Array<API_Guid>& elements, int32_t mod
             if (pick == SidePick::Escaped || pick == SidePick::Failed) {
                 ClearHighlight();
                 if (pick == SidePick::Failed)
-                    ReportCommandFailed(GenerationMessage::PointInputFailed);
+                    ReportCommandFailed(Msg::kPointInputFailed);
                 return; // nothing is made
             }
             d.sides.Push(side);
@@ -318,7 +321,7 @@ void DefineElementReinforcement(const GS::Array<API_Guid>& elements, int32_t mod
         const HostResourceModule* module = HostOwnResourceModule();
         const int16_t button = module != nullptr ? DGResAlert(module, MoreReinforcementAlert) : 0;
         if (button == 0) {
-            ReportCommandFailed(GenerationMessage::AlertFailed);
+            ReportCommandFailed(Msg::kAlertFailed);
             return;
         }
         if (button == 1) {
@@ -335,7 +338,7 @@ void CreateReinforcementForSelection(int32_t elementType, const std::function<vo
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
     HostDisposeHandle(info.marquee);
     if (err != NoError && err != APIERR_NOSEL) {
-        ReportCommandFailed(GenerationMessage::SelectionUnreadable);
+        ReportCommandFailed(Msg::kSelectionUnreadable);
         return;
     }
     if (err == APIERR_NOSEL || info.typeID == 0 || info.sel_nElem <= 0) {
@@ -344,7 +347,7 @@ void CreateReinforcementForSelection(int32_t elementType, const std::function<vo
     }
     // A list shorter than the count is one the host did not give whole.
     if (!neigs.Holds<API_Neig>(info.sel_nElem)) {
-        ReportCommandFailed(GenerationMessage::SelectionUnreadable);
+        ReportCommandFailed(Msg::kSelectionUnreadable);
         return;
     }
     GS::Array<API_Guid> elements;
@@ -353,7 +356,7 @@ void CreateReinforcementForSelection(int32_t elementType, const std::function<vo
         std::memset(&elem, 0, sizeof elem);
         elem.header.guid = neigs.At<API_Neig>(i).guid;
         if (HostGoodies(FourCC("NTOE"), &elem) != NoError) {
-            ReportCommandFailed(GenerationMessage::SelectionUnreadable);
+            ReportCommandFailed(Msg::kSelectionUnreadable);
             return;
         }
         if (elem.header.typeID != elementType) {
@@ -361,11 +364,11 @@ void CreateReinforcementForSelection(int32_t elementType, const std::function<vo
             return;
         }
         if (HostGetElement(&elem) != NoError) {
-            ReportResAlert(130, 64);
+            ReportResAlert(130, Msg::kNotEditable);
             return;
         }
         if (elem.header.typeID == API_WallID && WallIsRefused(elem.wall)) {
-            ReportResAlert(130, 65);
+            ReportResAlert(130, Msg::kWallNotVertical);
             return;
         }
         elements.Push(elem.header.guid);

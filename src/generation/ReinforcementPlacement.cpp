@@ -6,8 +6,8 @@
 #include "generation/PolygonWithHoles.h"
 #include "generation/RoofPlaneConverters.h"
 #include "generation/WallPlacement.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 
 #include <cstring>

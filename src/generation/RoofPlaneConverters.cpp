@@ -4,8 +4,8 @@
 #include "generation/ElementPlacement.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/RoofPolygons.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 
 #include <cstring>
 
@@ -150,7 +150,7 @@ GSErrCode PolyRoofConverter2::ProcessPartElement(const API_Guid&, const RoofPart
             if (written != NoError && written != RfObjectParameters::ParamMissing)
                 continue;
             WritePlaneParameters(*params, placement, false);
-            if (HostChangeElement(&rec, &mask, params.Get(), APIMemoMask_AddPars, true) == NoError)
+            if (HostChangeElement(&rec, &mask, params.Get(), APIMemoMask_AddPars) == NoError)
                 --left_;
         } catch (...) {
             // This object stays as it was (counted); the others go on.

@@ -1,7 +1,7 @@
 #include "generation/RoofPolygons.h"
 
 #include "Geometry/CorePolygon2D.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <cstring>
 #include <limits>

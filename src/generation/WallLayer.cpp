@@ -1,8 +1,7 @@
 #include "generation/WallLayer.h"
 
-#include "host/HostServices.h"
-
-#include "QUOLIX.h"
+#include "host/GeometryJob.h"
+#include "host/HostCalls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,21 +12,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A geometry library job, ended on every way out.
-class QuolixJob {
-  public:
-    QuolixJob() { QUOLIX_BeginJob(&job_); }
-    ~QuolixJob() { QUOLIX_EndJob(job_); }
-    QuolixJob(const QuolixJob&) = delete;
-    QuolixJob& operator=(const QuolixJob&) = delete;
-
-  private:
-    int32_t job_ = 0;
-};
-
 // The wall's request, fetched inside a library job (no request is sent in it).
 bool ReadRequest(const API_Guid& guid, WallRequest* request) {
-    QuolixJob job;
+    GeometryJob job;
     return ReadWallRequest(guid, request);
 }
 

@@ -1,11 +1,11 @@
 #include "generation/WallRequest.h"
 
 #include "Geometry/Arc2D.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
+#include "host/HostHandle.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -78,33 +78,6 @@ int32_t WallType(const API_WallType& w) {
         return w.type;
     return 0;
 }
-
-// The memo of one element, given back on every way out.
-class WallMemo {
-  public:
-    WallMemo() { std::memset(&memo_, 0, sizeof memo_); }
-    ~WallMemo() { HostDisposeMemo(&memo_); }
-    WallMemo(const WallMemo&) = delete;
-    WallMemo& operator=(const WallMemo&) = delete;
-    HostElementMemo* operator->() { return &memo_; }
-    HostElementMemo* get() { return &memo_; }
-
-  private:
-    HostElementMemo memo_;
-};
-
-// An attribute's definitions, given back on every way out.
-class AttributeDefs {
-  public:
-    AttributeDefs() { std::memset(&defs_, 0, sizeof defs_); }
-    ~AttributeDefs() { HostDisposeAttributeDefs(&defs_); }
-    AttributeDefs(const AttributeDefs&) = delete;
-    AttributeDefs& operator=(const AttributeDefs&) = delete;
-    HostAttributeDefs* get() { return &defs_; }
-
-  private:
-    HostAttributeDefs defs_;
-};
 
 // The wall's single body in plan coordinates; false when the 3D model
 // cannot be read or is not exactly one body.
@@ -200,11 +173,11 @@ bool GetWallComposites(const HostElementRecord& wall, std::vector<WallSkin>& ski
     API_Attribute attr{};
     attr.typeID = API_CompWallID;
     attr.index = wall.wall.composite;
-    AttributeDefs defs;
+    HostAttributeDefsOwner defs;
     if (HostGetAttribute(&attr) != NoError ||
-        HostGetAttributeDefs(API_CompWallID, attr.index, defs.get()) != NoError)
+        HostGetAttributeDefs(API_CompWallID, attr.index, defs.Get()) != NoError)
         return false;
-    const GSHandle items = defs.get()->cwall_compItems;
+    const GSHandle items = defs.Get()->cwall_compItems;
     const int64_t room = items == nullptr ? 0 : HostHandleSize(items);
     if (attr.nComps < 0 || room < int64_t(attr.nComps) * int64_t(sizeof(API_CWallComponent)))
         return false;
@@ -218,9 +191,9 @@ GSErrCode GetWallPolygonData(const HostElementRecord& wall, const API_Polygon& c
                              std::vector<double>& data) {
     if (wall.header.typeID != API_WallID)
         return kNotAWall;
-    WallMemo memo;
+    HostMemo memo;
     const GSErrCode err =
-        HostGetElementMemo(&wall.header.guid, memo.get(), APIMemoMask_WallPolygon);
+        HostGetElementMemo(&wall.header.guid, memo.Get(), APIMemoMask_WallPolygon);
     if (err != NoError)
         return err;
     if (memo->coords == nullptr || memo->pends == nullptr)
@@ -400,13 +373,9 @@ std::string WritePolygonRequest(const WallRequest& request, double startDepth, d
 bool ReadWallRequest(const API_Guid& wallGuid, WallRequest* request) {
     try {
         HostElementRecord record;
-        std::memset(&record, 0, sizeof record);
-        record.header.guid = wallGuid;
-        if (HostGetElement(&record) != NoError || record.header.typeID != API_WallID)
+        if (ReadElement(wallGuid, &record) != NoError || record.header.typeID != API_WallID)
             return false;
-        std::memset(&record, 0, sizeof record);
-        record.header.guid = wallGuid;
-        if (HostGetElement(&record) != NoError)
+        if (ReadElement(wallGuid, &record) != NoError)
             return false;
         WallSnapshot s;
         s.wall = record.wall;

@@ -1,6 +1,6 @@
 #include "host/CallbackGuard.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "host/ElementCollector.h"
 
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/Layers.h"
 
 #include <algorithm>

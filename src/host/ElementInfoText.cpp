@@ -1,6 +1,6 @@
 #include "host/ElementInfoText.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include "GS/UniString.h"
 

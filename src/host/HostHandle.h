@@ -1,7 +1,10 @@
-// Owns one host memory handle and gives it back to the host when it goes.
+// Owners of host resources: each gives its resource back to the host when
+// it goes, on every way out.
+
+// Owns one host memory handle.
 #pragma once
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 class HostHandle {
   public:
@@ -44,4 +47,19 @@ class HostMemo {
 
   private:
     HostElementMemo memo_{};
+};
+
+// Owns an attribute's definitions filled by the host.
+class HostAttributeDefsOwner {
+  public:
+    HostAttributeDefsOwner() = default;
+    HostAttributeDefsOwner(const HostAttributeDefsOwner&) = delete;
+    HostAttributeDefsOwner& operator=(const HostAttributeDefsOwner&) = delete;
+    ~HostAttributeDefsOwner() { HostDisposeAttributeDefs(&defs_); }
+
+    HostAttributeDefs* operator->() { return &defs_; }
+    HostAttributeDefs* Get() { return &defs_; }
+
+  private:
+    HostAttributeDefs defs_{};
 };

@@ -1,6 +1,6 @@
 #include "host/Layers.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 namespace {
 

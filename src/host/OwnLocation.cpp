@@ -1,6 +1,6 @@
 #include "host/OwnLocation.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <vector>
 

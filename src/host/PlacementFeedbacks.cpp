@@ -1,7 +1,7 @@
 #include "host/PlacementFeedbacks.h"
 
 #include "host/CallbackGuard.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "host/SuspendGroups.h"
 
-#include "host/HostServices.h"
+#include "RebarionStrings.h"
+#include "host/HostCalls.h"
 #include "host/ResourceStrings.h"
 
 namespace {
 
-constexpr int32_t SuspendGroupsStillOnMessage = 73; // in list 130
+constexpr int32_t SuspendGroupsStillOnMessage = Msg::kSuspendGroupsStillOn;
 
 GSErrCode ToggleSuspendGroups() {
     return HostElementTool(nullptr, 0, FourCC("SUSP"));

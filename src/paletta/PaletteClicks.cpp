@@ -3,6 +3,7 @@
 #include "paletta/PaletteEntries.h"
 #include "paletta/VasalasPaletta.h"
 
+#include "RebarionStrings.h"
 #include "host/CallbackGuard.h"
 #include "host/ResourceStrings.h"
 #include "host/SuspendGroups.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t SuspendGroupsNotOnMessage = 77; // in list 130
+constexpr int32_t SuspendGroupsNotOnMessage = Msg::kSuspendGroupsNotOn;
 
 // Library loading, suspend groups and the selection check, in this order.
 // Answers whether the command may run; suspend groups stays switched on

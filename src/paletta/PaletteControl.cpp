@@ -1,14 +1,19 @@
 #include "paletta/PaletteControl.h"
 
 #include "host/CallbackGuard.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "paletta/PaletteEntries.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
 
 namespace {
 
+// The argument of DG::ModelessBase::Show the palette is shown with (a 16-bit
+// value, only its top bit set).
 constexpr int32_t ShowFlags = 0x8000;
+// The window-type flags (151) the palette is registered with; the host keeps
+// them with the window.
+constexpr uint32_t PaletteWindowFlags = 0x97;
 
 enum PaletteMessage : int32_t {
     Close = 1,
@@ -94,7 +99,8 @@ GSErrCode PaletteControlCallback(int32_t refId, int32_t message, int64_t param) 
 GSErrCode RegisterPaletteWindow(const PaletteCommands& commands) {
     SetVasalasPalettaCommands(commands);
     const API_Guid guid = PaletteGuid.ToAPIGuid();
-    return HostRegisterModelessWindow(PaletteRefId, PaletteControlCallback, 0x97, &guid);
+    return HostRegisterModelessWindow(PaletteRefId, PaletteControlCallback, PaletteWindowFlags,
+                                      &guid);
 }
 
 GSErrCode SelectionChangeHandler(const API_Neig* selection) {

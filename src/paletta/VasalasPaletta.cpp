@@ -1,12 +1,13 @@
 #include "paletta/VasalasPaletta.h"
 
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/ResourceStrings.h"
 #include "paletta/PaletteEntries.h"
 #include "paletta/PaletteIdentity.h"
 
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 
 #include <iterator>
 
@@ -19,8 +20,10 @@ constexpr int16_t CreatedWidth = 111;
 constexpr int16_t CreatedHeight = 350;
 constexpr int16_t MinClientSize = 40;
 constexpr int16_t EntryPitch = 49;
+// The argument of DG::ModelessBase::Show the palette is shown with (a 16-bit
+// value, only its top bit set).
 constexpr int32_t ShowFlags = 0x8000;
-constexpr int32_t PaletteNotOpenedMessage = 75; // in list 130
+constexpr int32_t PaletteNotOpenedMessage = Msg::kPaletteNotOpened;
 
 // Opening judges the whole selection for these: each wants every selected
 // element of its entry's type.

@@ -1,6 +1,6 @@
 #include "AddonHost.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include "KitsHost.h"
 

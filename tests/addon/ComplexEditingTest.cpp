@@ -5,7 +5,7 @@
 
 #include "complex/ComplexCreation.h"
 #include "complex/ComplexEditing.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "hostsim/ParamScripts.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "AddonHost.h"
 
 #include "RfObjectParameters.h"
-#include "vasalas/CuttingListExport.h"
-#include "vasalas/CuttingListTable.h"
+#include "export/CuttingListExport.h"
+#include "export/CuttingListTable.h"
 
 #include <algorithm>
 #include <filesystem>

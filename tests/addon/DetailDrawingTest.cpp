@@ -5,7 +5,7 @@
 
 #include "complex/DetailCopyPlan.h"
 #include "complex/DetailDrawing.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "GX/Image.h"
 #include "complex/EditObjectDialog.h"
 #include "complex/PreviewImage.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "AddonHost.h"
 #include "AssociativeUpdateDouble.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "paletta/PaletteIdentity.h"
-#include "vasalas/EntryPoints.h"
+#include "shell/EntryPoints.h"
 
 #include <string>
 #include <vector>

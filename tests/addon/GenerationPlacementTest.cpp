@@ -10,7 +10,7 @@
 #include "generation/ReinforcementPlacement.h"
 #include "generation/WallSides.h"
 #include "host/HostHandle.h"
-#include "vasalas/LibraryParts.h"
+#include "host/LibraryParts.h"
 
 #include <cmath>
 #include <cstring>

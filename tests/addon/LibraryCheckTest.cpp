@@ -1,7 +1,7 @@
 #include "AddonHost.h"
 
-#include "vasalas/LibraryLoading.h"
-#include "vasalas/SelectionCheck.h"
+#include "library/LibraryLoading.h"
+#include "library/SelectionCheck.h"
 
 #include <algorithm>
 #include <cmath>

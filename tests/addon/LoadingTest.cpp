@@ -1,9 +1,9 @@
 #include "AddonHost.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/EntryPoints.h"
+#include "shell/EntryPoints.h"
 
 #include <dlfcn.h>
 

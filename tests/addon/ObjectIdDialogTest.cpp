@@ -5,7 +5,7 @@
 #include "DG/DG.h"
 #include "complex/ComplexElementPreferences.h"
 #include "complex/ObjectIdDialog.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "AddonHost.h"
 #include "PaletteCommandsDouble.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "paletta/PaletteControl.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"

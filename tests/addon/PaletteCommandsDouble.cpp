@@ -1,7 +1,7 @@
 #include "PaletteCommandsDouble.h"
 
 #include "AddonHost.h"
-#include "vasalas/PaletteCommandTable.h"
+#include "shell/PaletteCommandTable.h"
 
 std::vector<PaletteCommandCall>& PaletteCommandCalls() {
     static std::vector<PaletteCommandCall> calls;

@@ -6,11 +6,11 @@
 #include "AddonHost.h"
 #include "PaletteCommandsDouble.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "paletta/PaletteControl.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/PaletteCommandTable.h"
+#include "shell/PaletteCommandTable.h"
 
 #include "hostsim/PaletteWindow.h"
 

@@ -1,5 +1,6 @@
 #include "AddonHost.h"
 
+#include "RebarionStrings.h"
 #include "host/ResourceStrings.h"
 
 #include <picojson.h>
@@ -86,6 +87,22 @@ TEST_F(ResourceStringsTest, LongStringsAreCutToTheBuffer) {
     host().SetResources(original);
     EXPECT_EQ(text, std::string(254, 'x'));
     EXPECT_STREQ(GetResString(130, 45), "Library loading failed!");
+}
+
+// The generated names say which string they stand for.
+TEST_F(ResourceStringsTest, NamedMessagesFetchTheirTexts) {
+    const struct {
+        int32_t index;
+        const char* text;
+    } cases[] = {
+        {Msg::kOptimizationFinished, "Optimalization finished!"},
+        {Msg::kLibraryNotLoaded, "Library loading failed!"},
+        {Msg::kWallNotVertical, "Error: the plane of the selected wall is not vertical."},
+        {Msg::kLinkedUnreadable, "Error: the reinforcement linked to the changed element could "
+                                 "not be found, it was left as it was."},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(GetResString(130, c.index), c.text) << c.index;
 }
 
 TEST(ResourceFileTest, BothBuildsCarryTheSameListsWithTheirLineEnds) {

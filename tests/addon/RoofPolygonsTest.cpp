@@ -3,7 +3,7 @@
 #include "AddonHost.h"
 
 #include "generation/RoofPolygons.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,9 +2,9 @@
 #include "LocalHttpsServer.h"
 
 #include "host/ResourceStrings.h"
-#include "vasalas/UpdateCheck.h"
-#include "vasalas/UpdateChecker.h"
-#include "vasalas/UpdateSettings.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateChecker.h"
+#include "update/UpdateSettings.h"
 
 #include <curl/curl.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "AddonHost.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <picojson.h>
 

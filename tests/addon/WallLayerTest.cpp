@@ -3,7 +3,7 @@
 #include "WallFixture.h"
 
 #include "generation/WallLayer.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "hostsim/LibraryFile.h"
-#include "vasalas/LibraryParts.h"
+#include "host/LibraryParts.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -3,7 +3,6 @@
 #include "ExtractLayerPolygons.h"
 #include "TraceLog.h"
 
-#include <stdexcept>
 #include <vector>
 
 namespace quolix {
@@ -20,15 +19,6 @@ KernelPtr<sgCGroup> Intersect(const sgC3DObject& band, const sgC3DObject& body) 
 }
 
 } // namespace
-
-void GatherPolygons(const std::string& document, picojson::array& polygons) {
-    picojson::value root;
-    const std::string error = picojson::parse(root, document);
-    if (!error.empty())
-        throw std::runtime_error("piece answer is not JSON");
-    for (const picojson::value& polygon : root.get("polygons").get<picojson::array>())
-        polygons.push_back(polygon);
-}
 
 void CutAndExtract(const sgC3DObject* band, const sgC3DObject* body,
                    const LayerExtraction& extraction, std::string& answer) {

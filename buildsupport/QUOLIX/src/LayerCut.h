@@ -34,7 +34,4 @@ void CutAndExtract(const sgC3DObject* band, const sgC3DObject* body,
 void ExtractTopLayer(const sgC3DObject* band, const sgC3DObject* body, const SG_POINT& faceNormal,
                      std::string& answer);
 
-// Appends the polygons of one piece's document to polygons.
-void GatherPolygons(const std::string& document, picojson::array& polygons);
-
 } // namespace quolix

@@ -1,4 +1,4 @@
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 
 #include "GS/UniString.h"
 
@@ -80,6 +80,14 @@ GSErrCode HostGetElement(HostElementRecord* elem) {
     return CallWithToken(gTable.GetElement, elem);
 }
 
+GSErrCode ReadElement(const API_Guid& guid, HostElementRecord* elem) {
+    if (elem == nullptr)
+        return APIERR_BADPARS;
+    *elem = HostElementRecord{};
+    elem->header.guid = guid;
+    return HostGetElement(elem);
+}
+
 GSErrCode HostGetElementMemo(const API_Guid* guid, HostElementMemo* memo, uint64_t mask) {
     return CallWithToken(gTable.GetElementMemo, guid, memo, mask);
 }
@@ -98,7 +106,7 @@ GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,
 }
 
 GSErrCode HostChangeElement(const HostElementRecord* elem, const HostElementRecord* mask,
-                            const HostElementMemo* memo, uint64_t memoMask, bool) {
+                            const HostElementMemo* memo, uint64_t memoMask) {
     if (elem == nullptr)
         return APIERR_BADPARS;
     return CallWithToken(gTable.ChangeElement, &elem->header.guid, elem, mask, memo, memoMask);

@@ -1,4 +1,4 @@
-#include "vasalas/CuttingListTable.h"
+#include "export/CuttingListTable.h"
 
 #include "GS/CharCode.h"
 

@@ -1,4 +1,4 @@
-#include "vasalas/UpdateReply.h"
+#include "update/UpdateReply.h"
 
 #include <picojson.h>
 

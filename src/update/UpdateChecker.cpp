@@ -1,4 +1,4 @@
-#include "vasalas/UpdateChecker.h"
+#include "update/UpdateChecker.h"
 
 #include <curl/curl.h>
 

@@ -1,16 +1,16 @@
-#include "vasalas/EntryPoints.h"
+#include "shell/EntryPoints.h"
 
+#include "AddOnVersion.h"
 #include "generation/AssociativeUpdate.h"
 #include "host/CallbackGuard.h"
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
 #include "paletta/PaletteControl.h"
 #include "paletta/PaletteIdentity.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/AddOnVersion.h"
-#include "vasalas/MenuCommands.h"
-#include "vasalas/PaletteCommandTable.h"
+#include "shell/MenuCommands.h"
+#include "shell/PaletteCommandTable.h"
 
 #include "GS/UniString.h"
 
@@ -76,11 +76,11 @@ GSErrCode ElementEventHandler(const API_NotifyElementType* event) {
             if (event == nullptr)
                 return NoError;
             switch (event->notifID) {
-            case 3:
-            case 4:
+            case ElementEventChanged:
+            case ElementEventEdited:
                 UpdateLinkedReinforcement(event->guid);
                 break;
-            case 5:
+            case ElementEventDeleted:
                 DeleteLinkedReinforcement(event->guid);
                 break;
             default:

@@ -1,11 +1,12 @@
-#include "vasalas/LibraryLoading.h"
+#include "library/LibraryLoading.h"
 
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/OwnLocation.h"
 #include "host/ResourceStrings.h"
 
 #include "IO/Location.h"
+#include "RebarionStrings.h"
 
 #include <string>
 
@@ -36,5 +37,5 @@ GSErrCode LoadReinforcementLibrary() {
 
 void LoadLibraryCommand() {
     if (LoadReinforcementLibrary() != NoError)
-        ReportResAlert(130, 45);
+        ReportResAlert(130, Msg::kLibraryNotLoaded);
 }

@@ -1,15 +1,16 @@
-#include "vasalas/UsersManual.h"
+#include "shell/UsersManual.h"
 
-#include "host/HostServices.h"
+#include "host/HostCalls.h"
 #include "host/OwnLocation.h"
 #include "host/ResourceStrings.h"
 
+#include "RebarionStrings.h"
 #include "Shell/Shell.h"
 
 namespace {
 
 const GS::UniString PdfExtension("pdf");
-constexpr int32_t ManualNotOpenedMessage = 76; // in list 130
+constexpr int32_t ManualNotOpenedMessage = Msg::kManualNotOpened;
 
 } // namespace
 

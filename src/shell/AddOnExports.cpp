@@ -1,8 +1,8 @@
 // The plug-in's two exports and the entry callbacks the host reaches
 // through the entry record.
 #include "host/CallbackGuard.h"
-#include "host/HostServices.h"
-#include "vasalas/EntryPoints.h"
+#include "host/HostCalls.h"
+#include "shell/EntryPoints.h"
 
 #include "KitsHost.h"
 

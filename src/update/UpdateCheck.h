@@ -1,7 +1,7 @@
 // Asking the maker's server whether a newer add-on exists.
 #pragma once
 
-#include "vasalas/UpdateChecker.h"
+#include "update/UpdateChecker.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "vasalas/PaletteCommandTable.h"
+#include "shell/PaletteCommandTable.h"
 
 #include "complex/ObjectCommands.h"
 #include "cutlist/CuttingList.h"
+#include "export/CuttingListExport.h"
 #include "generation/ReinforcementCommand.h"
-#include "vasalas/CuttingListExport.h"
-#include "vasalas/LibraryLoading.h"
-#include "vasalas/SelectionCheck.h"
+#include "library/LibraryLoading.h"
+#include "library/SelectionCheck.h"
 
 namespace {
 

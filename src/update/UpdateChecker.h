@@ -3,8 +3,8 @@
 // limit runs out.
 #pragma once
 
-#include "vasalas/UpdateReply.h"
-#include "vasalas/UpdateSettings.h"
+#include "update/UpdateReply.h"
+#include "update/UpdateSettings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "vasalas/UpdateSettings.h"
+#include "update/UpdateSettings.h"
 
 #include <algorithm>
 #include <cstdio>

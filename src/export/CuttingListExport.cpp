@@ -1,17 +1,18 @@
-#include "vasalas/CuttingListExport.h"
+#include "export/CuttingListExport.h"
 
 #include "RfObjectParameters.h"
 #include "cutlist/ParamRecordValues.h"
+#include "export/CuttingListTable.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
 #include "host/Layers.h"
+#include "host/LibraryParts.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/CuttingListTable.h"
-#include "vasalas/LibraryParts.h"
 
 #include "DG/DG.h"
 #include "FTM/FileTypeManager.h"
 #include "IO/File.h"
+#include "RebarionStrings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,12 +21,12 @@
 namespace {
 
 constexpr int32_t MessageList = 130;
-constexpr int32_t MissingListPart = 4;
-constexpr int32_t ParamsUnreadable = 43;
-constexpr int32_t FileNotOpened = 48;
-constexpr int32_t SelectionUnreadable = 14;
-constexpr int32_t SelectOneList = 53;
-constexpr int32_t FileNotWritten = 54;
+constexpr int32_t MissingListPart = Msg::kListObjectMissing;
+constexpr int32_t ParamsUnreadable = Msg::kParametersUnreadable;
+constexpr int32_t FileNotOpened = Msg::kFileNotOpened;
+constexpr int32_t SelectionUnreadable = Msg::kSelectionUnreadable;
+constexpr int32_t SelectOneList = Msg::kSelectOneVisibleList;
+constexpr int32_t FileNotWritten = Msg::kFileNotWritten;
 
 // Element filter bit: on a visible layer.
 constexpr int32_t OnVisibleLayer = 2;

@@ -1,15 +1,16 @@
-#include "vasalas/SelectionCheck.h"
+#include "library/SelectionCheck.h"
 
+#include "AddOnVersion.h"
 #include "RfObjectParameters.h"
+#include "host/HostCalls.h"
 #include "host/HostHandle.h"
-#include "host/HostServices.h"
+#include "host/LibraryParts.h"
 #include "host/NumberConversion.h"
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
-#include "vasalas/AddOnVersion.h"
-#include "vasalas/LibraryParts.h"
 
 #include "GS/UniString.h"
+#include "RebarionStrings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,20 +26,25 @@ struct RequiredPart {
 // Searched in this order; the first nine are the reinforcement objects whose
 // versions are checked.
 constexpr RequiredPart RequiredParts[] = {
-    {LibraryParts::RfRebar, 34},   {LibraryParts::RfSingleRebar, 69},
-    {LibraryParts::RfStirrup, 35}, {LibraryParts::RfConcrete, 50},
-    {LibraryParts::RfMesh, 51},    {LibraryParts::RfColumn, 32},
-    {LibraryParts::RfBeam, 33},    {LibraryParts::RfCrowning, 31},
-    {LibraryParts::RfList, 4},     {LibraryParts::RfArea, 72},
+    {LibraryParts::RfRebar, Msg::kRebarObjectMissing},
+    {LibraryParts::RfSingleRebar, Msg::kSingleRebarObjectMissing},
+    {LibraryParts::RfStirrup, Msg::kStirrupObjectMissing},
+    {LibraryParts::RfConcrete, Msg::kConcreteObjectMissing},
+    {LibraryParts::RfMesh, Msg::kMeshObjectMissing},
+    {LibraryParts::RfColumn, Msg::kColumnObjectMissing},
+    {LibraryParts::RfBeam, Msg::kBeamObjectMissing},
+    {LibraryParts::RfCrowning, Msg::kCrowningObjectMissing},
+    {LibraryParts::RfList, Msg::kListObjectMissing},
+    {LibraryParts::RfArea, Msg::kAreaObjectMissing},
 };
 constexpr int CheckedParts = 9;
 constexpr int SingleRebarPart = 1;
 
 // Messages of list 130.
-constexpr int32_t ElementUnreadMessage = 58;
-constexpr int32_t ParametersUnreadMessage = 43;
-constexpr int32_t VersionMismatchMessage = 49;
-constexpr int32_t SelectionUnreadMessage = 74;
+constexpr int32_t ElementUnreadMessage = Msg::kElementUnreadable;
+constexpr int32_t ParametersUnreadMessage = Msg::kParametersUnreadable;
+constexpr int32_t VersionMismatchMessage = Msg::kVersionMismatch;
+constexpr int32_t SelectionUnreadMessage = Msg::kCommandSelectionUnreadable;
 
 constexpr int32_t AbsentMinVersion = 9999;
 constexpr int32_t AbsentMaxVersion = -1;
@@ -162,9 +168,7 @@ GSErrCode PrepareSelectedObjects() {
             return Refuse(ElementUnreadMessage);
         if (elem.header.typeID != API_ObjectID)
             continue;
-        elem = HostElementRecord{};
-        elem.header.guid = guid;
-        if (HostGetElement(&elem) != NoError)
+        if (ReadElement(guid, &elem) != NoError)
             return Refuse(ElementUnreadMessage);
         if (std::find(std::begin(partIndex), std::end(partIndex), elem.object.libInd) ==
             std::end(partIndex))

@@ -1,10 +1,10 @@
-#include "vasalas/MenuCommands.h"
+#include "shell/MenuCommands.h"
 
 #include "host/SuspendGroups.h"
+#include "library/LibraryLoading.h"
 #include "paletta/VasalasPaletta.h"
-#include "vasalas/LibraryLoading.h"
-#include "vasalas/UpdateCheck.h"
-#include "vasalas/UsersManual.h"
+#include "shell/UsersManual.h"
+#include "update/UpdateCheck.h"
 
 #include "DG/DG.h"
 

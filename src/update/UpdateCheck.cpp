@@ -1,7 +1,7 @@
-#include "vasalas/UpdateCheck.h"
+#include "update/UpdateCheck.h"
 
+#include "AddOnVersion.h"
 #include "host/ResourceStrings.h"
-#include "vasalas/AddOnVersion.h"
 
 std::string UpdateCheckMessage(UpdateOutcome outcome) {
     switch (outcome) {

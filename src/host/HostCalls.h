@@ -1,6 +1,7 @@
-// Thin wrappers over the host's service table. Each passes the add-on's token
-// first (menu registration and the handle services take none) and answers
-// the host's code, or APIERR_MISSINGCODE when the host left the slot empty.
+// The add-on's calls to the host: thin wrappers over the host's service table
+// (acapi/HostServices.h). Each passes the add-on's token first (menu
+// registration and the handle services take none) and answers the host's
+// code, or APIERR_MISSINGCODE when the host left the slot empty.
 #pragma once
 
 #include "acapi/HostServices.h"
@@ -29,6 +30,8 @@ GSErrCode HostKeepInMemory(bool keep);
 
 // Elements
 GSErrCode HostGetElement(HostElementRecord* elem);
+// The element guid names, into *elem (cleared first); the host's code.
+GSErrCode ReadElement(const API_Guid& guid, HostElementRecord* elem);
 GSErrCode HostGetElementMemo(const API_Guid* guid, HostElementMemo* memo, uint64_t mask);
 GSErrCode HostDisposeMemo(HostElementMemo* memo);
 GSErrCode HostCreateElement(HostElementRecord* elem, const HostElementMemo* memo);
@@ -37,7 +40,7 @@ GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,
                             const HostElementMemo* memo, uint64_t memoMask);
 // Changes the element elem names: the fields set in mask and the memo parts in memoMask.
 GSErrCode HostChangeElement(const HostElementRecord* elem, const HostElementRecord* mask,
-                            const HostElementMemo* memo, uint64_t memoMask, bool withDel);
+                            const HostElementMemo* memo, uint64_t memoMask);
 // Changes each listed element: the fields set in mask and the parts the memo holds.
 GSErrCode HostChangeElements(const API_Guid* guids, int32_t count, const HostElementRecord* elem,
                              const HostElementMemo* memo, const HostElementRecord* mask);
