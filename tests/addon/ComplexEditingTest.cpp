@@ -18,6 +18,19 @@ using hostsim::Param;
 class ComplexEditingTest : public ComplexDialogTest {
   protected:
     std::string Id(const API_Guid& guid) { return ParamOf(guid, "strIronID").TextUtf8(); }
+
+    // A fresh project with the beam's five pieces and the beams B7 and B6
+    // after them, all selected; returns the selection.
+    std::vector<API_Guid> SelectPiecesAndTwoBeams() {
+        host().ResetProject();
+        BindInProcessAddOn();
+        LoadLibrary();
+        std::vector<API_Guid> selection = BeamPieces();
+        selection.push_back(AddComplex("rf_beam", "B7", 30));
+        selection.push_back(AddComplex("rf_beam", "B6", 40));
+        project().Select(selection);
+        return selection;
+    }
 };
 
 // The selected beam takes the new ID and the pieces' summary in one undo step;
@@ -344,14 +357,8 @@ TEST_F(ComplexEditingTest, AnUnreadableElementIsSkippedAndReported) {
     // 28 times, the pieces' rewrite five: the 34th read is the first beam's.
     for (const int unreadable : {0, 1}) {
         SCOPED_TRACE(unreadable);
-        host().ResetProject();
-        BindInProcessAddOn();
-        LoadLibrary();
-        std::vector<API_Guid> selection = BeamPieces();
-        const API_Guid beams[2] = {AddComplex("rf_beam", "B7", 30),
-                                   AddComplex("rf_beam", "B6", 40)};
-        selection.insert(selection.end(), beams, beams + 2);
-        project().Select(selection);
+        const std::vector<API_Guid> selection = SelectPiecesAndTwoBeams();
+        const API_Guid beams[2] = {selection.end()[-2], selection.end()[-1]};
         Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
         host().faults().Inject("GetElement", 34 + unreadable, APIERR_GENERAL);
         ObjectModifier edit(2);
@@ -384,14 +391,8 @@ TEST_F(ComplexEditingTest, AnUnreadableObjectWhileListingIdsStopsTheEdit) {
     // next seven reads are the ID list's.
     for (int k = 22; k <= 28; ++k) {
         SCOPED_TRACE(k);
-        host().ResetProject();
-        BindInProcessAddOn();
-        LoadLibrary();
-        std::vector<API_Guid> selection = BeamPieces();
-        const API_Guid beams[2] = {AddComplex("rf_beam", "B7", 30),
-                                   AddComplex("rf_beam", "B6", 40)};
-        selection.insert(selection.end(), beams, beams + 2);
-        project().Select(selection);
+        const std::vector<API_Guid> selection = SelectPiecesAndTwoBeams();
+        const API_Guid beams[2] = {selection.end()[-2], selection.end()[-1]};
         host().faults().Inject("GetElement", k, APIERR_GENERAL);
         ObjectModifier edit(2);
         ModifyComplexElement(edit);

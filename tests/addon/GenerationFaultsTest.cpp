@@ -133,9 +133,9 @@ class GenerationFaultsTest : public GenerationTest {
         hostsim::RunScenario(host(), steps, out);
     }
 
-    // Every service (and service with a code) the plug-in called since the
-    // last reset, with its call count.
-    std::vector<std::pair<std::string, int>> Called() {
+    // Each call the plug-in made since the last reset, as the service (or
+    // service with a code) and the call's number: the calls to fail one by one.
+    std::vector<std::pair<std::string, int>> Calls() {
         std::vector<std::pair<std::string, int>> out;
         for (const hostsim::ServiceName& s : hostsim::ServiceNames()) {
             std::vector<std::string> names;
@@ -144,8 +144,9 @@ class GenerationFaultsTest : public GenerationTest {
             for (const char* code : s.codes)
                 names.push_back(std::string(s.name) + ":" + code);
             for (const std::string& n : names)
-                if (Unanswerable.count(s.name) == 0 && host().faults().Calls(n) > 0)
-                    out.emplace_back(n, host().faults().Calls(n));
+                if (Unanswerable.count(s.name) == 0)
+                    for (int k = 1; k <= host().faults().Calls(n); ++k)
+                        out.emplace_back(n, k);
         }
         return out;
     }
@@ -192,31 +193,28 @@ TEST_F(GenerationFaultsTest, EachPlacedObjectIsWholeOrTold) {
         const std::vector<ObjectState> reference = Generated();
         ASSERT_FALSE(reference.empty());
         ASSERT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
-        const auto called = Called();
-        for (const auto& [service, calls] : called) {
-            for (int k = 1; k <= calls; ++k) {
-                const std::string what = Name(service, k);
-                Fresh();
-                host().faults().Inject(service, k, FaultCode(service));
-                Create(c);
-                const std::vector<ObjectState> made = Generated();
-                // Each made object is the next matching one of the reference.
-                std::size_t r = 0;
-                for (const ObjectState& m : made) {
-                    while (r < reference.size() && !m.SameAs(reference[r]))
-                        ++r;
-                    EXPECT_LT(r, reference.size()) << what << ": an object not whole";
+        for (const auto& [service, k] : Calls()) {
+            const std::string what = Name(service, k);
+            Fresh();
+            host().faults().Inject(service, k, FaultCode(service));
+            Create(c);
+            const std::vector<ObjectState> made = Generated();
+            // Each made object is the next matching one of the reference.
+            std::size_t r = 0;
+            for (const ObjectState& m : made) {
+                while (r < reference.size() && !m.SameAs(reference[r]))
                     ++r;
-                }
-                if (made.size() < reference.size()) {
-                    EXPECT_FALSE(ReportTexts().empty()) << what << ": objects missing, untold";
-                }
-                if (!made.empty() && made.size() < reference.size() && !ReportTexts().empty()) {
-                    EXPECT_NE(ReportTexts().back().find("got no reinforcement"), std::string::npos)
-                        << what << ": " << ::testing::PrintToString(ReportTexts());
-                }
-                ExpectClean(what);
+                EXPECT_LT(r, reference.size()) << what << ": an object not whole";
+                ++r;
             }
+            if (made.size() < reference.size()) {
+                EXPECT_FALSE(ReportTexts().empty()) << what << ": objects missing, untold";
+            }
+            if (!made.empty() && made.size() < reference.size() && !ReportTexts().empty()) {
+                EXPECT_NE(ReportTexts().back().find("got no reinforcement"), std::string::npos)
+                    << what << ": " << ::testing::PrintToString(ReportTexts());
+            }
+            ExpectClean(what);
         }
     }
     Fresh();
@@ -236,39 +234,35 @@ TEST_F(GenerationFaultsTest, EachUpdatedObjectFollowsOrStaysAndIsTold) {
             Edit(edit);
             const std::vector<std::optional<ObjectState>> reference = Follow(placed, Generated());
             ASSERT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
-            const auto called = Called();
-            for (const auto& [service, calls] : called) {
-                for (int k = 1; k <= calls; ++k) {
-                    const std::string what = Name(service, k);
-                    Fresh();
-                    Create(c);
-                    const std::vector<ObjectState> ours = Generated();
-                    ASSERT_EQ(ours.size(), placed.size()) << what;
-                    journal().reports.clear();
-                    host().faults().Inject(service, k, FaultCode(service));
-                    Edit(edit);
-                    const auto after = Follow(ours, Generated());
-                    bool behind = false;
-                    for (std::size_t i = 0; i < ours.size(); ++i) {
-                        const auto& ref = reference[i];
-                        const auto& got = after[i];
-                        if (!got.has_value() && !ref.has_value())
-                            continue;
-                        if (got.has_value() && ref.has_value() && got->SameAs(*ref))
-                            continue;
-                        if (got.has_value() && got->SameObject(ours[i])) {
-                            behind = true;
-                            continue;
-                        }
-                        ADD_FAILURE()
-                            << what << ": object " << i
-                            << (got.has_value() ? " neither followed nor kept" : " deleted");
+            for (const auto& [service, k] : Calls()) {
+                const std::string what = Name(service, k);
+                Fresh();
+                Create(c);
+                const std::vector<ObjectState> ours = Generated();
+                ASSERT_EQ(ours.size(), placed.size()) << what;
+                journal().reports.clear();
+                host().faults().Inject(service, k, FaultCode(service));
+                Edit(edit);
+                const auto after = Follow(ours, Generated());
+                bool behind = false;
+                for (std::size_t i = 0; i < ours.size(); ++i) {
+                    const auto& ref = reference[i];
+                    const auto& got = after[i];
+                    if (!got.has_value() && !ref.has_value())
+                        continue;
+                    if (got.has_value() && ref.has_value() && got->SameAs(*ref))
+                        continue;
+                    if (got.has_value() && got->SameObject(ours[i])) {
+                        behind = true;
+                        continue;
                     }
-                    if (behind) {
-                        EXPECT_FALSE(ReportTexts().empty()) << what << ": objects left, untold";
-                    }
-                    ExpectClean(what);
+                    ADD_FAILURE() << what << ": object " << i
+                                  << (got.has_value() ? " neither followed nor kept" : " deleted");
                 }
+                if (behind) {
+                    EXPECT_FALSE(ReportTexts().empty()) << what << ": objects left, untold";
+                }
+                ExpectClean(what);
             }
         }
     }

@@ -12,8 +12,10 @@
 
 namespace {
 
-// Decodes a JPEG file into its size and how many of its samples are dark.
-bool DecodeJpeg(const std::string& path, int* width, int* height, long* dark) {
+// Decodes a JPEG file into its size and its samples row by row from the top,
+// in the file's own colours or as grey; false when it cannot be opened.
+bool DecodeSamples(const std::string& path, bool grey, int* width, int* height,
+                   std::vector<unsigned char>* samples) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr)
         return false;
@@ -23,20 +25,31 @@ bool DecodeJpeg(const std::string& path, int* width, int* height, long* dark) {
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, f);
     jpeg_read_header(&info, TRUE);
+    if (grey)
+        info.out_color_space = JCS_GRAYSCALE;
     jpeg_start_decompress(&info);
-    std::vector<unsigned char> row(info.output_width * info.output_components);
-    *dark = 0;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW r = row.data();
-        jpeg_read_scanlines(&info, &r, 1);
-        for (unsigned char c : row)
-            *dark += c < 128 ? 1 : 0;
-    }
     *width = static_cast<int>(info.output_width);
     *height = static_cast<int>(info.output_height);
+    const std::size_t stride = static_cast<std::size_t>(info.output_width) * info.output_components;
+    samples->assign(stride * info.output_height, 0);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW r = &(*samples)[static_cast<std::size_t>(info.output_scanline) * stride];
+        jpeg_read_scanlines(&info, &r, 1);
+    }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(f);
+    return true;
+}
+
+// Decodes a JPEG file into its size and how many of its samples are dark.
+bool DecodeJpeg(const std::string& path, int* width, int* height, long* dark) {
+    std::vector<unsigned char> samples;
+    if (!DecodeSamples(path, false, width, height, &samples))
+        return false;
+    *dark = 0;
+    for (unsigned char c : samples)
+        *dark += c < 128 ? 1 : 0;
     return true;
 }
 
@@ -114,27 +127,7 @@ namespace {
 // The picture's grey values, row by row from the top.
 std::vector<unsigned char> DecodeGrey(const std::string& path, int* width, int* height) {
     std::vector<unsigned char> grey;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return grey;
-    jpeg_decompress_struct info;
-    jpeg_error_mgr err;
-    info.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, f);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_GRAYSCALE;
-    jpeg_start_decompress(&info);
-    *width = static_cast<int>(info.output_width);
-    *height = static_cast<int>(info.output_height);
-    grey.resize(static_cast<std::size_t>(*width) * *height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW r = &grey[static_cast<std::size_t>(info.output_scanline) * *width];
-        jpeg_read_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(f);
+    DecodeSamples(path, true, width, height, &grey);
     return grey;
 }
 

@@ -23,45 +23,30 @@ class Reader {
 
     bool Request(picojson::value& root, BodyModel& body) {
         SkipSpace();
-        if (!Take('{'))
-            return false;
         picojson::object rest;
         bool vertices = false, normals = false, edges = false, polygons = false;
-        SkipSpace();
-        if (Take('}'))
-            return false;
-        do {
-            SkipSpace();
-            std::string key;
-            if (!Take('"') || !String(key))
-                return false;
-            SkipSpace();
-            if (!Take(':'))
-                return false;
-            SkipSpace();
-            bool ok = false;
+        const bool ok = Members([&](const std::string& key) {
+            bool read = false;
             if (key == "vertices") {
-                ok = !vertices && Points(&body.vertices);
+                read = !vertices && Points(&body.vertices);
                 vertices = true;
             } else if (key == "normals") {
-                ok = !normals && Points(nullptr);
+                read = !normals && Points(nullptr);
                 normals = true;
             } else if (key == "edges") {
-                ok = !edges && Edges(body.edges);
+                read = !edges && Edges(body.edges);
                 edges = true;
             } else if (key == "polygons") {
-                ok = !polygons && Polygons(body.polygons);
+                read = !polygons && Polygons(body.polygons);
                 polygons = true;
             } else {
                 picojson::value v;
-                ok = rest.find(key) == rest.end() && Value(v, 1);
-                rest.emplace(std::move(key), std::move(v));
+                read = rest.find(key) == rest.end() && Value(v, 1);
+                rest.emplace(key, std::move(v));
             }
-            if (!ok)
-                return false;
-            SkipSpace();
-        } while (Take(','));
-        if (!Take('}') || !vertices || !normals || !edges || !polygons)
+            return read;
+        });
+        if (!ok || !vertices || !normals || !edges || !polygons)
             return false;
         // Like picojson, whatever follows the top value is not read.
         root = picojson::value(std::move(rest));

@@ -82,28 +82,38 @@ bool BoxesMeet(const Box& a, const Box& b, double tol) {
     return true;
 }
 
+// Sweeps along x over the boxes' starts and visits each pair (i, j) of boxes
+// whose x ranges lie within reach of each other; stops at the first pair visit
+// returns true for, and says whether there was one.
+template <class Visit> bool SweepPairs(const std::vector<Box>& boxes, double reach, Visit&& visit) {
+    const std::size_t n = boxes.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return boxes[a].lo.X() < boxes[b].lo.X(); });
+    for (std::size_t s = 0; s < n; ++s)
+        for (std::size_t t = s + 1; t < n; ++t) {
+            const std::size_t i = order[s], j = order[t];
+            if (boxes[j].lo.X() > boxes[i].hi.X() + reach)
+                break;
+            if (visit(i, j))
+                return true;
+        }
+    return false;
+}
+
 // Loops whose boxes lie farther apart than tol cannot touch: a sweep along x
 // over the boxes' starts compares only the others.
 bool HasTouchingLoops(const PlanarPolygon& poly) {
     const double tol = Tolerance(poly, poly);
     const std::size_t n = poly.loops.size();
     std::vector<Box> boxes(n);
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i)
         boxes[i] = BoxOf(poly.loops[i]);
-        order[i] = i;
-    }
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return boxes[a].lo.X() < boxes[b].lo.X(); });
-    for (std::size_t s = 0; s < n; ++s)
-        for (std::size_t t = s + 1; t < n; ++t) {
-            const std::size_t i = order[s], j = order[t];
-            if (boxes[j].lo.X() > boxes[i].hi.X() + tol)
-                break;
-            if (BoxesMeet(boxes[i], boxes[j], tol) && LoopsTouch(poly.loops[i], poly.loops[j], tol))
-                return true;
-        }
-    return false;
+    return SweepPairs(boxes, tol, [&](std::size_t i, std::size_t j) {
+        return BoxesMeet(boxes[i], boxes[j], tol) && LoopsTouch(poly.loops[i], poly.loops[j], tol);
+    });
 }
 
 // Every outline point of each on the other's plane.
@@ -325,33 +335,24 @@ bool ResolveFaceOverlaps(const std::vector<const PlanarPolygon*>& polygons,
     };
     std::vector<TopTools_ListOfShape> tools(n);
     std::vector<double> tolerances(n, 0.0);
-    // Sweep along x over the boxes' starts.
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return boxes[a].lo.X() < boxes[b].lo.X(); });
-    for (std::size_t s = 0; s < n; ++s)
-        for (std::size_t t = s + 1; t < n; ++t) {
-            const std::size_t i = order[s], j = order[t];
-            if (boxes[j].lo.X() > boxes[i].hi.X() + kMaxTolerance)
-                break;
-            if (copied[i] && copied[j])
-                continue;
-            const double tol = Tolerance(*polygons[i], *polygons[j]);
-            // Faces run either way: any two on one plane that overlap.
-            if (!BoxesMeet(boxes[i], boxes[j], tol) || !OnOnePlane(*polygons[i], *polygons[j], tol))
-                continue;
-            const TopoDS_Shape a = shapeOf(i), b = shapeOf(j);
-            if (!Overlap(a, b, tol))
-                continue;
-            if (!copied[i])
-                tools[i].Append(b);
-            if (!copied[j])
-                tools[j].Append(a);
-            tolerances[i] = std::max(tolerances[i], tol);
-            tolerances[j] = std::max(tolerances[j], tol);
-        }
+    SweepPairs(boxes, kMaxTolerance, [&](std::size_t i, std::size_t j) {
+        if (copied[i] && copied[j])
+            return false;
+        const double tol = Tolerance(*polygons[i], *polygons[j]);
+        // Faces run either way: any two on one plane that overlap.
+        if (!BoxesMeet(boxes[i], boxes[j], tol) || !OnOnePlane(*polygons[i], *polygons[j], tol))
+            return false;
+        const TopoDS_Shape a = shapeOf(i), b = shapeOf(j);
+        if (!Overlap(a, b, tol))
+            return false;
+        if (!copied[i])
+            tools[i].Append(b);
+        if (!copied[j])
+            tools[j].Append(a);
+        tolerances[i] = std::max(tolerances[i], tol);
+        tolerances[j] = std::max(tolerances[j], tol);
+        return false;
+    });
 
     bool changed = false;
     std::vector<std::optional<TopoDS_Shape>> cut(n);
