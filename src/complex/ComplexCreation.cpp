@@ -240,7 +240,10 @@ bool CreateComplexElement(ObjectCreator& creator) {
     dialog.kind = kind;
     if (!CollectIronIds(dialog))
         return false;
-    if (DGModalDialog(HostOwnResourceModule(), ObjectIdDialogResId, ObjectIdDialogHandler,
+    const HostResourceModule* module = OwnResourcesForDialog();
+    if (module == nullptr)
+        return false;
+    if (DGModalDialog(module, ObjectIdDialogResId, ObjectIdDialogHandler,
                       reinterpret_cast<DGUserData>(&dialog)) != DG_OK)
         return true;
     request.creator = &creator;
