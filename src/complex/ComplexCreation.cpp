@@ -32,6 +32,7 @@ namespace P = RfObjectParameters;
 constexpr int32_t DefaultsMissingText = 7;
 constexpr int32_t CreateFailedText = 38;
 constexpr int32_t ModifyFailedText = 39;
+constexpr int32_t DialogNotShownText = 80;
 
 RubberLineFeedbackProc FeedbackOf(int32_t kind) {
     if (kind == ComplexKind::Beam)
@@ -243,8 +244,13 @@ bool CreateComplexElement(ObjectCreator& creator) {
     const HostResourceModule* module = OwnResourcesForDialog();
     if (module == nullptr)
         return false;
-    if (DGModalDialog(module, ObjectIdDialogResId, ObjectIdDialogHandler,
-                      reinterpret_cast<DGUserData>(&dialog)) != DG_OK)
+    const int16_t answer = DGModalDialog(module, ObjectIdDialogResId, ObjectIdDialogHandler,
+                                         reinterpret_cast<DGUserData>(&dialog));
+    if (answer == 0) { // the host could not run the dialog
+        ReportResAlert(130, DialogNotShownText);
+        return false;
+    }
+    if (answer != DG_OK)
         return true;
     request.creator = &creator;
     request.id = dialog.LastId();
