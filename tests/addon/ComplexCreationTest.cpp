@@ -601,9 +601,10 @@ TEST_F(ComplexCreationTest, EveryFailingHostCallLeavesTheModelWholeOrAsItWas) {
 } // namespace
 
 // A failed process-window close or phase, no resource module for the dialog,
-// or a dialog the host could not run, at any call: the host is never misused
-// (no window over another, no value without a phase, no dialog without the
-// module), and a creation that stops says so.
+// a dialog the host could not run or a layer control it did not make, at any
+// call: the host is never misused (no window over another, no value without a
+// phase, no dialog without the module, no value on a plain user item), and a
+// creation that stops says so.
 TEST_F(ComplexCreationTest, WindowAndResourceFaultsNeverMisuseTheHost) {
     const auto start = [&] {
         host().ResetProject();
@@ -625,8 +626,8 @@ TEST_F(ComplexCreationTest, WindowAndResourceFaultsNeverMisuseTheHost) {
     ASSERT_TRUE(journal().misuse.empty()) << journal().misuse.front();
     const hostsim::Model whole = project().model();
     std::vector<std::pair<std::string, int>> calls;
-    for (const char* service :
-         {"Interface:CPWD", "Interface:SPRP", "OwnResourceModule", "DialogKit:MODL"})
+    for (const char* service : {"Interface:CPWD", "Interface:SPRP", "OwnResourceModule",
+                                "DialogKit:MODL", "Interface:SUCC"})
         calls.emplace_back(service, host().faults().Calls(service));
     for (const auto& [service, count] : calls) {
         ASSERT_GT(count, 0) << service;
