@@ -33,6 +33,7 @@ namespace P = RfObjectParameters;
 constexpr int32_t DefaultsMissingText = Msg::kDefaultsUnreadable;
 constexpr int32_t CreateFailedText = Msg::kCreateFailed;
 constexpr int32_t ModifyFailedText = Msg::kModifyFailed;
+constexpr int32_t DialogNotShownText = Msg::kAlertFailed;
 
 RubberLineFeedbackProc FeedbackOf(int32_t kind) {
     if (kind == ComplexKind::Beam)
@@ -241,8 +242,16 @@ bool CreateComplexElement(ObjectCreator& creator) {
     dialog.kind = kind;
     if (!CollectIronIds(dialog))
         return false;
-    if (DGModalDialog(HostOwnResourceModule(), ObjectIdDialogResId, ObjectIdDialogHandler,
-                      reinterpret_cast<DGUserData>(&dialog)) != DG_OK)
+    const HostResourceModule* module = OwnResourcesForDialog();
+    if (module == nullptr)
+        return false;
+    const int16_t answer = DGModalDialog(module, ObjectIdDialogResId, ObjectIdDialogHandler,
+                                         reinterpret_cast<DGUserData>(&dialog));
+    if (answer == 0) { // the host could not run the dialog
+        ReportResAlert(130, DialogNotShownText);
+        return false;
+    }
+    if (answer != DG_OK)
         return true;
     request.creator = &creator;
     request.id = dialog.LastId();

@@ -234,7 +234,10 @@ bool ModifyComplexElement(ObjectModifier& modifier) {
             ReportResAlert(130, NothingFoundMessage(kind));
             return false;
         }
-        if (DGModalDialog(HostOwnResourceModule(), EditObjectDialogResId, EditObjectDialogHandler,
+        const HostResourceModule* module = OwnResourcesForDialog();
+        if (module == nullptr)
+            return false;
+        if (DGModalDialog(module, EditObjectDialogResId, EditObjectDialogHandler,
                           reinterpret_cast<DGUserData>(&dialog)) != DG_OK ||
             dialog.entries.GetItemCount() == 0)
             return true;
@@ -255,7 +258,10 @@ bool ModifyComplexElement(ObjectModifier& modifier) {
     // A partial list would let an ID in use through.
     if (!CollectIronIdsForEdit(ids))
         return false;
-    if (DGModalDialog(HostOwnResourceModule(), ObjectIdDialogResId, ObjectIdDialogHandlerForEdit,
+    const HostResourceModule* module = OwnResourcesForDialog();
+    if (module == nullptr)
+        return false;
+    if (DGModalDialog(module, ObjectIdDialogResId, ObjectIdDialogHandlerForEdit,
                       reinterpret_cast<DGUserData>(&ids)) != DG_OK)
         return true;
     const std::string id = ids.LastId();

@@ -59,12 +59,15 @@ void Initialise(int16_t dialId, ObjectIdDialogData& data) {
     uc.typeID = APIUserControlType_Layer;
     uc.dialogID = dialId;
     uc.itemID = LayerControl;
-    HostInterface(FourCC("SUCC"), &uc);
+    // Without the host's layer control the item holds no value: the stored
+    // layer is kept.
+    const bool layerControl = HostInterface(FourCC("SUCC"), &uc) == NoError;
     DGSetItemVisible(dialId, InUseText, false);
     int16_t layer = 1;
     bool withList = true;
     StartingPreferences(&layer, &withList);
-    DGSetItemValLong(dialId, LayerControl, layer);
+    if (layerControl)
+        DGSetItemValLong(dialId, LayerControl, layer);
     DGSetItemValLong(dialId, CuttingListCheck, withList ? 1 : 0);
     data.layer = layer;
     data.withCuttingList = withList ? 1 : 0;

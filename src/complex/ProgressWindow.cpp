@@ -1,33 +1,17 @@
 #include "complex/ProgressWindow.h"
 
+#include "cutlist/HostStageProgress.h"
+
 #include "GS/UniString.h"
 #include "host/HostCalls.h"
 #include "host/TextFields.h"
 
-namespace {
-
-// A window whose close the host refused is still open.
-bool gLeftOpen = false;
-
-bool Close() {
-    gLeftOpen = HostInterface(FourCC("CPWD")) != NoError;
-    return !gLeftOpen;
-}
-
-} // namespace
-
-ProgressWindow::ProgressWindow(const char* title) {
-    if (gLeftOpen && !Close())
-        return; // never one over another
-    API_ProcessWindow window{};
-    CopyToField(GS::UniString(title, CC_Default), window.title);
-    window.nPhase = 1;
-    open_ = HostInterface(FourCC("IPWD"), &window) == NoError;
-}
+// The window's open state is the one the cutting list's windows share.
+ProgressWindow::ProgressWindow(const char* title) : open_(Cutlist::OpenProcessWindow(title, 1)) {}
 
 ProgressWindow::~ProgressWindow() {
     if (open_)
-        Close();
+        Cutlist::CloseProcessWindow();
 }
 
 void ProgressWindow::StartPhase(const char* name, int32_t maxValue) {
@@ -37,11 +21,11 @@ void ProgressWindow::StartPhase(const char* name, int32_t maxValue) {
     API_ProcessPhase phaseRec{};
     CopyToField(GS::UniString(name, CC_Default), phaseRec.name);
     phaseRec.maxval = maxValue;
-    HostInterface(FourCC("SPRP"), &phase, &phaseRec);
+    phaseShown_ = HostInterface(FourCC("SPRP"), &phase, &phaseRec) == NoError;
 }
 
 void ProgressWindow::SetValue(int32_t value) {
-    if (open_)
+    if (open_ && phaseShown_)
         HostInterface(FourCC("SPRV"), &value);
 }
 

@@ -1,7 +1,7 @@
 // The host's process window of one phase: opened in the constructor, closed
 // in the destructor, so every way out closes it. A window the host did not
-// open gets no phase, value or close; one it did not close is closed before
-// the next one opens.
+// open gets no phase, value or close, a phase it refused no values; one it did
+// not close is closed before the next one opens (the cutting list's too).
 #pragma once
 
 #include <cstdint>
@@ -21,4 +21,5 @@ class ProgressWindow {
 
   private:
     bool open_ = false;
+    bool phaseShown_ = false; // the host took the phase: values go to it
 };

@@ -58,15 +58,20 @@ bool HostStageProgress::Step(int32_t value) {
     return false;
 }
 
-ProcessWindowScope::ProcessWindowScope(int32_t titleText, int32_t phases) {
+bool OpenProcessWindow(const char* title8, int32_t phases) {
     CloseProcessWindow();
     if (gWindowOpen)
-        return;
+        return false;
     API_ProcessWindow window{};
-    CopyToField(GS::UniString(GetResString(131, titleText), CC_Default), window.title);
+    CopyToField(GS::UniString(title8, CC_Default), window.title);
     window.nPhase = phases;
     gWindowOpen = HostInterface(FourCC("IPWD"), &window) == NoError;
     gPhaseShown = false;
+    return gWindowOpen;
+}
+
+ProcessWindowScope::ProcessWindowScope(int32_t titleText, int32_t phases) {
+    OpenProcessWindow(GetResString(131, titleText), phases);
 }
 
 ProcessWindowScope::~ProcessWindowScope() {

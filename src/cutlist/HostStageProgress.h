@@ -28,6 +28,9 @@ class HostStageProgress : public StageProgress {
 bool ProcessWindowOpen();
 // Closes the open process window, if any ('CPWD').
 void CloseProcessWindow();
+// Opens a process window ('IPWD') after closing one left open; false when the
+// host opened none or the window left open still stays (never one over another).
+bool OpenProcessWindow(const char* title8, int32_t phases);
 
 // Opens the process window with a title from list 131 and closes it on
 // every way out. A window left open by a close the host refused is closed

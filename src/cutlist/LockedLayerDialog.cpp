@@ -1,6 +1,7 @@
 #include "cutlist/LockedLayerDialog.h"
 
 #include "host/HostCalls.h"
+#include "host/ResourceStrings.h"
 
 #include "DG/DG.h"
 
@@ -13,8 +14,9 @@ int16_t LockedLayerDialogCallback(int16_t message, int16_t, int16_t item, DGUser
 }
 
 bool AskUnlockLayers() {
-    return DGModalDialog(HostOwnResourceModule(), LockedLayerDialogId, LockedLayerDialogCallback,
-                         0) == 1;
+    const HostResourceModule* module = OwnResourcesForDialog();
+    return module != nullptr &&
+           DGModalDialog(module, LockedLayerDialogId, LockedLayerDialogCallback, 0) == 1;
 }
 
 } // namespace Cutlist

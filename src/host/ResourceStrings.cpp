@@ -65,3 +65,14 @@ void ReportAlert(const char* text8) {
 void ReportResAlert(int32_t listId, int32_t index) {
     ReportAlert(GetResString(listId, index));
 }
+
+const HostResourceModule* OwnResourcesForDialog() {
+    const HostResourceModule* module = HostOwnResourceModule();
+    if (module == nullptr) {
+        const char* const text =
+            "Rebarion: the add-on's resources cannot be read; the command stops.";
+        std::fprintf(stderr, "%s\n", text);
+        ReportAlert(text);
+    }
+    return module;
+}

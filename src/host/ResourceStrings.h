@@ -6,6 +6,7 @@
 namespace GS {
 class UniString;
 }
+struct HostResourceModule;
 
 // String `index` (from 1) of list `listId` as an 8-bit text. The text lives in
 // one of ten ring buffers and stays valid until ten further calls. A string
@@ -20,3 +21,8 @@ void ReportAlert(const char* text8);
 
 // Shows string `index` of list `listId` as an alert.
 void ReportResAlert(int32_t listId, int32_t index);
+
+// The add-on's own resource module for its dialogs; when the host gives none,
+// says so in a plain alert (the string lists cannot be read either) and on
+// standard error, and answers nullptr: the caller stops.
+const HostResourceModule* OwnResourcesForDialog();

@@ -2,6 +2,7 @@
 
 #include "AddOnVersion.h"
 #include "RfObjectParameters.h"
+#include "cutlist/HostStageProgress.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 #include "host/LibraryParts.h"
@@ -51,14 +52,12 @@ constexpr int32_t AbsentMaxVersion = -1;
 
 // The process window, when the host opens one: only an open window gets its
 // phase, steps and cancel checks, and it is closed on every way out. Without
-// one the check runs all the same, without a way to cancel.
+// one the check runs all the same, without a way to cancel. A window whose close
+// the host refused is closed before the next one opens.
 class ProcessWindow {
   public:
     ProcessWindow(const char* title, const char* phaseName, int32_t maxValue, bool showPercent) {
-        API_ProcessWindow window{};
-        CopyToField(GS::UniString(title, CC_Default), window.title);
-        window.nPhase = 1;
-        open_ = HostInterface(FourCC("IPWD"), &window) == NoError;
+        open_ = Cutlist::OpenProcessWindow(title, 1);
         if (!open_)
             return;
         int32_t phase = 1;
@@ -70,7 +69,7 @@ class ProcessWindow {
     }
     ~ProcessWindow() {
         if (open_)
-            HostInterface(FourCC("CPWD"));
+            Cutlist::CloseProcessWindow();
     }
     ProcessWindow(const ProcessWindow&) = delete;
     ProcessWindow& operator=(const ProcessWindow&) = delete;

@@ -599,3 +599,49 @@ TEST_F(ComplexCreationTest, EveryFailingHostCallLeavesTheModelWholeOrAsItWas) {
 }
 
 } // namespace
+
+// A failed process-window close or phase, no resource module for the dialog,
+// a dialog the host could not run or a layer control it did not make, at any
+// call: the host is never misused (no window over another, no value without a
+// phase, no dialog without the module, no value on a plain user item), and a
+// creation that stops says so.
+TEST_F(ComplexCreationTest, WindowAndResourceFaultsNeverMisuseTheHost) {
+    const auto start = [&] {
+        host().ResetProject();
+        LoadLibrary();
+        SelectBeamPieces();
+        AnswerIdDialog("B7", true);
+        host().script().AnswerPoint({20.0, 10.0, 0.0});
+        host().script().AnswerPoint({30.0, 10.0, 0.0});
+    };
+    const auto run = [&] {
+        ObjectCreator beam(2);
+        CreateComplexElement(beam);
+        host().script().Clear();
+        journal().answerFailures.clear();
+    };
+    start();
+    const hostsim::Model before = project().model();
+    run();
+    ASSERT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+    const hostsim::Model whole = project().model();
+    std::vector<std::pair<std::string, int>> calls;
+    for (const char* service : {"Interface:CPWD", "Interface:SPRP", "OwnResourceModule",
+                                "DialogKit:MODL", "Interface:SUCC"})
+        calls.emplace_back(service, host().faults().Calls(service));
+    for (const auto& [service, count] : calls) {
+        ASSERT_GT(count, 0) << service;
+        for (int k = 1; k <= count; ++k) {
+            SCOPED_TRACE(service + " call " + std::to_string(k));
+            start();
+            host().faults().Inject(service, k, APIERR_GENERAL);
+            run();
+            EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+            if (project().model() == before) {
+                EXPECT_FALSE(ReportTexts().empty()) << "nothing was said";
+            }
+            journal().misuse.clear();
+            journal().reports.clear();
+        }
+    }
+}

@@ -49,6 +49,7 @@ struct Options {
     int every = 1;       // run only every n-th (service, k) (sanitizer passes)
     int timeoutSec = 60; // per run
     bool reportOnly = false;
+    std::string known; // the runs known to fail ("" for none)
 };
 
 struct Scenario {
@@ -336,6 +337,33 @@ std::string Classify(const Outcome& before, const Outcome& clean, const Outcome&
     return spoke ? "ok" : "silent";
 }
 
+// The known list: "<scenario> <service> <k> <class>" per line ("cancel" as the
+// service for a cancel run), '#' comment lines. Answers run name -> class.
+bool ReadKnown(const std::string& path, std::map<std::string, std::string>* known) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << path << ": cannot read\n";
+        return false;
+    }
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        std::istringstream words(line);
+        std::string scenario, service, k, cls, rest;
+        if (!(words >> scenario) || scenario[0] == '#')
+            continue;
+        if (!(words >> service >> k >> cls) || (words >> rest) ||
+            std::find(std::begin(kClasses) + 1, std::end(kClasses), cls) == std::end(kClasses)) {
+            std::cerr << path << ":" << n << ": not \"<scenario> <service> <k> <class>\"\n";
+            return false;
+        }
+        if (!known->emplace(scenario + " " + service + " " + k, cls).second) {
+            std::cerr << path << ":" << n << ": listed twice\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 struct Job {
     Job(std::string scenario, Fault fault)
         : scenario(std::move(scenario)), fault(std::move(fault)) {}
@@ -413,7 +441,7 @@ std::vector<int> Calls(int n, int cap) {
 
 int Usage() {
     std::cerr << "usage: fault_sweep --plugin <so> --project <json> [--jobs n] [--cap n] "
-                 "[--every n] [--timeout s] [--report-only] <scenario.txt>...\n";
+                 "[--every n] [--timeout s] [--report-only | --known <file>] <scenario.txt>...\n";
     return 2;
 }
 
@@ -438,6 +466,8 @@ int main(int argc, char** argv) {
             o.timeoutSec = std::max(1, std::atoi(argv[++i]));
         else if (a == "--report-only")
             o.reportOnly = true;
+        else if (a == "--known" && more)
+            o.known = argv[++i];
         else if (a.rfind("--", 0) == 0)
             return Usage();
         else
@@ -446,6 +476,10 @@ int main(int argc, char** argv) {
     if (o.plugin.empty() || o.project.empty() || o.scenarios.empty())
         return Usage();
 
+    std::map<std::string, std::string> known;
+    if (!o.known.empty() && !ReadKnown(o.known, &known))
+        return 2;
+
     std::vector<Scenario> scenarios(o.scenarios.size());
     for (std::size_t i = 0; i < o.scenarios.size(); ++i)
         if (!ReadScenario(o.scenarios[i], &scenarios[i]))
@@ -453,7 +487,7 @@ int main(int argc, char** argv) {
 
     std::map<std::string, std::map<std::string, int>> perScenario; // scenario -> class -> n
     std::map<std::string, int> total;
-    std::vector<std::string> failing;
+    std::vector<std::string> failing, listed, mended;
     int runs = 0;
     bool cleanFailed = false;
     for (const Scenario& s : scenarios) {
@@ -584,9 +618,15 @@ int main(int argc, char** argv) {
             ++runs;
             ++perScenario[s.name][j.cls];
             ++total[j.cls];
-            if (j.cls != "ok")
-                failing.push_back(j.cls + ": " + JobName(j) +
-                                  (j.detail.empty() ? "" : " (" + j.detail + ")"));
+            const std::string line =
+                j.cls + ": " + JobName(j) + (j.detail.empty() ? "" : " (" + j.detail + ")");
+            const auto k = known.find(JobName(j));
+            if (k != known.end() && k->second == j.cls)
+                listed.push_back(line);
+            else if (j.cls != "ok")
+                failing.push_back(line);
+            else if (k != known.end())
+                mended.push_back(JobName(j) + " " + k->second);
         }
     }
 
@@ -602,12 +642,20 @@ int main(int argc, char** argv) {
     for (const char* c : kClasses)
         std::cout << " " << c << " " << (total.count(c) ? total.at(c) : 0);
     std::cout << "\n";
+    for (const auto& f : listed)
+        std::cout << "KNOWN " << f << "\n";
     for (const auto& f : failing)
         std::cout << "FAIL " << f << "\n";
+    for (const auto& m : mended)
+        std::cout << "MENDED " << m << " (now ok: take it off the known list)\n";
     const int bad = runs - (total.count("ok") ? total.at("ok") : 0);
-    std::cout << "fault sweep: " << (runs - bad) << " runs ok, " << bad << " not"
-              << (o.reportOnly ? " (report only)" : "") << "\n";
+    std::cout << "fault sweep: " << (runs - bad) << " runs ok, " << bad << " not";
+    if (o.reportOnly)
+        std::cout << " (report only)\n";
+    else
+        std::cout << " (" << listed.size() << " known, " << failing.size() << " not known, "
+                  << mended.size() << " known now ok)\n";
     if (o.reportOnly)
         return cleanFailed ? 1 : 0;
-    return bad == 0 && !cleanFailed ? 0 : 1;
+    return failing.empty() && mended.empty() && !cleanFailed ? 0 : 1;
 }
