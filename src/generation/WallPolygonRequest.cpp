@@ -1,8 +1,7 @@
 #include "generation/WallPolygonRequest.h"
 
 #include "QUOLIX.h"
-
-#include <picojson.h>
+#include "generation/WallPolygonAnswer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,20 +16,6 @@ struct FreeBuffer {
     void operator()(char* p) const { std::free(p); }
 };
 
-struct AnswerPoint {
-    double x = 0.0;
-    double z = 0.0;
-};
-
-std::vector<AnswerPoint> ReadLoop(const picojson::value& loop) {
-    std::vector<AnswerPoint> points;
-    for (const picojson::value& p : loop.get<picojson::array>()) {
-        const picojson::object& o = p.get<picojson::object>();
-        points.push_back({o.at("x").get<double>(), o.at("z").get<double>()});
-    }
-    return points;
-}
-
 } // namespace
 
 bool ReadWallPolygonAnswer(const std::string& answer, bool same, double arcAngle,
@@ -39,8 +24,8 @@ bool ReadWallPolygonAnswer(const std::string& answer, bool same, double arcAngle
     if (answer.empty())
         return false;
     try {
-        picojson::value doc;
-        if (!picojson::parse(doc, answer).empty())
+        std::vector<AnswerPolygon> polygons;
+        if (!ReadAnswerPolygons(answer, &polygons))
             return false;
         const bool curved = arcAngle != 0.0;
         const double length = std::hypot(end.x - begin.x, end.y - begin.y);
@@ -58,35 +43,38 @@ bool ReadWallPolygonAnswer(const std::string& answer, bool same, double arcAngle
                 return {p.x, p.z}; // moved into the outline's frame at the end
             return {same ? X(p) : length - X(p), p.z};
         };
-        for (const picojson::value& poly :
-             doc.get<picojson::object>().at("polygons").get<picojson::array>()) {
-            const picojson::object& o = poly.get<picojson::object>();
-            const picojson::array& loops = o.at("loops").get<picojson::array>();
-            const double outer = o.at("outerIndex").get<double>();
-            for (std::size_t i = 0; i < loops.size(); ++i) {
-                const std::vector<AnswerPoint> pts = ReadLoop(loops[i]);
+        for (const AnswerPolygon& poly : polygons) {
+            const double outer = poly.outerIndex;
+            for (std::size_t i = 0; i < poly.loops.size(); ++i) {
+                const std::vector<AnswerPoint>& pts = poly.loops[i];
                 const std::size_t n = pts.size();
                 if (n < 2)
                     continue;
                 // Forward walks stop before the closing point, backward ones before point 0.
-                std::vector<std::size_t> forward, backward;
-                for (std::size_t k = 0; k + 1 < n; ++k)
-                    forward.push_back(k);
-                for (std::size_t k = n - 1; k >= 1; --k)
-                    backward.push_back(k);
-                if (static_cast<double>(i) == outer) {
+                const bool outerLoop = static_cast<double>(i) == outer;
+                if (outerLoop) {
                     minX = std::numeric_limits<double>::infinity();
                     minZ = std::numeric_limits<double>::infinity();
                     for (std::size_t k = 0; k + 1 < n; ++k) {
                         minX = std::min(minX, pts[k].x);
                         minZ = std::min(minZ, pts[k].z);
                     }
-                    for (std::size_t k : same ? backward : forward)
-                        work.AddPoint(point(pts[k]));
+                    if (same) {
+                        for (std::size_t k = n - 1; k >= 1; --k)
+                            work.AddPoint(point(pts[k]));
+                    } else {
+                        for (std::size_t k = 0; k + 1 < n; ++k)
+                            work.AddPoint(point(pts[k]));
+                    }
                 } else {
                     PolygonWithHoles::Contour hole;
-                    for (std::size_t k : same ? forward : backward)
-                        hole.Push(holePoint(pts[k]));
+                    if (same) {
+                        for (std::size_t k = 0; k + 1 < n; ++k)
+                            hole.Push(holePoint(pts[k]));
+                    } else {
+                        for (std::size_t k = n - 1; k >= 1; --k)
+                            hole.Push(holePoint(pts[k]));
+                    }
                     work.AddHole(hole);
                 }
             }

@@ -4,8 +4,10 @@
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -16,43 +18,62 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr GSErrCode kNotAWall = -7003;
 
 // Compact JSON text as the request is written: keys are written by the
-// caller in byte order, numbers as picojson writes them.
+// caller in byte order, numbers as picojson writes them. The bytes go
+// straight into the string's room; a body repeats few distinct numbers, so
+// each number's text is kept in a small cache for the request.
 class JsonText {
   public:
-    explicit JsonText(std::size_t reserve) { text_.reserve(reserve); }
-    std::string Take() { return std::move(text_); }
+    explicit JsonText(std::size_t reserve) : text_(reserve, '\0') {}
+    std::string Take() {
+        text_.resize(used_);
+        return std::move(text_);
+    }
 
-    void Raw(const char* s) { text_ += s; }
-    void Char(char c) { text_ += c; }
+    void Raw(const char* s) { Append(s, std::strlen(s)); }
+    void Char(char c) {
+        *Room(1) = c;
+        ++used_;
+    }
     // "key": (with the comma before every key but an object's first)
     void Key(const char* key, bool first = false) {
+        const std::size_t n = std::strlen(key);
+        char* p = Room(n + 4);
         if (!first)
-            text_ += ',';
-        text_ += '"';
-        text_ += key;
-        text_ += "\":";
+            *p++ = ',';
+        *p++ = '"';
+        std::memcpy(p, key, n);
+        p += n;
+        *p++ = '"';
+        *p++ = ':';
+        used_ = static_cast<std::size_t>(p - text_.data());
     }
     // Whole numbers below 2^53 without a fraction ("%.f"), others with 17
     // significant digits ("%.17g"); throws std::overflow_error for a number
     // that is not finite.
     void Number(double v) {
-        if (!std::isfinite(v))
-            throw std::overflow_error("");
-        char buf[64];
-        double whole = 0;
-        std::to_chars_result r;
-        if (std::fabs(v) < 9007199254740992.0 && std::modf(v, &whole) == 0)
-            r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
-        else
-            r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
-        text_.append(buf, r.ptr);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        CachedNumber& c = cache_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kCacheBits)];
+        if (c.length == 0 || c.bits != bits) {
+            if (!std::isfinite(v))
+                throw std::overflow_error("");
+            double whole = 0;
+            std::to_chars_result r;
+            if (std::fabs(v) < 9007199254740992.0 && std::modf(v, &whole) == 0)
+                r = std::to_chars(c.text, c.text + sizeof c.text, v, std::chars_format::fixed, 0);
+            else
+                r = std::to_chars(c.text, c.text + sizeof c.text, v, std::chars_format::general,
+                                  17);
+            c.bits = bits;
+            c.length = static_cast<uint8_t>(r.ptr - c.text);
+        }
+        Append(c.text, c.length);
     }
     void Whole(int32_t v) {
-        char buf[16];
-        const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
-        text_.append(buf, r.ptr);
+        char* p = Room(16);
+        used_ = static_cast<std::size_t>(std::to_chars(p, p + 16, v).ptr - text_.data());
     }
-    void Bool(bool v) { text_ += v ? "true" : "false"; }
+    void Bool(bool v) { Raw(v ? "true" : "false"); }
     void Point2(const API_Coord& c) {
         Char('{');
         Key("x", true), Number(c.x);
@@ -68,7 +89,27 @@ class JsonText {
     }
 
   private:
+    static constexpr int kCacheBits = 6;
+    struct CachedNumber {
+        uint64_t bits = 0;
+        uint8_t length = 0; // 0: empty
+        char text[31];      // "%.17g" takes at most 24 bytes
+    };
+
+    // Room for n more bytes at the end of what is written.
+    char* Room(std::size_t n) {
+        if (used_ + n > text_.size())
+            text_.resize(std::max(2 * text_.size(), used_ + n));
+        return &text_[used_];
+    }
+    void Append(const char* s, std::size_t n) {
+        std::memcpy(Room(n), s, n);
+        used_ += n;
+    }
+
     std::string text_;
+    std::size_t used_ = 0;
+    CachedNumber cache_[1 << kCacheBits];
 };
 
 int32_t WallType(const API_WallType& w) {
