@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -102,7 +103,7 @@ class Reader {
         case '[':
             return Array(arrays, [&](int inner) { return Value(inner); });
         case '{':
-            return Object(arrays, [&](const std::string&, int inner) { return Value(inner); });
+            return Object(arrays, [&](std::string_view, int inner) { return Value(inner); });
         default:
             if (IsDigit(c) || c == '-') {
                 double d = 0.0;
@@ -133,10 +134,10 @@ class Reader {
         ++p_; // '{'
         if (Expect('}'))
             return true;
-        std::string key;
+        std::string decoded;
         do {
-            key.clear();
-            if (!Expect('"') || !String(&key) || !Expect(':'))
+            std::string_view key;
+            if (!Expect('"') || !Key(&key, &decoded) || !Expect(':'))
                 return false;
             if (!member(key, arrays))
                 return false;
@@ -200,6 +201,25 @@ class Reader {
         if (end != s.c_str() + s.size() || !std::isfinite(d))
             return false;
         *value = d;
+        return true;
+    }
+
+    // A member's key, after the opening quote: the text itself when it holds
+    // no escape, else its decoded form kept in decoded.
+    bool Key(std::string_view* key, std::string* decoded) {
+        const char* start = p_;
+        const char* q = start;
+        while (q != end_ && *q != '"' && *q != '\\' && static_cast<unsigned char>(*q) >= ' ')
+            ++q;
+        if (q != end_ && *q == '"') {
+            *key = std::string_view(start, static_cast<std::size_t>(q - start));
+            p_ = q + 1;
+            return true;
+        }
+        decoded->clear();
+        if (!String(decoded))
+            return false;
+        *key = *decoded;
         return true;
     }
 
@@ -296,7 +316,7 @@ class Reader {
 
 bool ReadPoint(Reader& in, int arrays, AnswerPoint* point, bool* fits) {
     bool x = false, z = false;
-    const bool read = in.ObjectOf(arrays, fits, [&](const std::string& key, int inner) {
+    const bool read = in.ObjectOf(arrays, fits, [&](std::string_view key, int inner) {
         if (key == "x") {
             x = true;
             return in.NumberOf(inner, &point->x, &x);
@@ -325,7 +345,7 @@ bool ReadLoops(Reader& in, int arrays, std::vector<std::vector<AnswerPoint>>* lo
 
 bool ReadPolygon(Reader& in, int arrays, AnswerPolygon* polygon, bool* fits) {
     bool loops = false, outer = false;
-    const bool read = in.ObjectOf(arrays, fits, [&](const std::string& key, int inner) {
+    const bool read = in.ObjectOf(arrays, fits, [&](std::string_view key, int inner) {
         if (key == "loops") {
             polygon->loops.clear();
             loops = true;
@@ -349,7 +369,7 @@ bool ReadAnswerPolygons(const std::string& text, std::vector<AnswerPolygon>* pol
     if (in.Peek() != '{')
         return false;
     bool found = false, fits = false;
-    const bool read = in.Object(kArrayDepth, [&](const std::string& key, int arrays) {
+    const bool read = in.Object(kArrayDepth, [&](std::string_view key, int arrays) {
         if (key != "polygons")
             return in.Value(arrays);
         polygons->clear();

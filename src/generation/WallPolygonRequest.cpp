@@ -91,8 +91,9 @@ bool ReadWallPolygonAnswer(const std::string& answer, bool same, double arcAngle
     }
 }
 
-void RequestWallPolygon(std::string request, bool same, PolygonWithHoles& polygon, int32_t job,
-                        double arcAngle, API_Coord begin, API_Coord end, bool flipped) {
+void RequestWallPolygon(const std::string& request, bool same, PolygonWithHoles& polygon,
+                        int32_t job, double arcAngle, API_Coord begin, API_Coord end,
+                        bool flipped) {
     int32_t length = 0;
     QUOLIX_GetWallPolygon(job, request.c_str(), nullptr, &length);
     if (length <= 0)

@@ -19,5 +19,5 @@ bool ReadWallPolygonAnswer(const std::string& answer, bool sameDirection, double
 // Sends request (with "internal" set by the caller) in job (from
 // QUOLIX_BeginJob), ends the job once the answer is copied, and reads it into
 // polygon. Throws nothing; an answer that cannot be had adds nothing.
-void RequestWallPolygon(std::string request, bool sameDirection, PolygonWithHoles& polygon,
+void RequestWallPolygon(const std::string& request, bool sameDirection, PolygonWithHoles& polygon,
                         int32_t job, double arcAngle, API_Coord begin, API_Coord end, bool flipped);

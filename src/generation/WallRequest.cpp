@@ -138,6 +138,15 @@ bool ReadBody(const API_Guid& guid, WallSnapshot& s) {
         return false;
     const API_BodyType body = c.body;
     const double* t = body.tmx;
+    // Room for the counts the body gives, within reason; the reads decide.
+    const auto reserve = [](auto& v, int64_t n) {
+        if (n > 0 && n <= (1 << 16))
+            v.reserve(static_cast<std::size_t>(n));
+    };
+    reserve(s.vertices, body.nVert);
+    reserve(s.edges, body.nEdge);
+    reserve(s.normals, body.nPgon);
+    reserve(s.polygons, body.nPgon);
     for (int32_t i = 1; i <= body.nVert; ++i) {
         c.header = {API_VertID, i};
         if (HostGet3DComponent(&c) != NoError)
@@ -168,6 +177,7 @@ bool ReadBody(const API_Guid& guid, WallSnapshot& s) {
                                                t[4] * n.x + t[5] * n.y + t[6] * n.z,
                                                t[8] * n.x + t[9] * n.y + t[10] * n.z}));
         std::vector<int32_t> refs;
+        reserve(refs, int64_t{pgon.lpedg} - pgon.fpedg + 1);
         for (int32_t k = pgon.fpedg; k <= pgon.lpedg; ++k) {
             c.header = {API_PedgID, k};
             if (HostGet3DComponent(&c) != NoError)
