@@ -59,9 +59,13 @@ class JsonText {
                 throw std::overflow_error("");
             double whole = 0;
             std::to_chars_result r;
-            if (std::fabs(v) < 9007199254740992.0 && std::modf(v, &whole) == 0)
-                r = std::to_chars(c.text, c.text + sizeof c.text, v, std::chars_format::fixed, 0);
-            else
+            if (std::fabs(v) < 9007199254740992.0 && std::modf(v, &whole) == 0) {
+                // The integer's digits; "-0" keeps its sign as "%.f" does.
+                char* p = c.text;
+                if (std::signbit(v))
+                    *p++ = '-';
+                r = std::to_chars(p, c.text + sizeof c.text, static_cast<int64_t>(std::fabs(v)));
+            } else
                 r = std::to_chars(c.text, c.text + sizeof c.text, v, std::chars_format::general,
                                   17);
             c.bits = bits;
