@@ -16,6 +16,7 @@ void Script::AnswerDialog(const DialogAnswer& answer) {
 
 void Script::Clear() {
     cancelAt.clear();
+    cancelAtCheck.clear();
     points.clear();
     dialogs.clear();
     alerts.clear();

@@ -120,6 +120,7 @@ struct CreationData {
     const std::vector<API_Guid>& pieces;
     API_Coord corner;
     const std::string& commandName;
+    const std::string& kindWord;
     bool ran = false;
 };
 
@@ -145,7 +146,7 @@ GSErrCode CreationCommand(void* creationData) {
         ReportResAlert(130, CreateFailedText);
         return answer;
     }
-    if (!Complex::CreateDetailDrawing(id, ComplexKindWord(kind), d.pieces, d.corner,
+    if (!Complex::CreateDetailDrawing(id, d.kindWord.c_str(), d.pieces, d.corner,
                                       d.commandName.c_str()))
         return APIERR_GENERAL;
     if (d.request.withList && kind != ComplexKind::Crowning &&
@@ -224,8 +225,15 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
         return false;
     }
 
+    // The drawing's name needs the kind's word: without it nothing is placed.
+    std::string kindWord;
+    if (!ReadComplexKindWord(kind, &kindWord)) {
+        ReportResAlert(130, CreateFailedText);
+        return false;
+    }
     const std::string commandName = Complex::KindCommandName(kind);
-    CreationData data{manager, groups, request, element, *memo, pieces, corner, commandName};
+    CreationData data{manager, groups, request,     element, *memo,
+                      pieces,  corner, commandName, kindWord};
     const GS::UniString name(commandName.c_str(), CC_Default);
     HostUndoableCommand(name.ToUStr(), CreationCommand, &data);
     if (!data.ran)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace ComplexKind {
 constexpr int32_t Crowning = 1;
@@ -11,5 +12,7 @@ constexpr int32_t Column = 3;
 
 // The kind's word ("crowning", "beam", "column"); "" for another kind.
 const char* ComplexKindWord(int32_t kind);
+// The same word; false when the add-on's strings could not give it.
+bool ReadComplexKindWord(int32_t kind, std::string* word);
 // The unique-ID text of the kind's library part; "" for another kind.
 const char* ComplexKindPartUnID(int32_t kind);

@@ -87,8 +87,13 @@ int16_t ClickOk(int16_t dialId, ObjectIdDialogData& data) {
         DGSetItemVisible(dialId, InUseText, true);
         return 0;
     }
+    int32_t withList = 0;
+    if (!DGGetItemValLong(dialId, CuttingListCheck, &withList)) {
+        ReportResAlert(130, Msg::kDialogValueUnreadable);
+        return 0;
+    }
     data.AddId(id.c_str());
-    data.withCuttingList = DGGetItemValLong(dialId, CuttingListCheck) > 0 ? 1 : 0;
+    data.withCuttingList = withList > 0 ? 1 : 0;
     WriteComplexElementPreferences(data.withCuttingList != 0, data.layer);
     return DG_OK;
 }
@@ -141,8 +146,13 @@ int16_t ObjectIdDialogHandler(int16_t message, int16_t dialId, int16_t item, DGU
         Initialise(dialId, data);
         return 0;
     case DG_MSG_CHANGE:
-        if (item == LayerControl)
-            data.layer = static_cast<int16_t>(DGGetItemValLong(dialId, LayerControl));
+        if (item == LayerControl) {
+            int32_t layer = 0;
+            if (DGGetItemValLong(dialId, LayerControl, &layer))
+                data.layer = static_cast<int16_t>(layer);
+            else
+                ReportResAlert(130, Msg::kDialogValueUnreadable);
+        }
         return 0;
     case DG_MSG_CLICK:
         if (item == CancelButton)

@@ -14,12 +14,14 @@
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
 
+#include "GS/Guid.h"
 #include "GS/UniString.h"
 #include "RebarionStrings.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace Cutlist {
 
@@ -284,11 +286,18 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
 
     int32_t step = 0;
     bool failed = false;
+    // The first piece that could not be rewritten, named in the message.
+    API_Guid failedPiece = APINULLGuid;
+    const auto note = [&](bool rewritten, const API_Guid& guid) {
+        if (!rewritten && !failed)
+            failedPiece = guid;
+        failed |= !rewritten;
+    };
     for (const IronArrayByProperty* group : groups) {
         if (!silent)
             progress.Show(step++);
         for (const IronProperties* member : group->members)
-            failed |= !RewritePiece(*group, *member, prefix);
+            note(RewritePiece(*group, *member, prefix), member->guid);
     }
     if (complexGroups != nullptr) {
         int32_t position = 0;
@@ -297,7 +306,7 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
             if (!silent)
                 progress.Show(step++);
             for (ComplexIronProperties* member : group->members)
-                failed |= !RewriteComplex(*group, position, *member);
+                note(RewriteComplex(*group, position, *member), member->guid);
         }
     }
     if (!silent)
@@ -307,7 +316,12 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
         failed |= !FillList(manager, groups, complexGroups);
     if (failed) {
         // An error answer makes the host take the whole undo step back.
-        ReportResAlert(130, ModifyFailedText);
+        if (failedPiece == APINULLGuid)
+            ReportResAlert(130, ModifyFailedText);
+        else
+            ReportAlert((std::string(GetResString(130, ModifyFailedText)) + " " +
+                         GS::Guid(failedPiece).ToString())
+                            .c_str());
         manager.skipFinalMessage = 1;
         return APIERR_GENERAL;
     }

@@ -645,3 +645,82 @@ TEST_F(ComplexCreationTest, WindowAndResourceFaultsNeverMisuseTheHost) {
         }
     }
 }
+
+// A failed dialog value or resource string read at any call: the creation
+// does its whole job or leaves the model as it was and says so; a beam
+// without the list the user asked for, or a drawing named by an error text,
+// is neither.
+TEST_F(ComplexCreationTest, EveryFailedDialogValueOrStringReadLeavesTheModelWholeOrAsItWas) {
+    const auto start = [&] {
+        host().ResetProject();
+        LoadLibrary();
+        SelectBeamPieces();
+        AnswerIdDialog("B7", true);
+        host().script().AnswerPoint({20.0, 10.0, 0.0});
+        host().script().AnswerPoint({30.0, 10.0, 0.0});
+    };
+    const auto run = [&] {
+        ObjectCreator beam(2);
+        CreateComplexElement(beam);
+        host().script().Clear();
+        journal().answerFailures.clear();
+    };
+    start();
+    const hostsim::Model before = project().model();
+    run();
+    ASSERT_TRUE(ReportTexts().empty());
+    const hostsim::Model whole = project().model();
+    std::vector<std::pair<std::string, int>> calls;
+    for (const char* service : {"DialogKit:GVAL", "OwnResourceModule"})
+        calls.emplace_back(service, host().faults().Calls(service));
+    for (const auto& [service, count] : calls) {
+        ASSERT_GT(count, 0) << service;
+        for (int k = 1; k <= count; ++k) {
+            SCOPED_TRACE(service + " call " + std::to_string(k));
+            start();
+            host().faults().Inject(service, k, APIERR_GENERAL);
+            run();
+            const bool asBefore = project().model() == before;
+            EXPECT_TRUE(asBefore || project().model() == whole);
+            if (asBefore) {
+                EXPECT_FALSE(ReportTexts().empty()) << "nothing was said";
+            }
+            EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+            journal().misuse.clear();
+            journal().reports.clear();
+        }
+    }
+}
+
+// The user cancels at each cancel check of the creation in turn, whichever
+// window it falls in: the model stays as it was and no undo step is kept.
+TEST_F(ComplexCreationTest, ACancelAtAnyCheckLeavesTheModelAsItWas) {
+    const auto start = [&] {
+        host().ResetProject();
+        LoadLibrary();
+        SelectBeamPieces();
+        AnswerIdDialog("B7", true);
+        host().script().AnswerPoint({20.0, 10.0, 0.0});
+        host().script().AnswerPoint({30.0, 10.0, 0.0});
+    };
+    start();
+    const hostsim::Model before = project().model();
+    ObjectCreator clean(2);
+    CreateComplexElement(clean);
+    const int checks = host().faults().Calls("Interface:CANC");
+    ASSERT_GT(checks, 1);
+    for (int k = 1; k <= checks; ++k) {
+        SCOPED_TRACE("cancel at check " + std::to_string(k));
+        start();
+        host().script().CancelCheckAt(k);
+        ObjectCreator beam(2);
+        CreateComplexElement(beam);
+        EXPECT_TRUE(host().script().cancelAtCheck.empty()) << "the cancel never came";
+        EXPECT_TRUE(project().model() == before);
+        EXPECT_TRUE(journal().undoSteps.empty());
+        EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+        host().script().Clear();
+        journal().answerFailures.clear();
+        journal().misuse.clear();
+    }
+}

@@ -214,10 +214,12 @@ TEST_F(CuttingListTest, AFailedUndoableCommandIsReportedNotCalledFinished) {
 
 // Host errors while the pieces or the selected list are changed: the command
 // answers an error, so the host takes its undo step back; the error is
-// reported once and the closing message is left out.
+// reported once, naming the first piece that could not be changed, and the
+// closing message is left out.
 struct ChangeFault {
     const char* service;
     std::vector<int> calls; // k-th call from the command's start
+    int piece;              // the piece named (index into the drawing's pieces), -1: the list
 };
 
 class RewriteFaultTest : public CuttingListTest,
@@ -233,7 +235,11 @@ TEST_P(RewriteFaultTest, IsReportedOnceWithoutTheClosingMessage) {
     for (int k : GetParam().calls)
         host().faults().Inject(GetParam().service, k, APIERR_GENERAL);
     CreateCuttingList(3);
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+    const std::string named =
+        GetParam().piece < 0
+            ? ""
+            : " " + hostsim::GuidToString(pieces[static_cast<size_t>(GetParam().piece)]);
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!" + named});
     // The model is as before the command: no piece rewritten, the list empty.
     for (size_t i = 0; i < pieces.size(); ++i)
         EXPECT_EQ(Text(pieces[i], "strIronID"), before[i]) << i;
@@ -245,11 +251,11 @@ TEST_P(RewriteFaultTest, IsReportedOnceWithoutTheClosingMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RewriteFaultTest,
-                         ::testing::Values(ChangeFault{"ChangeElement", {1}},
-                                           ChangeFault{"ChangeElement", {1, 2}},
-                                           ChangeFault{"ChangeElement", {5}},
-                                           ChangeFault{"ChangeElements", {6}},
-                                           ChangeFault{"ChangeElements", {7}}));
+                         ::testing::Values(ChangeFault{"ChangeElement", {1}, 4},
+                                           ChangeFault{"ChangeElement", {1, 2}, 4},
+                                           ChangeFault{"ChangeElement", {5}, 0},
+                                           ChangeFault{"ChangeElements", {6}, -1},
+                                           ChangeFault{"ChangeElements", {7}, -1}));
 
 TEST_F(CuttingListTest, AnUnlistedBarTakesInAnEqualListedOneAndTheListShowsIt) {
     const API_Guid unlisted =

@@ -286,7 +286,7 @@ bool Replay(const Options& o, const Scenario& s, const Fault& fault, Outcome* be
     if (!fault.service.empty())
         host.faults().Inject(fault.service, fault.k, APIERR_GENERAL);
     if (fault.cancelAt > 0)
-        host.script().CancelProcessAt(fault.cancelAt);
+        host.script().CancelCheckAt(fault.cancelAt);
     hostsim::RunScenario(host, s.command, quiet);
     after->elements = Elements(host.ProjectJson());
     Unscript(&after->elements, scripted);

@@ -95,6 +95,28 @@ TEST_F(FakePluginTest, ScriptedCancelStopsAtTheGivenCheck) {
     EXPECT_EQ(windows[1].cancelChecks, 5);
 }
 
+TEST_F(FakePluginTest, ACancelAtACheckCountsTheChecksOfEveryWindow) {
+    host.script().CancelCheckAt(7);
+    host.InvokeMenu(100, 5); // checks 1 to 5
+    host.InvokeMenu(100, 5); // the second window's check 2 is the 7th
+    host.InvokeMenu(100, 5);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"done", "cancelled at 2", "done"}));
+    const auto& windows = host.journal().processWindows;
+    ASSERT_EQ(windows.size(), 3u);
+    EXPECT_FALSE(windows[0].cancelled);
+    EXPECT_TRUE(windows[1].cancelled);
+    EXPECT_FALSE(windows[2].cancelled);
+    EXPECT_TRUE(host.script().Unused().empty());
+}
+
+TEST_F(FakePluginTest, ACancelPastTheLastCheckIsListedUnused) {
+    host.script().CancelCheckAt(6);
+    host.InvokeMenu(100, 5);
+    EXPECT_EQ(Reports(), std::vector<std::string>{"done"});
+    ASSERT_EQ(host.script().Unused().size(), 1u);
+    EXPECT_EQ(host.script().Unused()[0].rfind("cancel-check", 0), 0u);
+}
+
 TEST_F(FakePluginTest, PointInputCallsTheFeedbackAndRecordsItsLines) {
     host.script().AnswerPoint({4, 5, 0}, {{0, 0, 3}, {1, 1, 3}});
     host.script().CancelPoint();

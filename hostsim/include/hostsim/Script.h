@@ -46,6 +46,9 @@ class Script {
     // The k-th cancel check ('CANC', 1-based) of the next process window
     // answers "cancelled".
     void CancelProcessAt(int k) { cancelAt.push_back(k); }
+    // The k-th cancel check from now (1-based), counted over every process
+    // window, answers "cancelled", and so do the later checks of its window.
+    void CancelCheckAt(int k) { cancelAtCheck.push_back(k); }
     void AnswerPoint(API_Coord3D point, std::vector<API_Coord3D> cursor = {}) {
         points.push_back({std::move(cursor), point, false});
     }
@@ -62,6 +65,7 @@ class Script {
     std::vector<std::string> Unused() const;
 
     std::deque<int> cancelAt;
+    std::deque<int> cancelAtCheck;  // checks still to come before the cancel
     std::deque<PointAnswer> points; // empty queue: point input is cancelled
     std::deque<DialogScript> dialogs;
     std::deque<AlertAnswer> alerts;
@@ -71,6 +75,7 @@ class Script {
     // Calls f(name, queue) for every queue of answers; a new queue is one line here.
     template <class F> void ForEachQueue(F&& f) const {
         f("cancel-process", cancelAt);
+        f("cancel-check", cancelAtCheck);
         f("point", points);
         f("dialog", dialogs);
         f("alert", alerts);

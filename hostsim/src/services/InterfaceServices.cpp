@@ -84,6 +84,11 @@ GSErrCode CancelCheck(HostInternals& in) {
     if (w == nullptr)
         return 0;
     ++w->cancelChecks;
+    auto& pending = in.script.cancelAtCheck;
+    if (!pending.empty() && --pending.front() <= 0) {
+        pending.pop_front();
+        in.input.cancelAtCheck = w->cancelChecks;
+    }
     if (in.input.cancelAtCheck > 0 && w->cancelChecks >= in.input.cancelAtCheck) {
         if (!w->cancelled)
             in.journal.Log("  process window cancelled at check " +

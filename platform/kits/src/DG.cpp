@@ -68,8 +68,16 @@ void DGSetItemText(int16_t dialId, int16_t item, const GS::UniString& text) {
 }
 
 int32_t DGGetItemValLong(int16_t dialId, int16_t item) {
+    int32_t value = 0;
+    return DGGetItemValLong(dialId, item, &value) ? value : 0;
+}
+
+bool DGGetItemValLong(int16_t dialId, int16_t item, int32_t* value) {
     DGItemPars p = Item(dialId, item);
-    return CallItem("GVAL", p) == NoError ? p.value : 0;
+    if (CallItem("GVAL", p) != NoError)
+        return false;
+    *value = p.value;
+    return true;
 }
 
 void DGSetItemValLong(int16_t dialId, int16_t item, int32_t value) {

@@ -24,6 +24,8 @@ int16_t DGModalDialog(const HostResourceModule* module, int16_t resId, DGDialCal
 GS::UniString DGGetItemText(int16_t dialId, int16_t item);
 void DGSetItemText(int16_t dialId, int16_t item, const GS::UniString& text);
 int32_t DGGetItemValLong(int16_t dialId, int16_t item);
+// The same value, or false (value untouched) when the host could not read it.
+bool DGGetItemValLong(int16_t dialId, int16_t item, int32_t* value);
 void DGSetItemValLong(int16_t dialId, int16_t item, int32_t value);
 void DGSetItemVisible(int16_t dialId, int16_t item, bool visible);
 void DGEnableItem(int16_t dialId, int16_t item);
