@@ -110,18 +110,21 @@ WallRecompute RecomputeObject(const HostElementRecord& host, const HostElementRe
         object->object.level += SlabTopLevel(host.slab) - before;
         if (!Written(placement.outline.WriteEtCoordsWithFlags(params.params, placement.flags)))
             return WallRecompute::Left;
-        WritePlaneParameters(params, placement, false);
+        if (!WritePlaneParameters(params, placement, false))
+            return WallRecompute::Left;
         return WallRecompute::Done;
     }
     case API_RoofID: {
         ObjectPlacement placement;
-        if (host.roof.roofClass != API_PlaneRoofID || !PlaceOnRoof(host.roof, hostMemo, &placement))
+        if (host.roof.roofClass != API_PlaneRoofID ||
+            !PlaceOnRoof(host.roof, host.roof.poly, hostMemo, &placement))
             return WallRecompute::Left;
         MoveToPlacement(placement, object, mask);
         object->object.level = placement.level;
         if (!Written(placement.outline.WriteEtCoords(params.params)))
             return WallRecompute::Left;
-        WritePlaneParameters(params, placement, false);
+        if (!WritePlaneParameters(params, placement, false))
+            return WallRecompute::Left;
         return WallRecompute::Done;
     }
     default:
