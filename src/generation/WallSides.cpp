@@ -39,8 +39,11 @@ bool ReadWallSidePoints(const API_Guid& wall, const API_Coord& begin, const API_
     if (HostGetElementPolygon(outline.Get()) != NoError)
         return false;
     const API_ElementPolygon& p = *outline.Get();
+    // The sides are the corners alone: the arcs are not read.
+    API_Polygon counts = p.poly;
+    counts.nArcs = 0;
     CountedMemoPolygon read;
-    if (!ReadCountedMemoPolygon(p.coords, p.pends, p.parcs, p.poly, &read) || read.nCoords < 5 ||
+    if (!ReadCountedMemoPolygon(p.coords, p.pends, nullptr, counts, &read) || read.nCoords < 5 ||
         read.nContours < 1)
         return false;
     const API_Coord* c = read.coords;

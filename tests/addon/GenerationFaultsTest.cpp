@@ -174,27 +174,26 @@ class GenerationFaultsTest : public GenerationTest {
         return out;
     }
 
-    std::vector<API_Guid> before_;
-};
+    // Each handle-size call since the last reset.
+    std::vector<std::pair<std::string, int>> SizeCalls() {
+        std::vector<std::pair<std::string, int>> out;
+        for (int k = 1; k <= host().faults().Calls("HandleSize"); ++k)
+            out.emplace_back("HandleSize", k);
+        return out;
+    }
 
-std::string Name(const std::string& service, int k) {
-    return service + " call " + std::to_string(k);
-}
-
-} // namespace
-
-// The command: each object placed is the one the command places without the
-// fault; an object missing is told.
-TEST_F(GenerationFaultsTest, EachPlacedObjectIsWholeOrTold) {
-    for (const Command& c : Commands) {
+    // The command with each call (or each handle-size call) failing in turn: each object placed
+    // is the next matching one of the command's clean result; one missing is
+    // told.
+    void ExpectEachPlacedObjectWholeOrTold(const Command& c, bool sizesOnly) {
         SCOPED_TRACE(c.name);
         Fresh();
         Create(c);
         const std::vector<ObjectState> reference = Generated();
         ASSERT_FALSE(reference.empty());
         ASSERT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
-        for (const auto& [service, k] : Calls()) {
-            const std::string what = Name(service, k);
+        for (const auto& [service, k] : sizesOnly ? SizeCalls() : Calls()) {
+            const std::string what = service + " call " + std::to_string(k);
             Fresh();
             host().faults().Inject(service, k, FaultCode(service));
             Create(c);
@@ -217,6 +216,38 @@ TEST_F(GenerationFaultsTest, EachPlacedObjectIsWholeOrTold) {
             ExpectClean(what);
         }
     }
+
+    std::vector<API_Guid> before_;
+};
+
+std::string Name(const std::string& service, int k) {
+    return service + " call " + std::to_string(k);
+}
+
+} // namespace
+
+// The command: each object placed is the one the command places without the
+// fault; an object missing is told.
+TEST_F(GenerationFaultsTest, EachPlacedObjectIsWholeOrTold) {
+    for (const Command& c : Commands)
+        ExpectEachPlacedObjectWholeOrTold(c, false);
+    Fresh();
+}
+
+// A handle whose size the host fails to give (answered as 0) is checked
+// against the counts its element's record gives: the memo polygon of a slab,
+// a plane roof or a wall and the definition's parameter list are never read
+// short. One command per element kind; the roof has no skylight.
+TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverPlacesPartOfAnObject) {
+    const Command sized[] = {
+        Commands[0],
+        Commands[1],
+        Commands[2],
+        Commands[3],
+        {"plane roof", "select roof1\nsettings rf_mesh iPosition=0\nalert 1\n", API_RoofID, {}},
+    };
+    for (const Command& c : sized)
+        ExpectEachPlacedObjectWholeOrTold(c, true);
     Fresh();
 }
 
