@@ -288,6 +288,20 @@ TEST_F(DetailDrawingTest, TheDrawingIsFoundByItsReferenceAfterARename) {
     EXPECT_EQ(Drawing().elements.size(), 3u);
 }
 
+// A copy's record whose handle size the host fails to give (answered as 0)
+// is a failed read, never a copy without a record, which would get a
+// second copy beside it.
+TEST_F(DetailDrawingTest, AnUnsizedCopyRecordIsAFailedRead) {
+    ASSERT_TRUE(Create());
+    const API_Guid copy = CopyOf(pieces[0])->guid;
+    Complex::DetailCopyLink link;
+    ASSERT_EQ(Complex::ReadDetailCopyLink(copy, &link), Complex::DetailCopyLinkRead::Whole);
+    host().faults().Inject("HandleSize", 1, APIERR_GENERAL);
+    EXPECT_EQ(Complex::ReadDetailCopyLink(copy, &link), Complex::DetailCopyLinkRead::Failed);
+    EXPECT_TRUE(host().faults().Unfired().empty());
+    host().faults().Clear();
+}
+
 TEST_F(DetailDrawingTest, ARewriteUpdatesDeletesAndAddsCopies) {
     ASSERT_TRUE(Create());
     const API_Guid keptCopy = CopyOf(pieces[0])->guid;
