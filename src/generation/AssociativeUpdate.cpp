@@ -22,7 +22,9 @@ bool LinkedObjects(const API_Guid& element, GS::Array<API_Guid>* out) {
     HostHandle guids;
     if (HostGetLinkedElements(&element, guids.Out()) != NoError)
         return false;
-    for (int64_t i = 0; i < guids.Count<API_Guid>(); ++i)
+    // The list is sized once: a size asked again could answer less.
+    const int64_t count = guids.Count<API_Guid>();
+    for (int64_t i = 0; i < count; ++i)
         out->Push(guids.At<API_Guid>(i));
     return true;
 }

@@ -55,7 +55,9 @@ GSErrCode RoofSkylights(const API_Guid& roof, GS::Array<API_Guid>* skylights) {
         HostGetConnectedElements(&roof, API_SkylightID, guids.Out(), 0, 0, &APINULLGuid);
     if (err != NoError)
         return err;
-    for (int64_t i = 0; i < guids.Count<API_Guid>(); ++i)
+    // The list is sized once: a size asked again could answer less.
+    const int64_t count = guids.Count<API_Guid>();
+    for (int64_t i = 0; i < count; ++i)
         skylights->Push(guids.At<API_Guid>(i));
     return NoError;
 }

@@ -302,6 +302,19 @@ TEST_F(DetailDrawingTest, AnUnsizedCopyRecordIsAFailedRead) {
     host().faults().Clear();
 }
 
+// The list of detail databases is sized once: a size the host fails to give
+// later never ends the look-up early, which would make a second drawing of
+// the ID.
+TEST_F(DetailDrawingTest, TheDrawingListIsSizedOnce) {
+    ASSERT_TRUE(Create("B1"));
+    ASSERT_TRUE(Create("B2"));
+    ASSERT_EQ(project().details.size(), 2u);
+    host().faults().Inject("HandleSize", 2, APIERR_GENERAL);
+    API_DatabaseInfo found{};
+    EXPECT_TRUE(Complex::FindDetailDrawing("B2", &found));
+    host().faults().Clear();
+}
+
 TEST_F(DetailDrawingTest, ARewriteUpdatesDeletesAndAddsCopies) {
     ASSERT_TRUE(Create());
     const API_Guid keptCopy = CopyOf(pieces[0])->guid;
