@@ -217,6 +217,55 @@ class GenerationFaultsTest : public GenerationTest {
         }
     }
 
+    // The edit's update with each call (or each handle-size call) failing in
+    // turn: each object is as without the fault or as it was before the edit,
+    // and an object left behind is told.
+    void ExpectEachUpdatedObjectFollowsOrStays(const Command& c, const char* edit, bool sizesOnly) {
+        SCOPED_TRACE(std::string(c.name) + ": " + edit);
+        Fresh();
+        Create(c);
+        const std::vector<ObjectState> placed = Generated();
+        host().faults().Clear();
+        journal().reports.clear();
+        Edit(edit);
+        const std::vector<std::optional<ObjectState>> reference = Follow(placed, Generated());
+        ASSERT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
+        for (const auto& [service, k] : sizesOnly ? SizeCalls() : Calls()) {
+            // Call 1 sizes the list of linked objects, which the host gives
+            // without a count: a failure there reads as an element with none.
+            if (sizesOnly && k == 1)
+                continue;
+            const std::string what = service + " call " + std::to_string(k);
+            Fresh();
+            Create(c);
+            const std::vector<ObjectState> ours = Generated();
+            ASSERT_EQ(ours.size(), placed.size()) << what;
+            journal().reports.clear();
+            host().faults().Inject(service, k, FaultCode(service));
+            Edit(edit);
+            const auto after = Follow(ours, Generated());
+            bool behind = false;
+            for (std::size_t i = 0; i < ours.size(); ++i) {
+                const auto& ref = reference[i];
+                const auto& got = after[i];
+                if (!got.has_value() && !ref.has_value())
+                    continue;
+                if (got.has_value() && ref.has_value() && got->SameAs(*ref))
+                    continue;
+                if (got.has_value() && got->SameObject(ours[i])) {
+                    behind = true;
+                    continue;
+                }
+                ADD_FAILURE() << what << ": object " << i
+                              << (got.has_value() ? " neither followed nor kept" : " deleted");
+            }
+            if (behind) {
+                EXPECT_FALSE(ReportTexts().empty()) << what << ": objects left, untold";
+            }
+            ExpectClean(what);
+        }
+    }
+
     std::vector<API_Guid> before_;
 };
 
@@ -254,49 +303,21 @@ TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverPlacesPartOfAnObject) {
 // The update after each edit: each object is as without the fault or as it
 // was before the edit, and an object left behind is told.
 TEST_F(GenerationFaultsTest, EachUpdatedObjectFollowsOrStaysAndIsTold) {
-    for (const Command& c : Commands) {
-        for (const char* edit : c.edits) {
-            SCOPED_TRACE(std::string(c.name) + ": " + edit);
-            Fresh();
-            Create(c);
-            const std::vector<ObjectState> placed = Generated();
-            host().faults().Clear();
-            journal().reports.clear();
-            Edit(edit);
-            const std::vector<std::optional<ObjectState>> reference = Follow(placed, Generated());
-            ASSERT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
-            for (const auto& [service, k] : Calls()) {
-                const std::string what = Name(service, k);
-                Fresh();
-                Create(c);
-                const std::vector<ObjectState> ours = Generated();
-                ASSERT_EQ(ours.size(), placed.size()) << what;
-                journal().reports.clear();
-                host().faults().Inject(service, k, FaultCode(service));
-                Edit(edit);
-                const auto after = Follow(ours, Generated());
-                bool behind = false;
-                for (std::size_t i = 0; i < ours.size(); ++i) {
-                    const auto& ref = reference[i];
-                    const auto& got = after[i];
-                    if (!got.has_value() && !ref.has_value())
-                        continue;
-                    if (got.has_value() && ref.has_value() && got->SameAs(*ref))
-                        continue;
-                    if (got.has_value() && got->SameObject(ours[i])) {
-                        behind = true;
-                        continue;
-                    }
-                    ADD_FAILURE() << what << ": object " << i
-                                  << (got.has_value() ? " neither followed nor kept" : " deleted");
-                }
-                if (behind) {
-                    EXPECT_FALSE(ReportTexts().empty()) << what << ": objects left, untold";
-                }
-                ExpectClean(what);
-            }
-        }
-    }
+    for (const Command& c : Commands)
+        for (const char* edit : c.edits)
+            ExpectEachUpdatedObjectFollowsOrStays(c, edit, false);
+    Fresh();
+}
+
+// The update with a handle size the host fails to give: the element's memo
+// polygon and each object's parameters are never read or written short.
+TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverUpdatesPartOfAnObject) {
+    const Command plane{
+        "plane roof", "select roof1\nsettings rf_mesh iPosition=0\nalert 1\n", API_RoofID, {}};
+    for (const Command* c : {&Commands[0], &Commands[1], &Commands[2], &Commands[3]})
+        for (const char* edit : c->edits)
+            ExpectEachUpdatedObjectFollowsOrStays(*c, edit, true);
+    ExpectEachUpdatedObjectFollowsOrStays(plane, "change roof1 slope 0.6\n", true);
     Fresh();
 }
 
