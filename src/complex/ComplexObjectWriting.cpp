@@ -64,6 +64,16 @@ std::string KindCommandName(int32_t kind) {
     return name;
 }
 
+namespace {
+
+// A write counts unless the host refused it; a parameter the object does
+// not have is skipped.
+bool Written(GSErrCode err) {
+    return err == NoError || err == P::ParamMissing;
+}
+
+} // namespace
+
 bool FinishListObject(const HostElementRecord& list, const HostElementMemo& memo) {
     HostElementRecord run{};
     run.header.guid = list.header.guid;
@@ -72,17 +82,13 @@ bool FinishListObject(const HostElementRecord& list, const HostElementMemo& memo
     HostMemo fresh;
     if (HostGetElementMemo(&list.header.guid, fresh.Get(), APIMemoMask_All) != NoError)
         return false;
-    P::WriteNumber(*fresh, "bDataInput", 1.0);
+    // A list whose parameters cannot be read is not marked as filled in.
+    if (!Written(P::WriteNumber(*fresh, "bDataInput", 1.0)))
+        return false;
     return P::ChangeObject(list, *fresh) == NoError;
 }
 
 namespace {
-
-// A write counts unless the host refused it; a parameter the object does
-// not have is skipped.
-bool Written(GSErrCode err) {
-    return err == NoError || err == P::ParamMissing;
-}
 
 bool WriteTable(HostElementMemo& memo, const char* name, const NumberTable& t) {
     return Written(P::WriteNumberArray(memo, name, t.rows, t.columns, t.cells.data()));

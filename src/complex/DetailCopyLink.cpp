@@ -48,10 +48,15 @@ DetailCopyLinkRead ReadDetailCopyLink(const API_Guid& element, DetailCopyLink* l
         return DetailCopyLinkRead::Failed;
     if (handle.Get() == nullptr)
         return DetailCopyLinkRead::None;
-    // Both the size the record states and the handle's own must hold a record.
-    const int64_t size = std::min<int64_t>(userData.dataSize, handle.Size());
-    return DecodeDetailCopyLink(*handle.Get(), size, link) ? DetailCopyLinkRead::Whole
-                                                           : DetailCopyLinkRead::None;
+    // A record too short to be a link is someone else's; a handle that does
+    // not hold the size the record states (or whose size the host cannot
+    // tell) is a failed read.
+    if (userData.dataSize < DetailCopyLinkSize)
+        return DetailCopyLinkRead::None;
+    if (!handle.Holds<unsigned char>(userData.dataSize))
+        return DetailCopyLinkRead::Failed;
+    return DecodeDetailCopyLink(*handle.Get(), userData.dataSize, link) ? DetailCopyLinkRead::Whole
+                                                                        : DetailCopyLinkRead::None;
 }
 
 } // namespace Complex

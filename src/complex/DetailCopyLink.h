@@ -32,8 +32,9 @@ GSErrCode AttachDetailCopyLink(const API_Guid& copy, const DetailCopyLink& link)
 // What reading a copy's record found.
 enum class DetailCopyLinkRead {
     Whole,  // *link holds the record
-    None,   // no user data, or fewer bytes than a whole record
-    Failed, // the host could not read the user data
+    None,   // no user data, or a stated size below a whole record
+    Failed, // the host could not read the user data, or its handle holds
+            // less than the size the record states
 };
 // Reads the element's record; version and sign are not looked at. The host
 // answers APIERR_GENERAL without a handle for an element without user data.

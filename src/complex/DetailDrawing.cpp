@@ -94,9 +94,12 @@ std::vector<API_Guid> ListCurrentObjects(bool* ok) {
     HostHandle list;
     *ok = HostGetElementList(API_ObjectID, list.Out(), 0, 0) == NoError;
     std::vector<API_Guid> guids;
-    if (*ok && list.Get() != nullptr)
-        for (int64_t i = 0; i < list.Count<API_Guid>(); ++i)
-            guids.push_back(list.At<API_Guid>(i));
+    if (!*ok || list.Get() == nullptr)
+        return guids;
+    // The list is sized once: a size asked again could answer less.
+    const int64_t count = list.Count<API_Guid>();
+    for (int64_t i = 0; i < count; ++i)
+        guids.push_back(list.At<API_Guid>(i));
     return guids;
 }
 
@@ -157,7 +160,9 @@ Lookup LookUpDetailDrawing(const char* id, API_DatabaseInfo* info) {
         return Lookup::Failed;
     if (ids.Get() == nullptr)
         return Lookup::Absent;
-    for (int64_t i = 0; i < ids.Count<API_Guid>(); ++i) {
+    // The list is sized once: a size asked again could answer less.
+    const int64_t count = ids.Count<API_Guid>();
+    for (int64_t i = 0; i < count; ++i) {
         API_DatabaseInfo candidate{};
         candidate.typeID = APIWind_DetailID;
         candidate.databaseUnId = ids.At<API_Guid>(i);

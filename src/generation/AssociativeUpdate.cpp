@@ -22,7 +22,9 @@ bool LinkedObjects(const API_Guid& element, GS::Array<API_Guid>* out) {
     HostHandle guids;
     if (HostGetLinkedElements(&element, guids.Out()) != NoError)
         return false;
-    for (int64_t i = 0; i < guids.Count<API_Guid>(); ++i)
+    // The list is sized once: a size asked again could answer less.
+    const int64_t count = guids.Count<API_Guid>();
+    for (int64_t i = 0; i < count; ++i)
         out->Push(guids.At<API_Guid>(i));
     return true;
 }
@@ -110,18 +112,21 @@ WallRecompute RecomputeObject(const HostElementRecord& host, const HostElementRe
         object->object.level += SlabTopLevel(host.slab) - before;
         if (!Written(placement.outline.WriteEtCoordsWithFlags(params.params, placement.flags)))
             return WallRecompute::Left;
-        WritePlaneParameters(params, placement, false);
+        if (!WritePlaneParameters(params, placement, false))
+            return WallRecompute::Left;
         return WallRecompute::Done;
     }
     case API_RoofID: {
         ObjectPlacement placement;
-        if (host.roof.roofClass != API_PlaneRoofID || !PlaceOnRoof(host.roof, hostMemo, &placement))
+        if (host.roof.roofClass != API_PlaneRoofID ||
+            !PlaceOnRoof(host.roof, host.roof.poly, hostMemo, &placement))
             return WallRecompute::Left;
         MoveToPlacement(placement, object, mask);
         object->object.level = placement.level;
         if (!Written(placement.outline.WriteEtCoords(params.params)))
             return WallRecompute::Left;
-        WritePlaneParameters(params, placement, false);
+        if (!WritePlaneParameters(params, placement, false))
+            return WallRecompute::Left;
         return WallRecompute::Done;
     }
     default:

@@ -1,16 +1,10 @@
 #include "generation/ElementPlacement.h"
 
 #include "generation/Plane2D.h"
-#include "host/HostCalls.h"
 
 #include <cmath>
 
 namespace {
-
-bool HasPolygon(const HostElementMemo& memo) {
-    return HostHandleSize(memo.coords) >= static_cast<int64_t>(2 * sizeof(API_Coord)) &&
-           HostHandleSize(memo.pends) >= static_cast<int64_t>(2 * sizeof(int32_t));
-}
 
 API_Coord FirstCoord(const HostElementMemo& memo) {
     return reinterpret_cast<const API_Coord*>(*memo.coords)[1];
@@ -23,11 +17,10 @@ double SlabTopLevel(const API_SlabType& slab) {
 }
 
 bool PlaceOnSlab(const API_SlabType& slab, const HostElementMemo& memo, ObjectPlacement* out) {
-    if (!HasPolygon(memo))
-        return false;
     out->flags.Clear();
     out->outline = PolygonWithHoles();
-    out->outline.BuildFromMemo(memo, out->flags);
+    if (!out->outline.BuildFromMemo(memo, slab.poly, out->flags))
+        return false;
     out->pos = FirstCoord(memo);
     out->level = SlabTopLevel(slab);
     out->thickness = slab.thickness;
@@ -38,15 +31,15 @@ bool PlaceOnSlab(const API_SlabType& slab, const HostElementMemo& memo, ObjectPl
     return true;
 }
 
-bool PlaceOnRoof(const API_RoofType& roof, const HostElementMemo& memo, ObjectPlacement* out) {
-    if (!HasPolygon(memo))
-        return false;
+bool PlaceOnRoof(const API_RoofType& roof, const API_Polygon& counts, const HostElementMemo& memo,
+                 ObjectPlacement* out) {
     const double side = roof.posSign ? 1.0 : -1.0;
     const API_Coord& b = roof.baseLineBeg;
     const API_Coord& e = roof.baseLineEnd;
     out->flags.Clear();
     out->outline = PolygonWithHoles();
-    out->outline.BuildFromMemo(memo, out->flags);
+    if (!out->outline.BuildFromMemo(memo, counts, out->flags))
+        return false;
     out->pos = FirstCoord(memo);
     out->angle = std::atan2(e.y - b.y, e.x - b.x);
     out->outline.Rotate(-out->angle);

@@ -23,11 +23,15 @@ double SlabTopLevel(const API_SlabType& slab);
 
 // A slab: position at memo coordinate 1, rotation along the outline's first
 // edge (after the outline is made counter-clockwise), elevation at its top.
-// False when the memo holds no polygon.
+// False when the memo holds no polygon or cannot be read against the slab's
+// counts.
 bool PlaceOnSlab(const API_SlabType& slab, const HostElementMemo& memo, ObjectPlacement* out);
 
 // A single-plane roof or one plane of a multi-plane roof: position at memo
 // coordinate 1, rotation along the pivot line, the outline measured in the
-// roof plane, elevation on the plane's underside at the position. False when
-// the memo holds no polygon.
-bool PlaceOnRoof(const API_RoofType& roof, const HostElementMemo& memo, ObjectPlacement* out);
+// roof plane, elevation on the plane's underside at the position. The memo's
+// polygon has the given counts (the roof's own, or those of an outline made
+// from it). False when the memo holds no polygon or cannot be read against
+// the counts.
+bool PlaceOnRoof(const API_RoofType& roof, const API_Polygon& counts, const HostElementMemo& memo,
+                 ObjectPlacement* out);

@@ -11,15 +11,6 @@ namespace {
 
 constexpr double TwoPi = 6.283185307179586;
 
-// Whole records of T in a host handle.
-template <typename T> int64_t RecordCount(GSHandle handle) {
-    return handle == nullptr ? 0 : HostHandleSize(handle) / static_cast<int64_t>(sizeof(T));
-}
-
-template <typename T> const T* Records(GSHandle handle) {
-    return reinterpret_cast<const T*>(*handle);
-}
-
 // Vertices 1 .. n - 1 in reverse order, the first staying first.
 template <typename T> void ReverseAfterFirst(GS::Array<T>& items) {
     if (items.GetSize() > 2)
@@ -77,23 +68,21 @@ double PolygonWithHoles::SignedArea(const Contour& contour) {
     return sum / 2.0;
 }
 
-void PolygonWithHoles::SubdivideArcs(GSHandle coords, int32_t first, int32_t end, GSHandle arcs,
+void PolygonWithHoles::SubdivideArcs(const CountedMemoPolygon& memo, int32_t first, int32_t end,
                                      Contour& contour, GS::Array<double>& flags) const {
-    const int64_t coordCount = RecordCount<API_Coord>(coords);
-    const int64_t arcCount = RecordCount<PolyArcRec>(arcs);
-    const int64_t last = std::min<int64_t>(end, coordCount);
+    const int64_t last = std::min<int64_t>(end, int64_t(memo.nCoords) + 1);
     for (int64_t i = std::max(first, 1); i < last; ++i) {
-        const API_Coord& start = Records<API_Coord>(coords)[i];
+        const API_Coord& start = memo.coords[i];
         contour.Push(start);
         flags.Push(VertexFlag_Source);
         const PolyArcRec* arc = nullptr;
-        for (int64_t a = 0; a < arcCount && arc == nullptr; ++a)
-            if (Records<PolyArcRec>(arcs)[a].begIndex == i)
-                arc = &Records<PolyArcRec>(arcs)[a];
-        if (arc == nullptr || arc->endIndex < 1 || arc->endIndex >= coordCount)
+        for (int32_t a = 0; a < memo.nArcs && arc == nullptr; ++a)
+            if (memo.arcs[a].begIndex == i)
+                arc = &memo.arcs[a];
+        if (arc == nullptr || arc->endIndex < 1 || arc->endIndex > memo.nCoords)
             continue;
         API_Coord centre{};
-        if (!ArcCentre(start, Records<API_Coord>(coords)[arc->endIndex], arc->arcAngle, &centre))
+        if (!ArcCentre(start, memo.coords[arc->endIndex], arc->arcAngle, &centre))
             continue;
         const int n = static_cast<int>(std::ceil(std::fabs(arc->arcAngle / TwoPi) * arcResolution));
         for (int k = 1; k < n; ++k) {
@@ -105,26 +94,27 @@ void PolygonWithHoles::SubdivideArcs(GSHandle coords, int32_t first, int32_t end
     }
 }
 
-void PolygonWithHoles::BuildFromMemo(const HostElementMemo& memo, GS::Array<double>& flags) {
+bool PolygonWithHoles::BuildFromMemo(const HostElementMemo& memo, const API_Polygon& counts,
+                                     GS::Array<double>& flags) {
     holes.Clear();
     outer.Clear();
-    const int64_t endCount = RecordCount<int32_t>(memo.pends);
-    if (RecordCount<API_Coord>(memo.coords) < 2 || endCount < 2)
-        return;
-    const int32_t* ends = Records<int32_t>(memo.pends);
+    CountedMemoPolygon read;
+    if (!ReadCountedMemoPolygon(memo, counts, &read) || read.nCoords < 1 || read.nContours < 1)
+        return false;
+    const int32_t* ends = read.ends;
 
     GS::Array<double> outerFlags;
-    SubdivideArcs(memo.coords, ends[0] + 1, ends[1], memo.parcs, outer, outerFlags);
+    SubdivideArcs(read, ends[0] + 1, ends[1], outer, outerFlags);
     GS::Array<GS::Array<double>> holeFlags;
-    for (int64_t k = 1; k + 1 < endCount; ++k) {
+    for (int32_t k = 1; k < read.nContours; ++k) {
         Contour hole;
         GS::Array<double> own;
-        SubdivideArcs(memo.coords, ends[k] + 1, ends[k + 1], memo.parcs, hole, own);
+        SubdivideArcs(read, ends[k] + 1, ends[k + 1], hole, own);
         holes.Push(std::move(hole));
         holeFlags.Push(std::move(own));
     }
 
-    const API_Coord origin = Records<API_Coord>(memo.coords)[1];
+    const API_Coord origin = read.coords[1];
     Translate(-origin.x, -origin.y);
 
     MakeCounterClockwise(outer, outerFlags);
@@ -135,6 +125,7 @@ void PolygonWithHoles::BuildFromMemo(const HostElementMemo& memo, GS::Array<doub
     for (const GS::Array<double>& own : holeFlags)
         for (double flag : own)
             flags.Push(flag);
+    return true;
 }
 
 template <typename Change> void PolygonWithHoles::ForEachVertex(Change&& change) {

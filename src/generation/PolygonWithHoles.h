@@ -5,6 +5,7 @@
 
 #include "GS/Array.h"
 #include "acapi/HostTypes.h"
+#include "generation/CountedMemoPolygon.h"
 
 #include <cstdint>
 
@@ -40,14 +41,17 @@ class PolygonWithHoles {
     // contour, each arc that starts at one of them followed by the points
     // that split it into arcResolution steps per full turn; one flag per
     // point appended to flags.
-    void SubdivideArcs(GSHandle coords, int32_t first, int32_t end, GSHandle arcs, Contour& contour,
+    void SubdivideArcs(const CountedMemoPolygon& memo, int32_t first, int32_t end, Contour& contour,
                        GS::Array<double>& flags) const;
 
-    // Rebuilds the polygon from a memo polygon (coords, pends, parcs): the
-    // first contour outer, the others holes, arcs subdivided, memo
-    // coordinate 1 moved to the origin, every contour counter-clockwise.
-    // The vertex flags are appended to flags (empty on entry).
-    void BuildFromMemo(const HostElementMemo& memo, GS::Array<double>& flags);
+    // Rebuilds the polygon from a memo polygon (coords, pends, parcs) of the
+    // element record's counts: the first contour outer, the others holes,
+    // arcs subdivided, memo coordinate 1 moved to the origin, every contour
+    // counter-clockwise. The vertex flags are appended to flags (empty on
+    // entry). False, the polygon empty, when the memo holds no polygon or
+    // its handles cannot be read against the counts.
+    bool BuildFromMemo(const HostElementMemo& memo, const API_Polygon& counts,
+                       GS::Array<double>& flags);
 
     void Translate(double dx, double dy);
     // Turns every vertex about the origin, counter-clockwise in radians.

@@ -42,7 +42,10 @@ PlacementResult OnSinglePlane(const HostElementRecord& host, const API_ObjectTyp
     object.angle = placement.angle;
     object.level = placement.level;
     HostElementMemo list = MemoOf(params);
-    WritePlaneParameters(list, placement, true);
+    if (!WritePlaneParameters(list, placement, true)) {
+        result.failed = true;
+        return result;
+    }
     Count(CreateLinkedReinforcementObject(host.header.guid, host.header.floorInd, object, params,
                                           placement.outline, RoofPartLink{{0, 0, 0}},
                                           placement.flags),
@@ -62,7 +65,7 @@ PlacementResult OnPlaneRoof(const HostElementRecord& roof, const API_ObjectType&
                             GSHandle params) {
     return OnSinglePlane(roof, definition, params,
                          [&roof](const HostElementMemo& memo, ObjectPlacement* placement) {
-                             return PlaceOnRoof(roof.roof, memo, placement);
+                             return PlaceOnRoof(roof.roof, roof.roof.poly, memo, placement);
                          });
 }
 
@@ -111,16 +114,25 @@ void Count(const ObjectCreation& creation, PlacementResult* result) {
     result->broken = result->broken || creation.broken;
 }
 
-void WritePlaneParameters(HostElementMemo& params, const ObjectPlacement& placement,
+bool ParameterWritten(GSErrCode err) {
+    return err == NoError || err == RfObjectParameters::ParamMissing;
+}
+
+bool ParameterRead(GSErrCode err) {
+    return ParameterWritten(err);
+}
+
+bool WritePlaneParameters(HostElementMemo& params, const ObjectPlacement& placement,
                           bool withFixed) {
-    using namespace RfObjectParameters;
+    using RfObjectParameters::WriteNumber;
+    bool ok = true;
     if (withFixed) {
-        WriteNumber(params, "bIronPlacedManual", 0.0);
-        WriteNumber(params, "wall_reinforcement", 0.0);
-        WriteNumber(params, "ironAngleX", 0.0);
+        ok = ok && ParameterWritten(WriteNumber(params, "bIronPlacedManual", 0.0));
+        ok = ok && ParameterWritten(WriteNumber(params, "wall_reinforcement", 0.0));
+        ok = ok && ParameterWritten(WriteNumber(params, "ironAngleX", 0.0));
     }
-    WriteNumber(params, "et_thickness", placement.thickness);
-    WriteNumber(params, "ironAngleY", placement.ironAngleY);
+    ok = ok && ParameterWritten(WriteNumber(params, "et_thickness", placement.thickness));
+    return ok && ParameterWritten(WriteNumber(params, "ironAngleY", placement.ironAngleY));
 }
 
 ObjectCreation CreateLinkedReinforcementObject(const API_Guid& hostElement, int16_t story,

@@ -50,10 +50,18 @@ ObjectCreation CreateLinkedReinforcementObject(const API_Guid& hostElement, int1
 // Adds one creation to the placement's result.
 void Count(const ObjectCreation& creation, PlacementResult* result);
 
+// Whether a parameter write counts: done, or a parameter the part does not
+// have (skipped).
+bool ParameterWritten(GSErrCode err);
+// Whether a parameter read counts: done, or a parameter the part does not
+// have (its default stays).
+bool ParameterRead(GSErrCode err);
+
 // Writes the slab's or roof's placement parameters into the list: for
-// creation (withFixed) also the ones the update leaves alone.
+// creation (withFixed) also the ones the update leaves alone. False when
+// one cannot be written (the list cannot be read or is refused).
 struct ObjectPlacement;
-void WritePlaneParameters(HostElementMemo& params, const ObjectPlacement& placement,
+bool WritePlaneParameters(HostElementMemo& params, const ObjectPlacement& placement,
                           bool withFixed);
 
 // The user is told that an element got no object.

@@ -55,16 +55,18 @@ GSErrCode RoofSkylights(const API_Guid& roof, GS::Array<API_Guid>* skylights) {
         HostGetConnectedElements(&roof, API_SkylightID, guids.Out(), 0, 0, &APINULLGuid);
     if (err != NoError)
         return err;
-    for (int64_t i = 0; i < guids.Count<API_Guid>(); ++i)
+    // The list is sized once: a size asked again could answer less.
+    const int64_t count = guids.Count<API_Guid>();
+    for (int64_t i = 0; i < count; ++i)
         skylights->Push(guids.At<API_Guid>(i));
     return NoError;
 }
 
-bool PlaneOutlineWithoutSkylights(const HostElementMemo& partMemo,
+bool PlaneOutlineWithoutSkylights(const HostElementMemo& partMemo, const API_Polygon& partCounts,
                                   const GS::Array<API_Guid>& skylights, API_Polygon* poly,
                                   HostElementMemo* outline) {
     PolygonData data;
-    if (MemoToPolygon2DData(partMemo, data.Get()) != NoError)
+    if (MemoToPolygon2DData(partMemo, partCounts, data.Get()) != NoError)
         return false;
     if (SubtractSkylightHoles(data.Get(), skylights) != NoError)
         return false;
@@ -78,8 +80,9 @@ GSErrCode PolyRoofConverter1::ProcessPartElement(const API_Guid& roof, const Roo
         HostMemo outline;
         API_Polygon counts{};
         ObjectPlacement placement;
-        if (!PlaneOutlineWithoutSkylights(partMemo, skylights_, &counts, outline.Get()) ||
-            !PlaceOnRoof(part.roof, *outline, &placement)) {
+        if (!PlaneOutlineWithoutSkylights(partMemo, part.roof.poly, skylights_, &counts,
+                                          outline.Get()) ||
+            !PlaceOnRoof(part.roof, counts, *outline, &placement)) {
             result_.failed = true;
             return NoError;
         }
@@ -89,7 +92,10 @@ GSErrCode PolyRoofConverter1::ProcessPartElement(const API_Guid& roof, const Roo
         HostElementMemo params;
         std::memset(&params, 0, sizeof params);
         params.params = params_;
-        WritePlaneParameters(params, placement, true);
+        if (!WritePlaneParameters(params, placement, true)) {
+            result_.failed = true;
+            return NoError;
+        }
         GS::Array<double> noFlags;
         Count(CreateLinkedReinforcementObject(roof, part.header.floorInd, object_, params_,
                                               placement.outline, partId, noFlags),
@@ -132,8 +138,9 @@ GSErrCode PolyRoofConverter2::ProcessPartElement(const API_Guid&, const RoofPart
             HostMemo outline;
             API_Polygon counts{};
             ObjectPlacement placement;
-            if (!PlaneOutlineWithoutSkylights(partMemo, skylights_, &counts, outline.Get()) ||
-                !PlaceOnRoof(part.roof, *outline, &placement))
+            if (!PlaneOutlineWithoutSkylights(partMemo, part.roof.poly, skylights_, &counts,
+                                              outline.Get()) ||
+                !PlaceOnRoof(part.roof, counts, *outline, &placement))
                 continue;
             HostElementRecord mask;
             std::memset(&mask, 0, sizeof mask);
@@ -149,7 +156,8 @@ GSErrCode PolyRoofConverter2::ProcessPartElement(const API_Guid&, const RoofPart
             const GSErrCode written = placement.outline.WriteEtCoords(params->params);
             if (written != NoError && written != RfObjectParameters::ParamMissing)
                 continue;
-            WritePlaneParameters(*params, placement, false);
+            if (!WritePlaneParameters(*params, placement, false))
+                continue;
             if (HostChangeElement(&rec, &mask, params.Get(), APIMemoMask_AddPars) == NoError)
                 --left_;
         } catch (...) {

@@ -58,8 +58,10 @@ class PolyRoofConverter2 : public ElementDecomposer {
     int left_ = 0;
 };
 
-// The plane's outline less the skylight holes, as a new memo polygon (its
-// counts into poly). False when a conversion runs out of memory.
-bool PlaneOutlineWithoutSkylights(const HostElementMemo& partMemo,
+// The plane's outline (its memo polygon of the part record's counts) less
+// the skylight holes, as a new memo polygon (its counts into poly). False
+// when the plane's polygon or a hole cannot be read or a conversion runs out
+// of memory.
+bool PlaneOutlineWithoutSkylights(const HostElementMemo& partMemo, const API_Polygon& partCounts,
                                   const GS::Array<API_Guid>& skylights, API_Polygon* poly,
                                   HostElementMemo* outline);

@@ -1,6 +1,7 @@
 #include "generation/RoofPolygons.h"
 
 #include "Geometry/CorePolygon2D.h"
+#include "generation/CountedMemoPolygon.h"
 #include "host/HostCalls.h"
 
 #include <cstring>
@@ -18,32 +19,30 @@ template <typename T> GSHandle CopyRecords(const void* source, int64_t count) {
 
 } // namespace
 
-GSErrCode MemoToPolygon2DData(const HostElementMemo& memo, Geometry::Polygon2DData* data) {
+GSErrCode MemoToPolygon2DData(const HostElementMemo& memo, const API_Polygon& counts,
+                              Geometry::Polygon2DData* data) {
     Geometry::InitPolygon2DData(data);
-    const int64_t coordCount =
-        HostHandleSize(memo.coords) / static_cast<int64_t>(sizeof(API_Coord));
-    const int64_t endCount = HostHandleSize(memo.pends) / static_cast<int64_t>(sizeof(int32_t));
-    if (coordCount < 1 || endCount < 1)
+    CountedMemoPolygon read;
+    if (!ReadCountedMemoPolygon(memo, counts, &read))
+        return APIERR_BADPARS;
+    if (read.nContours == 0)
         return NoError;
-    data->nVertices = static_cast<int32_t>(coordCount - 1);
-    data->vertices = CopyRecords<API_Coord>(*memo.coords, coordCount);
+    data->nVertices = read.nCoords;
+    data->vertices = CopyRecords<API_Coord>(read.coords, int64_t(read.nCoords) + 1);
     bool ok = data->vertices != nullptr;
-    if (ok && memo.parcs != nullptr) {
-        const int64_t arcCount =
-            HostHandleSize(memo.parcs) / static_cast<int64_t>(sizeof(PolyArcRec));
-        if (arcCount > 0) {
-            data->arcs = HostNewHandle((arcCount + 1) * static_cast<int64_t>(sizeof(PolyArcRec)));
-            ok = data->arcs != nullptr;
-            if (ok) {
-                std::memcpy(*data->arcs + sizeof(PolyArcRec), *memo.parcs,
-                            static_cast<std::size_t>(arcCount) * sizeof(PolyArcRec));
-                data->nArcs = static_cast<int32_t>(arcCount);
-            }
+    if (ok && read.nArcs > 0) {
+        // The kit numbers arcs from 1.
+        data->arcs = HostNewHandle((int64_t(read.nArcs) + 1) * int64_t(sizeof(PolyArcRec)));
+        ok = data->arcs != nullptr;
+        if (ok) {
+            std::memcpy(*data->arcs + sizeof(PolyArcRec), read.arcs,
+                        static_cast<std::size_t>(read.nArcs) * sizeof(PolyArcRec));
+            data->nArcs = read.nArcs;
         }
     }
     if (ok) {
-        data->nContours = static_cast<int32_t>(endCount - 1);
-        data->contourEnds = CopyRecords<int32_t>(*memo.pends, endCount);
+        data->nContours = read.nContours;
+        data->contourEnds = CopyRecords<int32_t>(read.ends, int64_t(read.nContours) + 1);
         ok = data->contourEnds != nullptr;
     }
     if (!ok) {
@@ -96,7 +95,11 @@ Geometry::Polygon2D TakeLargestPolygon(GS::Array<Geometry::Polygon2D>& polygons)
 GSErrCode SubtractSkylightHoles(Geometry::Polygon2DData* data,
                                 const GS::Array<API_Guid>& skylights) {
     GS::Array<Geometry::Polygon2D> pieces;
-    Geometry::ConvertPolygon2DDataToPolygon2D(pieces, *data);
+    const GSErrCode read = Geometry::ConvertPolygon2DDataToPolygon2D(pieces, *data);
+    if (read != NoError) {
+        Geometry::FreePolygon2DData(data);
+        return read;
+    }
     Geometry::Polygon2D current = TakeLargestPolygon(pieces);
     for (std::size_t i = 0; i < skylights.GetSize(); ++i) {
         Geometry::Polygon2DData holeData;
@@ -112,7 +115,11 @@ GSErrCode SubtractSkylightHoles(Geometry::Polygon2DData* data,
         GS::Array<Geometry::Polygon2D> holes;
         const GSErrCode converted = Geometry::ConvertPolygon2DDataToPolygon2D(holes, holeData);
         Geometry::FreePolygon2DData(&holeData);
-        if (converted != NoError || holes.IsEmpty())
+        if (converted != NoError) {
+            Geometry::FreePolygon2DData(data);
+            return converted;
+        }
+        if (holes.IsEmpty())
             continue;
         GS::Array<Geometry::Polygon2D> rest;
         if (Geometry::CorePolygon2D::Substract(current, holes[0], rest) == NoError &&

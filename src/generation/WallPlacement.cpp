@@ -67,21 +67,27 @@ double IronAngleY(bool same, const API_WallType& wall, double slant) {
     return same != wall.flipped ? slant : Pi - slant;
 }
 
-void WriteWallParameters(HostElementMemo& params, const API_WallType& w, const WallLayer& layer,
+// False when a parameter cannot be written.
+bool WriteWallParameters(HostElementMemo& params, const API_WallType& w, const WallLayer& layer,
                          double slant, bool creation) {
-    using namespace RfObjectParameters;
+    using RfObjectParameters::WriteNumber;
+    bool ok = true;
     if (creation) {
-        WriteNumber(params, "bIronPlacedManual", 0.0);
-        WriteNumber(params, "wall_reinforcement", 1.0);
-        WriteNumber(params, "ironAngleX", 0.0);
-        WriteNumber(params, "et_bSameDirection", layer.sameDirection ? 1.0 : 0.0);
+        ok = ok && ParameterWritten(WriteNumber(params, "bIronPlacedManual", 0.0));
+        ok = ok && ParameterWritten(WriteNumber(params, "wall_reinforcement", 1.0));
+        ok = ok && ParameterWritten(WriteNumber(params, "ironAngleX", 0.0));
+        ok = ok && ParameterWritten(
+                       WriteNumber(params, "et_bSameDirection", layer.sameDirection ? 1.0 : 0.0));
     }
-    WriteNumber(params, "et_thickness", layer.coreWidth);
-    WriteNumber(params, "ironAngleY", IronAngleY(layer.sameDirection, w, slant));
-    WriteNumber(params, "et_curveangle",
-                layer.sameDirection ? -layer.curveAngle : layer.curveAngle);
+    ok = ok && ParameterWritten(WriteNumber(params, "et_thickness", layer.coreWidth));
+    ok = ok && ParameterWritten(
+                   WriteNumber(params, "ironAngleY", IronAngleY(layer.sameDirection, w, slant)));
+    ok = ok &&
+         ParameterWritten(WriteNumber(params, "et_curveangle",
+                                      layer.sameDirection ? -layer.curveAngle : layer.curveAngle));
     if (w.angle != 0.0)
-        WriteNumber(params, "et_curveradius", layer.curveRadius);
+        ok = ok && ParameterWritten(WriteNumber(params, "et_curveradius", layer.curveRadius));
+    return ok;
 }
 
 } // namespace
@@ -97,7 +103,10 @@ PlacementResult PlaceOnWallElement(const HostElementRecord& wall, const API_Obje
     std::memset(&list, 0, sizeof list);
     list.params = params;
     double cover = 0.0;
-    RfObjectParameters::ReadNumber(list, "LayerPosY", &cover);
+    if (!ParameterRead(RfObjectParameters::ReadNumber(list, "LayerPosY", &cover))) {
+        result.failed = true;
+        return result;
+    }
 
     WallRequest request;
     WallLayer layer;
@@ -118,7 +127,10 @@ PlacementResult PlaceOnWallElement(const HostElementRecord& wall, const API_Obje
         result.failed = true;
         return result;
     }
-    WriteWallParameters(list, w, layer, w.slantAlpha, true);
+    if (!WriteWallParameters(list, w, layer, w.slantAlpha, true)) {
+        result.failed = true;
+        return result;
+    }
     API_ObjectType object = definition;
     object.pos = layer.origin;
     object.angle = layer.sameDirection ? a : s;
@@ -137,8 +149,9 @@ WallRecompute RecomputeWallObject(const HostElementRecord& wall, HostElementReco
     if (!ReadWallSidePoints(wall.header.guid, w.begC, w.endC, &sides))
         return WallRecompute::Left; // no two long sides: the object stays as it is
     double stored = 0.0, cover = 0.0;
-    RfObjectParameters::ReadNumber(params, "et_bSameDirection", &stored);
-    RfObjectParameters::ReadNumber(params, "LayerPosY", &cover);
+    if (!ParameterRead(RfObjectParameters::ReadNumber(params, "et_bSameDirection", &stored)) ||
+        !ParameterRead(RfObjectParameters::ReadNumber(params, "LayerPosY", &cover)))
+        return WallRecompute::Left;
     const API_Sector side = WallSideSegment(sides, std::lround(stored) == 0, w.begC, w.endC);
     const double s = std::atan2(side.s2.y - side.s1.y, side.s2.x - side.s1.x);
     const double a = std::atan2(w.endC.y - w.begC.y, w.endC.x - w.begC.x);
@@ -158,7 +171,8 @@ WallRecompute RecomputeWallObject(const HostElementRecord& wall, HostElementReco
     const GSErrCode written = outline.WriteEtCoords(params.params);
     if (written != NoError && written != RfObjectParameters::ParamMissing)
         return WallRecompute::Left;
-    WriteWallParameters(params, w, layer, request.snapshot.wall.slantAlpha, false);
+    if (!WriteWallParameters(params, w, layer, request.snapshot.wall.slantAlpha, false))
+        return WallRecompute::Left;
     HOST_ELEMENT_MASK_SET(*mask, object, pos);
     HOST_ELEMENT_MASK_SET(*mask, object, angle);
     HOST_ELEMENT_MASK_SET(*mask, object, level);

@@ -1,6 +1,7 @@
 #include "generation/WallRequest.h"
 
 #include "Geometry/Arc2D.h"
+#include "generation/CountedMemoPolygon.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 
@@ -251,23 +252,19 @@ GSErrCode GetWallPolygonData(const HostElementRecord& wall, const API_Polygon& c
         HostGetElementMemo(&wall.header.guid, memo.Get(), APIMemoMask_WallPolygon);
     if (err != NoError)
         return err;
-    if (memo->coords == nullptr || memo->pends == nullptr)
-        return NoError;
-    const int64_t nCoords = HostHandleSize(memo->coords) / int64_t(sizeof(API_Coord));
-    const int64_t nEnds = HostHandleSize(memo->pends) / int64_t(sizeof(int32_t));
-    const int64_t nArcs =
-        memo->parcs == nullptr ? 0 : HostHandleSize(memo->parcs) / int64_t(sizeof(API_PolyArc));
-    const auto* coords = reinterpret_cast<const API_Coord*>(*memo->coords);
-    const auto* ends = reinterpret_cast<const int32_t*>(*memo->pends);
-    const auto* arcs =
-        memo->parcs == nullptr ? nullptr : reinterpret_cast<const API_PolyArc*>(*memo->parcs);
+    CountedMemoPolygon read;
+    if (!ReadCountedMemoPolygon(*memo, counts, &read))
+        return APIERR_BADPARS;
+    const API_Coord* coords = read.coords;
+    const int32_t* ends = read.ends;
     std::vector<double> out;
-    for (int32_t k = 1; k <= counts.nSubPolys && k < nEnds; ++k) {
-        for (int32_t i = ends[k - 1] + 1; i <= ends[k] && i < nCoords; ++i) {
-            const API_PolyArc* arc = nullptr;
-            for (int64_t a = 0; a < nArcs && arc == nullptr; ++a)
-                if (arcs[a].begIndex == i && arcs[a].endIndex == i + 1 && i + 1 < nCoords)
-                    arc = &arcs[a];
+    for (int32_t k = 1; k <= read.nContours; ++k) {
+        for (int32_t i = ends[k - 1] + 1; i <= ends[k]; ++i) {
+            const PolyArcRec* arc = nullptr;
+            for (int32_t a = 0; a < read.nArcs && arc == nullptr; ++a)
+                if (read.arcs[a].begIndex == i && read.arcs[a].endIndex == i + 1 &&
+                    i + 1 <= read.nCoords)
+                    arc = &read.arcs[a];
             const API_Coord p = coords[i];
             if (arc == nullptr) {
                 out.insert(out.end(), {0.0, p.x, p.y});

@@ -76,9 +76,10 @@ API_Coord3D NormalizeVector3D(const API_Coord3D& v);
 // and false, for a composite that cannot be read.
 bool GetWallComposites(const HostElementRecord& wall, std::vector<WallSkin>& skins);
 
-// Appends the wall's plan polygon as flat records (see WallSnapshot). Answers
-// -7003 for a record that is not a wall, the memo service's code when the
-// memo cannot be read, else 0.
+// Appends the wall's plan polygon, its memo read against counts, as flat
+// records (see WallSnapshot). Answers -7003 for a record that is not a wall,
+// the memo service's code when the memo cannot be read, APIERR_BADPARS
+// (nothing appended) when its handles do not hold the counts, else 0.
 GSErrCode GetWallPolygonData(const HostElementRecord& wall, const API_Polygon& counts,
                              std::vector<double>& data);
 

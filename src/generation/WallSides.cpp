@@ -1,5 +1,6 @@
 #include "generation/WallSides.h"
 
+#include "generation/CountedMemoPolygon.h"
 #include "generation/Plane2D.h"
 #include "host/HostCalls.h"
 
@@ -37,13 +38,16 @@ bool ReadWallSidePoints(const API_Guid& wall, const API_Coord& begin, const API_
     outline.Get()->typeID = API_WallID;
     if (HostGetElementPolygon(outline.Get()) != NoError)
         return false;
-    const int64_t coords = HostHandleSize(outline.Get()->coords) / sizeof(API_Coord);
-    const int64_t ends = HostHandleSize(outline.Get()->pends) / sizeof(int32_t);
-    if (coords < 6 || ends < 2)
+    const API_ElementPolygon& p = *outline.Get();
+    // The sides are the corners alone: the arcs are not read.
+    API_Polygon counts = p.poly;
+    counts.nArcs = 0;
+    CountedMemoPolygon read;
+    if (!ReadCountedMemoPolygon(p.coords, p.pends, nullptr, counts, &read) || read.nCoords < 5 ||
+        read.nContours < 1)
         return false;
-    const auto* c = reinterpret_cast<const API_Coord*>(*outline.Get()->coords);
-    const auto* e = reinterpret_cast<const int32_t*>(*outline.Get()->pends);
-    if (e[1] != 5)
+    const API_Coord* c = read.coords;
+    if (read.ends[1] != 5)
         return false;
     const double angle = AngleBetween2D(VectorBetween(c[1], c[2]), VectorBetween(begin, end));
     sides->s1 = c[1];

@@ -563,7 +563,8 @@ TEST_F(ComplexCreationTest, EveryFailingHostCallLeavesTheModelWholeOrAsItWas) {
           "GetElementMemo",  "SearchLibraryPart",  "GetLibraryPart",       "Goodies:RPAS",
           "Database:CABO",   "Database:GDAT",      "Database:NDAT",        "Automate:CHWD",
           "UndoableCommand", "GetElementDefaults", "GetLibraryPartParams", "CreateElement",
-          "ChangeElement",   "ChangeElements",     "SetElementUserData",   "Interface:IPOI"})
+          "ChangeElement",   "ChangeElements",     "SetElementUserData",   "Interface:IPOI",
+          "HandleSize"})
         calls.emplace_back(service, host().faults().Calls(service));
     // Left to the reading's own code: the element collector's selection fetch
     // (GetSelection 2) and the piece reader's change outside undo that sets

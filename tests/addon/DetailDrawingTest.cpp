@@ -288,6 +288,33 @@ TEST_F(DetailDrawingTest, TheDrawingIsFoundByItsReferenceAfterARename) {
     EXPECT_EQ(Drawing().elements.size(), 3u);
 }
 
+// A copy's record whose handle size the host fails to give (answered as 0)
+// is a failed read, never a copy without a record, which would get a
+// second copy beside it.
+TEST_F(DetailDrawingTest, AnUnsizedCopyRecordIsAFailedRead) {
+    ASSERT_TRUE(Create());
+    const API_Guid copy = CopyOf(pieces[0])->guid;
+    Complex::DetailCopyLink link;
+    ASSERT_EQ(Complex::ReadDetailCopyLink(copy, &link), Complex::DetailCopyLinkRead::Whole);
+    host().faults().Inject("HandleSize", 1, APIERR_GENERAL);
+    EXPECT_EQ(Complex::ReadDetailCopyLink(copy, &link), Complex::DetailCopyLinkRead::Failed);
+    EXPECT_TRUE(host().faults().Unfired().empty());
+    host().faults().Clear();
+}
+
+// The list of detail databases is sized once: a size the host fails to give
+// later never ends the look-up early, which would make a second drawing of
+// the ID.
+TEST_F(DetailDrawingTest, TheDrawingListIsSizedOnce) {
+    ASSERT_TRUE(Create("B1"));
+    ASSERT_TRUE(Create("B2"));
+    ASSERT_EQ(project().details.size(), 2u);
+    host().faults().Inject("HandleSize", 2, APIERR_GENERAL);
+    API_DatabaseInfo found{};
+    EXPECT_TRUE(Complex::FindDetailDrawing("B2", &found));
+    host().faults().Clear();
+}
+
 TEST_F(DetailDrawingTest, ARewriteUpdatesDeletesAndAddsCopies) {
     ASSERT_TRUE(Create());
     const API_Guid keptCopy = CopyOf(pieces[0])->guid;

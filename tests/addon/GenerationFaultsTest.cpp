@@ -174,27 +174,26 @@ class GenerationFaultsTest : public GenerationTest {
         return out;
     }
 
-    std::vector<API_Guid> before_;
-};
+    // Each handle-size call since the last reset.
+    std::vector<std::pair<std::string, int>> SizeCalls() {
+        std::vector<std::pair<std::string, int>> out;
+        for (int k = 1; k <= host().faults().Calls("HandleSize"); ++k)
+            out.emplace_back("HandleSize", k);
+        return out;
+    }
 
-std::string Name(const std::string& service, int k) {
-    return service + " call " + std::to_string(k);
-}
-
-} // namespace
-
-// The command: each object placed is the one the command places without the
-// fault; an object missing is told.
-TEST_F(GenerationFaultsTest, EachPlacedObjectIsWholeOrTold) {
-    for (const Command& c : Commands) {
+    // The command with each call (or each handle-size call) failing in turn: each object placed
+    // is the next matching one of the command's clean result; one missing is
+    // told.
+    void ExpectEachPlacedObjectWholeOrTold(const Command& c, bool sizesOnly) {
         SCOPED_TRACE(c.name);
         Fresh();
         Create(c);
         const std::vector<ObjectState> reference = Generated();
         ASSERT_FALSE(reference.empty());
         ASSERT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
-        for (const auto& [service, k] : Calls()) {
-            const std::string what = Name(service, k);
+        for (const auto& [service, k] : sizesOnly ? SizeCalls() : Calls()) {
+            const std::string what = service + " call " + std::to_string(k);
             Fresh();
             host().faults().Inject(service, k, FaultCode(service));
             Create(c);
@@ -217,55 +216,108 @@ TEST_F(GenerationFaultsTest, EachPlacedObjectIsWholeOrTold) {
             ExpectClean(what);
         }
     }
+
+    // The edit's update with each call (or each handle-size call) failing in
+    // turn: each object is as without the fault or as it was before the edit,
+    // and an object left behind is told.
+    void ExpectEachUpdatedObjectFollowsOrStays(const Command& c, const char* edit, bool sizesOnly) {
+        SCOPED_TRACE(std::string(c.name) + ": " + edit);
+        Fresh();
+        Create(c);
+        const std::vector<ObjectState> placed = Generated();
+        host().faults().Clear();
+        journal().reports.clear();
+        Edit(edit);
+        const std::vector<std::optional<ObjectState>> reference = Follow(placed, Generated());
+        ASSERT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
+        for (const auto& [service, k] : sizesOnly ? SizeCalls() : Calls()) {
+            // Call 1 sizes the list of linked objects, which the host gives
+            // without a count: a failure there reads as an element with none.
+            if (sizesOnly && k == 1)
+                continue;
+            const std::string what = service + " call " + std::to_string(k);
+            Fresh();
+            Create(c);
+            const std::vector<ObjectState> ours = Generated();
+            ASSERT_EQ(ours.size(), placed.size()) << what;
+            journal().reports.clear();
+            host().faults().Inject(service, k, FaultCode(service));
+            Edit(edit);
+            const auto after = Follow(ours, Generated());
+            bool behind = false;
+            for (std::size_t i = 0; i < ours.size(); ++i) {
+                const auto& ref = reference[i];
+                const auto& got = after[i];
+                if (!got.has_value() && !ref.has_value())
+                    continue;
+                if (got.has_value() && ref.has_value() && got->SameAs(*ref))
+                    continue;
+                if (got.has_value() && got->SameObject(ours[i])) {
+                    behind = true;
+                    continue;
+                }
+                ADD_FAILURE() << what << ": object " << i
+                              << (got.has_value() ? " neither followed nor kept" : " deleted");
+            }
+            if (behind) {
+                EXPECT_FALSE(ReportTexts().empty()) << what << ": objects left, untold";
+            }
+            ExpectClean(what);
+        }
+    }
+
+    std::vector<API_Guid> before_;
+};
+
+std::string Name(const std::string& service, int k) {
+    return service + " call " + std::to_string(k);
+}
+
+} // namespace
+
+// The command: each object placed is the one the command places without the
+// fault; an object missing is told.
+TEST_F(GenerationFaultsTest, EachPlacedObjectIsWholeOrTold) {
+    for (const Command& c : Commands)
+        ExpectEachPlacedObjectWholeOrTold(c, false);
+    Fresh();
+}
+
+// A handle whose size the host fails to give (answered as 0) is checked
+// against the counts its element's record gives: the memo polygon of a slab,
+// a plane roof or a wall and the definition's parameter list are never read
+// short. One command per element kind; the roof has no skylight.
+TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverPlacesPartOfAnObject) {
+    const Command sized[] = {
+        Commands[0],
+        Commands[1],
+        Commands[2],
+        Commands[3],
+        {"plane roof", "select roof1\nsettings rf_mesh iPosition=0\nalert 1\n", API_RoofID, {}},
+    };
+    for (const Command& c : sized)
+        ExpectEachPlacedObjectWholeOrTold(c, true);
     Fresh();
 }
 
 // The update after each edit: each object is as without the fault or as it
 // was before the edit, and an object left behind is told.
 TEST_F(GenerationFaultsTest, EachUpdatedObjectFollowsOrStaysAndIsTold) {
-    for (const Command& c : Commands) {
-        for (const char* edit : c.edits) {
-            SCOPED_TRACE(std::string(c.name) + ": " + edit);
-            Fresh();
-            Create(c);
-            const std::vector<ObjectState> placed = Generated();
-            host().faults().Clear();
-            journal().reports.clear();
-            Edit(edit);
-            const std::vector<std::optional<ObjectState>> reference = Follow(placed, Generated());
-            ASSERT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
-            for (const auto& [service, k] : Calls()) {
-                const std::string what = Name(service, k);
-                Fresh();
-                Create(c);
-                const std::vector<ObjectState> ours = Generated();
-                ASSERT_EQ(ours.size(), placed.size()) << what;
-                journal().reports.clear();
-                host().faults().Inject(service, k, FaultCode(service));
-                Edit(edit);
-                const auto after = Follow(ours, Generated());
-                bool behind = false;
-                for (std::size_t i = 0; i < ours.size(); ++i) {
-                    const auto& ref = reference[i];
-                    const auto& got = after[i];
-                    if (!got.has_value() && !ref.has_value())
-                        continue;
-                    if (got.has_value() && ref.has_value() && got->SameAs(*ref))
-                        continue;
-                    if (got.has_value() && got->SameObject(ours[i])) {
-                        behind = true;
-                        continue;
-                    }
-                    ADD_FAILURE() << what << ": object " << i
-                                  << (got.has_value() ? " neither followed nor kept" : " deleted");
-                }
-                if (behind) {
-                    EXPECT_FALSE(ReportTexts().empty()) << what << ": objects left, untold";
-                }
-                ExpectClean(what);
-            }
-        }
-    }
+    for (const Command& c : Commands)
+        for (const char* edit : c.edits)
+            ExpectEachUpdatedObjectFollowsOrStays(c, edit, false);
+    Fresh();
+}
+
+// The update with a handle size the host fails to give: the element's memo
+// polygon and each object's parameters are never read or written short.
+TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverUpdatesPartOfAnObject) {
+    const Command plane{
+        "plane roof", "select roof1\nsettings rf_mesh iPosition=0\nalert 1\n", API_RoofID, {}};
+    for (const Command* c : {&Commands[0], &Commands[1], &Commands[2], &Commands[3]})
+        for (const char* edit : c->edits)
+            ExpectEachUpdatedObjectFollowsOrStays(*c, edit, true);
+    ExpectEachUpdatedObjectFollowsOrStays(plane, "change roof1 slope 0.6\n", true);
     Fresh();
 }
 

@@ -123,8 +123,9 @@ TEST_F(GenerationPlacementTest, RoofObjectFollowsThePivotLineAndTheSlope) {
         std::memcpy(*memo.coords, coords.data(), coords.size() * sizeof(API_Coord));
         memo.pends = HostNewHandle(ends.size() * sizeof(int32_t));
         std::memcpy(*memo.pends, ends.data(), ends.size() * sizeof(int32_t));
+        const API_Polygon counts{5, 1, 0};
         ObjectPlacement p;
-        ASSERT_TRUE(PlaceOnRoof(roof, memo, &p));
+        ASSERT_TRUE(PlaceOnRoof(roof, counts, memo, &p));
         HostDisposeMemo(&memo);
         const double X = side ? 1.0 : -1.0;
         // (0, 12) lies 2 left of the pivot line: signed distance -2.

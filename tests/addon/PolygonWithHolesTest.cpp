@@ -39,6 +39,9 @@ class MemoPolygon {
         memo.pends = HandleOf(ends);
         if (!arcs.empty())
             memo.parcs = HandleOf(arcs);
+        counts.nCoords = static_cast<int32_t>(coords.size()) - 1;
+        counts.nSubPolys = static_cast<int32_t>(ends.size()) - 1;
+        counts.nArcs = static_cast<int32_t>(arcs.size());
     }
     ~MemoPolygon() {
         HostDisposeHandle(memo.coords);
@@ -46,6 +49,7 @@ class MemoPolygon {
         HostDisposeHandle(memo.parcs);
     }
     HostElementMemo memo{};
+    API_Polygon counts{}; // as the element's record gives them
 };
 
 // A parameter list: number arrays of the given names, each holding `cells`.
@@ -111,7 +115,7 @@ TEST_F(PolygonWithHolesTest, ClockwiseRectangleBecomesCounterClockwiseAtTheOrigi
     MemoPolygon source({{{10, 10}, {10, 12}, {14, 12}, {14, 10}}});
     PolygonWithHoles polygon;
     GS::Array<double> flags;
-    polygon.BuildFromMemo(source.memo, flags);
+    polygon.BuildFromMemo(source.memo, source.counts, flags);
     ExpectPoints(polygon.GetOuter(), {{0, 0}, {4, 0}, {4, 2}, {0, 2}});
     EXPECT_EQ(Flags(flags), (std::vector<double>{0, 0, 0, 0}));
     EXPECT_TRUE(polygon.GetHoles().IsEmpty());
@@ -122,7 +126,7 @@ TEST_F(PolygonWithHolesTest, HalfCircleArcIsSplitIn32Steps) {
     MemoPolygon source({{{0, 0}, {2, 0}}}, {{2, 3, Pi}});
     PolygonWithHoles polygon;
     GS::Array<double> flags;
-    polygon.BuildFromMemo(source.memo, flags);
+    polygon.BuildFromMemo(source.memo, source.counts, flags);
     const PolygonWithHoles::Contour& outer = polygon.GetOuter();
     ASSERT_EQ(outer.GetSize(), 33u);
     EXPECT_EQ(Flags(flags), ArcFlags(31));
@@ -152,7 +156,7 @@ TEST_F(PolygonWithHolesTest, ArcCountsFollowTheAngle) {
         MemoPolygon source({{{0, 0}, {2, 0}, {1, 5}}}, {{1, 2, c.angle}});
         PolygonWithHoles polygon;
         GS::Array<double> flags;
-        polygon.BuildFromMemo(source.memo, flags);
+        polygon.BuildFromMemo(source.memo, source.counts, flags);
         std::vector<double> expected(3 + c.generated, 2.0);
         expected[0] = c.generated > 0 ? 1 : 0;
         expected[c.generated + 1] = 0;
@@ -169,8 +173,8 @@ TEST_F(PolygonWithHolesTest, ReversedContourKeepsArcStartsOnTheirArcs) {
     MemoPolygon counterClockwise({{{0, 0}, {2, 0}}}, {{2, 3, Pi}});
     PolygonWithHoles reversed, direct;
     GS::Array<double> reversedFlags, directFlags;
-    reversed.BuildFromMemo(clockwise.memo, reversedFlags);
-    direct.BuildFromMemo(counterClockwise.memo, directFlags);
+    reversed.BuildFromMemo(clockwise.memo, clockwise.counts, reversedFlags);
+    direct.BuildFromMemo(counterClockwise.memo, counterClockwise.counts, directFlags);
 
     Points expected;
     for (const API_Coord& p : direct.GetOuter())
@@ -187,7 +191,7 @@ TEST_F(PolygonWithHolesTest, HolesAreCounterClockwiseAndTheirFlagsFollowTheOuter
                        {{11, 12, 0.3}});
     PolygonWithHoles polygon;
     GS::Array<double> flags;
-    polygon.BuildFromMemo(source.memo, flags);
+    polygon.BuildFromMemo(source.memo, source.counts, flags);
     ExpectPoints(polygon.GetOuter(), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     ASSERT_EQ(polygon.GetHoles().GetSize(), 2u);
     ExpectPoints(polygon.GetHoles()[0], {{2, 2}, {4, 2}, {4, 4}, {2, 4}});
@@ -201,7 +205,7 @@ TEST_F(PolygonWithHolesTest, MemoWithoutPolygonGivesNothing) {
     PolygonWithHoles polygon;
     polygon.AddPoint({1, 1});
     GS::Array<double> flags;
-    polygon.BuildFromMemo(HostElementMemo{}, flags);
+    EXPECT_FALSE(polygon.BuildFromMemo(HostElementMemo{}, API_Polygon{}, flags));
     EXPECT_TRUE(polygon.GetOuter().IsEmpty());
     EXPECT_TRUE(flags.IsEmpty());
 }
@@ -316,7 +320,7 @@ TEST_F(PolygonWithHolesTest, FlagWriterTakesAndConsumesTheFlags) {
     MemoPolygon source({{{0, 0}, {2, 0}, {1, 5}}, {{0.5, 1}, {1.5, 1}, {1, 2}}}, {{1, 2, 0.3}});
     PolygonWithHoles polygon;
     GS::Array<double> flags;
-    polygon.BuildFromMemo(source.memo, flags);
+    polygon.BuildFromMemo(source.memo, source.counts, flags);
     ParamList params({"et_coords"});
     ASSERT_EQ(polygon.WriteEtCoordsWithFlags(params.handle, flags), NoError);
     EXPECT_TRUE(flags.IsEmpty());

@@ -42,10 +42,14 @@ struct Memo {
         memo.pends = HandleOf(ends);
         if (!arcs.empty())
             memo.parcs = HandleOf(arcs);
+        counts.nCoords = static_cast<int32_t>(coords.size()) - 1;
+        counts.nSubPolys = static_cast<int32_t>(ends.size()) - 1;
+        counts.nArcs = static_cast<int32_t>(arcs.size());
     }
     Memo() = default;
     ~Memo() { HostDisposeMemo(&memo); }
     HostElementMemo memo{};
+    API_Polygon counts{}; // as the element's record gives them
 };
 
 struct Data {
@@ -100,7 +104,7 @@ TEST_F(RoofPolygonsTest, MemoAndDataConversionsMirrorEachOther) {
     for (const Case& c : cases) {
         Memo in(c.contours, c.arcs);
         Data data;
-        ASSERT_EQ(MemoToPolygon2DData(in.memo, &data.data), NoError) << c.name;
+        ASSERT_EQ(MemoToPolygon2DData(in.memo, in.counts, &data.data), NoError) << c.name;
         EXPECT_EQ(data.data.nVertices + 1,
                   static_cast<int32_t>(Items<API_Coord>(in.memo.coords).size()));
         EXPECT_EQ(data.data.nContours, static_cast<int32_t>(c.contours.size())) << c.name;
@@ -179,11 +183,11 @@ TEST_F(RoofPolygonsTest, SkylightHolesAreCutOutOfThePlane) {
         skylights.Push(AddSkylight(c.hole));
         Memo in({plane});
         Data data;
-        ASSERT_EQ(MemoToPolygon2DData(in.memo, &data.data), NoError);
+        ASSERT_EQ(MemoToPolygon2DData(in.memo, in.counts, &data.data), NoError);
         GS::Array<API_Guid> unknown = skylights;
         unknown.Push(APINULLGuid);
         EXPECT_NE(SubtractSkylightHoles(&data.data, unknown), NoError) << c.name;
-        ASSERT_EQ(MemoToPolygon2DData(in.memo, &data.data), NoError);
+        ASSERT_EQ(MemoToPolygon2DData(in.memo, in.counts, &data.data), NoError);
         ASSERT_EQ(SubtractSkylightHoles(&data.data, skylights), NoError) << c.name;
         GS::Array<Geometry::Polygon2D> result;
         ASSERT_EQ(Geometry::ConvertPolygon2DDataToPolygon2D(result, data.data), NoError);

@@ -70,6 +70,20 @@ bool ReadContours(const Polygon2DData& data, std::vector<Contour2D>* contours) {
     return true;
 }
 
+// The box of vertices 1 .. nVertices and arcs 1 .. nArcs (slot 0 unused).
+void BoxOfRecords(const API_Coord* coords, int32_t nVertices, const PolyArcRec* arcs, int32_t nArcs,
+                  Box2DData* box) {
+    *box = EmptyBox();
+    for (int32_t i = 1; i <= nVertices; ++i)
+        ExtendBox(box, coords[i]);
+    for (int32_t a = 1; a <= nArcs; ++a) {
+        const PolyArcRec& arc = arcs[a];
+        if (arc.begIndex >= 1 && arc.endIndex >= 1 && arc.begIndex <= nVertices &&
+            arc.endIndex <= nVertices)
+            ArcExtendBox(coords[arc.begIndex], coords[arc.endIndex], arc.arcAngle, box);
+    }
+}
+
 } // namespace
 
 void InitPolygon2DData(Polygon2DData* data) {
@@ -88,17 +102,10 @@ void GetPolygon2DDataBoundBox(const Polygon2DData& data, Box2DData* box) {
     *box = EmptyBox();
     if (!Holds<API_Coord>(data.vertices, data.nVertices))
         return;
-    const API_Coord* coords = Records<API_Coord>(data.vertices);
-    for (int32_t i = 1; i <= data.nVertices; ++i)
-        ExtendBox(box, coords[i]);
-    if (data.nArcs <= 0 || !Holds<PolyArcRec>(data.arcs, data.nArcs))
-        return;
-    for (int32_t a = 1; a <= data.nArcs; ++a) {
-        const PolyArcRec& arc = Records<PolyArcRec>(data.arcs)[a];
-        if (arc.begIndex >= 1 && arc.endIndex >= 1 && arc.begIndex <= data.nVertices &&
-            arc.endIndex <= data.nVertices)
-            ArcExtendBox(coords[arc.begIndex], coords[arc.endIndex], arc.arcAngle, box);
-    }
+    const bool withArcs = data.nArcs > 0 && Holds<PolyArcRec>(data.arcs, data.nArcs);
+    BoxOfRecords(Records<API_Coord>(data.vertices), data.nVertices,
+                 withArcs ? Records<PolyArcRec>(data.arcs) : nullptr, withArcs ? data.nArcs : 0,
+                 box);
 }
 
 GSErrCode ConvertPolygon2DDataToPolygon2D(GS::Array<Polygon2D>& result, const Polygon2DData& data) {
@@ -158,7 +165,8 @@ GSErrCode ConvertPolygon2DToPolygon2DData(Polygon2DData* data, const Polygon2D& 
     data->nVertices = static_cast<int32_t>(coords.size()) - 1;
     data->nContours = static_cast<int32_t>(ends.size()) - 1;
     data->nArcs = static_cast<int32_t>(arcs.size()) - 1;
-    GetPolygon2DDataBoundBox(*data, &data->boundBox);
+    // The box of the records just written, without asking the handles again.
+    BoxOfRecords(coords.data(), data->nVertices, arcs.data(), data->nArcs, &data->boundBox);
     data->status |= Polygon2DData_BoundBoxValid;
     return NoError;
 }
