@@ -11,6 +11,7 @@
 #include "host/Layers.h"
 #include "host/LibraryParts.h"
 #include "host/PlacementFeedbacks.h"
+#include "host/ProcessWindow.h"
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
 
@@ -301,7 +302,7 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
         }
     }
     if (!silent)
-        CloseProcessWindow();
+        ProcessWindow::CloseOpen();
 
     if (manager.goOn)
         failed |= !FillList(manager, groups, complexGroups);
