@@ -15,14 +15,14 @@
 // the user cancels, or, with a message, when the list or an element cannot
 // be read (a partial walk is never taken as the whole plan).
 template <typename Visit> bool ForEachObjectElement(Visit visit) {
-    ProcessWindow window(GetResString(131, 11), 1);
+    ProcessWindow window(GetResString(131, Ui::kPreprocessing), 1);
     HostHandle list;
     if (HostGetElementList(API_ObjectID, list.Out(), 6, 0) != NoError) {
         ReportResAlert(130, Msg::kSelectionUnreadable);
         return false;
     }
     const int64_t n = list.Count<API_Guid>();
-    window.StartPhase(1, GetResString(131, 11), static_cast<int32_t>(n));
+    window.StartPhase(1, GetResString(131, Ui::kPreprocessing), static_cast<int32_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         window.SetValue(static_cast<int32_t>(i + 1));
         if (window.Cancelled())

@@ -14,7 +14,8 @@ void CreateCuttingList(int32_t type) {
     HostStageProgress progress;
     PlacementManager manager(1, &progress);
     // A window left open by a close the host refused serves this command too.
-    ProcessWindow window(GetResString(131, 2), 10, ProcessWindow::LeftOpen::Serve);
+    ProcessWindow window(GetResString(131, Ui::kOptimizationTitle), 10,
+                         ProcessWindow::LeftOpen::Serve);
 
     API_Guid listGuid = APINULLGuid;
     const bool read =

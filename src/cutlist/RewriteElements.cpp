@@ -281,7 +281,7 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
     const int32_t total = static_cast<int32_t>(
         groups.GetItemCount() + (complexGroups != nullptr ? complexGroups->GetItemCount() : 0));
     if (!silent)
-        progress.StartPhase(10, total, total > PercentAbove);
+        progress.StartPhase(Ui::kRewritingData, total, total > PercentAbove);
 
     int32_t step = 0;
     bool failed = false;

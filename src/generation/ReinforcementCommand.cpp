@@ -126,7 +126,8 @@ SidePick PickSide(const API_Guid& wallGuid, API_Sector* side) {
 
     API_GetPointType point;
     std::memset(&point, 0, sizeof point);
-    CopyPrompt(GetResString(131, 12), point.prompt, sizeof point.prompt / sizeof(char16_t));
+    CopyPrompt(GetResString(131, Ui::kWallSidePrompt), point.prompt,
+               sizeof point.prompt / sizeof(char16_t));
     point.feedback = &WallSideRubberLineFeedback;
     const GSErrCode err = HostInterface(FourCC("IPOI"), &point);
     if (err == APIERR_CANCEL)

@@ -113,8 +113,8 @@ GSErrCode PrepareSelectedObjects() {
     const int64_t count = info.sel_nElem;
     const bool large = count > 200;
     // Without a window the check runs all the same, without a way to cancel.
-    const char* const title = GetResString(131, 11);
-    const char* const phaseName = GetResString(131, large ? 13 : 11);
+    const char* const title = GetResString(131, Ui::kPreprocessing);
+    const char* const phaseName = GetResString(131, large ? Ui::kTakesMinutes : Ui::kPreprocessing);
     ProcessWindow process(title, 1);
     process.StartPhase(1, phaseName, static_cast<int32_t>(count), large);
 
