@@ -27,9 +27,8 @@ template <typename Visit> bool ForEachObjectElement(Visit visit) {
         window.SetValue(static_cast<int32_t>(i + 1));
         if (window.Cancelled())
             return false;
-        HostElementRecord element{};
-        element.header.guid = list.At<API_Guid>(i);
-        if (HostGetElement(&element) != NoError) {
+        HostElementRecord element;
+        if (ReadElement(list.At<API_Guid>(i), &element) != NoError) {
             Cutlist::ReportUnreadableElement(element.header.guid);
             return false;
         }
