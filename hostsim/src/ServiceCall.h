@@ -4,6 +4,7 @@
 
 #include "GS/Exception.h"
 #include "Internals.h"
+#include "Services.h"
 
 #include <chrono>
 #include <new>
@@ -76,11 +77,15 @@ class PluginCallback {
 // (journalled), so a service is only its own lines:
 //
 //   GSErrCode GetThing(HostToken token, Thing* thing) {
-//       return Serve("GetThing", token, [&](HostInternals& in) -> GSErrCode { ... });
+//       return Serve<&HostNamedServices::GetThing>(token, [&](HostInternals& in) -> GSErrCode {
+//           ...
+//       });
 //   }
 //
-// ServeUntokened is for the services that take no token, ServeValue for the
-// few that answer a value instead of a code (failed on a fault or exception).
+// The service's name comes from its row of the table (Services.h), written
+// once there. ServeUntokened is for the services that take no token,
+// ServeValue for the few that answer a value instead of a code (failed on a
+// fault or exception).
 namespace frame {
 
 GSErrCode Caught(ServiceCall& call, const char* what, GSErrCode answer);
@@ -146,6 +151,31 @@ template <class R, class F> R ServeUntokenedValue(const char* service, R failed,
     return frame::Value(call, failed, body);
 }
 
+// The same, named by the service's slot.
+template <auto Slot, class F> GSErrCode Serve(HostToken token, F&& body) {
+    return Serve(NameOfSlot<Slot>(), token, body);
+}
+
+template <auto Slot, class F> GSErrCode ServeUntokened(F&& body) {
+    return ServeUntokened(NameOfSlot<Slot>(), body);
+}
+
+template <auto Slot, class F> GSErrCode Serve(HostToken token, GSType code, F&& body) {
+    return Serve(NameOfSlot<Slot>(), token, code, body);
+}
+
+template <auto Slot, class F> GSErrCode ServeUntokened(GSType code, F&& body) {
+    return ServeUntokened(NameOfSlot<Slot>(), code, body);
+}
+
+template <auto Slot, class R, class F> R ServeValue(HostToken token, R failed, F&& body) {
+    return ServeValue(NameOfSlot<Slot>(), token, failed, body);
+}
+
+template <auto Slot, class R, class F> R ServeUntokenedValue(R failed, F&& body) {
+    return ServeUntokenedValue(NameOfSlot<Slot>(), failed, body);
+}
+
 // One code of a code-taking service: its four letters and what it does.
 struct CodeEntry {
     const char* code;
@@ -160,5 +190,11 @@ std::vector<const char*> CodesOf(const CodeTable& table);
 // code is journalled and answers APIERR_BADID.
 GSErrCode DispatchCode(const CodeTable& table, const char* service, HostToken token, GSType code,
                        void* par1, void* par2);
+
+template <auto Slot>
+GSErrCode DispatchCode(const CodeTable& table, HostToken token, GSType code, void* par1,
+                       void* par2) {
+    return DispatchCode(table, NameOfSlot<Slot>(), token, code, par1, par2);
+}
 
 } // namespace hostsim

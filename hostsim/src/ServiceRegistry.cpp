@@ -2,6 +2,7 @@
 #include "hostsim/ServiceNames.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -25,6 +26,14 @@ const ServiceRows& ServiceTableRows() {
         return all;
     }();
     return rows;
+}
+
+const char* ServiceNameAt(std::size_t offset) {
+    for (const ServiceRow& row : ServiceTableRows())
+        if (row.offset() == offset)
+            return row.name;
+    std::fprintf(stderr, "hostsim: the service in table slot at offset %zu has no row\n", offset);
+    return "(no row)";
 }
 
 const std::vector<ServiceName>& ServiceNames() {

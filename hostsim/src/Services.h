@@ -8,7 +8,7 @@
 // SelectionServices.cpp:
 //
 //   GSErrCode DeselectAll(HostToken token) {
-//       return Serve("DeselectAll", token, [&](HostInternals& in) -> GSErrCode {
+//       return Serve<&HostNamedServices::DeselectAll>(token, [&](HostInternals& in) -> GSErrCode {
 //           in.project.CurrentSelection().clear();
 //           in.journal.Log("selection emptied");
 //           return NoError;
@@ -17,6 +17,7 @@
 //
 //   Row<&HostNamedServices::DeselectAll, &DeselectAll>("DeselectAll"),
 //
+// The row is the one place the name is written; the frame takes it from there.
 // A new code of a code-taking service is one function and one line of its
 // code table ({"GSTO", ...} in EnvironmentServices.cpp).
 #pragma once
@@ -42,14 +43,26 @@ struct ServiceRow {
 };
 using ServiceRows = std::vector<ServiceRow>;
 
+// The offset of Slot in the table.
+template <auto Slot> std::size_t SlotOffset() {
+    static const HostNamedServices probe{};
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*Slot)) -
+                                    reinterpret_cast<const char*>(&probe));
+}
+
 template <auto Slot, auto Service>
 ServiceRow Row(const char* name, std::vector<const char*> codes = {}) {
     return {name, std::move(codes), [](HostNamedServices& t) { t.*Slot = Service; },
-            []() -> std::size_t {
-                static const HostNamedServices probe{};
-                return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*Slot)) -
-                                                reinterpret_cast<const char*>(&probe));
-            }};
+            &SlotOffset<Slot>};
+}
+
+// The name of the service in the slot at offset, as its row gives it; a slot
+// without a row is told on standard error and named "(no row)".
+const char* ServiceNameAt(std::size_t offset);
+// The name of the service in Slot, from its row: the one place it is written.
+template <auto Slot> const char* NameOfSlot() {
+    static const char* const name = ServiceNameAt(SlotOffset<Slot>());
+    return name;
 }
 
 ServiceRows EnvironmentServices();

@@ -127,10 +127,9 @@ Rewrite RewriteElements(const ObjectModifier& modifier, IronGroups& groups,
     int16_t layer = 1;
     bool skipped = false;
     for (const API_Guid& guid : elements) {
-        HostElementRecord element{};
-        element.header.guid = guid;
+        HostElementRecord element;
         HostMemo memo;
-        if (HostGetElement(&element) != NoError ||
+        if (ReadElement(guid, &element) != NoError ||
             HostGetElementMemo(&guid, memo.Get(), APIMemoMask_All) != NoError) {
             skipped = true; // never changed from a cleared record
             continue;

@@ -85,9 +85,8 @@ struct SelectionCount {
 // Checks one selected object; false after reporting why it cannot be used.
 bool CheckPiece(int32_t kind, bool forEdit, const PieceParts& parts, const API_Guid& guid,
                 SelectionCount* count, std::vector<API_Guid>* pieces) {
-    HostElementRecord elem{};
-    elem.header.guid = guid;
-    if (HostGetElement(&elem) != NoError) {
+    HostElementRecord elem;
+    if (ReadElement(guid, &elem) != NoError) {
         ReportResAlert(130, SelectionUnreadableText);
         return false;
     }

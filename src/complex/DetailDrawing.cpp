@@ -31,23 +31,18 @@ constexpr int32_t ElementReadFailedText = Msg::kElementUnreadable;
 // given back.
 struct PieceTable {
     std::vector<HostElementRecord> records;
-    std::vector<HostElementMemo> memos;
+    std::vector<HostMemo> memos;
     bool whole = true;
 
     explicit PieceTable(const std::vector<API_Guid>& pieces)
         : records(pieces.size()), memos(pieces.size()) {
         for (std::size_t i = 0; i < pieces.size() && whole; ++i) {
-            records[i].header.guid = pieces[i];
-            whole = HostGetElement(&records[i]) == NoError &&
-                    HostGetElementMemo(&pieces[i], &memos[i], APIMemoMask_All) == NoError;
+            whole = ReadElement(pieces[i], &records[i]) == NoError &&
+                    HostGetElementMemo(&pieces[i], memos[i].Get(), APIMemoMask_All) == NoError;
         }
     }
     PieceTable(const PieceTable&) = delete;
     PieceTable& operator=(const PieceTable&) = delete;
-    ~PieceTable() {
-        for (HostElementMemo& memo : memos)
-            HostDisposeMemo(&memo);
-    }
 };
 
 // Cuts at 255 code units and writes the terminator.
@@ -60,13 +55,13 @@ void CopyUnits(const GS::UniString& text, char16_t (&target)[API_DatabaseNameLen
 // Makes one copy in the current database from the piece's record (moved by
 // -corner) and memo, releases the memo and attaches the copy's record.
 // Answers the host's code of the copy or of its record.
-GSErrCode MakeLinkedCopy(HostElementRecord& record, HostElementMemo& memo, const API_Coord& corner,
+GSErrCode MakeLinkedCopy(HostElementRecord& record, HostMemo& memo, const API_Coord& corner,
                          const API_DatabaseInfo& drawing, DetailCopyLink& link) {
     link.pieceGuid = record.header.guid;
     record.object.pos.x -= corner.x;
     record.object.pos.y -= corner.y;
-    const GSErrCode created = HostCreateElement(&record, &memo);
-    HostDisposeMemo(&memo);
+    const GSErrCode created = HostCreateElement(&record, memo.Get());
+    memo.Release();
     if (created != NoError)
         return created;
     link.copyGuid = record.header.guid;
@@ -275,9 +270,8 @@ bool MatchDetailCopies(const char* id, const char* kindWord, const std::vector<A
     std::vector<API_Guid> copies;
     std::vector<std::optional<API_Guid>> copyLinks;
     for (const API_Guid& object : objects) {
-        HostElementRecord record{};
-        record.header.guid = object;
-        if (HostGetElement(&record) != NoError)
+        HostElementRecord record;
+        if (ReadElement(object, &record) != NoError)
             return false;
         bool partRead = false;
         const bool piece = IsPieceObject(record.object.libInd, &partRead);
@@ -303,7 +297,7 @@ bool MatchDetailCopies(const char* id, const char* kindWord, const std::vector<A
         record.header.guid = copies[u.copy];
         record.object.pos.x -= corner.x;
         record.object.pos.y -= corner.y;
-        if (HostChangeElement(&record, &everything, &table.memos[u.piece], APIMemoMask_All) !=
+        if (HostChangeElement(&record, &everything, table.memos[u.piece].Get(), APIMemoMask_All) !=
             NoError)
             return false;
     }

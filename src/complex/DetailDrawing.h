@@ -7,6 +7,7 @@
 #include "acapi/HostTypes.h"
 #include "complex/DetailCopyLink.h"
 #include "cutlist/IronArrayByProperty.h"
+#include "host/HostHandle.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,7 +48,7 @@ struct CopyPiecesToDetailData {
     std::vector<DetailCopyLink>& links;
     std::vector<HostElementRecord>& records;
     const API_Coord& corner;
-    std::vector<HostElementMemo>& memos;
+    std::vector<HostMemo>& memos;
     const API_DatabaseInfo& drawing;
 };
 GSErrCode CopyPiecesToDetailCommand(void* copyPiecesToDetailData);

@@ -9,9 +9,9 @@
 #include "complex/IronIdReading.h"
 #include "complex/ObjectElementScan.h"
 #include "complex/PreviewImage.h"
-#include "complex/ProgressWindow.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
+#include "host/ProcessWindow.h"
 #include "host/ResourceStrings.h"
 
 #include <cstdio>
@@ -75,8 +75,8 @@ void Initialise(int16_t dialId, EditObjectDialogData& data) {
     DGListViewSetImageSize(dialId, List, 225, 225);
     {
         const char* const title = "Filling list view...";
-        ProgressWindow window(title);
-        window.StartPhase(title, static_cast<int32_t>(data.entries.GetItemCount()));
+        ProcessWindow window(title, 1);
+        window.StartPhase(1, title, static_cast<int32_t>(data.entries.GetItemCount()));
         for (uint32_t i = 0; i < data.entries.GetItemCount(); ++i) {
             const int32_t row = static_cast<int32_t>(i + 1);
             window.SetValue(row);

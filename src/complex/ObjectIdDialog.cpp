@@ -8,7 +8,6 @@
 #include "complex/ComplexKinds.h"
 #include "complex/IronIdReading.h"
 #include "complex/ObjectElementScan.h"
-#include "complex/ProgressWindow.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 #include "host/ResourceStrings.h"

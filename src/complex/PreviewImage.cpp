@@ -22,9 +22,8 @@ constexpr std::size_t ImagePathSize = 1000;
 bool gSaveFailedOnce = false;
 
 GSErrCode ChangeParameters(const API_Guid& guid, HostElementMemo& memo, bool everyField) {
-    HostElementRecord element{};
-    element.header.guid = guid;
-    GSErrCode err = HostGetElement(&element);
+    HostElementRecord element;
+    GSErrCode err = ReadElement(guid, &element);
     if (err != NoError)
         return err;
     HostElementRecord mask;
@@ -117,9 +116,8 @@ void CopyPath(const std::string& path, char* imagePath) {
 }
 
 GSErrCode TakePicture(const API_Guid& guid, const std::string& folder, char* imagePath) {
-    HostElementRecord element{};
-    element.header.guid = guid;
-    GSErrCode err = HostGetElement(&element);
+    HostElementRecord element;
+    GSErrCode err = ReadElement(guid, &element);
     if (err == NoError)
         err = RfObjectParameters::RunParameterScript(&element);
     if (err != NoError)

@@ -1,3 +1,4 @@
+#include "RebarionStrings.h"
 #include "cutlist/CompressStage.h"
 #include "cutlist/KeyHash.h"
 #include "cutlist/PlacementManager.h"
@@ -23,7 +24,7 @@ void MergeGroupInto(ComplexIronArrayByProperty& earlier, ComplexIronArrayByPrope
 
 bool PlacementManager::Compress(IronGroups& groups) {
     return CompressGroups(
-        groups, Progress(), PhaseText::CompressingIndividual,
+        groups, Progress(), Ui::kCompressingIndividual,
         [](const IronArrayByProperty& g) { return PieceKeyHash(g.key); },
         [](const IronArrayByProperty& b, const IronArrayByProperty& i) {
             return b.key.IsEqual(i.key);
@@ -34,7 +35,7 @@ bool PlacementManager::Compress(IronGroups& groups) {
 // Complex groups whose keys are equal are merged like piece groups.
 bool PlacementManager::CompressComplex(ComplexIronGroups& groups) {
     return CompressGroups(
-        groups, Progress(), PhaseText::CompressingComplex,
+        groups, Progress(), Ui::kCompressingComplex,
         [](const ComplexIronArrayByProperty& g) { return ComplexKeyHash(*g.key); },
         [](const ComplexIronArrayByProperty& b, const ComplexIronArrayByProperty& i) {
             return b.key->IsEqual(*i.key);

@@ -4,6 +4,7 @@
 #include "cutlist/HostStageProgress.h"
 #include "cutlist/PlacementManager.h"
 #include "cutlist/RewriteElements.h"
+#include "host/ProcessWindow.h"
 #include "host/ResourceStrings.h"
 
 void CreateCuttingList(int32_t type) {
@@ -12,7 +13,9 @@ void CreateCuttingList(int32_t type) {
     ComplexIronGroups complexGroups(50);
     HostStageProgress progress;
     PlacementManager manager(1, &progress);
-    ProcessWindowScope window(2, 10);
+    // A window left open by a close the host refused serves this command too.
+    ProcessWindow window(GetResString(131, Ui::kOptimizationTitle), 10,
+                         ProcessWindow::LeftOpen::Serve);
 
     API_Guid listGuid = APINULLGuid;
     const bool read =

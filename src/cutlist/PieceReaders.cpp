@@ -40,9 +40,7 @@ bool HandBack(const HostElementRecord& element, const HostElementMemo& memo) {
 // The memo fetched anew and its records counted; false when the host could
 // give neither.
 bool FetchAnew(const API_Guid& guid, HostElementMemo& memo, int64_t* count) {
-    HostDisposeMemo(&memo);
-    std::memset(&memo, 0, sizeof memo);
-    return HostGetElementMemo(&guid, &memo, APIMemoMask_All) == NoError &&
+    return ReadElementMemoAnew(guid, &memo, APIMemoMask_All) == NoError &&
            ParamRecordCount(memo, count);
 }
 

@@ -1,5 +1,7 @@
 #include "cutlist/PlacementManager.h"
 
+#include "RebarionStrings.h"
+
 #include "cutlist/IdOrder.h"
 #include "cutlist/IdStages.h"
 
@@ -12,11 +14,11 @@ PlacementManager::PlacementManager(uint8_t goOn, StageProgress* progress)
     : goOn(goOn), progress_(progress) {}
 
 bool PlacementManager::MergeIds(IronGroups& groups) {
-    return MergeGroupIds(groups, Progress(), PhaseText::MergingIndividual);
+    return MergeGroupIds(groups, Progress(), Ui::kMergingIndividual);
 }
 
 bool PlacementManager::MergeComplexIds(ComplexIronGroups& groups) {
-    return MergeGroupIds(groups, Progress(), PhaseText::MergingComplex);
+    return MergeGroupIds(groups, Progress(), Ui::kMergingComplex);
 }
 
 std::string PlacementManager::NextFreeId(const IronGroups& groups) {
@@ -32,11 +34,11 @@ int PlacementManager::CompareIds(const char* a, const char* b) {
 }
 
 bool PlacementManager::SortById(IronGroups& groups) {
-    return SortGroupsById(groups, Progress(), PhaseText::SortingIndividual);
+    return SortGroupsById(groups, Progress(), Ui::kSortingIndividual);
 }
 
 bool PlacementManager::SortComplexById(ComplexIronGroups& groups) {
-    return SortGroupsById(groups, Progress(), PhaseText::SortingComplex);
+    return SortGroupsById(groups, Progress(), Ui::kSortingComplex);
 }
 
 bool SortIndicesDescending(GS::VAArray<int32_t>& indices) {

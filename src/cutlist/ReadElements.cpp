@@ -162,7 +162,7 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
 
     StageProgress* progress = Progress();
     if (progress != nullptr)
-        progress->StartPhase(3, count);
+        progress->StartPhase(Ui::kReadingElements, count);
     bool nothingSelected = false;
     if (!AskNothingSelected(&nothingSelected)) {
         ReportResAlert(130, SelectionUnreadable);

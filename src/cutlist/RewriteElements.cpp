@@ -11,6 +11,7 @@
 #include "host/Layers.h"
 #include "host/LibraryParts.h"
 #include "host/PlacementFeedbacks.h"
+#include "host/ProcessWindow.h"
 #include "host/ResourceStrings.h"
 #include "host/TextFields.h"
 
@@ -282,7 +283,7 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
     const int32_t total = static_cast<int32_t>(
         groups.GetItemCount() + (complexGroups != nullptr ? complexGroups->GetItemCount() : 0));
     if (!silent)
-        progress.StartPhase(10, total, total > PercentAbove);
+        progress.StartPhase(Ui::kRewritingData, total, total > PercentAbove);
 
     int32_t step = 0;
     bool failed = false;
@@ -310,7 +311,7 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
         }
     }
     if (!silent)
-        CloseProcessWindow();
+        ProcessWindow::CloseOpen();
 
     if (manager.goOn)
         failed |= !FillList(manager, groups, complexGroups);

@@ -15,14 +15,4 @@ class StageProgress {
     virtual bool Step(int32_t value) = 0;
 };
 
-// Phase texts in list 131.
-namespace PhaseText {
-constexpr int32_t MergingIndividual = 4;
-constexpr int32_t SortingIndividual = 5;
-constexpr int32_t CompressingIndividual = 6;
-constexpr int32_t MergingComplex = 7;
-constexpr int32_t SortingComplex = 8;
-constexpr int32_t CompressingComplex = 9;
-} // namespace PhaseText
-
 } // namespace Cutlist

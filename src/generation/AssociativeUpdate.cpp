@@ -152,9 +152,7 @@ int UpdateObjects(const API_Guid& elementGuid, const HostElementRecord& host,
     for (const API_Guid& guid : linked) {
         try {
             HostElementRecord object;
-            std::memset(&object, 0, sizeof object);
-            object.header.guid = guid;
-            if (HostGetElement(&object) != NoError) {
+            if (ReadElement(guid, &object) != NoError) {
                 ++left;
                 continue;
             }
@@ -194,9 +192,7 @@ void UpdateLinkedReinforcement(const API_Guid& elementGuid) {
     if (linked.IsEmpty())
         return;
     HostElementRecord host;
-    std::memset(&host, 0, sizeof host);
-    host.header.guid = elementGuid;
-    if (HostGetElement(&host) != NoError) {
+    if (ReadElement(elementGuid, &host) != NoError) {
         ReportLeft(static_cast<int>(linked.GetSize()));
         return;
     }

@@ -113,9 +113,7 @@ void CopyPrompt(const char* text8, char16_t* out, std::size_t cap) {
 SidePick PickSide(const API_Guid& wallGuid, API_Sector* side) {
     HighlightWall(wallGuid);
     HostElementRecord wall;
-    std::memset(&wall, 0, sizeof wall);
-    wall.header.guid = wallGuid;
-    if (HostGetElement(&wall) != NoError)
+    if (ReadElement(wallGuid, &wall) != NoError)
         return SidePick::Unreadable;
     ZoomToWall(wall.wall);
     WallSidePoints read;
@@ -126,7 +124,8 @@ SidePick PickSide(const API_Guid& wallGuid, API_Sector* side) {
 
     API_GetPointType point;
     std::memset(&point, 0, sizeof point);
-    CopyPrompt(GetResString(131, 12), point.prompt, sizeof point.prompt / sizeof(char16_t));
+    CopyPrompt(GetResString(131, Ui::kWallSidePrompt), point.prompt,
+               sizeof point.prompt / sizeof(char16_t));
     point.feedback = &WallSideRubberLineFeedback;
     const GSErrCode err = HostInterface(FourCC("IPOI"), &point);
     if (err == APIERR_CANCEL)
@@ -200,16 +199,14 @@ DefinitionRead ReadDefinition(const LibraryIndices& parts, int32_t mode, Definit
     HostElementRecord elem;
     std::memset(&elem, 0, sizeof elem);
     elem.header.typeID = API_ObjectID;
-    HostElementMemo memo;
-    std::memset(&memo, 0, sizeof memo);
-    if (HostGetElementDefaults(&elem, &memo) != NoError) {
-        HostDisposeMemo(&memo);
+    HostMemo memo;
+    if (HostGetElementDefaults(&elem, memo.Get()) != NoError) {
         ReportCommandFailed(Msg::kDefaultObjectUnreadable);
         return DefinitionRead::Failed;
     }
-    ParamList params(memo.params);
-    memo.params = nullptr;
-    HostDisposeMemo(&memo);
+    ParamList params(memo->params);
+    memo->params = nullptr;
+    memo.Release();
     const int32_t lib = elem.object.libInd;
     if (lib != parts.rebar && lib != parts.mesh && lib != parts.area) {
         ReportResAlert(130, Msg::kNotRebarOrMesh);

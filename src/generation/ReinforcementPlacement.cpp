@@ -142,9 +142,7 @@ ObjectCreation CreateLinkedReinforcementObject(const API_Guid& hostElement, int1
                                                GS::Array<double>& flags) {
     ObjectCreation out;
     HostElementRecord host;
-    std::memset(&host, 0, sizeof host);
-    host.header.guid = hostElement;
-    if (HostGetElement(&host) != NoError) {
+    if (ReadElement(hostElement, &host) != NoError) {
         flags.Clear();
         return out; // its layer and kind are unknown
     }
@@ -196,9 +194,7 @@ PlacementResult PlaceReinforcementOnElement(const API_Guid& element, const API_O
     PlacementResult result;
     try {
         HostElementRecord elem;
-        std::memset(&elem, 0, sizeof elem);
-        elem.header.guid = element;
-        if (HostGetElement(&elem) != NoError) {
+        if (ReadElement(element, &elem) != NoError) {
             result.failed = true;
             return result;
         }

@@ -128,9 +128,7 @@ GSErrCode PolyRoofConverter2::ProcessPartElement(const API_Guid&, const RoofPart
         ++left_;
         try {
             HostElementRecord rec;
-            std::memset(&rec, 0, sizeof rec);
-            rec.header.guid = object;
-            if (HostGetElement(&rec) != NoError || rec.header.typeID != API_ObjectID)
+            if (ReadElement(object, &rec) != NoError || rec.header.typeID != API_ObjectID)
                 continue;
             HostMemo params;
             if (HostGetElementMemo(&object, params.Get(), APIMemoMask_AddPars) != NoError)

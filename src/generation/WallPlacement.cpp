@@ -7,6 +7,7 @@
 #include "generation/WallLayer.h"
 #include "generation/WallPolygonRequest.h"
 #include "generation/WallSides.h"
+#include "host/GeometryJob.h"
 
 #include <chrono>
 #include <cmath>
@@ -41,11 +42,8 @@ bool IsNaNPoint(const API_Coord& p) {
 // The wall's request, fetched inside a library job (no request is sent in
 // it); false when the wall cannot be described.
 bool ReadRequestInJob(const API_Guid& wall, WallRequest* request) {
-    int32_t job = 0;
-    QUOLIX_BeginJob(&job);
-    const bool described = ReadWallRequest(wall, request);
-    QUOLIX_EndJob(job);
-    return described;
+    GeometryJob job;
+    return ReadWallRequest(wall, request);
 }
 
 // The layer's outline from the geometry library; empty when it gives none.

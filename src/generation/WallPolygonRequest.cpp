@@ -96,8 +96,10 @@ void RequestWallPolygon(const std::string& request, bool same, PolygonWithHoles&
                         bool flipped) {
     int32_t length = 0;
     QUOLIX_GetWallPolygon(job, request.c_str(), nullptr, &length);
-    if (length <= 0)
+    if (length <= 0) {
+        QUOLIX_EndJob(job);
         return;
+    }
     std::unique_ptr<char, FreeBuffer> buffer(
         static_cast<char*>(std::calloc(static_cast<std::size_t>(length) + 1, 1)));
     if (!buffer) {

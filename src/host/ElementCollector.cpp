@@ -14,14 +14,10 @@ CollectedElement::~CollectedElement() {
 void LoadElementRecord(CollectedElement* record, const API_Guid& guid, int32_t loadFlags) {
     record->guid = guid;
     if (loadFlags & LoadElement) {
-        record->element = HostElementRecord{};
-        record->element.header.guid = guid;
-        HostGetElement(&record->element);
+        ReadElement(guid, &record->element);
     }
     if (loadFlags & LoadMemo) {
-        HostDisposeMemo(&record->memo);
-        record->memo = HostElementMemo{};
-        HostGetElementMemo(&guid, &record->memo, APIMemoMask_All);
+        ReadElementMemoAnew(guid, &record->memo, APIMemoMask_All);
     }
 }
 
@@ -50,8 +46,7 @@ bool ElementCollector::Visible(const API_Guid& guid, const HostElementRecord* el
         return true;
     HostElementRecord read{};
     if (elem == nullptr) {
-        read.header.guid = guid;
-        if (HostGetElement(&read) != NoError) {
+        if (ReadElement(guid, &read) != NoError) {
             Failed(APIERR_GENERAL);
             return false;
         }
@@ -99,9 +94,8 @@ bool ElementCollector::CollectSelection() {
             continue;
         if (visibleOnly && !Visible(guid, nullptr))
             continue;
-        HostElementRecord full{};
-        full.header.guid = guid;
-        const GSErrCode readErr = HostGetElement(&full);
+        HostElementRecord full;
+        const GSErrCode readErr = ReadElement(guid, &full);
         if (readErr != NoError) {
             Failed(readErr);
             continue;
@@ -124,9 +118,8 @@ void ElementCollector::CollectWholeDrawing() {
         const int64_t count = list.Count<API_Guid>();
         for (int64_t i = 0; i < count; ++i) {
             const API_Guid guid = list.At<API_Guid>(i);
-            HostElementRecord elem{};
-            elem.header.guid = guid;
-            const GSErrCode readErr = HostGetElement(&elem);
+            HostElementRecord elem;
+            const GSErrCode readErr = ReadElement(guid, &elem);
             if (readErr != NoError) {
                 Failed(readErr);
                 continue;

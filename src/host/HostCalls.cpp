@@ -96,6 +96,14 @@ GSErrCode HostDisposeMemo(HostElementMemo* memo) {
     return CallWithoutToken(gTable.DisposeMemo, memo);
 }
 
+GSErrCode ReadElementMemoAnew(const API_Guid& guid, HostElementMemo* memo, uint64_t mask) {
+    if (memo == nullptr)
+        return APIERR_BADPARS;
+    HostDisposeMemo(memo);
+    *memo = HostElementMemo{};
+    return HostGetElementMemo(&guid, memo, mask);
+}
+
 GSErrCode HostCreateElement(HostElementRecord* elem, const HostElementMemo* memo) {
     return CallWithToken(gTable.CreateElement, elem, memo);
 }

@@ -34,6 +34,8 @@ GSErrCode HostGetElement(HostElementRecord* elem);
 GSErrCode ReadElement(const API_Guid& guid, HostElementRecord* elem);
 GSErrCode HostGetElementMemo(const API_Guid* guid, HostElementMemo* memo, uint64_t mask);
 GSErrCode HostDisposeMemo(HostElementMemo* memo);
+// Gives back what *memo holds and reads the guid's memo into it anew; the host's code.
+GSErrCode ReadElementMemoAnew(const API_Guid& guid, HostElementMemo* memo, uint64_t mask);
 GSErrCode HostCreateElement(HostElementRecord* elem, const HostElementMemo* memo);
 // Changes every field of elem and the memo parts in memoMask.
 GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,

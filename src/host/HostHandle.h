@@ -44,6 +44,11 @@ class HostMemo {
     HostElementMemo* operator->() { return &memo_; }
     HostElementMemo& operator*() { return memo_; }
     HostElementMemo* Get() { return &memo_; }
+    // Gives the memo back now; the owner then holds none.
+    void Release() {
+        HostDisposeMemo(&memo_);
+        memo_ = HostElementMemo{};
+    }
 
   private:
     HostElementMemo memo_{};

@@ -16,7 +16,7 @@ GSErrCode LoadReinforcementLibrary() {
     if (err != NoError)
         return err;
     libraryFile.DeleteLastLocalName();
-    libraryFile.AppendToLocal(IO::Name(GetResString(131, 1)));
+    libraryFile.AppendToLocal(IO::Name(GetResString(131, Ui::kLibraryFileName)));
 
     HostHandle libraries;
     err = HostEnvironment(FourCC("GLIB"), libraries.Out());

@@ -2,15 +2,13 @@
 
 #include "AddOnVersion.h"
 #include "RfObjectParameters.h"
-#include "cutlist/HostStageProgress.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 #include "host/LibraryParts.h"
 #include "host/NumberConversion.h"
+#include "host/ProcessWindow.h"
 #include "host/ResourceStrings.h"
-#include "host/TextFields.h"
 
-#include "GS/UniString.h"
 #include "RebarionStrings.h"
 
 #include <algorithm>
@@ -49,43 +47,6 @@ constexpr int32_t SelectionUnreadMessage = Msg::kCommandSelectionUnreadable;
 
 constexpr int32_t AbsentMinVersion = 9999;
 constexpr int32_t AbsentMaxVersion = -1;
-
-// The process window, when the host opens one: only an open window gets its
-// phase, steps and cancel checks, and it is closed on every way out. Without
-// one the check runs all the same, without a way to cancel. A window whose close
-// the host refused is closed before the next one opens.
-class ProcessWindow {
-  public:
-    ProcessWindow(const char* title, const char* phaseName, int32_t maxValue, bool showPercent) {
-        open_ = Cutlist::OpenProcessWindow(title, 1);
-        if (!open_)
-            return;
-        int32_t phase = 1;
-        API_ProcessPhase phaseRec{};
-        CopyToField(GS::UniString(phaseName, CC_Default), phaseRec.name);
-        phaseRec.maxval = maxValue;
-        phaseRec.showPercent = showPercent;
-        phaseSet_ = HostInterface(FourCC("SPRP"), &phase, &phaseRec) == NoError;
-    }
-    ~ProcessWindow() {
-        if (open_)
-            Cutlist::CloseProcessWindow();
-    }
-    ProcessWindow(const ProcessWindow&) = delete;
-    ProcessWindow& operator=(const ProcessWindow&) = delete;
-
-    void Step() {
-        if (!phaseSet_)
-            return;
-        int32_t step = 1;
-        HostInterface(FourCC("IPRV"), &step);
-    }
-    bool Cancelled() { return open_ && HostInterface(FourCC("CANC")) != NoError; }
-
-  private:
-    bool open_ = false;
-    bool phaseSet_ = false;
-};
 
 // The version range the object admits; the first record of a name counts.
 // A record that does not hold a number counts as absent.
@@ -151,11 +112,14 @@ GSErrCode PrepareSelectedObjects() {
 
     const int64_t count = info.sel_nElem;
     const bool large = count > 200;
-    ProcessWindow process(GetResString(131, 11), GetResString(131, large ? 13 : 11),
-                          static_cast<int32_t>(count), large);
+    // Without a window the check runs all the same, without a way to cancel.
+    const char* const title = GetResString(131, Ui::kPreprocessing);
+    const char* const phaseName = GetResString(131, large ? Ui::kTakesMinutes : Ui::kPreprocessing);
+    ProcessWindow process(title, 1);
+    process.StartPhase(1, phaseName, static_cast<int32_t>(count), large);
 
     for (int64_t i = 0; i < count; ++i) {
-        process.Step();
+        process.Increment(1);
         if (process.Cancelled())
             return APIERR_GENERAL;
 

@@ -38,7 +38,7 @@ GSErrCode GetComposite(HostInternals& in, API_Attribute* attr) {
 }
 
 GSErrCode GetAttribute(HostToken token, API_Attribute* attr) {
-    return Serve("GetAttribute", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::GetAttribute>(token, [&](HostInternals& in) -> GSErrCode {
         if (attr != nullptr && attr->typeID == API_CompWallID)
             return GetComposite(in, attr);
         GSErrCode err = NoError;
@@ -53,7 +53,7 @@ GSErrCode GetAttribute(HostToken token, API_Attribute* attr) {
 }
 
 GSErrCode ModifyAttribute(HostToken token, API_Attribute* attr, int32_t) {
-    return Serve("ModifyAttribute", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::ModifyAttribute>(token, [&](HostInternals& in) -> GSErrCode {
         GSErrCode err = NoError;
         Layer* l = AttributeLayer(in, attr, err);
         if (l == nullptr)
@@ -77,7 +77,7 @@ GSErrCode ModifyAttribute(HostToken token, API_Attribute* attr, int32_t) {
 
 GSErrCode GetAttributeDefs(HostToken token, int32_t typeID, int16_t index,
                            HostAttributeDefs* defs) {
-    return Serve("GetAttributeDefs", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::GetAttributeDefs>(token, [&](HostInternals& in) -> GSErrCode {
         if (defs == nullptr)
             return APIERR_BADPARS;
         if (defs->cwall_compItems != nullptr)
@@ -107,17 +107,18 @@ GSErrCode GetAttributeDefs(HostToken token, int32_t typeID, int16_t index,
 }
 
 GSErrCode DisposeAttributeDefs(HostAttributeDefs* defs) {
-    return ServeUntokened("DisposeAttributeDefs", [&](HostInternals& in) -> GSErrCode {
-        if (defs == nullptr)
-            return APIERR_BADPARS;
-        GSHandle all[] = {defs->cwall_compItems, defs->reserved[0], defs->reserved[1],
-                          defs->reserved[2]};
-        for (GSHandle h : all)
-            if (h != nullptr && !in.handles.DisposeMemoPart(h))
-                in.Misuse("DisposeAttributeDefs: not a live handle");
-        std::memset(defs, 0, sizeof *defs);
-        return NoError;
-    });
+    return ServeUntokened<&HostNamedServices::DisposeAttributeDefs>(
+        [&](HostInternals& in) -> GSErrCode {
+            if (defs == nullptr)
+                return APIERR_BADPARS;
+            GSHandle all[] = {defs->cwall_compItems, defs->reserved[0], defs->reserved[1],
+                              defs->reserved[2]};
+            for (GSHandle h : all)
+                if (h != nullptr && !in.handles.DisposeMemoPart(h))
+                    in.Misuse("DisposeAttributeDefs: not a live handle");
+            std::memset(defs, 0, sizeof *defs);
+            return NoError;
+        });
 }
 
 } // namespace

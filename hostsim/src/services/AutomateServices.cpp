@@ -106,7 +106,7 @@ const CodeTable& AutomateCodes() {
 }
 
 GSErrCode AutomateService(HostToken token, GSType code, void* par1, void* par2) {
-    return DispatchCode(AutomateCodes(), "Automate", token, code, par1, par2);
+    return DispatchCode<&HostNamedServices::Automate>(AutomateCodes(), token, code, par1, par2);
 }
 
 } // namespace

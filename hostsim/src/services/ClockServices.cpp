@@ -33,7 +33,7 @@ const CodeTable& ClockCodes() {
 }
 
 GSErrCode Clock(HostToken token, GSType code, void* par) {
-    return DispatchCode(ClockCodes(), "Clock", token, code, par, nullptr);
+    return DispatchCode<&HostNamedServices::Clock>(ClockCodes(), token, code, par, nullptr);
 }
 
 } // namespace

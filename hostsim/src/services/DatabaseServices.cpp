@@ -215,7 +215,7 @@ const CodeTable& DatabaseCodes() {
 }
 
 GSErrCode DatabaseService(HostToken token, GSType code, void* par1, void* par2) {
-    return DispatchCode(DatabaseCodes(), "Database", token, code, par1, par2);
+    return DispatchCode<&HostNamedServices::Database>(DatabaseCodes(), token, code, par1, par2);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ void DisposeHostHandles(HostInternals& in, std::initializer_list<GSHandle> handl
 
 GSErrCode DecomposeElement(HostToken token, const API_Guid* guid,
                            const API_ElementDecomposerInterface* decomposer) {
-    return Serve("DecomposeElement", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::DecomposeElement>(token, [&](HostInternals& in) -> GSErrCode {
         if (guid == nullptr || decomposer == nullptr || decomposer->ProcessPart == nullptr)
             return APIERR_BADPARS;
         const Element* found = in.project.Find(*guid);
@@ -84,7 +84,7 @@ GSErrCode DecomposeElement(HostToken token, const API_Guid* guid,
 }
 
 GSErrCode GetElementPolygon(HostToken token, API_ElementPolygon* poly) {
-    return Serve("GetElementPolygon", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::GetElementPolygon>(token, [&](HostInternals& in) -> GSErrCode {
         if (poly == nullptr)
             return APIERR_BADPARS;
         const Element* e = in.project.Find(poly->guid);
@@ -118,7 +118,8 @@ GSErrCode GetElementPolygon(HostToken token, API_ElementPolygon* poly) {
 }
 
 GSErrCode DisposeRecordHandles(API_ElementPolygon* poly) {
-    return ServeUntokened("DisposeRecordHandles", [&](HostInternals& in) -> GSErrCode {
+    return ServeUntokened<&HostNamedServices::DisposeRecordHandles>([&](HostInternals& in)
+                                                                        -> GSErrCode {
         if (poly == nullptr)
             return APIERR_BADPARS;
         int memo = 0;

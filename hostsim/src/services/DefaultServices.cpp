@@ -51,59 +51,61 @@ bool CurrentDefault(const Project& p, API_ElemTypeID type, int32_t libInd, Eleme
 }
 
 GSErrCode GetElementDefaults(HostToken token, HostElementRecord* elem, HostElementMemo* memo) {
-    return Serve("GetElementDefaults", token, [&](HostInternals& in) -> GSErrCode {
-        if (elem == nullptr)
-            return APIERR_BADPARS;
-        Element e;
-        if (!CurrentDefault(in.project, elem->header.typeID, elem->object.libInd, &e))
-            return APIERR_BADID;
-        if (memo != nullptr) {
-            if (memo->params != nullptr || memo->coords != nullptr)
-                in.Misuse("GetElementDefaults: memo not cleared before the call");
-            if (const GSErrCode err =
-                    FillElementMemo(in, e, memo, APIMemoMask_AddPars, "GetElementDefaults");
-                err != NoError)
-                return err;
-        }
-        FillElementRecord(e, elem);
-        return NoError;
-    });
+    return Serve<&HostNamedServices::GetElementDefaults>(
+        token, [&](HostInternals& in) -> GSErrCode {
+            if (elem == nullptr)
+                return APIERR_BADPARS;
+            Element e;
+            if (!CurrentDefault(in.project, elem->header.typeID, elem->object.libInd, &e))
+                return APIERR_BADID;
+            if (memo != nullptr) {
+                if (memo->params != nullptr || memo->coords != nullptr)
+                    in.Misuse("GetElementDefaults: memo not cleared before the call");
+                if (const GSErrCode err =
+                        FillElementMemo(in, e, memo, APIMemoMask_AddPars, "GetElementDefaults");
+                    err != NoError)
+                    return err;
+            }
+            FillElementRecord(e, elem);
+            return NoError;
+        });
 }
 
 GSErrCode ChangeElementDefaults(HostToken token, const HostElementRecord* elem,
                                 const HostElementMemo* memo, const HostElementRecord* mask) {
-    return Serve("ChangeElementDefaults", token, [&](HostInternals& in) -> GSErrCode {
-        if (elem == nullptr)
-            return APIERR_BADPARS;
-        if (memo == nullptr && mask == nullptr)
-            return APIERR_NOMEMOMASK;
-        Project& p = in.project;
-        const API_ElemTypeID type = elem->header.typeID;
-        Element e;
-        if (!CurrentDefault(p, type, 0, &e))
-            return APIERR_BADID;
-        if (mask != nullptr)
-            TakeElementRecord(*elem, mask, &e);
-        if (type == API_ObjectID && e.object.libInd != 0 &&
-            p.FindPartByIndex(e.object.libInd) == nullptr)
-            return APIERR_BADID;
-        if (memo != nullptr && memo->params != nullptr) {
-            std::string why;
-            if (!ReadParamsHandle(in.handles, memo->params, &e.params, &why)) {
-                in.Misuse("ChangeElementDefaults: " + why);
+    return Serve<&HostNamedServices::ChangeElementDefaults>(
+        token, [&](HostInternals& in) -> GSErrCode {
+            if (elem == nullptr)
                 return APIERR_BADPARS;
+            if (memo == nullptr && mask == nullptr)
+                return APIERR_NOMEMOMASK;
+            Project& p = in.project;
+            const API_ElemTypeID type = elem->header.typeID;
+            Element e;
+            if (!CurrentDefault(p, type, 0, &e))
+                return APIERR_BADID;
+            if (mask != nullptr)
+                TakeElementRecord(*elem, mask, &e);
+            if (type == API_ObjectID && e.object.libInd != 0 &&
+                p.FindPartByIndex(e.object.libInd) == nullptr)
+                return APIERR_BADID;
+            if (memo != nullptr && memo->params != nullptr) {
+                std::string why;
+                if (!ReadParamsHandle(in.handles, memo->params, &e.params, &why)) {
+                    in.Misuse("ChangeElementDefaults: " + why);
+                    return APIERR_BADPARS;
+                }
             }
-        }
-        for (auto& d : p.defaults)
-            if (d.type == type && d.libInd == 0) {
-                d.element = std::move(e);
-                in.journal.Log("default of type " + std::to_string(type) + " changed");
-                return NoError;
-            }
-        p.defaults.push_back({type, 0, std::move(e)});
-        in.journal.Log("default of type " + std::to_string(type) + " changed");
-        return NoError;
-    });
+            for (auto& d : p.defaults)
+                if (d.type == type && d.libInd == 0) {
+                    d.element = std::move(e);
+                    in.journal.Log("default of type " + std::to_string(type) + " changed");
+                    return NoError;
+                }
+            p.defaults.push_back({type, 0, std::move(e)});
+            in.journal.Log("default of type " + std::to_string(type) + " changed");
+            return NoError;
+        });
 }
 
 } // namespace

@@ -418,7 +418,7 @@ std::vector<const char*> DialogKitCodes() {
 }
 
 GSErrCode DialogKit(GSType code, void* par1, void*, void*) {
-    return ServeUntokened("DialogKit", code, [&](HostInternals& in) -> GSErrCode {
+    return ServeUntokened<&HostNamedServices::DialogKit>(code, [&](HostInternals& in) -> GSErrCode {
         const std::string name = CodeName(code);
         for (const CodeEntry& entry : DialogCodes())
             if (name == entry.code)

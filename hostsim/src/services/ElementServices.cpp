@@ -194,7 +194,7 @@ void DisposeMemoHandles(HostInternals& in, HostElementMemo* memo) {
 }
 
 GSErrCode GetElement(HostToken token, HostElementRecord* elem) {
-    return Serve("GetElement", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::GetElement>(token, [&](HostInternals& in) -> GSErrCode {
         if (elem == nullptr)
             return APIERR_BADPARS;
         const Element* e = in.project.FindCurrent(elem->header.guid);
@@ -207,7 +207,7 @@ GSErrCode GetElement(HostToken token, HostElementRecord* elem) {
 
 GSErrCode GetElementMemo(HostToken token, const API_Guid* guid, HostElementMemo* memo,
                          uint64_t mask) {
-    return Serve("GetElementMemo", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::GetElementMemo>(token, [&](HostInternals& in) -> GSErrCode {
         if (guid == nullptr || memo == nullptr)
             return APIERR_BADPARS;
         const Element* e = in.project.FindCurrent(*guid);
@@ -271,7 +271,7 @@ void TakeElementRecord(const HostElementRecord& rec, const HostElementRecord* ma
 namespace {
 
 GSErrCode DisposeMemo(HostElementMemo* memo) {
-    return ServeUntokened("DisposeMemo", [&](HostInternals& in) -> GSErrCode {
+    return ServeUntokened<&HostNamedServices::DisposeMemo>([&](HostInternals& in) -> GSErrCode {
         if (memo == nullptr)
             return APIERR_BADPARS;
         DisposeMemoHandles(in, memo);
@@ -280,7 +280,7 @@ GSErrCode DisposeMemo(HostElementMemo* memo) {
 }
 
 GSErrCode CreateElement(HostToken token, HostElementRecord* elem, const HostElementMemo* memo) {
-    return Serve("CreateElement", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::CreateElement>(token, [&](HostInternals& in) -> GSErrCode {
         if (elem == nullptr)
             return APIERR_BADPARS;
         Project& p = in.project;
@@ -331,7 +331,7 @@ GSErrCode CreateElement(HostToken token, HostElementRecord* elem, const HostElem
 GSErrCode ChangeElement(HostToken token, const API_Guid* guid, const HostElementRecord* elem,
                         const HostElementRecord* mask, const HostElementMemo* memo,
                         uint64_t memoMask) {
-    return Serve("ChangeElement", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::ChangeElement>(token, [&](HostInternals& in) -> GSErrCode {
         if (guid == nullptr)
             return APIERR_BADPARS;
         return ChangeOne(in, "ChangeElement", *guid, elem, mask, memo, memoMask);
@@ -341,7 +341,7 @@ GSErrCode ChangeElement(HostToken token, const API_Guid* guid, const HostElement
 GSErrCode ChangeElements(HostToken token, const API_Guid* guids, int32_t count,
                          const HostElementRecord* elem, const HostElementMemo* memo,
                          const HostElementRecord* mask) {
-    return Serve("ChangeElements", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::ChangeElements>(token, [&](HostInternals& in) -> GSErrCode {
         if (count < 0 || (count > 0 && guids == nullptr))
             return APIERR_BADPARS;
         HostElementRecord none{};
@@ -356,7 +356,7 @@ GSErrCode ChangeElements(HostToken token, const API_Guid* guids, int32_t count,
 }
 
 GSErrCode DeleteElements(HostToken token, const API_Guid* guids, int32_t count) {
-    return Serve("DeleteElements", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::DeleteElements>(token, [&](HostInternals& in) -> GSErrCode {
         if (count < 0 || (count > 0 && guids == nullptr))
             return APIERR_BADPARS;
         Project& p = in.project;
@@ -383,7 +383,7 @@ GSErrCode DeleteElements(HostToken token, const API_Guid* guids, int32_t count) 
 }
 
 bool ElementFilter(HostToken token, const API_Guid* guid, int32_t filterBits) {
-    return ServeValue("ElementFilter", token, false, [&](HostInternals& in) {
+    return ServeValue<&HostNamedServices::ElementFilter>(token, false, [&](HostInternals& in) {
         if (guid == nullptr)
             return false;
         const Element* e = in.project.FindCurrent(*guid);
@@ -399,7 +399,7 @@ bool ElementFilter(HostToken token, const API_Guid* guid, int32_t filterBits) {
 
 GSErrCode GetElementList(HostToken token, API_ElemTypeID type, GSHandle* guids, int32_t filterBits,
                          int32_t) {
-    return Serve("GetElementList", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::GetElementList>(token, [&](HostInternals& in) -> GSErrCode {
         if (guids == nullptr)
             return APIERR_BADPARS;
         std::vector<API_Guid> list;
@@ -415,19 +415,20 @@ GSErrCode GetElementList(HostToken token, API_ElemTypeID type, GSHandle* guids, 
 }
 
 GSErrCode ElementTool(HostToken token, const API_Guid* guids, int32_t count, GSType command) {
-    return Serve("ElementTool", token, command, [&](HostInternals& in) -> GSErrCode {
-        if (count < 0 || (count > 0 && guids == nullptr))
-            return APIERR_BADPARS;
-        if (command == FourCC("SUSP")) {
-            in.project.suspendGroups = !in.project.suspendGroups;
-            in.journal.suspendToggles.push_back(in.project.suspendGroups);
-            in.journal.Log(std::string("suspend groups ") +
-                           (in.project.suspendGroups ? "on" : "off"));
-            return NoError;
-        }
-        in.journal.Log("ElementTool: unknown command " + CodeName(command));
-        return APIERR_BADID;
-    });
+    return Serve<&HostNamedServices::ElementTool>(
+        token, command, [&](HostInternals& in) -> GSErrCode {
+            if (count < 0 || (count > 0 && guids == nullptr))
+                return APIERR_BADPARS;
+            if (command == FourCC("SUSP")) {
+                in.project.suspendGroups = !in.project.suspendGroups;
+                in.journal.suspendToggles.push_back(in.project.suspendGroups);
+                in.journal.Log(std::string("suspend groups ") +
+                               (in.project.suspendGroups ? "on" : "off"));
+                return NoError;
+            }
+            in.journal.Log("ElementTool: unknown command " + CodeName(command));
+            return APIERR_BADID;
+        });
 }
 
 } // namespace

@@ -108,11 +108,12 @@ const CodeTable& EnvironmentCodes() {
 }
 
 GSErrCode Environment(HostToken token, GSType code, void* par1, void* par2) {
-    return DispatchCode(EnvironmentCodes(), "Environment", token, code, par1, par2);
+    return DispatchCode<&HostNamedServices::Environment>(EnvironmentCodes(), token, code, par1,
+                                                         par2);
 }
 
 GSErrCode OwnLocation(HostToken token, char* buf, int32_t size) {
-    return Serve("OwnLocation", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::OwnLocation>(token, [&](HostInternals& in) -> GSErrCode {
         if (buf == nullptr || size <= 0)
             return APIERR_BADPARS;
         const std::string path = in.self->OwnLocation();
@@ -129,18 +130,18 @@ GSErrCode OwnLocation(HostToken token, char* buf, int32_t size) {
 
 const HostResourceModule* OwnResourceModule(HostToken token) {
     const HostResourceModule* failed = nullptr;
-    return ServeValue("OwnResourceModule", token, failed,
-                      [&](HostInternals& in) { return in.resources.Module(); });
+    return ServeValue<&HostNamedServices::OwnResourceModule>(
+        token, failed, [&](HostInternals& in) { return in.resources.Module(); });
 }
 
 void* MainWindow(HostToken token) {
     void* failed = nullptr;
-    return ServeValue("MainWindow", token, failed,
-                      [&](HostInternals& in) -> void* { return &in.plugin.mainWindowCell; });
+    return ServeValue<&HostNamedServices::MainWindow>(
+        token, failed, [&](HostInternals& in) -> void* { return &in.plugin.mainWindowCell; });
 }
 
 GSErrCode KeepInMemory(HostToken token, bool keep) {
-    return Serve("KeepInMemory", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::KeepInMemory>(token, [&](HostInternals& in) -> GSErrCode {
         in.journal.keepInMemory.push_back(keep);
         return NoError;
     });

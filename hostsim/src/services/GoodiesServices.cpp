@@ -121,7 +121,7 @@ const CodeTable& GoodiesCodes() {
 }
 
 GSErrCode Goodies(HostToken token, GSType code, void* par1, void* par2) {
-    return DispatchCode(GoodiesCodes(), "Goodies", token, code, par1, par2);
+    return DispatchCode<&HostNamedServices::Goodies>(GoodiesCodes(), token, code, par1, par2);
 }
 
 } // namespace

@@ -303,11 +303,11 @@ const CodeTable& InterfaceCodes() {
 }
 
 GSErrCode Interface(HostToken token, GSType code, void* par1, void* par2) {
-    return DispatchCode(InterfaceCodes(), "Interface", token, code, par1, par2);
+    return DispatchCode<&HostNamedServices::Interface>(InterfaceCodes(), token, code, par1, par2);
 }
 
 GSErrCode WriteReport(HostToken token, const char16_t* text, bool alert) {
-    return Serve("WriteReport", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::WriteReport>(token, [&](HostInternals& in) -> GSErrCode {
         if (text == nullptr)
             return APIERR_BADPARS;
         ReportEntry r;

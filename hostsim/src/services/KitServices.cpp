@@ -8,15 +8,16 @@ namespace hostsim {
 namespace {
 
 void DGResetDialogRectangles() {
-    ServeUntokened("DGResetDialogRectangles", [&](HostInternals& in) -> GSErrCode {
-        ++in.journal.resetDialogRectangles;
-        in.journal.Log("dialog rectangles reset");
-        return NoError;
-    });
+    ServeUntokened<&HostNamedServices::DGResetDialogRectangles>(
+        [&](HostInternals& in) -> GSErrCode {
+            ++in.journal.resetDialogRectangles;
+            in.journal.Log("dialog rectangles reset");
+            return NoError;
+        });
 }
 
 GSErrCode DGShowModeless(int32_t refId, int32_t showFlags) {
-    return ServeUntokened("DGShowModeless", [&](HostInternals& in) -> GSErrCode {
+    return ServeUntokened<&HostNamedServices::DGShowModeless>([&](HostInternals& in) -> GSErrCode {
         for (auto& m : in.journal.modelessWindows)
             if (m.refId == refId && m.registered) {
                 m.shown = true;
@@ -31,7 +32,7 @@ GSErrCode DGShowModeless(int32_t refId, int32_t showFlags) {
 
 int64_t ShellOpen(void*, const char* verb, const char* path, const char* params, const char* dir,
                   int32_t show) {
-    return ServeUntokened("ShellOpen", [&](HostInternals& in) -> GSErrCode {
+    return ServeUntokened<&HostNamedServices::ShellOpen>([&](HostInternals& in) -> GSErrCode {
         ShellOpenRecord r;
         r.verb = CFromBuffer(verb, 4096);
         r.path = CFromBuffer(path, 4096);

@@ -24,7 +24,7 @@ void FillPart(const LibPart& part, HostLibPartRecord* rec) {
 }
 
 GSErrCode SearchLibraryPart(HostToken token, HostLibPartRecord* part, bool, bool) {
-    return Serve("SearchLibraryPart", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::SearchLibraryPart>(token, [&](HostInternals& in) -> GSErrCode {
         if (part == nullptr)
             return APIERR_BADPARS;
         const Project& p = in.project;
@@ -38,7 +38,7 @@ GSErrCode SearchLibraryPart(HostToken token, HostLibPartRecord* part, bool, bool
 }
 
 GSErrCode GetLibraryPart(HostToken token, HostLibPartRecord* part) {
-    return Serve("GetLibraryPart", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::GetLibraryPart>(token, [&](HostInternals& in) -> GSErrCode {
         if (part == nullptr)
             return APIERR_BADPARS;
         const Project& p = in.project;
@@ -51,16 +51,17 @@ GSErrCode GetLibraryPart(HostToken token, HostLibPartRecord* part) {
 }
 
 GSErrCode GetLibraryPartParams(HostToken token, int32_t libInd, GSHandle* params) {
-    return Serve("GetLibraryPartParams", token, [&](HostInternals& in) -> GSErrCode {
-        if (params == nullptr)
-            return APIERR_BADPARS;
-        const LibPart* part = in.project.FindPartByIndex(libInd);
-        if (part == nullptr || !in.project.IsAvailable(*part))
-            return APIERR_BADID;
-        const int id = in.handles.NewMemo("GetLibraryPartParams " + part->name);
-        *params = MakeParamsHandle(in, part->defaults, id);
-        return *params != nullptr ? NoError : APIERR_MEMFULL;
-    });
+    return Serve<&HostNamedServices::GetLibraryPartParams>(
+        token, [&](HostInternals& in) -> GSErrCode {
+            if (params == nullptr)
+                return APIERR_BADPARS;
+            const LibPart* part = in.project.FindPartByIndex(libInd);
+            if (part == nullptr || !in.project.IsAvailable(*part))
+                return APIERR_BADID;
+            const int id = in.handles.NewMemo("GetLibraryPartParams " + part->name);
+            *params = MakeParamsHandle(in, part->defaults, id);
+            return *params != nullptr ? NoError : APIERR_MEMFULL;
+        });
 }
 
 } // namespace

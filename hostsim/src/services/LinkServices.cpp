@@ -46,7 +46,7 @@ GSErrCode FillUserData(HostInternals& in, const UserData& u, const char* origin,
 }
 
 GSErrCode LinkElements(HostToken token, const API_Guid* from, const API_Guid* to, int32_t) {
-    return Serve("LinkElements", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::LinkElements>(token, [&](HostInternals& in) -> GSErrCode {
         if (NeedElement(in, "LinkElements", from) == nullptr ||
             NeedElement(in, "LinkElements", to) == nullptr)
             return APIERR_BADID;
@@ -61,7 +61,7 @@ GSErrCode LinkElements(HostToken token, const API_Guid* from, const API_Guid* to
 }
 
 GSErrCode GetLinkedElements(HostToken token, const API_Guid* from, GSHandle* guids) {
-    return Serve("GetLinkedElements", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::GetLinkedElements>(token, [&](HostInternals& in) -> GSErrCode {
         if (guids == nullptr)
             return APIERR_BADPARS;
         if (NeedElement(in, "GetLinkedElements", from) == nullptr)
@@ -76,106 +76,111 @@ GSErrCode GetLinkedElements(HostToken token, const API_Guid* from, GSHandle* gui
 }
 
 GSErrCode AttachElementObserver(HostToken token, const API_Guid* guid, uint32_t) {
-    return Serve("AttachElementObserver", token, [&](HostInternals& in) -> GSErrCode {
-        if (NeedElement(in, "AttachElementObserver", guid) == nullptr)
-            return APIERR_BADID;
-        if (!in.project.IsObserved(*guid))
-            in.journal.Log("observing " + in.Label(*guid));
-        in.project.Observe(*guid);
-        return NoError;
-    });
+    return Serve<&HostNamedServices::AttachElementObserver>(
+        token, [&](HostInternals& in) -> GSErrCode {
+            if (NeedElement(in, "AttachElementObserver", guid) == nullptr)
+                return APIERR_BADID;
+            if (!in.project.IsObserved(*guid))
+                in.journal.Log("observing " + in.Label(*guid));
+            in.project.Observe(*guid);
+            return NoError;
+        });
 }
 
 GSErrCode GetPreviousElement(HostToken token, HostElementRecord* elem, HostElementMemo* memo,
                              uint64_t mask, API_ElementUserData* userData) {
-    return Serve("GetPreviousElement", token, [&](HostInternals& in) -> GSErrCode {
-        if (elem == nullptr)
-            return APIERR_BADPARS;
-        if (in.events.notifications.empty())
-            return APIERR_GENERAL;
-        const Notification& note = in.events.notifications.back();
-        if (elem->header.guid != APINULLGuid && elem->header.guid != note.guid) {
-            in.Misuse("GetPreviousElement: " + GuidToString(elem->header.guid) +
-                      " is not the notified element " + in.Label(note.guid));
-            return APIERR_BADID;
-        }
-        if (userData != nullptr && userData->dataHdl != nullptr)
-            in.Misuse("GetPreviousElement: user-data record not cleared before the call");
-        if (memo != nullptr && mask != 0)
-            if (const GSErrCode err =
-                    FillElementMemo(in, note.before, memo, mask, "GetPreviousElement");
-                err != NoError)
-                return err;
-        FillElementRecord(note.before, elem);
-        if (userData != nullptr) {
-            std::memset(userData, 0, sizeof *userData);
-            if (note.hadUserData)
-                return FillUserData(in, note.userDataBefore, "GetPreviousElement user data",
-                                    userData);
-        }
-        return NoError;
-    });
+    return Serve<&HostNamedServices::GetPreviousElement>(
+        token, [&](HostInternals& in) -> GSErrCode {
+            if (elem == nullptr)
+                return APIERR_BADPARS;
+            if (in.events.notifications.empty())
+                return APIERR_GENERAL;
+            const Notification& note = in.events.notifications.back();
+            if (elem->header.guid != APINULLGuid && elem->header.guid != note.guid) {
+                in.Misuse("GetPreviousElement: " + GuidToString(elem->header.guid) +
+                          " is not the notified element " + in.Label(note.guid));
+                return APIERR_BADID;
+            }
+            if (userData != nullptr && userData->dataHdl != nullptr)
+                in.Misuse("GetPreviousElement: user-data record not cleared before the call");
+            if (memo != nullptr && mask != 0)
+                if (const GSErrCode err =
+                        FillElementMemo(in, note.before, memo, mask, "GetPreviousElement");
+                    err != NoError)
+                    return err;
+            FillElementRecord(note.before, elem);
+            if (userData != nullptr) {
+                std::memset(userData, 0, sizeof *userData);
+                if (note.hadUserData)
+                    return FillUserData(in, note.userDataBefore, "GetPreviousElement user data",
+                                        userData);
+            }
+            return NoError;
+        });
 }
 
 GSErrCode GetConnectedElements(HostToken token, const API_Guid* guid, API_ElemTypeID type,
                                GSHandle* guids, int32_t, int32_t, const API_Guid* database) {
-    return Serve("GetConnectedElements", token, [&](HostInternals& in) -> GSErrCode {
-        if (guids == nullptr)
-            return APIERR_BADPARS;
-        if (NeedElement(in, "GetConnectedElements", guid) == nullptr)
-            return APIERR_BADID;
-        if (database != nullptr && *database != APINULLGuid) {
-            in.Misuse("GetConnectedElements: the database must be null or the null GUID");
-            return APIERR_BADPARS;
-        }
-        return NewGuidHandle(in, in.project.ConnectedTo(*guid, type), "GetConnectedElements",
-                             guids);
-    });
+    return Serve<&HostNamedServices::GetConnectedElements>(
+        token, [&](HostInternals& in) -> GSErrCode {
+            if (guids == nullptr)
+                return APIERR_BADPARS;
+            if (NeedElement(in, "GetConnectedElements", guid) == nullptr)
+                return APIERR_BADID;
+            if (database != nullptr && *database != APINULLGuid) {
+                in.Misuse("GetConnectedElements: the database must be null or the null GUID");
+                return APIERR_BADPARS;
+            }
+            return NewGuidHandle(in, in.project.ConnectedTo(*guid, type), "GetConnectedElements",
+                                 guids);
+        });
 }
 
 GSErrCode SetElementUserData(HostToken token, const API_Guid* guid,
                              const API_ElementUserData* userData) {
-    return Serve("SetElementUserData", token, [&](HostInternals& in) -> GSErrCode {
-        if (userData == nullptr)
-            return APIERR_BADPARS;
-        if (NeedElement(in, "SetElementUserData", guid) == nullptr)
-            return APIERR_BADID;
-        const GSHandle h = userData->dataHdl;
-        const int64_t held = h == nullptr ? 0 : in.handles.Size(h);
-        if (h != nullptr && held < 0) {
-            in.Misuse("SetElementUserData: the data handle is not a live handle");
-            return APIERR_BADPARS;
-        }
-        const int64_t size = userData->dataSize == 0 ? held : userData->dataSize;
-        if (userData->dataSize < 0 || size > held) {
-            in.Misuse("SetElementUserData: a record of " + std::to_string(userData->dataSize) +
-                      " bytes is bigger than its handle of " + std::to_string(held));
-            return APIERR_BADPARS;
-        }
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-        if (size > 0)
-            std::memcpy(bytes.data(), *h, bytes.size());
-        in.project.SetUserData(*guid, userData->versionWord, std::move(bytes));
-        in.journal.Log("user data of " + in.Label(*guid) + ": " + std::to_string(size) + " bytes" +
-                       in.UndoMark());
-        return NoError;
-    });
+    return Serve<&HostNamedServices::SetElementUserData>(
+        token, [&](HostInternals& in) -> GSErrCode {
+            if (userData == nullptr)
+                return APIERR_BADPARS;
+            if (NeedElement(in, "SetElementUserData", guid) == nullptr)
+                return APIERR_BADID;
+            const GSHandle h = userData->dataHdl;
+            const int64_t held = h == nullptr ? 0 : in.handles.Size(h);
+            if (h != nullptr && held < 0) {
+                in.Misuse("SetElementUserData: the data handle is not a live handle");
+                return APIERR_BADPARS;
+            }
+            const int64_t size = userData->dataSize == 0 ? held : userData->dataSize;
+            if (userData->dataSize < 0 || size > held) {
+                in.Misuse("SetElementUserData: a record of " + std::to_string(userData->dataSize) +
+                          " bytes is bigger than its handle of " + std::to_string(held));
+                return APIERR_BADPARS;
+            }
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+            if (size > 0)
+                std::memcpy(bytes.data(), *h, bytes.size());
+            in.project.SetUserData(*guid, userData->versionWord, std::move(bytes));
+            in.journal.Log("user data of " + in.Label(*guid) + ": " + std::to_string(size) +
+                           " bytes" + in.UndoMark());
+            return NoError;
+        });
 }
 
 GSErrCode GetElementUserData(HostToken token, const API_Guid* guid, API_ElementUserData* userData) {
-    return Serve("GetElementUserData", token, [&](HostInternals& in) -> GSErrCode {
-        if (userData == nullptr)
-            return APIERR_BADPARS;
-        if (NeedElement(in, "GetElementUserData", guid) == nullptr)
-            return APIERR_BADID;
-        if (userData->dataHdl != nullptr)
-            in.Misuse("GetElementUserData: user-data record not cleared before the call");
-        std::memset(userData, 0, sizeof *userData);
-        const UserData* u = in.project.FindUserData(*guid);
-        if (u == nullptr)
-            return APIERR_GENERAL;
-        return FillUserData(in, *u, "GetElementUserData", userData);
-    });
+    return Serve<&HostNamedServices::GetElementUserData>(
+        token, [&](HostInternals& in) -> GSErrCode {
+            if (userData == nullptr)
+                return APIERR_BADPARS;
+            if (NeedElement(in, "GetElementUserData", guid) == nullptr)
+                return APIERR_BADID;
+            if (userData->dataHdl != nullptr)
+                in.Misuse("GetElementUserData: user-data record not cleared before the call");
+            std::memset(userData, 0, sizeof *userData);
+            const UserData* u = in.project.FindUserData(*guid);
+            if (u == nullptr)
+                return APIERR_GENERAL;
+            return FillUserData(in, *u, "GetElementUserData", userData);
+        });
 }
 
 } // namespace

@@ -13,7 +13,7 @@ GSHandle NewHandle(int64_t size) {
 }
 
 GSErrCode DisposeHandle(GSHandle handle) {
-    return ServeUntokened("DisposeHandle", [&](HostInternals& in) -> GSErrCode {
+    return ServeUntokened<&HostNamedServices::DisposeHandle>([&](HostInternals& in) -> GSErrCode {
         if (handle == nullptr)
             return NoError;
         if (!in.handles.Dispose(handle)) {
@@ -25,20 +25,21 @@ GSErrCode DisposeHandle(GSHandle handle) {
 }
 
 int64_t HandleSize(GSHandle handle) {
-    return ServeUntokenedValue("HandleSize", int64_t{0}, [&](HostInternals& in) -> int64_t {
-        if (handle == nullptr)
-            return 0;
-        const int64_t size = in.handles.Size(handle);
-        if (size < 0) {
-            in.Misuse("HandleSize: not a live handle");
-            return 0;
-        }
-        return size;
-    });
+    return ServeUntokenedValue<&HostNamedServices::HandleSize>(
+        int64_t{0}, [&](HostInternals& in) -> int64_t {
+            if (handle == nullptr)
+                return 0;
+            const int64_t size = in.handles.Size(handle);
+            if (size < 0) {
+                in.Misuse("HandleSize: not a live handle");
+                return 0;
+            }
+            return size;
+        });
 }
 
 GSErrCode ResizeHandle(GSHandle handle, int64_t newSize) {
-    return ServeUntokened("ResizeHandle", [&](HostInternals& in) -> GSErrCode {
+    return ServeUntokened<&HostNamedServices::ResizeHandle>([&](HostInternals& in) -> GSErrCode {
         if (!in.handles.IsLive(handle)) {
             in.Misuse("ResizeHandle: not a live handle");
             return APIERR_BADID;

@@ -93,7 +93,7 @@ std::shared_ptr<Body3DView> MakeView(const Element& e, const ElementBody& b,
 }
 
 GSErrCode GetElement3DInfo(HostToken token, const API_Guid* guid, Host3DInfoRecord* info) {
-    return Serve("GetElement3DInfo", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::GetElement3DInfo>(token, [&](HostInternals& in) -> GSErrCode {
         if (guid == nullptr || info == nullptr)
             return APIERR_BADPARS;
         int32_t first = 0, last = 0;
@@ -121,7 +121,7 @@ template <class T> GSErrCode Pick(const std::vector<T>& list, int32_t index, T* 
 }
 
 GSErrCode Get3DComponent(HostToken token, Host3DComponentRecord* comp) {
-    return Serve("Get3DComponent", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::Get3DComponent>(token, [&](HostInternals& in) -> GSErrCode {
         if (comp == nullptr)
             return APIERR_BADPARS;
         const int32_t index = comp->header.index;

@@ -42,7 +42,7 @@ GSErrCode GetPreferencesPlatform(HostToken token, int32_t* version, int32_t* siz
 }
 
 GSErrCode SetPreferences(HostToken token, int32_t version, int32_t size, const void* data) {
-    return Serve("SetPreferences", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::SetPreferences>(token, [&](HostInternals& in) -> GSErrCode {
         if (size < 0 || (size > 0 && data == nullptr))
             return APIERR_BADPARS;
         Project& p = in.project;

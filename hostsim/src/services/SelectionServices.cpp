@@ -11,7 +11,7 @@ namespace {
 
 GSErrCode GetSelection(HostToken token, API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
                        bool) {
-    return Serve("GetSelection", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::GetSelection>(token, [&](HostInternals& in) -> GSErrCode {
         if (info == nullptr)
             return APIERR_BADPARS;
         std::memset(info, 0, sizeof *info);
@@ -53,7 +53,7 @@ GSErrCode GetSelection(HostToken token, API_SelectionInfo* info, GSHandle* neigs
 }
 
 GSErrCode DeselectAll(HostToken token) {
-    return Serve("DeselectAll", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::DeselectAll>(token, [&](HostInternals& in) -> GSErrCode {
         in.project.CurrentSelection().clear();
         in.journal.Log("selection emptied");
         return NoError;

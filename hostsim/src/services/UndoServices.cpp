@@ -12,7 +12,7 @@ namespace {
 
 GSErrCode UndoableCommand(HostToken token, const char16_t* name, UndoableCommandProc proc,
                           void* userData) {
-    return Serve("UndoableCommand", token, [&](HostInternals& in) -> GSErrCode {
+    return Serve<&HostNamedServices::UndoableCommand>(token, [&](HostInternals& in) -> GSErrCode {
         if (proc == nullptr)
             return APIERR_BADPARS;
         if (in.InCommand()) {
