@@ -65,7 +65,8 @@ struct HostNamedServices {
     GSErrCode (*ElementTool)(HostToken, const API_Guid* guids, int32_t count, GSType command);
 
     // --- Library parts ---
-    // Finds the part by ownUnID (or index); fills index and names.
+    // Finds the part by ownUnID (or index); fills index and names. A part the
+    // library list does not hold answers APIERR_BADID.
     GSErrCode (*SearchLibraryPart)(HostToken, HostLibPartRecord* part, bool, bool);
     // Fills the record of the part whose index is set.
     GSErrCode (*GetLibraryPart)(HostToken, HostLibPartRecord* part);

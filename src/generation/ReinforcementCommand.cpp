@@ -33,8 +33,10 @@ struct Definition {
     std::vector<bool> sideKnown;
 };
 
-// How a side pick ended.
-enum class SidePick { Picked, Unreadable, Escaped, Failed };
+// How a side pick ended: Unreadable is a wall without two readable long
+// sides (it gets no object); Unread a wall whose record the host could not
+// give, which ends the command as in the selection's reading.
+enum class SidePick { Picked, Unreadable, Unread, Escaped, Failed };
 
 struct LibraryIndices {
     int32_t rebar = 0;
@@ -108,13 +110,14 @@ void CopyPrompt(const char* text8, char16_t* out, std::size_t cap) {
     out[n] = 0;
 }
 
-// The side of one wall. A wall whose record or two long sides cannot be
-// read is not asked about: it gets no object.
+// The side of one wall. A wall whose two long sides cannot be read is not
+// asked about: it gets no object. A wall whose record cannot be read ends
+// the command.
 SidePick PickSide(const API_Guid& wallGuid, API_Sector* side) {
     HighlightWall(wallGuid);
     HostElementRecord wall;
     if (ReadElement(wallGuid, &wall) != NoError)
-        return SidePick::Unreadable;
+        return SidePick::Unread;
     ZoomToWall(wall.wall);
     WallSidePoints read;
     if (!ReadWallSidePoints(wallGuid, wall.wall.begC, wall.wall.endC, &read))
@@ -303,10 +306,12 @@ void DefineElementReinforcement(const GS::Array<API_Guid>& elements, int32_t mod
             API_Sector side{{0, 0}, {0, 0}};
             const SidePick pick =
                 mode == GenerationModeWall ? PickSide(elements[j], &side) : SidePick::Picked;
-            if (pick == SidePick::Escaped || pick == SidePick::Failed) {
+            if (pick != SidePick::Picked && pick != SidePick::Unreadable) {
                 ClearHighlight();
                 if (pick == SidePick::Failed)
                     ReportCommandFailed(Msg::kPointInputFailed);
+                else if (pick == SidePick::Unread)
+                    ReportCommandFailed(Msg::kNotEditable);
                 return; // nothing is made
             }
             d.sides.Push(side);

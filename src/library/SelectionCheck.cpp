@@ -86,9 +86,12 @@ GSErrCode PrepareSelectedObjects() {
         HostLibPartRecord part{};
         part.typeID = 4;
         std::snprintf(part.ownUnID, sizeof(part.ownUnID), "%s", RequiredParts[p].unID);
-        if (HostSearchLibraryPart(&part, false, false) != NoError) {
+        const GSErrCode found = HostSearchLibraryPart(&part, false, false);
+        if (found != NoError) {
             ReportResAlert(130, RequiredParts[p].missingMessage);
-            return p == SingleRebarPart ? NoError : APIERR_GENERAL;
+            // Only an older library without the part lets the command run
+            // unchecked; a search that failed checks nothing.
+            return p == SingleRebarPart && found == APIERR_BADID ? NoError : APIERR_GENERAL;
         }
         if (p < CheckedParts)
             partIndex[p] = part.index;

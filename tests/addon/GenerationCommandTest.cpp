@@ -171,6 +171,28 @@ TEST_F(GenerationCommandTest, WallWithoutReadableOutlineGetsNoObject) {
     }
 }
 
+// A wall whose record cannot be read at its side pick is no wall without
+// sides: the command ends there, nothing made and no side asked, as when the
+// selection's walls cannot be read.
+TEST_F(GenerationCommandTest, WallUnreadAtItsSidePickEndsTheCommand) {
+    for (const int wall : {1, 2}) {
+        SetUp();
+        Answer("select wall1 wall3\nsettings rf_mesh iPosition=2 LayerPosY=0.03\npoint 2.5 0.5\n"
+               "point 3 5.5\nalert 1\n");
+        // Two reads of the selection come first.
+        host().faults().Inject("GetElement", 2 + wall, APIERR_GENERAL);
+        CreateReinforcementForSelection(API_WallID);
+        EXPECT_TRUE(NewObjects().empty()) << wall;
+        EXPECT_EQ(journal().pointInputs.size(), static_cast<std::size_t>(wall - 1)) << wall;
+        EXPECT_EQ(ReportTexts(),
+                  std::vector<std::string>{
+                      "Error: the selected element is not editable (maybe on locked layer)."})
+            << wall;
+        host().script().Clear();
+        TearDown();
+    }
+}
+
 // A roof and a wall with two objects each lose them in one deletion call.
 TEST_F(GenerationCommandTest, DeletingTheHostDeletesItsObjectsInOneCall) {
     Answer("select roof2\nsettings rf_mesh iPosition=0\nalert 1\n");

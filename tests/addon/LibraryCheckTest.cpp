@@ -81,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(EachPart, MissingPartTest,
                                            MissingPartCase{"rf_crowning", APIERR_GENERAL},
                                            MissingPartCase{"rf_area", APIERR_GENERAL}));
 
+// Only a library without rf_single_rebar lets the command run unchecked: a
+// search the host could not make is no missing part, and the selected
+// objects are not passed over.
+TEST_F(LibraryCheckTest, AFailedSingleRebarSearchStopsTheCheck) {
+    project().Select(
+        {AddRebar({Param::Number("minApiVersion", 200), Param::Number("maxApiVersion", 200)})});
+    host().faults().Inject("SearchLibraryPart", 2, APIERR_GENERAL);
+    EXPECT_EQ(PrepareSelectedObjects(), APIERR_GENERAL);
+    EXPECT_EQ(journal().ReportTexts(), (std::vector<std::string>{MissingText("rf_single_rebar")}));
+    EXPECT_TRUE(journal().scriptRuns.empty());
+}
+
 TEST_F(LibraryCheckTest, MissingListHasItsShortMessage) {
     HidePart("rf_list");
     EXPECT_EQ(PrepareSelectedObjects(), APIERR_GENERAL);

@@ -267,6 +267,12 @@ std::map<std::string, int> CallCounts(hostsim::Host& host) {
     return counts;
 }
 
+// The code a failing service answers: the general error, except where that
+// is one of the service's own answers (an element without user data).
+GSErrCode FaultCode(const std::string& service) {
+    return service == "GetElementUserData" ? APIERR_MEMFULL : APIERR_GENERAL;
+}
+
 // One replay in this process: setup, snapshot, the fault, the command, unload.
 bool Replay(const Options& o, const Scenario& s, const Fault& fault, Outcome* before,
             Outcome* after) {
@@ -284,7 +290,7 @@ bool Replay(const Options& o, const Scenario& s, const Fault& fault, Outcome* be
     const std::size_t misuseBefore = host.journal().misuse.size();
     const auto countsBefore = CallCounts(host);
     if (!fault.service.empty())
-        host.faults().Inject(fault.service, fault.k, APIERR_GENERAL);
+        host.faults().Inject(fault.service, fault.k, FaultCode(fault.service));
     if (fault.cancelAt > 0)
         host.script().CancelCheckAt(fault.cancelAt);
     hostsim::RunScenario(host, s.command, quiet);
