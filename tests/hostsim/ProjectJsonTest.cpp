@@ -281,3 +281,24 @@ TEST(JsonPrettyTest, ParametersWriteThePicojsonBytes) {
             EXPECT_EQ(direct, viaValue) << p.name << " at depth " << depth;
         }
 }
+
+// A project checked by another host loads whole in place of the one there,
+// keeping the misuse noted so far, as loading its file would.
+TEST_F(FakePluginTest, ACheckedProjectLoadsAsItsFileWould) {
+    std::string error;
+    ASSERT_TRUE(host.LoadProject(std::string(HOSTSIM_EXAMPLES_DIR) + "/project.json", &error))
+        << error;
+    hostsim::Project checked = host.project();
+    const std::string written = hostsim::WriteProjectJson(checked);
+    ASSERT_TRUE(hostsim::ParseProjectJson(Project, host, host.PluginFolder(), &error)) << error;
+    char wrong = 0;
+    HostElementRecord rec{};
+    EXPECT_NE(host.Table().GetElement(&wrong, &rec), NoError);
+    ASSERT_EQ(host.journal().misuse.size(), 1u);
+
+    host.LoadCheckedProject(std::move(checked));
+    EXPECT_EQ(hostsim::WriteProjectJson(host.project()), written);
+    ASSERT_NE(host.project().FindLabel("roof2"), nullptr);
+    EXPECT_EQ(host.project().FindLabel("r1"), nullptr);
+    EXPECT_EQ(host.journal().misuse.size(), 1u);
+}
