@@ -211,8 +211,7 @@ picojson::value ParamToJson(const Param& p) {
 namespace {
 
 void AppendKey(const char* key, int depth, std::string* text) {
-    *text += '\n';
-    text->append(static_cast<std::size_t>(depth) * 2, ' ');
+    AppendJsonLine(depth, text);
     *text += '"';
     *text += key;
     *text += "\": ";
@@ -230,31 +229,25 @@ void AppendParamJson(const Param& p, int depth, std::string* text) {
         for (int32_t r = 0; r < p.rows; ++r) {
             if (r != 0)
                 *text += ',';
-            *text += '\n';
-            text->append(static_cast<std::size_t>(depth + 2) * 2, ' ');
+            AppendJsonLine(depth + 2, text);
             *text += '[';
             for (int32_t c = 0; c < p.cols; ++c) {
                 const std::size_t i = static_cast<std::size_t>(r) * p.cols + c;
                 if (c != 0)
                     *text += ',';
-                *text += '\n';
-                text->append(static_cast<std::size_t>(depth + 3) * 2, ' ');
+                AppendJsonLine(depth + 3, text);
                 if (p.kind == ParamKind::Numbers)
                     AppendJsonNumber(i < p.numbers.size() ? p.numbers[i] : 0.0, text);
                 else
                     AppendJsonString(
                         i < p.texts.size() ? GS::ConvertToUtf8(p.texts[i]) : std::string(), text);
             }
-            if (p.cols > 0) {
-                *text += '\n';
-                text->append(static_cast<std::size_t>(depth + 2) * 2, ' ');
-            }
+            if (p.cols > 0)
+                AppendJsonLine(depth + 2, text);
             *text += ']';
         }
-        if (p.rows > 0) {
-            *text += '\n';
-            text->append(static_cast<std::size_t>(depth + 1) * 2, ' ');
-        }
+        if (p.rows > 0)
+            AppendJsonLine(depth + 1, text);
         *text += "],";
         AppendKey("cols", depth + 1, text);
         AppendJsonNumber(static_cast<double>(p.cols), text);
@@ -274,8 +267,7 @@ void AppendParamJson(const Param& p, int depth, std::string* text) {
         AppendKey("value", depth + 1, text);
         AppendJsonString(GS::ConvertToUtf8(p.text), text);
     }
-    *text += '\n';
-    text->append(static_cast<std::size_t>(depth) * 2, ' ');
+    AppendJsonLine(depth, text);
     *text += '}';
 }
 

@@ -602,10 +602,7 @@ picojson::value WriteElement(const Element& e, const Project& project, const Mod
 void AppendElementJson(const Element& e, const Project& project, const Model& m, int depth,
                        std::string* text) {
     const picojson::value v = WriteElementFields(e, project, m, false);
-    const auto indent = [text](int d) {
-        *text += '\n';
-        text->append(static_cast<std::size_t>(d) * 2, ' ');
-    };
+    const auto indent = [text](int d) { AppendJsonLine(d, text); };
     const auto& o = v.get<picojson::object>();
     *text += '{';
     bool first = true;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <picojson.h>
 #include <string>
+#include <vector>
 
 using hostsim::FindParam;
 
@@ -211,9 +212,13 @@ TEST(JsonPrettyTest, WritesThePicojsonBytes) {
         R"("a/b\"c\\d\b\f\n\r\t\u0001\u001f\u007f é 中")",
         R"({"b": [1, [2, {"c": [3.25, "x"]}], {}], "a": {"z": null, "y": [true]}})",
     };
-    for (const char* c : cases) {
+    // Deeper than the indentation kept at hand.
+    const std::string deep = std::string(40, '[') + "1" + std::string(40, ']');
+    std::vector<std::string> texts(std::begin(cases), std::end(cases));
+    texts.push_back(deep);
+    for (const std::string& c : texts) {
         picojson::value v;
-        const std::string error = picojson::parse(v, std::string(c));
+        const std::string error = picojson::parse(v, c);
         ASSERT_TRUE(error.empty()) << c << ": " << error;
         std::string text;
         hostsim::AppendPrettyJson(v, 0, &text);

@@ -7,14 +7,16 @@
 
 namespace hostsim {
 
-namespace {
-
-void AppendLineAndIndent(int depth, std::string* text) {
+void AppendJsonLine(int depth, std::string* text) {
+    static const std::string line = "\n" + std::string(64, ' ');
+    const std::size_t n = static_cast<std::size_t>(depth) * 2 + 1;
+    if (n <= line.size()) {
+        text->append(line, 0, n);
+        return;
+    }
     *text += '\n';
-    text->append(static_cast<std::size_t>(depth) * 2, ' ');
+    text->append(n - 1, ' ');
 }
-
-} // namespace
 
 void AppendJsonNumber(double d, std::string* text) {
     char buf[64];
@@ -93,11 +95,11 @@ void AppendPrettyJson(const picojson::value& v, int depth, std::string* text) {
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (i != 0)
                 *text += ',';
-            AppendLineAndIndent(depth + 1, text);
+            AppendJsonLine(depth + 1, text);
             AppendPrettyJson(a[i], depth + 1, text);
         }
         if (!a.empty())
-            AppendLineAndIndent(depth, text);
+            AppendJsonLine(depth, text);
         *text += ']';
     } else if (v.is<picojson::object>()) {
         const auto& o = v.get<picojson::object>();
@@ -107,13 +109,13 @@ void AppendPrettyJson(const picojson::value& v, int depth, std::string* text) {
             if (!first)
                 *text += ',';
             first = false;
-            AppendLineAndIndent(depth + 1, text);
+            AppendJsonLine(depth + 1, text);
             AppendJsonString(key, text);
             *text += ": ";
             AppendPrettyJson(value, depth + 1, text);
         }
         if (!o.empty())
-            AppendLineAndIndent(depth, text);
+            AppendJsonLine(depth, text);
         *text += '}';
     } else if (v.is<std::string>()) {
         AppendJsonString(v.get<std::string>(), text);

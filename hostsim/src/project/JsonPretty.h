@@ -13,6 +13,8 @@ void AppendPrettyJson(const picojson::value& v, int depth, std::string* text);
 // A number as picojson writes it: whole numbers below 2^53 without a
 // fraction, the others in 17 significant digits.
 void AppendJsonNumber(double d, std::string* text);
+// A line end and the indentation of a value nested depth levels deep.
+void AppendJsonLine(int depth, std::string* text);
 // A quoted text with picojson's escapes.
 void AppendJsonString(const std::string& s, std::string* text);
 
