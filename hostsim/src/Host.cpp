@@ -309,6 +309,13 @@ bool Host::CheckProject(const std::string& pluginPath, const std::string& jsonPa
     return ok;
 }
 
+void Host::LoadCheckedProject(Project checked) {
+    std::vector<std::string> misuse = in_->journal.misuse;
+    ResetProject();
+    in_->project = std::move(checked);
+    in_->journal.misuse = std::move(misuse);
+}
+
 std::string Host::ProjectJson() const {
     return WriteProjectJson(in_->project);
 }

@@ -2,6 +2,7 @@
 
 #include "GS/CharCode.h"
 #include "JsonFields.h"
+#include "project/JsonPretty.h"
 
 #include <cmath>
 #include <utility>
@@ -205,6 +206,69 @@ picojson::value ParamToJson(const Param& p) {
     }
     }
     return picojson::value(std::move(o));
+}
+
+namespace {
+
+void AppendKey(const char* key, int depth, std::string* text) {
+    AppendJsonLine(depth, text);
+    *text += '"';
+    *text += key;
+    *text += "\": ";
+}
+
+} // namespace
+
+// The keys in ParamToJson's (sorted) order.
+void AppendParamJson(const Param& p, int depth, std::string* text) {
+    const bool rows = p.kind == ParamKind::Numbers || p.kind == ParamKind::Texts;
+    *text += '{';
+    if (rows) {
+        AppendKey("array", depth + 1, text);
+        *text += '[';
+        for (int32_t r = 0; r < p.rows; ++r) {
+            if (r != 0)
+                *text += ',';
+            AppendJsonLine(depth + 2, text);
+            *text += '[';
+            for (int32_t c = 0; c < p.cols; ++c) {
+                const std::size_t i = static_cast<std::size_t>(r) * p.cols + c;
+                if (c != 0)
+                    *text += ',';
+                AppendJsonLine(depth + 3, text);
+                if (p.kind == ParamKind::Numbers)
+                    AppendJsonNumber(i < p.numbers.size() ? p.numbers[i] : 0.0, text);
+                else
+                    AppendJsonString(
+                        i < p.texts.size() ? GS::ConvertToUtf8(p.texts[i]) : std::string(), text);
+            }
+            if (p.cols > 0)
+                AppendJsonLine(depth + 2, text);
+            *text += ']';
+        }
+        if (p.rows > 0)
+            AppendJsonLine(depth + 1, text);
+        *text += "],";
+        AppendKey("cols", depth + 1, text);
+        AppendJsonNumber(static_cast<double>(p.cols), text);
+        *text += ',';
+    }
+    AppendKey("name", depth + 1, text);
+    AppendJsonString(p.name, text);
+    *text += ',';
+    AppendKey("type", depth + 1, text);
+    AppendJsonString(NameOfType(p.type), text);
+    if (p.kind == ParamKind::Number) {
+        *text += ',';
+        AppendKey("value", depth + 1, text);
+        AppendJsonNumber(p.number, text);
+    } else if (p.kind == ParamKind::Text) {
+        *text += ',';
+        AppendKey("value", depth + 1, text);
+        AppendJsonString(GS::ConvertToUtf8(p.text), text);
+    }
+    AppendJsonLine(depth, text);
+    *text += '}';
 }
 
 } // namespace hostsim

@@ -4,6 +4,7 @@
 #include "ParamJson.h"
 #include "ProjectJsonElements.h"
 #include "hostsim/Host.h"
+#include "project/JsonPretty.h"
 #include "project/PreferencesJson.h"
 
 #include <algorithm>
@@ -501,22 +502,6 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
 
 namespace {
 
-// picojson's pretty form of v as it stands at the given depth: its lines
-// after the first indented by two blanks a level.
-void AppendPretty(const picojson::value& v, int depth, std::string* text) {
-    const std::string own = v.serialize(true);
-    const std::string indent = "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
-    const std::size_t end = own.empty() ? 0 : own.size() - 1; // without its closing line end
-    std::size_t from = 0;
-    while (from < end) {
-        const std::size_t line = std::min(own.find('\n', from), end);
-        text->append(own, from, line - from);
-        if (line < end)
-            *text += indent;
-        from = line + 1;
-    }
-}
-
 // Writes the root as picojson's pretty form would, with the floor plan's
 // elements written one at a time instead of held as one document.
 void WriteRoot(const Project& p, const picojson::object& root, std::ostream& out) {
@@ -532,10 +517,10 @@ void WriteRoot(const Project& p, const picojson::object& root, std::ostream& out
             text += ',';
         first = false;
         text += "\n  ";
-        picojson::serialize_str(key, std::back_inserter(text));
+        AppendJsonString(key, &text);
         text += ": ";
         if (key != "elements") {
-            AppendPretty(value, 1, &text);
+            AppendPrettyJson(value, 1, &text);
             continue;
         }
         text += '[';
@@ -543,7 +528,7 @@ void WriteRoot(const Project& p, const picojson::object& root, std::ostream& out
             if (i != 0)
                 text += ',';
             text += "\n    ";
-            AppendPretty(WriteElement(p.elements[i], p, p), 2, &text);
+            AppendElementJson(p.elements[i], p, p, 2, &text);
             if (text.size() > (1u << 16))
                 flush();
         }

@@ -4,6 +4,7 @@
 
 #include "GS/CharCode.h"
 #include "ParamJson.h"
+#include "project/JsonPretty.h"
 
 #include <cmath>
 #include <utility>
@@ -378,7 +379,9 @@ bool ReadKind(JsonFields& f, const Project& project, const Model& m, Element* e,
     }
 }
 
-void WriteKind(const Element& e, const Project& project, const Model& m, picojson::object& o) {
+// Without withParams an object's "params" is left empty for the caller to write.
+void WriteKind(const Element& e, const Project& project, const Model& m, bool withParams,
+               picojson::object& o) {
     switch (e.type) {
     case API_ObjectID: {
         const LibPart* part = project.FindPartByIndex(e.object.libInd);
@@ -390,8 +393,9 @@ void WriteKind(const Element& e, const Project& project, const Model& m, picojso
         o["b"] = Num(e.object.yRatio);
         o["reflected"] = picojson::value(e.object.reflected);
         picojson::array params;
-        for (const auto& prm : e.params)
-            params.push_back(ParamToJson(prm));
+        if (withParams)
+            for (const auto& prm : e.params)
+                params.push_back(ParamToJson(prm));
         o["params"] = picojson::value(std::move(params));
         if (e.ownBox)
             o["box"] = picojson::value(picojson::array{Num(e.ownBox->xMin), Num(e.ownBox->yMin),
@@ -570,7 +574,10 @@ bool ReadElement(const picojson::value& v, const std::string& place, const Proje
     return true;
 }
 
-picojson::value WriteElement(const Element& e, const Project& project, const Model& m) {
+namespace {
+
+picojson::value WriteElementFields(const Element& e, const Project& project, const Model& m,
+                                   bool withParams) {
     picojson::object o;
     o["guid"] = picojson::value(GuidToString(e.guid));
     if (!e.label.empty())
@@ -582,8 +589,48 @@ picojson::value WriteElement(const Element& e, const Project& project, const Mod
         o["info"] = picojson::value(GS::ConvertToUtf8(e.infoText));
     if (e.group != APINULLGuid)
         o["group"] = picojson::value(GuidToString(e.group));
-    WriteKind(e, project, m, o);
+    WriteKind(e, project, m, withParams, o);
     return picojson::value(std::move(o));
+}
+
+} // namespace
+
+picojson::value WriteElement(const Element& e, const Project& project, const Model& m) {
+    return WriteElementFields(e, project, m, true);
+}
+
+void AppendElementJson(const Element& e, const Project& project, const Model& m, int depth,
+                       std::string* text) {
+    const picojson::value v = WriteElementFields(e, project, m, false);
+    const auto indent = [text](int d) { AppendJsonLine(d, text); };
+    const auto& o = v.get<picojson::object>();
+    *text += '{';
+    bool first = true;
+    for (const auto& [key, value] : o) {
+        if (!first)
+            *text += ',';
+        first = false;
+        indent(depth + 1);
+        AppendJsonString(key, text);
+        *text += ": ";
+        if (key != "params" || e.type != API_ObjectID) {
+            AppendPrettyJson(value, depth + 1, text);
+            continue;
+        }
+        *text += '[';
+        for (std::size_t i = 0; i < e.params.size(); ++i) {
+            if (i != 0)
+                *text += ',';
+            indent(depth + 2);
+            AppendParamJson(e.params[i], depth + 2, text);
+        }
+        if (!e.params.empty())
+            indent(depth + 1);
+        *text += ']';
+    }
+    if (!o.empty())
+        indent(depth);
+    *text += '}';
 }
 
 bool ReadZoom(JsonFields& f, Zoom* out) {

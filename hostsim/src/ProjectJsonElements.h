@@ -21,6 +21,10 @@ std::string ElementTypeName(API_ElemTypeID type);
 bool ReadElement(const picojson::value& v, const std::string& place, const Project& project,
                  const Model& model, Element* out, std::string* roof, std::string* error);
 picojson::value WriteElement(const Element& e, const Project& project, const Model& model);
+// WriteElement's pretty form nested depth levels deep, its parameters written
+// directly instead of built as JSON values first.
+void AppendElementJson(const Element& e, const Project& project, const Model& model, int depth,
+                       std::string* text);
 
 bool ReadZoom(JsonFields& f, Zoom* out);
 // A polygon in the project file's form (contours of vertices); "" or what is wrong.

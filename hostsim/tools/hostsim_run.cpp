@@ -180,9 +180,10 @@ bool ReadScenario(const std::string& path, std::vector<hostsim::ScenarioStep>* s
     return errors.empty();
 }
 
-// The project as it will load with the plug-in's library, and the scenario's
-// steps that depend on it.
-bool CheckProject(const Options& o, const std::vector<hostsim::ScenarioStep>& steps) {
+// The project as it will load with the plug-in's library, into *checked, and
+// the scenario's steps that depend on it.
+bool CheckProject(const Options& o, const std::vector<hostsim::ScenarioStep>& steps,
+                  hostsim::Project* checked) {
     std::string error;
     try {
         hostsim::Host probe;
@@ -190,6 +191,7 @@ bool CheckProject(const Options& o, const std::vector<hostsim::ScenarioStep>& st
             const auto errors = hostsim::CheckScenarioWithProject(steps, probe);
             for (const auto& e : errors)
                 std::cerr << o.scenario << ": " << e << "\n";
+            *checked = std::move(probe.project());
             return errors.empty();
         }
     } catch (const std::overflow_error&) {
@@ -222,7 +224,10 @@ int Run(const Options& o) {
                   << (ec ? ": " + ec.message() : std::string()) << "\n";
         return ExitBadInput;
     }
-    if (!CheckProject(o, steps))
+    // The project is read once: checked here, taken by the host once the
+    // plug-in is loaded.
+    hostsim::Project checked;
+    if (!CheckProject(o, steps, &checked))
         return ExitBadInput;
 
     hostsim::Host host;
@@ -244,11 +249,7 @@ int Run(const Options& o) {
         std::cerr << "the plug-in " << o.plugin << " did not load (" << code << ")\n";
         return ExitBadInput;
     }
-    std::string error;
-    if (!host.LoadProject(o.project, &error)) {
-        std::cerr << o.project << ": " << error << "\n";
-        return ExitBadInput;
-    }
+    host.LoadCheckedProject(std::move(checked));
     std::cout << "project " << o.project << ": " << host.project().elements.size() << " elements"
               << std::endl;
 

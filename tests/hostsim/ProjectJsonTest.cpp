@@ -1,7 +1,12 @@
 #include "hostsim/ProjectJson.h"
 #include "FakePluginFixture.h"
+#include "ParamJson.h"
+#include "project/JsonPretty.h"
 
 #include <filesystem>
+#include <picojson.h>
+#include <string>
+#include <vector>
 
 using hostsim::FindParam;
 
@@ -157,4 +162,148 @@ TEST_F(FakePluginTest, BadProjectFilesNameTheirPlace) {
             << c.text << "\n  message: " << error << "\n  wanted:  " << c.message;
         EXPECT_EQ(error.rfind("file.json: ", 0), 0u) << error;
     }
+}
+
+namespace {
+
+// picojson's own pretty form, without its closing line end.
+std::string PicojsonPretty(const picojson::value& v) {
+    std::string text = v.serialize(true);
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+// A model.json is picojson's pretty form of the document it holds.
+void ExpectPicojsonBytes(const std::string& written) {
+    picojson::value v;
+    const std::string error = picojson::parse(v, written);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(v.serialize(true), written);
+}
+
+} // namespace
+
+TEST(JsonPrettyTest, WritesThePicojsonBytes) {
+    const char* cases[] = {
+        "0",
+        "-0",
+        "1",
+        "-1",
+        "3.0",
+        "0.1",
+        "-2.5e-7",
+        "1e300",
+        "-1e-300",
+        "123456789012345.6",
+        "9007199254740991",
+        "9007199254740992",
+        "-9007199254740993",
+        "4.9406564584124654e-324",
+        "1.7976931348623157e308",
+        "[]",
+        "{}",
+        "[[]]",
+        "[{}, [], 1]",
+        "true",
+        "false",
+        "null",
+        R"("")",
+        R"("a/b\"c\\d\b\f\n\r\t\u0001\u001f\u007f é 中")",
+        R"({"b": [1, [2, {"c": [3.25, "x"]}], {}], "a": {"z": null, "y": [true]}})",
+    };
+    // Deeper than the indentation kept at hand.
+    const std::string deep = std::string(40, '[') + "1" + std::string(40, ']');
+    std::vector<std::string> texts(std::begin(cases), std::end(cases));
+    texts.push_back(deep);
+    for (const std::string& c : texts) {
+        picojson::value v;
+        const std::string error = picojson::parse(v, c);
+        ASSERT_TRUE(error.empty()) << c << ": " << error;
+        std::string text;
+        hostsim::AppendPrettyJson(v, 0, &text);
+        EXPECT_EQ(text, PicojsonPretty(v)) << c;
+    }
+}
+
+// Nested, the value's lines are indented as in picojson's whole document.
+TEST(JsonPrettyTest, NestedValuesAreIndentedByTheirDepth) {
+    picojson::value v;
+    ASSERT_TRUE(picojson::parse(v, R"({"k": [{"a": [1, 2]}, "t"]})").empty());
+    std::string inner;
+    hostsim::AppendPrettyJson(v.get("k"), 1, &inner);
+    const std::string whole = PicojsonPretty(v);
+    EXPECT_EQ(whole, "{\n  \"k\": " + inner + "\n}");
+}
+
+TEST_F(FakePluginTest, ModelJsonIsPicojsonsPrettyForm) {
+    std::string error;
+    ASSERT_TRUE(host.LoadProject(std::string(HOSTSIM_EXAMPLES_DIR) + "/project.json", &error))
+        << error;
+    ExpectPicojsonBytes(hostsim::WriteProjectJson(host.project()));
+
+    // A generated project of pieces with fractions, negative and large numbers.
+    std::string text = R"({"libraries": ["Morvex_Reinforcement.lcf"], "elements": [)";
+    for (int i = 0; i < 300; ++i) {
+        const double x = (i % 2 ? -1.0 : 1.0) * (i * 0.37 + (i % 5 == 0 ? 1e9 : 0.0));
+        text += std::string(i ? "," : "") + R"({"label": "p)" + std::to_string(i) +
+                R"(", "part": "rf_rebar", "pos": [)" + std::to_string(x) + ", " +
+                std::to_string(i / 7.0) + R"(], "angle": )" + std::to_string(i * 0.01) +
+                R"(, "params": {"strIronID": "A/)" + std::to_string(i % 9) +
+                R"(\t", "ironData": [[)" + std::to_string(8 + i % 20) + ", " +
+                std::to_string(1 + i / 20) + ", " + std::to_string(i * 0.013) + "]]}}";
+    }
+    text += "]}";
+    ASSERT_TRUE(hostsim::ParseProjectJson(text, host, host.PluginFolder(), &error)) << error;
+    ExpectPicojsonBytes(hostsim::WriteProjectJson(host.project()));
+}
+
+// Each kind of parameter, rows without columns and arrays shorter than their
+// rows and columns say, as ParamToJson's pretty form.
+TEST(JsonPrettyTest, ParametersWriteThePicojsonBytes) {
+    using hostsim::Param;
+    Param shortRows = Param::Numbers("short", 2, 3, {1.5, -0.0});
+    Param noColumns = Param::Numbers("empty", 2, 0, {});
+    Param shortTexts = Param::Texts("names", 1, 2, {"a\"b", "c"});
+    shortRows.numbers.resize(2);
+    shortTexts.texts.resize(1);
+    const Param cases[] = {
+        Param::Number("n", 0.1),
+        Param::Number("i", 42, APIParT_Integer),
+        Param::Text("t", "é/\n"),
+        Param::Numbers("rows", 2, 2, {1, 2.25, -3e-9, 4}),
+        Param::Numbers("none", 0, 4, {}),
+        Param::Texts("texts", 2, 1, {"x", ""}),
+        shortRows,
+        noColumns,
+        shortTexts,
+    };
+    for (const Param& p : cases)
+        for (int depth : {0, 3}) {
+            std::string direct, viaValue;
+            hostsim::AppendParamJson(p, depth, &direct);
+            hostsim::AppendPrettyJson(hostsim::ParamToJson(p), depth, &viaValue);
+            EXPECT_EQ(direct, viaValue) << p.name << " at depth " << depth;
+        }
+}
+
+// A project checked by another host loads whole in place of the one there,
+// keeping the misuse noted so far, as loading its file would.
+TEST_F(FakePluginTest, ACheckedProjectLoadsAsItsFileWould) {
+    std::string error;
+    ASSERT_TRUE(host.LoadProject(std::string(HOSTSIM_EXAMPLES_DIR) + "/project.json", &error))
+        << error;
+    hostsim::Project checked = host.project();
+    const std::string written = hostsim::WriteProjectJson(checked);
+    ASSERT_TRUE(hostsim::ParseProjectJson(Project, host, host.PluginFolder(), &error)) << error;
+    char wrong = 0;
+    HostElementRecord rec{};
+    EXPECT_NE(host.Table().GetElement(&wrong, &rec), NoError);
+    ASSERT_EQ(host.journal().misuse.size(), 1u);
+
+    host.LoadCheckedProject(std::move(checked));
+    EXPECT_EQ(hostsim::WriteProjectJson(host.project()), written);
+    ASSERT_NE(host.project().FindLabel("roof2"), nullptr);
+    EXPECT_EQ(host.project().FindLabel("r1"), nullptr);
+    EXPECT_EQ(host.journal().misuse.size(), 1u);
 }

@@ -78,6 +78,11 @@ class Host {
     // it: to check a project before a run. Replaces this host's project.
     bool CheckProject(const std::string& pluginPath, const std::string& jsonPath,
                       std::string* error);
+    // Loads a project another host read with CheckProject (taken from its
+    // project()), as LoadProject would load the same file with that plug-in:
+    // the file is read once for the check and the load. Misuse noted so far
+    // is kept.
+    void LoadCheckedProject(Project checked);
 
     // The path OwnLocation answers: the plug-in's real path unless set here
     // ("" restores the default).
