@@ -114,6 +114,31 @@ class ComplexCreationTest : public ComplexDialogTest {
         Queue("dialog 32511\n  type 4 \"" + id + "\"\n  tick 7 " + (withList ? "on" : "off") +
               "\n  click 1\nend\n");
     }
+    // A fresh project whose beam pieces are selected, with the ID dialog and
+    // the list's two points answered.
+    void StartBeamCreation() {
+        host().ResetProject();
+        LoadLibrary();
+        SelectBeamPieces();
+        AnswerIdDialog("B7", true);
+        host().script().AnswerPoint({20.0, 10.0, 0.0});
+        host().script().AnswerPoint({30.0, 10.0, 0.0});
+    }
+    // How often the clean run called each service.
+    std::vector<std::pair<std::string, int>>
+    CallCounts(std::initializer_list<const char*> services) {
+        std::vector<std::pair<std::string, int>> calls;
+        for (const char* service : services)
+            calls.emplace_back(service, host().faults().Calls(service));
+        return calls;
+    }
+    // Creates the beam and drops what the run left unanswered.
+    void RunBeamCreation() {
+        ObjectCreator beam(2);
+        CreateComplexElement(beam);
+        host().script().Clear();
+        journal().answerFailures.clear();
+    }
     std::vector<std::string> UndoNames() {
         std::vector<std::string> names;
         for (const auto& s : journal().undoSteps)
@@ -536,36 +561,20 @@ TEST_F(ComplexCreationTest, ARefusedObjectGetsNoDrawingOrList) {
 // the creation then either does its whole job or leaves the model as it was
 // and tells the user in words; the host is never misused and nothing leaks.
 TEST_F(ComplexCreationTest, EveryFailingHostCallLeavesTheModelWholeOrAsItWas) {
-    const auto start = [&] {
-        host().ResetProject();
-        LoadLibrary();
-        SelectBeamPieces();
-        AnswerIdDialog("B7", true);
-        host().script().AnswerPoint({20.0, 10.0, 0.0});
-        host().script().AnswerPoint({30.0, 10.0, 0.0});
-    };
-    const auto run = [&] {
-        ObjectCreator beam(2);
-        CreateComplexElement(beam);
-        host().script().Clear();
-        journal().answerFailures.clear();
-    };
-    start();
+    StartBeamCreation();
     const hostsim::Model before = project().model();
-    run();
+    RunBeamCreation();
     ASSERT_TRUE(ReportTexts().empty());
     const hostsim::Model whole = project().model();
     // The services that read or change the model, ask the user or switch
     // windows; memory and dialog-kit failures are left to their own tests.
-    std::vector<std::pair<std::string, int>> calls;
-    for (const char* service :
-         {"GetSelection",    "Goodies:NTOE",       "ElementFilter",        "GetElement",
-          "GetElementMemo",  "SearchLibraryPart",  "GetLibraryPart",       "Goodies:RPAS",
-          "Database:CABO",   "Database:GDAT",      "Database:NDAT",        "Automate:CHWD",
-          "UndoableCommand", "GetElementDefaults", "GetLibraryPartParams", "CreateElement",
-          "ChangeElement",   "ChangeElements",     "SetElementUserData",   "Interface:IPOI",
-          "HandleSize"})
-        calls.emplace_back(service, host().faults().Calls(service));
+    const std::vector<std::pair<std::string, int>> calls = CallCounts(
+        {"GetSelection",    "Goodies:NTOE",       "ElementFilter",        "GetElement",
+         "GetElementMemo",  "SearchLibraryPart",  "GetLibraryPart",       "Goodies:RPAS",
+         "Database:CABO",   "Database:GDAT",      "Database:NDAT",        "Automate:CHWD",
+         "UndoableCommand", "GetElementDefaults", "GetLibraryPartParams", "CreateElement",
+         "ChangeElement",   "ChangeElements",     "SetElementUserData",   "Interface:IPOI",
+         "HandleSize"});
     // Left to the reading's own code: the element collector's selection fetch
     // (GetSelection 2) and the piece reader's change outside undo that sets
     // its dummy back (every second ChangeElements up to 10).
@@ -578,10 +587,10 @@ TEST_F(ComplexCreationTest, EveryFailingHostCallLeavesTheModelWholeOrAsItWas) {
             if (notOurs(service, k))
                 continue;
             SCOPED_TRACE(service + " call " + std::to_string(k));
-            start();
+            StartBeamCreation();
             host().faults().Inject(service, k, APIERR_MEMFULL);
             const int64_t handles = host().LiveHandles(), memos = host().LiveMemos();
-            run();
+            RunBeamCreation();
             const bool asBefore = project().model() == before;
             EXPECT_TRUE(asBefore || project().model() == whole);
             if (asBefore) {
@@ -607,36 +616,21 @@ TEST_F(ComplexCreationTest, EveryFailingHostCallLeavesTheModelWholeOrAsItWas) {
 // phase, no dialog without the module, no value on a plain user item), and a
 // creation that stops says so.
 TEST_F(ComplexCreationTest, WindowAndResourceFaultsNeverMisuseTheHost) {
-    const auto start = [&] {
-        host().ResetProject();
-        LoadLibrary();
-        SelectBeamPieces();
-        AnswerIdDialog("B7", true);
-        host().script().AnswerPoint({20.0, 10.0, 0.0});
-        host().script().AnswerPoint({30.0, 10.0, 0.0});
-    };
-    const auto run = [&] {
-        ObjectCreator beam(2);
-        CreateComplexElement(beam);
-        host().script().Clear();
-        journal().answerFailures.clear();
-    };
-    start();
+    StartBeamCreation();
     const hostsim::Model before = project().model();
-    run();
+    RunBeamCreation();
     ASSERT_TRUE(journal().misuse.empty()) << journal().misuse.front();
     const hostsim::Model whole = project().model();
-    std::vector<std::pair<std::string, int>> calls;
-    for (const char* service : {"Interface:CPWD", "Interface:SPRP", "OwnResourceModule",
-                                "DialogKit:MODL", "Interface:SUCC"})
-        calls.emplace_back(service, host().faults().Calls(service));
+    const std::vector<std::pair<std::string, int>> calls =
+        CallCounts({"Interface:CPWD", "Interface:SPRP", "OwnResourceModule", "DialogKit:MODL",
+                    "Interface:SUCC"});
     for (const auto& [service, count] : calls) {
         ASSERT_GT(count, 0) << service;
         for (int k = 1; k <= count; ++k) {
             SCOPED_TRACE(service + " call " + std::to_string(k));
-            start();
+            StartBeamCreation();
             host().faults().Inject(service, k, APIERR_GENERAL);
-            run();
+            RunBeamCreation();
             EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
             if (project().model() == before) {
                 EXPECT_FALSE(ReportTexts().empty()) << "nothing was said";
@@ -652,35 +646,20 @@ TEST_F(ComplexCreationTest, WindowAndResourceFaultsNeverMisuseTheHost) {
 // without the list the user asked for, or a drawing named by an error text,
 // is neither.
 TEST_F(ComplexCreationTest, EveryFailedDialogValueOrStringReadLeavesTheModelWholeOrAsItWas) {
-    const auto start = [&] {
-        host().ResetProject();
-        LoadLibrary();
-        SelectBeamPieces();
-        AnswerIdDialog("B7", true);
-        host().script().AnswerPoint({20.0, 10.0, 0.0});
-        host().script().AnswerPoint({30.0, 10.0, 0.0});
-    };
-    const auto run = [&] {
-        ObjectCreator beam(2);
-        CreateComplexElement(beam);
-        host().script().Clear();
-        journal().answerFailures.clear();
-    };
-    start();
+    StartBeamCreation();
     const hostsim::Model before = project().model();
-    run();
+    RunBeamCreation();
     ASSERT_TRUE(ReportTexts().empty());
     const hostsim::Model whole = project().model();
-    std::vector<std::pair<std::string, int>> calls;
-    for (const char* service : {"DialogKit:GVAL", "OwnResourceModule"})
-        calls.emplace_back(service, host().faults().Calls(service));
+    const std::vector<std::pair<std::string, int>> calls =
+        CallCounts({"DialogKit:GVAL", "OwnResourceModule"});
     for (const auto& [service, count] : calls) {
         ASSERT_GT(count, 0) << service;
         for (int k = 1; k <= count; ++k) {
             SCOPED_TRACE(service + " call " + std::to_string(k));
-            start();
+            StartBeamCreation();
             host().faults().Inject(service, k, APIERR_GENERAL);
-            run();
+            RunBeamCreation();
             const bool asBefore = project().model() == before;
             EXPECT_TRUE(asBefore || project().model() == whole);
             if (asBefore) {
@@ -696,15 +675,7 @@ TEST_F(ComplexCreationTest, EveryFailedDialogValueOrStringReadLeavesTheModelWhol
 // The user cancels at each cancel check of the creation in turn, whichever
 // window it falls in: the model stays as it was and no undo step is kept.
 TEST_F(ComplexCreationTest, ACancelAtAnyCheckLeavesTheModelAsItWas) {
-    const auto start = [&] {
-        host().ResetProject();
-        LoadLibrary();
-        SelectBeamPieces();
-        AnswerIdDialog("B7", true);
-        host().script().AnswerPoint({20.0, 10.0, 0.0});
-        host().script().AnswerPoint({30.0, 10.0, 0.0});
-    };
-    start();
+    StartBeamCreation();
     const hostsim::Model before = project().model();
     ObjectCreator clean(2);
     CreateComplexElement(clean);
@@ -712,7 +683,7 @@ TEST_F(ComplexCreationTest, ACancelAtAnyCheckLeavesTheModelAsItWas) {
     ASSERT_GT(checks, 1);
     for (int k = 1; k <= checks; ++k) {
         SCOPED_TRACE("cancel at check " + std::to_string(k));
-        start();
+        StartBeamCreation();
         host().script().CancelCheckAt(k);
         ObjectCreator beam(2);
         CreateComplexElement(beam);
