@@ -73,24 +73,25 @@ API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index) {
 
 namespace {
 
-// Checks the records named `name`: NoError when there is one and every one
-// of them holds `kind`. *count is the memo's number of records.
-GSErrCode CheckRecords(const HostElementMemo& memo, const char* name, std::size_t len,
-                       ParamKind kind, int64_t* count) {
+// The records named `name` lie in [*first, *end) of the memo's records: NoError
+// when there is one and every one of them holds `kind`.
+GSErrCode FindRecords(const HostElementMemo& memo, const char* name, std::size_t len,
+                      ParamKind kind, int64_t* first, int64_t* end) {
     const int64_t n = ParamCount(memo);
-    *count = n;
     if (n < 0)
         return ParamUnreadable;
-    bool found = false;
+    const API_AddParType* records = n > 0 ? &ParamAt(memo, 0) : nullptr;
+    *first = -1;
     for (int64_t i = 0; i < n; ++i) {
-        const API_AddParType& param = ParamAt(memo, i);
-        if (!NameIs(param, name, len))
+        if (!NameIs(records[i], name, len))
             continue;
-        if (KindOf(param) != kind)
+        if (KindOf(records[i]) != kind)
             return ParamRefused;
-        found = true;
+        if (*first < 0)
+            *first = i;
+        *end = i + 1;
     }
-    return found ? NoError : ParamMissing;
+    return *first >= 0 ? NoError : ParamMissing;
 }
 
 // Calls visit(record) on every record named `name`, in order, when every one
@@ -99,11 +100,12 @@ template <class Visit>
 GSErrCode VisitRecordsOfKind(const HostElementMemo& memo, const char* name, ParamKind kind,
                              Visit&& visit) {
     const std::size_t len = std::strlen(name);
-    int64_t n = 0;
-    const GSErrCode err = CheckRecords(memo, name, len, kind, &n);
+    int64_t first = 0;
+    int64_t end = 0;
+    const GSErrCode err = FindRecords(memo, name, len, kind, &first, &end);
     if (err != NoError)
         return err;
-    for (int64_t i = 0; i < n; ++i) {
+    for (int64_t i = first; i < end; ++i) {
         API_AddParType& param = ParamAt(memo, i);
         if (!NameIs(param, name, len))
             continue;
