@@ -73,23 +73,47 @@ API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index) {
 
 namespace {
 
-// The records named `name`, in order, when every one of them holds `kind`.
-GSErrCode RecordsOfKind(const HostElementMemo& memo, const char* name, ParamKind kind,
-                        std::vector<API_AddParType*>* records) {
-    records->clear();
+// The records named `name` lie in [*first, *end) of the memo's records: NoError
+// when there is one and every one of them holds `kind`.
+GSErrCode FindRecords(const HostElementMemo& memo, const char* name, std::size_t len,
+                      ParamKind kind, int64_t* first, int64_t* end) {
     const int64_t n = ParamCount(memo);
     if (n < 0)
         return ParamUnreadable;
-    const std::size_t len = std::strlen(name);
+    const API_AddParType* records = n > 0 ? &ParamAt(memo, 0) : nullptr;
+    *first = -1;
     for (int64_t i = 0; i < n; ++i) {
+        if (!NameIs(records[i], name, len))
+            continue;
+        if (KindOf(records[i]) != kind)
+            return ParamRefused;
+        if (*first < 0)
+            *first = i;
+        *end = i + 1;
+    }
+    return *first >= 0 ? NoError : ParamMissing;
+}
+
+// Calls visit(record) on every record named `name`, in order, when every one
+// of them holds `kind`; stops at the first visit that answers an error.
+template <class Visit>
+GSErrCode VisitRecordsOfKind(const HostElementMemo& memo, const char* name, ParamKind kind,
+                             Visit&& visit) {
+    const std::size_t len = std::strlen(name);
+    int64_t first = 0;
+    int64_t end = 0;
+    const GSErrCode err = FindRecords(memo, name, len, kind, &first, &end);
+    if (err != NoError)
+        return err;
+    for (int64_t i = first; i < end; ++i) {
         API_AddParType& param = ParamAt(memo, i);
         if (!NameIs(param, name, len))
             continue;
-        if (KindOf(param) != kind)
-            return ParamRefused;
-        records->push_back(&param);
+        const GSErrCode visited = visit(param);
+        if (visited != NoError)
+            return visited;
     }
-    return records->empty() ? ParamMissing : NoError;
+    return NoError;
 }
 
 // Decodes every record named `name` with decode(record, &result); the last
@@ -97,14 +121,13 @@ GSErrCode RecordsOfKind(const HostElementMemo& memo, const char* name, ParamKind
 template <class Value, class Decode>
 GSErrCode ReadAll(const HostElementMemo& memo, const char* name, ParamKind kind, Value* value,
                   Decode&& decode) {
-    std::vector<API_AddParType*> records;
-    const GSErrCode err = RecordsOfKind(memo, name, kind, &records);
+    Value result{};
+    const GSErrCode err =
+        VisitRecordsOfKind(memo, name, kind, [&](const API_AddParType& param) -> GSErrCode {
+            return decode(param, &result) ? NoError : ParamRefused;
+        });
     if (err != NoError)
         return err;
-    Value result{};
-    for (const API_AddParType* param : records)
-        if (!decode(*param, &result))
-            return ParamRefused;
     *value = std::move(result);
     return NoError;
 }
@@ -150,20 +173,16 @@ bool DecodeTextArray(const API_AddParType& param, TextArray* value) {
 // Stores `bytes` bytes of data as the array of every record named `name`.
 GSErrCode WriteArray(HostElementMemo& memo, const char* name, ParamKind kind, int32_t rows,
                      int32_t columns, const void* data, int64_t bytes) {
-    std::vector<API_AddParType*> records;
-    const GSErrCode err = RecordsOfKind(memo, name, kind, &records);
-    if (err != NoError)
-        return err;
-    for (API_AddParType* param : records) {
-        const GSErrCode resized = ResizeArray(*param, bytes);
+    return VisitRecordsOfKind(memo, name, kind, [&](API_AddParType& param) -> GSErrCode {
+        const GSErrCode resized = ResizeArray(param, bytes);
         if (resized != NoError)
             return resized;
-        param->dim1 = rows;
-        param->dim2 = columns;
+        param.dim1 = rows;
+        param.dim2 = columns;
         if (bytes > 0)
-            std::memcpy(*param->value.array, data, bytes);
-    }
-    return NoError;
+            std::memcpy(*param.value.array, data, bytes);
+        return NoError;
+    });
 }
 
 } // namespace
@@ -210,28 +229,21 @@ GSErrCode ReadTextArray(const HostElementMemo& memo, const char* name, TextArray
 }
 
 GSErrCode WriteNumber(HostElementMemo& memo, const char* name, double value) {
-    std::vector<API_AddParType*> records;
-    const GSErrCode err = RecordsOfKind(memo, name, ParamKind::Number, &records);
-    if (err != NoError)
-        return err;
-    for (API_AddParType* param : records)
-        param->value.real = value;
-    return NoError;
+    return VisitRecordsOfKind(memo, name, ParamKind::Number, [&](API_AddParType& param) {
+        param.value.real = value;
+        return NoError;
+    });
 }
 
 GSErrCode WriteText(HostElementMemo& memo, const char* name, const char* text8) {
-    std::vector<API_AddParType*> records;
-    const GSErrCode err = RecordsOfKind(memo, name, ParamKind::Text, &records);
-    if (err != NoError)
-        return err;
     const GS::UniString wide(text8, CC_Default);
     const char16_t* units = wide.ToUStr();
     const std::size_t len = std::min<std::size_t>(wide.GetLength(), API_UAddParStrLen - 1);
-    for (API_AddParType* param : records) {
-        std::memset(param->value.uStr, 0, sizeof(param->value.uStr));
-        std::memcpy(param->value.uStr, units, len * sizeof(char16_t));
-    }
-    return NoError;
+    return VisitRecordsOfKind(memo, name, ParamKind::Text, [&](API_AddParType& param) {
+        std::memset(param.value.uStr, 0, sizeof(param.value.uStr));
+        std::memcpy(param.value.uStr, units, len * sizeof(char16_t));
+        return NoError;
+    });
 }
 
 GSErrCode WriteNumberArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,

@@ -42,21 +42,27 @@ bool IsTextArray(const API_AddParType& param) {
     return KindOf(param) == ParamKind::TextArray;
 }
 
-std::vector<double> RecordNumbers(const API_AddParType& param, bool* readable) {
+const double* RecordNumberCells(const API_AddParType& param, std::size_t* count, bool* readable) {
+    *count = 0;
     const int64_t cells = Cells(param);
     if (!IsNumberArray(param) || cells <= 0)
-        return {};
+        return nullptr;
     const int64_t held = param.value.array == nullptr ? 0
                                                       : HostHandleSize(param.value.array) /
                                                             static_cast<int64_t>(sizeof(double));
     if (cells > held) {
         if (readable != nullptr)
             *readable = false;
-        return {};
+        return nullptr;
     }
-    std::vector<double> values(static_cast<std::size_t>(cells));
-    std::memcpy(values.data(), *param.value.array, values.size() * sizeof(double));
-    return values;
+    *count = static_cast<std::size_t>(cells);
+    return reinterpret_cast<const double*>(*param.value.array);
+}
+
+std::vector<double> RecordNumbers(const API_AddParType& param, bool* readable) {
+    std::size_t count = 0;
+    const double* cells = RecordNumberCells(param, &count, readable);
+    return cells != nullptr ? std::vector<double>(cells, cells + count) : std::vector<double>();
 }
 
 std::vector<std::string> RecordTexts(const API_AddParType& param, bool* readable) {

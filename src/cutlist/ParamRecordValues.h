@@ -14,6 +14,10 @@ namespace Cutlist {
 // when the record states values that its handle does not hold: the host
 // could not size it, or it is short.
 std::vector<double> RecordNumbers(const API_AddParType& param, bool* readable = nullptr);
+// The same numbers in place in the record's handle (*count of them); null
+// when RecordNumbers would be empty.
+const double* RecordNumberCells(const API_AddParType& param, std::size_t* count,
+                                bool* readable = nullptr);
 // The texts of an array record (at most dim1 x dim2), as 8-bit texts;
 // readable as for numbers.
 std::vector<std::string> RecordTexts(const API_AddParType& param, bool* readable = nullptr);

@@ -15,8 +15,10 @@ namespace Cutlist {
 
 namespace {
 
+using RfObjectParameters::KindOf;
 using RfObjectParameters::NameIs;
 using RfObjectParameters::ParamAt;
+using RfObjectParameters::ParamKind;
 
 constexpr double Flag = RfObjectParameters::FlagThreshold;
 constexpr int32_t CrowningKind = 1;
@@ -51,27 +53,29 @@ bool Unreadable(const HostElementRecord& element) {
 }
 
 ValueRows Rows(const API_AddParType& param, bool* readable) {
-    const std::vector<double> values = RecordNumbers(param, readable);
+    std::size_t count = 0;
+    const double* values = RecordNumberCells(param, &count, readable);
     ValueRows rows;
-    if (values.empty() || param.dim2 <= 0)
+    if (values == nullptr || param.dim2 <= 0)
         return rows;
     const std::size_t cols = static_cast<std::size_t>(param.dim2);
     rows.reserve(static_cast<std::size_t>(param.dim1));
-    for (std::size_t r = 0; r * cols < values.size(); ++r)
-        rows.emplace_back(values.begin() + r * cols, values.begin() + (r + 1) * cols);
+    for (std::size_t r = 0; r * cols < count; ++r)
+        rows.emplace_back(values + r * cols, values + (r + 1) * cols);
     return rows;
 }
 
 // Row r of column c is value 5 r + c; values the array lacks read as 0.
 template <typename Column>
 void ListingColumns(const API_AddParType& param, bool* readable, Column&& column) {
-    const std::vector<double> values = RecordNumbers(param, readable);
+    std::size_t count = 0;
+    const double* values = RecordNumberCells(param, &count, readable);
     const std::size_t rows = param.dim1 > 0 ? static_cast<std::size_t>(param.dim1) : 0;
     for (int c = 0; c < 5; ++c) {
         std::vector<double>& out = column(c);
-        out.assign(values.empty() ? 0 : rows, 0.0);
+        out.assign(values == nullptr ? 0 : rows, 0.0);
         for (std::size_t r = 0; r < out.size(); ++r)
-            if (5 * r + c < values.size())
+            if (5 * r + c < count)
                 out[r] = values[5 * r + c];
     }
 }
@@ -81,12 +85,13 @@ bool Flagged(const API_AddParType& param) {
 }
 
 void ReadSymbolBox(const API_AddParType& param, IronProperties& record, bool* readable) {
-    const std::vector<double> values = RecordNumbers(param, readable);
+    std::size_t count = 0;
+    const double* values = RecordNumberCells(param, &count, readable);
     if (param.dim2 < 3)
         return;
     const std::size_t cols = static_cast<std::size_t>(param.dim2);
     bool first = true;
-    for (std::size_t r = 0; r * cols + 2 < values.size(); ++r) {
+    for (std::size_t r = 0; r * cols + 2 < count; ++r) {
         for (int a = 0; a < 3; ++a) {
             const double v = values[r * cols + a];
             record.symbolMin[a] = first ? v : std::min(record.symbolMin[a], v);
@@ -148,7 +153,8 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
     bool readable = true;
     for (int64_t i = 0; i < count; ++i) {
         const API_AddParType& param = ParamAt(memo, i);
-        if (IsNumberArray(param)) {
+        const ParamKind paramKind = KindOf(param);
+        if (paramKind == ParamKind::NumberArray) {
             if (NameIs(param, "ironType"))
                 record.typeRows = Rows(param, &readable);
             else if (NameIs(param, "ironData"))
@@ -167,12 +173,12 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
                     std::copy(corner, corner + 3, record.symbolMax);
                 }
             }
-        } else if (IsText(param)) {
+        } else if (paramKind == ParamKind::Text) {
             if (NameIs(param, "strIronID"))
                 CopyIdText(idText, RecordText(param).c_str());
             else if (NameIs(param, "strIronQuality"))
                 CopyIdText(record.quality, RecordText(param).c_str());
-        } else if (IsNumber(param)) {
+        } else if (paramKind == ParamKind::Number) {
             if (NameIs(param, "bFilterLength"))
                 record.filterLength = Flagged(param);
             else if (NameIs(param, "bIsListing"))

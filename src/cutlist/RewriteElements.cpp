@@ -95,10 +95,32 @@ bool Store(Fetched& f) {
     return HostChangeElement(&f.element, &mask, f.memo.Get(), APIMemoMask_All) == NoError;
 }
 
-// A piece takes the group's ID, quality and shape rows; one whose rows were
-// reduced for grouping keeps its own shape.
-bool RewritePiece(const IronArrayByProperty& group, const IronProperties& member,
-                  const char* prefix) {
+// What every piece of a group takes: the group's ID, quality and shape rows.
+struct PieceValues {
+    double type[4] = {};
+    std::vector<double> data;
+    std::string idText;
+};
+
+PieceValues GroupPieceValues(const IronArrayByProperty& group, const char* prefix) {
+    const IronProperties& key = group.key;
+    PieceValues values;
+    if (!key.typeRows.empty())
+        for (std::size_t c = 0; c < 4 && c < key.typeRows[0].size(); ++c)
+            values.type[c] = key.typeRows[0][c];
+    const std::size_t k = WholeCount(values.type[TypeCountIndex], 1 << 16);
+    values.data.assign(k, 0.0);
+    if (!key.dataRows.empty())
+        for (std::size_t c = 0; c < k && c < key.dataRows[0].size(); ++c)
+            values.data[c] = key.dataRows[0][c];
+    values.idText = PieceIdText(prefix, group.id);
+    return values;
+}
+
+// A piece takes the group's values; one whose rows were reduced for grouping
+// keeps its own shape.
+bool RewritePiece(const IronArrayByProperty& group, const PieceValues& values,
+                  const IronProperties& member) {
     Fetched f;
     Fetch(member.guid, f);
     if (!f.ok)
@@ -107,28 +129,18 @@ bool RewritePiece(const IronArrayByProperty& group, const IronProperties& member
     SetElementInfoText(memo, group.id);
     if (!HoldsInfoText(memo, group.id))
         return false;
-    const IronProperties& key = group.key;
     MemoWrites writes(memo);
     if (!member.ownDataRows) {
-        double type[4] = {};
-        if (!key.typeRows.empty())
-            for (std::size_t c = 0; c < 4 && c < key.typeRows[0].size(); ++c)
-                type[c] = key.typeRows[0][c];
-        const std::size_t k = WholeCount(type[TypeCountIndex], 1 << 16);
-        std::vector<double> data(k, 0.0);
-        if (!key.dataRows.empty())
-            for (std::size_t c = 0; c < k && c < key.dataRows[0].size(); ++c)
-                data[c] = key.dataRows[0][c];
-        writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironType", 1, 4, type),
+        writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironType", 1, 4, values.type),
                      "ironType");
         writes.Check(RfObjectParameters::WriteNumberArray(memo, "ironData", 1,
-                                                          static_cast<int32_t>(k), data.data()),
+                                                          static_cast<int32_t>(values.data.size()),
+                                                          values.data.data()),
                      "ironData");
     }
-    writes.Check(
-        RfObjectParameters::WriteText(memo, "strIronID", PieceIdText(prefix, group.id).c_str()),
-        "strIronID");
-    writes.Check(RfObjectParameters::WriteText(memo, "strIronQuality", key.quality),
+    writes.Check(RfObjectParameters::WriteText(memo, "strIronID", values.idText.c_str()),
+                 "strIronID");
+    writes.Check(RfObjectParameters::WriteText(memo, "strIronQuality", group.key.quality),
                  "strIronQuality");
     return writes.Ok() && Store(f);
 }
@@ -297,8 +309,9 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
     for (const IronArrayByProperty* group : groups) {
         if (!silent)
             progress.Show(step++);
+        const PieceValues values = GroupPieceValues(*group, prefix);
         for (const IronProperties* member : group->members)
-            note(RewritePiece(*group, *member, prefix), member->guid);
+            note(RewritePiece(*group, values, *member), member->guid);
     }
     if (complexGroups != nullptr) {
         int32_t position = 0;
