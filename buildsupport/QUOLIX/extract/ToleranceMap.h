@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -26,13 +27,22 @@ struct EdgeKey {
     SG_POINT b;
 };
 
+// The bits of a coordinate, mixed; 0 and -0 alike.
+inline uint64_t CoordinateBits(double v) {
+    v += 0.0;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits ^= bits >> 29;
+    bits *= 0xBF58476D1CE4E5B9ull;
+    return bits ^ (bits >> 32);
+}
+
 // Hash of a point's value: 0 and -0 hash alike.
 inline std::size_t PointHash(const SG_POINT& p) {
-    const std::hash<double> h;
-    std::size_t seed = h(p.x + 0.0);
-    seed ^= h(p.y + 0.0) + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
-    seed ^= h(p.z + 0.0) + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
-    return seed;
+    uint64_t seed = CoordinateBits(p.x);
+    seed ^= CoordinateBits(p.y) + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
+    seed ^= CoordinateBits(p.z) + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
+    return static_cast<std::size_t>(seed);
 }
 
 inline bool PointsEqual(const SG_POINT& p, const SG_POINT& q) {
