@@ -95,7 +95,11 @@ class Clipper {
         const std::vector<MeshFace>& source = from_ ? *from_ : mesh_.faces;
         // Only the points that faces use are measured, each once; kUnmeasured
         // marks the others.
+        // Room for the crossing points without moving the arrays.
+        const std::size_t room = mesh_.points.size() + mesh_.points.size() / 4 + 16;
+        side_.reserve(room);
         side_.assign(mesh_.points.size(), kUnmeasured);
+        mesh_.points.reserve(room);
         bool anyIn = false, anyOut = false, anyOn = false;
         for (const MeshFace& face : source)
             for (const std::vector<int>& loop : face.loops)
@@ -311,7 +315,9 @@ ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half) {
 }
 
 ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half) {
-    mesh.points = source.points;
+    mesh.points.clear();
+    mesh.points.reserve(source.points.size() + source.points.size() / 4 + 16);
+    mesh.points.insert(mesh.points.end(), source.points.begin(), source.points.end());
     return Clipper(mesh, half, &source.faces).Run();
 }
 
