@@ -96,10 +96,11 @@ class Clipper {
         // Only the points that faces use are measured, each once; kUnmeasured
         // marks the others.
         // Room for the crossing points without moving the arrays.
-        const std::size_t room = mesh_.points.size() + mesh_.points.size() / 4 + 16;
-        side_.reserve(room);
-        side_.assign(mesh_.points.size(), kUnmeasured);
-        mesh_.points.reserve(room);
+        const std::size_t count = mesh_.points.size();
+        if (mesh_.points.capacity() < count + count / 8 + 16)
+            mesh_.points.reserve(count + count / 2 + 16);
+        side_.reserve(mesh_.points.capacity());
+        side_.assign(count, kUnmeasured);
         bool anyIn = false, anyOut = false, anyOn = false;
         for (const MeshFace& face : source)
             for (const std::vector<int>& loop : face.loops)
@@ -316,7 +317,7 @@ ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half) {
 
 ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half) {
     mesh.points.clear();
-    mesh.points.reserve(source.points.size() + source.points.size() / 4 + 16);
+    mesh.points.reserve(source.points.size() + source.points.size() / 2 + 16);
     mesh.points.insert(mesh.points.end(), source.points.begin(), source.points.end());
     return Clipper(mesh, half, &source.faces).Run();
 }
