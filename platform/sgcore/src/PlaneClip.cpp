@@ -249,10 +249,12 @@ class Clipper {
             // next pairs every fragment: each runs on to one other.
             std::size_t size = 0;
             int step = static_cast<int>(f);
+            std::size_t steps = 0;
             do {
                 size += fragments[step].size();
                 step = next[step];
-            } while (step >= 0 && step != static_cast<int>(f) && !done[step]);
+            } while (step >= 0 && step != static_cast<int>(f) && !done[step] &&
+                     ++steps < fragmentCount);
             std::vector<int> loop;
             loop.reserve(size);
             int at = static_cast<int>(f);
