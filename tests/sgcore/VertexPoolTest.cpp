@@ -62,4 +62,23 @@ TEST(VertexPoolTest, AnswersAsTheFullScan) {
     }
 }
 
+// Points spread over many cells, each site met again and again with some
+// jitter: the pool's table of cells grows while it answers.
+TEST(VertexPoolTest, AnswersAsTheFullScanOverManyCells) {
+    const double tol = sgkernel::kJoinTolerance;
+    std::mt19937_64 random(23);
+    std::uniform_int_distribution<int> site(0, 299);
+    std::uniform_real_distribution<double> jitter(-0.6 * tol, 0.6 * tol);
+    sgkernel::VertexPool pool;
+    ScanPool scan;
+    for (int i = 0; i < 1500; ++i) {
+        const int s = site(random);
+        const gp_Pnt p((s % 10) * 3 * tol + jitter(random),
+                       (s / 10 % 10) * 3 * tol + jitter(random),
+                       (s / 100) * 3 * tol + jitter(random));
+        ASSERT_EQ(scan.Index(p), pool.Index(p)) << "point " << i;
+    }
+    EXPECT_GT(pool.Points().size(), 300u);
+}
+
 } // namespace

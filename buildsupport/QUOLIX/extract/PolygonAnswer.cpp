@@ -1,7 +1,10 @@
 #include "PolygonAnswer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -20,9 +23,18 @@ double OuterFloor(const std::vector<Loop>& loops, int32_t outerIndex) {
     return zmin;
 }
 
-// A number as picojson writes it; throws std::overflow_error when not finite.
+// A number as picojson writes it ("%.f" for whole numbers below 2^53, else
+// "%.17g", always with a point); throws std::overflow_error when not finite.
 void WriteNumber(double x, std::string& out) {
-    out += picojson::value(x).to_str();
+    if (!std::isfinite(x))
+        throw std::overflow_error("");
+    char buf[64];
+    double whole = 0.0;
+    const bool integral = std::fabs(x) < 9007199254740992.0 && std::modf(x, &whole) == 0.0;
+    const std::to_chars_result written =
+        integral ? std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 0)
+                 : std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 17);
+    out.append(buf, written.ptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -26,13 +27,22 @@ struct EdgeKey {
     SG_POINT b;
 };
 
+// The bits of a coordinate, mixed; 0 and -0 alike.
+inline uint64_t CoordinateBits(double v) {
+    v += 0.0;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits ^= bits >> 29;
+    bits *= 0xBF58476D1CE4E5B9ull;
+    return bits ^ (bits >> 32);
+}
+
 // Hash of a point's value: 0 and -0 hash alike.
 inline std::size_t PointHash(const SG_POINT& p) {
-    const std::hash<double> h;
-    std::size_t seed = h(p.x + 0.0);
-    seed ^= h(p.y + 0.0) + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
-    seed ^= h(p.z + 0.0) + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
-    return seed;
+    uint64_t seed = CoordinateBits(p.x);
+    seed ^= CoordinateBits(p.y) + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
+    seed ^= CoordinateBits(p.z) + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
+    return static_cast<std::size_t>(seed);
 }
 
 inline bool PointsEqual(const SG_POINT& p, const SG_POINT& q) {
@@ -79,13 +89,12 @@ template <class Key, class Value, class Rule> class ToleranceMap {
     // within the tolerance of each other (see PointsKeptApart).
     ToleranceMap() : ToleranceMap(Rule::Tolerance()) {}
     explicit ToleranceMap(double tolerance, bool exact = false)
-        : tolerance_(tolerance), cellSize_(kCellWidth * tolerance), exact_(exact),
-          byValue_(0, ExactHash{}, ExactEqual{}) {}
+        : tolerance_(tolerance), cellSize_(kCellWidth * tolerance), exact_(exact) {}
 
     Entry* Find(const Key& key) {
         if (exact_) {
-            auto it = byValue_.find(key);
-            return it == byValue_.end() ? nullptr : &entries_[it->second];
+            const std::size_t slot = ExactSlot(key);
+            return slot == kNone ? nullptr : &entries_[slots_[slot]];
         }
         CellIndex lo, hi;
         if (!CellRange(Rule::Anchor(key), lo, hi))
@@ -116,7 +125,7 @@ template <class Key, class Value, class Rule> class ToleranceMap {
         const std::size_t index = entries_.size();
         entries_.push_back(Entry{key, Value{}, true, index});
         if (exact_) {
-            byValue_[key] = index;
+            MapExact(key, index);
             ++size_;
             return &entries_.back();
         }
@@ -136,9 +145,9 @@ template <class Key, class Value, class Rule> class ToleranceMap {
         --size_;
         const std::size_t index = entry->index;
         if (exact_) {
-            auto it = byValue_.find(entry->key);
-            if (it != byValue_.end() && it->second == index)
-                byValue_.erase(it);
+            const std::size_t slot = ExactSlot(entry->key);
+            if (slot != kNone && slots_[slot] == index)
+                slots_[slot] = kGone;
             return;
         }
         CellIndex cell;
@@ -234,17 +243,63 @@ template <class Key, class Value, class Rule> class ToleranceMap {
         return static_cast<int64_t>(c);
     }
 
-    struct ExactHash {
-        std::size_t operator()(const Key& key) const { return Rule::Hash(key); }
-    };
-    struct ExactEqual {
-        bool operator()(const Key& x, const Key& y) const { return Rule::Equal(x, y); }
-    };
+    // The exact map: entry indexes by key value, open-addressed; kNone an
+    // empty slot, kGone an erased one.
+    static constexpr std::size_t kGone = kNone - 1;
+    std::size_t Home(const Key& key) const {
+        const uint64_t h = static_cast<uint64_t>(Rule::Hash(key)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h ^ (h >> 32)) & (slots_.size() - 1);
+    }
+    // The slot that maps key, or kNone.
+    std::size_t ExactSlot(const Key& key) const {
+        if (slots_.empty())
+            return kNone;
+        for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            const std::size_t at = slots_[i];
+            if (at == kNone)
+                return kNone;
+            if (at != kGone && Rule::Equal(entries_[at].key, key))
+                return i;
+        }
+    }
+    // Maps key to index, in place of what it mapped to before.
+    void MapExact(const Key& key, std::size_t index) {
+        const std::size_t slot = ExactSlot(key);
+        if (slot != kNone) {
+            slots_[slot] = index;
+            return;
+        }
+        if (2 * (slotsUsed_ + 1) > slots_.size())
+            Rehash();
+        std::size_t i = Home(key);
+        while (slots_[i] != kNone)
+            i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = index;
+        ++slotsUsed_;
+    }
+    void Rehash() {
+        // Room for twice the live entries and the one to come.
+        std::size_t size = 64;
+        while (size < 4 * size_ + 4)
+            size *= 2;
+        std::vector<std::size_t> old(size, kNone);
+        old.swap(slots_);
+        slotsUsed_ = 0;
+        for (std::size_t at : old)
+            if (at != kNone && at != kGone) {
+                std::size_t i = Home(entries_[at].key);
+                while (slots_[i] != kNone)
+                    i = (i + 1) & (slots_.size() - 1);
+                slots_[i] = at;
+                ++slotsUsed_;
+            }
+    }
 
     double tolerance_;
     double cellSize_;
     bool exact_;
-    std::unordered_map<Key, std::size_t, ExactHash, ExactEqual> byValue_;
+    std::vector<std::size_t> slots_;
+    std::size_t slotsUsed_ = 0; // filled and erased slots
     std::deque<Entry> entries_;
     std::unordered_map<CellIndex, std::vector<std::size_t>, CellHash> cells_;
     std::size_t size_ = 0;

@@ -27,6 +27,22 @@ constexpr double kConvexTolerance = 1e-7;
 // The face planes of mesh when it is convex.
 bool ConvexHalfSpaces(const PolyMesh& mesh, int originBase, std::vector<HalfSpace>& out) {
     out.clear();
+    // A concave edge shows first between faces next to each other in the
+    // list: their corners are checked before every point is.
+    for (std::size_t f = 0; f + 1 < mesh.faces.size(); ++f) {
+        const MeshFace& face = mesh.faces[f];
+        const MeshFace& next = mesh.faces[f + 1];
+        if (face.loops.size() != 1 || next.loops.size() != 1)
+            return false;
+        const HalfSpace h = FacePlane(mesh, face, originBase);
+        const HalfSpace g = FacePlane(mesh, next, originBase);
+        for (int id : next.loops[0])
+            if (h.normal.Dot(mesh.points[id]) - h.offset > kConvexTolerance)
+                return false;
+        for (int id : face.loops[0])
+            if (g.normal.Dot(mesh.points[id]) - g.offset > kConvexTolerance)
+                return false;
+    }
     for (const MeshFace& face : mesh.faces) {
         if (face.loops.size() != 1)
             return false;

@@ -26,6 +26,55 @@ struct Crossing {
     bool exit;
 };
 
+// The point made on each crossed edge, by the edge's key: open addressing
+// on one array, so that a clip allocates no node per crossing.
+class CrossingTable {
+  public:
+    // The index stored for key, or -1.
+    int Find(std::uint64_t key) const {
+        if (slots_.empty())
+            return -1;
+        for (std::size_t i = Slot(key);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].id < 0)
+                return -1;
+            if (slots_[i].key == key)
+                return slots_[i].id;
+        }
+    }
+    // Stores a key that Find has just not found.
+    void Add(std::uint64_t key, int id) {
+        if (2 * (count_ + 1) > slots_.size())
+            Grow();
+        std::size_t i = Slot(key);
+        while (slots_[i].id >= 0)
+            i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = {key, id};
+        ++count_;
+    }
+
+  private:
+    struct Entry {
+        std::uint64_t key;
+        int id;
+    };
+    std::size_t Slot(std::uint64_t key) const {
+        key ^= key >> 31;
+        key *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(key >> 20) & (slots_.size() - 1);
+    }
+    void Grow() {
+        std::vector<Entry> old;
+        old.swap(slots_);
+        slots_.assign(old.empty() ? 64 : 2 * old.size(), Entry{0, -1});
+        count_ = 0;
+        for (const Entry& e : old)
+            if (e.id >= 0)
+                Add(e.key, e.id);
+    }
+    std::vector<Entry> slots_;
+    std::size_t count_ = 0;
+};
+
 class Clipper {
   public:
     // Faces come from from when given (mesh then holds its points), else
@@ -46,7 +95,12 @@ class Clipper {
         const std::vector<MeshFace>& source = from_ ? *from_ : mesh_.faces;
         // Only the points that faces use are measured, each once; kUnmeasured
         // marks the others.
-        side_.assign(mesh_.points.size(), kUnmeasured);
+        // Room for the crossing points without moving the arrays.
+        const std::size_t count = mesh_.points.size();
+        if (mesh_.points.capacity() < count + count / 8 + 16)
+            mesh_.points.reserve(count + count / 2 + 16);
+        side_.reserve(mesh_.points.capacity());
+        side_.assign(count, kUnmeasured);
         bool anyIn = false, anyOut = false, anyOn = false;
         for (const MeshFace& face : source)
             for (const std::vector<int>& loop : face.loops)
@@ -113,22 +167,32 @@ class Clipper {
     int CrossingPoint(int a, int b) {
         const int lo = std::min(a, b), hi = std::max(a, b);
         const std::uint64_t key = EdgeKey(a, b);
-        auto found = crossings_.find(key);
-        if (found != crossings_.end())
-            return found->second;
+        const int found = crossings_.Find(key);
+        if (found >= 0)
+            return found;
         const double dl = Distance(lo), dh = Distance(hi);
         const gp_XYZ& pl = mesh_.points[lo];
         const gp_XYZ& ph = mesh_.points[hi];
         const int id = static_cast<int>(mesh_.points.size());
         mesh_.points.push_back(pl + (ph - pl) * (dl / (dl - dh)));
         side_.push_back(0);
-        crossings_.emplace(key, id);
+        crossings_.Add(key, id);
         return id;
     }
 
     bool CutFace(const MeshFace& face, std::vector<MeshFace>& faces) {
         std::vector<std::vector<int>> loops;
-        std::vector<std::vector<int>> fragments;
+        // Fragments reuse the vectors of earlier faces.
+        std::size_t fragmentCount = 0;
+        std::vector<std::vector<int>>& fragments = fragments_;
+        auto newFragment = [&](int first, int second) {
+            if (fragmentCount == fragments.size())
+                fragments.emplace_back();
+            std::vector<int>& fragment = fragments[fragmentCount++];
+            fragment.clear();
+            fragment.push_back(first);
+            fragment.push_back(second);
+        };
         for (const std::vector<int>& loop : face.loops) {
             const std::size_t n = loop.size();
             std::size_t start = n;
@@ -146,11 +210,11 @@ class Clipper {
             for (std::size_t k = 0; k < n; ++k) {
                 const int a = loop[(start + k) % n], b = loop[(start + k + 1) % n];
                 if (side_[a] > 0 && side_[b] < 0) {
-                    fragments.push_back({CrossingPoint(a, b), b});
+                    newFragment(CrossingPoint(a, b), b);
                 } else if (side_[a] < 0 && side_[b] < 0) {
-                    fragments.back().push_back(b);
+                    fragments[fragmentCount - 1].push_back(b);
                 } else if (side_[a] < 0 && side_[b] > 0) {
-                    fragments.back().push_back(CrossingPoint(a, b));
+                    fragments[fragmentCount - 1].push_back(CrossingPoint(a, b));
                 }
             }
         }
@@ -158,14 +222,14 @@ class Clipper {
         const gp_XYZ along = face.normal.Crossed(normal_);
         std::vector<Crossing>& line = line_;
         line.clear();
-        for (std::size_t f = 0; f < fragments.size(); ++f) {
+        for (std::size_t f = 0; f < fragmentCount; ++f) {
             line.push_back({along.Dot(mesh_.points[fragments[f].front()]), int(f), false});
             line.push_back({along.Dot(mesh_.points[fragments[f].back()]), int(f), true});
         }
         std::sort(line.begin(), line.end(),
                   [](const Crossing& x, const Crossing& y) { return x.s < y.s; });
         std::vector<int>& next = next_;
-        next.assign(fragments.size(), -1);
+        next.assign(fragmentCount, -1);
         for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
             const Crossing& exit = line[i];
             const Crossing& entry = line[i + 1];
@@ -178,11 +242,21 @@ class Clipper {
                 return false;
         }
         std::vector<char>& done = done_;
-        done.assign(fragments.size(), 0);
-        for (std::size_t f = 0; f < fragments.size(); ++f) {
+        done.assign(fragmentCount, 0);
+        for (std::size_t f = 0; f < fragmentCount; ++f) {
             if (done[f])
                 continue;
+            // next pairs every fragment: each runs on to one other.
+            std::size_t size = 0;
+            int step = static_cast<int>(f);
+            std::size_t steps = 0;
+            do {
+                size += fragments[step].size();
+                step = next[step];
+            } while (step >= 0 && step != static_cast<int>(f) && !done[step] &&
+                     ++steps < fragmentCount);
             std::vector<int> loop;
+            loop.reserve(size);
             int at = static_cast<int>(f);
             while (!done[at]) {
                 done[at] = 1;
@@ -223,11 +297,12 @@ class Clipper {
     double offset_;
     int origin_;
     std::vector<signed char> side_;
-    std::unordered_map<std::uint64_t, int> crossings_;
+    CrossingTable crossings_;
     std::unordered_map<int, int> capNext_;
     const std::vector<MeshFace>* from_;
     // Scratch of CutFace, kept between faces.
     std::vector<Crossing> line_;
+    std::vector<std::vector<int>> fragments_;
     std::vector<int> next_;
     std::vector<char> done_;
 };
@@ -243,7 +318,9 @@ ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half) {
 }
 
 ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half) {
-    mesh.points = source.points;
+    mesh.points.clear();
+    mesh.points.reserve(source.points.size() + source.points.size() / 2 + 16);
+    mesh.points.insert(mesh.points.end(), source.points.begin(), source.points.end());
     return Clipper(mesh, half, &source.faces).Run();
 }
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 namespace sgkernel {
@@ -27,16 +26,17 @@ class VertexPool {
         for (long long dx = lo[0]; dx <= hi[0]; ++dx)
             for (long long dy = lo[1]; dy <= hi[1]; ++dy)
                 for (long long dz = lo[2]; dz <= hi[2]; ++dz) {
-                    auto it = grid_.find(Key(cx + dx, cy + dy, cz + dz));
-                    if (it == grid_.end())
+                    const Bucket* cell = Find(Key(cx + dx, cy + dy, cz + dz));
+                    if (!cell)
                         continue;
-                    for (int i : it->second)
+                    for (int i = cell->first; i >= 0; i = nextInCell_[i])
                         if (points_[i].Distance(p) < kJoinTolerance)
                             return i;
                 }
         const int index = static_cast<int>(points_.size());
         points_.push_back(p);
-        grid_[Key(cx, cy, cz)].push_back(index);
+        nextInCell_.push_back(-1);
+        Append(Key(cx, cy, cz), index);
         return index;
     }
     const std::vector<gp_Pnt>& Points() const { return points_; }
@@ -72,9 +72,58 @@ class VertexPool {
         };
         return mix(mix(mix(0xcbf29ce484222325ULL, x), y), z);
     }
+    // The points of one key, in the order they came: a list through
+    // nextInCell_. Keys sit in an open-addressed table.
+    struct Bucket {
+        std::uint64_t key = 0;
+        int first = -1;
+        int last = -1;
+    };
+    std::size_t Slot(std::uint64_t key) const {
+        return static_cast<std::size_t>((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ULL >> 16) &
+               (cells_.size() - 1);
+    }
+    const Bucket* Find(std::uint64_t key) const {
+        if (cells_.empty())
+            return nullptr;
+        for (std::size_t i = Slot(key);; i = (i + 1) & (cells_.size() - 1)) {
+            if (cells_[i].first < 0)
+                return nullptr;
+            if (cells_[i].key == key)
+                return &cells_[i];
+        }
+    }
+    void Append(std::uint64_t key, int index) {
+        if (2 * (cellCount_ + 1) > cells_.size())
+            Grow();
+        std::size_t i = Slot(key);
+        while (cells_[i].first >= 0 && cells_[i].key != key)
+            i = (i + 1) & (cells_.size() - 1);
+        Bucket& cell = cells_[i];
+        if (cell.first < 0) {
+            cell = {key, index, index};
+            ++cellCount_;
+        } else {
+            nextInCell_[cell.last] = index;
+            cell.last = index;
+        }
+    }
+    void Grow() {
+        std::vector<Bucket> old(cells_.empty() ? 64 : 2 * cells_.size());
+        old.swap(cells_);
+        for (const Bucket& cell : old)
+            if (cell.first >= 0) {
+                std::size_t i = Slot(cell.key);
+                while (cells_[i].first >= 0)
+                    i = (i + 1) & (cells_.size() - 1);
+                cells_[i] = cell;
+            }
+    }
     static constexpr double kCell = 4.0 * kJoinTolerance;
     std::vector<gp_Pnt> points_;
-    std::unordered_map<std::uint64_t, std::vector<int>> grid_;
+    std::vector<int> nextInCell_;
+    std::vector<Bucket> cells_;
+    std::size_t cellCount_ = 0;
 };
 
 } // namespace sgkernel
