@@ -99,9 +99,11 @@ TEST_F(CuttingListTest, WholeDrawingMergesRenumbersRewritesAndPlacesANewList) {
     ASSERT_EQ(journal().undoSteps.size(), 1u);
     EXPECT_EQ(journal().undoSteps[0].name, "[morvex] Reinforcement");
     // Outside undo only the readers' own re-evaluation writes happen.
-    for (const auto& c : journal().elementChanges)
-        if (!c.inCommand)
+    for (const auto& c : journal().elementChanges) {
+        if (!c.inCommand) {
             EXPECT_EQ(c.kind, hostsim::ChangeKind::Changed);
+        }
+    }
     EXPECT_EQ(host().Undo(), NoError);
     EXPECT_TRUE(Lists().empty());
     EXPECT_EQ(Text(barA, "strIronID"), "7");
