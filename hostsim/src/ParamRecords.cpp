@@ -43,10 +43,10 @@ GSHandle MakeParamsHandle(HostInternals& in, const ParamList& params, int memo) 
     if (h == nullptr)
         return nullptr;
     in.handles.Tag(h, memo);
+    // Each record is filled in place: the handle comes zero-filled.
     for (std::size_t i = 0; i < params.size(); ++i) {
         const Param& p = params[i];
-        API_AddParType rec;
-        std::memset(&rec, 0, sizeof rec);
+        auto& rec = reinterpret_cast<API_AddParType*>(*h)[i];
         rec.typeID = p.type;
         rec.index = static_cast<int16_t>(i + 1);
         std::strncpy(rec.name, p.name.c_str(), API_NameLen - 1);
@@ -66,13 +66,11 @@ GSHandle MakeParamsHandle(HostInternals& in, const ParamList& params, int memo) 
             rec.dim2 = p.cols;
             rec.value.array = MakeArrayHandle(in, p, memo);
             if (rec.value.array == nullptr) {
-                std::memcpy(*h + i * sizeof rec, &rec, sizeof rec);
                 DisposeParamsHandle(in, h);
                 return nullptr;
             }
             break;
         }
-        std::memcpy(*h + i * sizeof rec, &rec, sizeof rec);
     }
     return h;
 }

@@ -34,7 +34,8 @@ class ModelReader {
   public:
     ModelReader(Project& project, std::string source) : p_(project), source_(std::move(source)) {}
 
-    bool Read(const picojson::object& root, Model* m);
+    // Each element's part of the document is dropped once it is read.
+    bool Read(picojson::object& root, Model* m);
     const std::string& Error() const { return error_; }
 
   private:
@@ -46,9 +47,9 @@ class ModelReader {
     bool ReadLayers(const picojson::value& v, Model* m);
     bool ReadStories(const picojson::value& v, Model* m);
     bool ReadComposites(const picojson::value& v, Model* m);
-    bool ReadElements(const picojson::value& v, const std::string& where, std::vector<Element>* out,
+    bool ReadElements(picojson::value& v, const std::string& where, std::vector<Element>* out,
                       Model* m);
-    bool ReadDatabases(const picojson::value& v, Model* m);
+    bool ReadDatabases(picojson::value& v, Model* m);
     bool ReadDefaults(const picojson::value& v, Model* m);
     bool ReadLinks(const picojson::value& v, Model* m);
     bool ReadUserData(const picojson::value& v, Model* m);
@@ -145,13 +146,13 @@ bool ModelReader::ReadComposites(const picojson::value& v, Model* m) {
     return true;
 }
 
-bool ModelReader::ReadElements(const picojson::value& v, const std::string& where,
+bool ModelReader::ReadElements(picojson::value& v, const std::string& where,
                                std::vector<Element>* out, Model* m) {
     if (!v.is<picojson::array>())
         return Fail("\"elements\"" + where + " must be an array, not " + JsonKind(v));
     int n = 0;
     out->reserve(out->size() + v.get<picojson::array>().size());
-    for (const auto& ev : v.get<picojson::array>()) {
+    for (auto& ev : v.get<picojson::array>()) {
         ++n;
         Element e;
         std::string roof, error;
@@ -162,15 +163,17 @@ bool ModelReader::ReadElements(const picojson::value& v, const std::string& wher
         out->push_back(std::move(e));
         if (!roof.empty())
             skylightRoofs_.emplace_back(out->size() - 1, roof);
+        // The element is read: its part of the document is not needed again.
+        ev = picojson::value();
     }
     return true;
 }
 
-bool ModelReader::ReadDatabases(const picojson::value& v, Model* m) {
+bool ModelReader::ReadDatabases(picojson::value& v, Model* m) {
     if (!v.is<picojson::array>())
         return Fail("\"databases\" must be an array, not " + JsonKind(v));
     int n = 0;
-    for (const auto& dv : v.get<picojson::array>()) {
+    for (auto& dv : v.get<picojson::array>()) {
         JsonFields f(dv, "database #" + std::to_string(++n));
         if (!f.IsObject())
             return Fail(f.Place() + " must be an object, not " + JsonKind(dv));
@@ -183,8 +186,9 @@ bool ModelReader::ReadDatabases(const picojson::value& v, Model* m) {
         if (!ReadZoom(f, &d.zoom))
             return Fail(f);
         m->details.push_back(std::move(d));
-        if (const picojson::value* ev = f.Get("elements"))
-            if (!ReadElements(*ev, " in database " + std::to_string(m->details.back().id),
+        auto& fields = dv.get<picojson::object>();
+        if (const auto ev = fields.find("elements"); ev != fields.end())
+            if (!ReadElements(ev->second, " in database " + std::to_string(m->details.back().id),
                               &m->details.back().elements, m))
                 return false;
     }
@@ -347,8 +351,8 @@ bool ModelReader::CheckElements(Model* m) {
     return true;
 }
 
-bool ModelReader::Read(const picojson::object& root, Model* m) {
-    auto get = [&](const char* key) -> const picojson::value* {
+bool ModelReader::Read(picojson::object& root, Model* m) {
+    auto get = [&](const char* key) -> picojson::value* {
         auto it = root.find(key);
         return it == root.end() ? nullptr : &it->second;
     };
@@ -380,10 +384,10 @@ bool ModelReader::Read(const picojson::object& root, Model* m) {
         return Fail(topKeys);
     if (!top.Coord("modelOffset", &m->modelOffset) || !ReadZoom(top, &m->zoom))
         return Fail(top);
-    if (const auto* v = get("elements"))
+    if (auto* v = get("elements"))
         if (!ReadElements(*v, "", &m->elements, m))
             return false;
-    if (const auto* v = get("databases"))
+    if (auto* v = get("databases"))
         if (!ReadDatabases(*v, m))
             return false;
     if (!CheckElements(m))
@@ -444,7 +448,7 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
         return fail(err);
     if (!root.is<picojson::object>())
         return fail("the top level must be an object, not " + JsonKind(root));
-    const auto& o = root.get<picojson::object>();
+    auto& o = root.get<picojson::object>();
     host.ResetProject();
     Project& p = host.project();
 

@@ -599,38 +599,102 @@ picojson::value WriteElement(const Element& e, const Project& project, const Mod
     return WriteElementFields(e, project, m, true);
 }
 
+namespace {
+
+// Writes an object's fields as picojson's pretty form of WriteElement's object
+// would, without building it: the keys in their sorted order.
+class ObjectFieldsWriter {
+  public:
+    ObjectFieldsWriter(int depth, std::string* text) : depth_(depth), text_(text) {}
+
+    void Key(const char* key) {
+        *text_ += first_ ? "{" : ",";
+        first_ = false;
+        AppendJsonLine(depth_ + 1, text_);
+        *text_ += '"';
+        *text_ += key;
+        *text_ += "\": ";
+    }
+    void Number(const char* key, double d) {
+        Key(key);
+        AppendJsonNumber(d, text_);
+    }
+    void Text(const char* key, const std::string& s) {
+        Key(key);
+        AppendJsonString(s, text_);
+    }
+    void Numbers(const char* key, std::initializer_list<double> values) {
+        Key(key);
+        *text_ += '[';
+        bool first = true;
+        for (double d : values) {
+            if (!first)
+                *text_ += ',';
+            first = false;
+            AppendJsonLine(depth_ + 2, text_);
+            AppendJsonNumber(d, text_);
+        }
+        AppendJsonLine(depth_ + 1, text_);
+        *text_ += ']';
+    }
+    void End() {
+        AppendJsonLine(depth_, text_);
+        *text_ += '}';
+    }
+
+  private:
+    int depth_;
+    std::string* text_;
+    bool first_ = true;
+};
+
+void AppendObjectJson(const Element& e, const Project& project, int depth, std::string* text) {
+    const LibPart* part = project.FindPartByIndex(e.object.libInd);
+    ObjectFieldsWriter w(depth, text);
+    w.Number("a", e.object.xRatio);
+    w.Number("angle", e.object.angle);
+    w.Number("b", e.object.yRatio);
+    if (e.ownBox)
+        w.Numbers("box", {e.ownBox->xMin, e.ownBox->yMin, e.ownBox->zMin, e.ownBox->xMax,
+                          e.ownBox->yMax, e.ownBox->zMax});
+    if (e.group != APINULLGuid)
+        w.Text("group", GuidToString(e.group));
+    w.Text("guid", GuidToString(e.guid));
+    if (!e.infoText.empty())
+        w.Text("info", GS::ConvertToUtf8(e.infoText));
+    if (!e.label.empty())
+        w.Text("label", e.label);
+    w.Number("layer", e.layer);
+    w.Number("level", e.object.level);
+    w.Key("params");
+    *text += '[';
+    for (std::size_t i = 0; i < e.params.size(); ++i) {
+        if (i != 0)
+            *text += ',';
+        AppendJsonLine(depth + 2, text);
+        AppendParamJson(e.params[i], depth + 2, text);
+    }
+    if (!e.params.empty())
+        AppendJsonLine(depth + 1, text);
+    *text += ']';
+    w.Text("part", part ? part->name : std::string());
+    w.Numbers("pos", {e.object.pos.x, e.object.pos.y});
+    w.Key("reflected");
+    *text += e.object.reflected ? "true" : "false";
+    w.Number("story", e.story);
+    w.Text("type", ElementTypeName(e.type));
+    w.End();
+}
+
+} // namespace
+
 void AppendElementJson(const Element& e, const Project& project, const Model& m, int depth,
                        std::string* text) {
-    const picojson::value v = WriteElementFields(e, project, m, false);
-    const auto indent = [text](int d) { AppendJsonLine(d, text); };
-    const auto& o = v.get<picojson::object>();
-    *text += '{';
-    bool first = true;
-    for (const auto& [key, value] : o) {
-        if (!first)
-            *text += ',';
-        first = false;
-        indent(depth + 1);
-        AppendJsonString(key, text);
-        *text += ": ";
-        if (key != "params" || e.type != API_ObjectID) {
-            AppendPrettyJson(value, depth + 1, text);
-            continue;
-        }
-        *text += '[';
-        for (std::size_t i = 0; i < e.params.size(); ++i) {
-            if (i != 0)
-                *text += ',';
-            indent(depth + 2);
-            AppendParamJson(e.params[i], depth + 2, text);
-        }
-        if (!e.params.empty())
-            indent(depth + 1);
-        *text += ']';
+    if (e.type == API_ObjectID) {
+        AppendObjectJson(e, project, depth, text);
+        return;
     }
-    if (!o.empty())
-        indent(depth);
-    *text += '}';
+    AppendPrettyJson(WriteElementFields(e, project, m, false), depth, text);
 }
 
 bool ReadZoom(JsonFields& f, Zoom* out) {

@@ -256,6 +256,23 @@ TEST_F(FakePluginTest, ModelJsonIsPicojsonsPrettyForm) {
     text += "]}";
     ASSERT_TRUE(hostsim::ParseProjectJson(text, host, host.PluginFolder(), &error)) << error;
     ExpectPicojsonBytes(hostsim::WriteProjectJson(host.project()));
+
+    // Objects with and without each field of their own.
+    const std::string objects = R"({"libraries": ["Morvex_Reinforcement.lcf"], "elements": [
+        {"part": "rf_rebar"},
+        {"label": "all", "part": "rf_rebar", "pos": [-1.5, 2e-9], "level": 0.25, "angle": -3.5,
+         "a": 0.7, "b": 1e12, "reflected": true, "info": "I/1 \"é\"", "layer": 1, "story": 0,
+         "group": "{5E1D0099-4853-4000-8001-484F5354534D}",
+         "box": [-1, -2, -0.5, 1, 2.25, 3e-3], "params": {"strIronID": "", "ironData": []}},
+        {"label": "box", "part": "rf_rebar", "box": [0, 0, 0, 1, 1, 1]},
+        {"label": "unknown-part", "part": "rf_rebar", "reflected": false, "info": "x"}]})";
+    ASSERT_TRUE(hostsim::ParseProjectJson(objects, host, host.PluginFolder(), &error)) << error;
+    const hostsim::Model read = host.project().model();
+    const std::string written = hostsim::WriteProjectJson(host.project());
+    ExpectPicojsonBytes(written);
+    // Read back, every field is as it was.
+    ASSERT_TRUE(hostsim::ParseProjectJson(written, host, host.PluginFolder(), &error)) << error;
+    EXPECT_TRUE(host.project().model() == read);
 }
 
 // Each kind of parameter, rows without columns and arrays shorter than their
