@@ -9,6 +9,7 @@
 #include "complex/ObjectIdDialog.h"
 #include "cutlist/PlacementManager.h"
 #include "cutlist/RewriteElements.h"
+#include "host/BestEffort.h"
 #include "host/ElementInfoText.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
@@ -66,7 +67,7 @@ enum class ListStep { Placed, Cancelled, Failed };
 ListStep PlaceList(const IronGroups& groups, const ComplexPlacementRequest& request,
                    const std::string& commandName) {
     const int32_t kind = request.creator->Kind();
-    ACAPI_Automate(FourCC("RBLD"), reinterpret_cast<void*>(1));
+    BestEffort(ACAPI_Automate(FourCC("RBLD"), reinterpret_cast<void*>(1)));
     API_Coord3D point{};
     switch (Complex::AskPoint(Msg::kPlaceListPrompt, ListPlacementFeedback, &point)) {
     case Complex::PointAnswer::Cancelled:
@@ -235,7 +236,9 @@ bool PlaceComplexElement(const ComplexPlacementRequest& request) {
     CreationData data{manager, groups, request,     element, *memo,
                       pieces,  corner, commandName, kindWord};
     const GS::UniString name(commandName.c_str(), CC_Default);
-    HostUndoableCommand(name.ToUStr(), CreationCommand, &data);
+    // The answer that counts is data.ran: a step the host did not run is told
+    // here, one that ran told its own failures.
+    (void)HostUndoableCommand(name.ToUStr(), CreationCommand, &data);
     if (!data.ran)
         ReportResAlert(130, CreateFailedText);
     return data.ran;

@@ -8,6 +8,7 @@
 #include "complex/DetailDrawing.h"
 #include "complex/EditObjectDialog.h"
 #include "cutlist/RewriteElements.h"
+#include "host/BestEffort.h"
 #include "host/ElementInfoText.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
@@ -68,7 +69,7 @@ Rewrite UpdateList(const IronGroups& groups, const char* id, int32_t kind, const
             return Rewrite::Stopped;
         }
     } else {
-        ACAPI_Automate(FourCC("RBLD"), reinterpret_cast<void*>(1));
+        BestEffort(ACAPI_Automate(FourCC("RBLD"), reinterpret_cast<void*>(1)));
         API_Coord3D point{};
         switch (Complex::AskPoint(Msg::kPlaceListPrompt, ListPlacementFeedback, &point)) {
         case Complex::PointAnswer::Cancelled:
@@ -193,17 +194,31 @@ bool RewriteComplexElements(const ObjectModifier& modifier, IronGroups& groups,
 
 GSErrCode RewriteSelectedComplexCommand(void* rewriteSelectedComplexData) {
     auto& d = *static_cast<RewriteSelectedComplexData*>(rewriteSelectedComplexData);
+    d.ran = true;
     return RunRewrite(d.manager, d.groups, d.modifier, Guids(d.kindGuids), d.id, d.listGuid,
                       d.withList);
 }
 
 GSErrCode RewriteChosenComplexCommand(void* rewriteChosenComplexData) {
     auto& d = *static_cast<RewriteChosenComplexData*>(rewriteChosenComplexData);
+    d.ran = true;
     std::vector<API_Guid> elements;
     if (d.entries.entries.GetItemCount() > 0)
         elements = Guids(d.entries.entries[0]->elements);
     return RunRewrite(d.manager, d.groups, d.modifier, elements, d.id, d.listGuid, d.withList);
 }
+
+namespace {
+
+// Runs the edit in one undo step. The command tells its own failures; a step
+// the host did not run at all is told here.
+void RunEditStep(const GS::UniString& name, UndoableCommandProc proc, void* data, const bool& ran) {
+    (void)HostUndoableCommand(name.ToUStr(), proc, data);
+    if (!ran)
+        ReportResAlert(130, Msg::kModifyFailed);
+}
+
+} // namespace
 
 bool ModifyComplexElement(ObjectModifier& modifier) {
     const int32_t kind = modifier.Kind();
@@ -247,8 +262,9 @@ bool ModifyComplexElement(ObjectModifier& modifier) {
                                       modifier,
                                       dialog,
                                       listGuid,
-                                      static_cast<uint8_t>(crowning ? 0 : dialog.withCuttingList)};
-        HostUndoableCommand(commandName.ToUStr(), RewriteChosenComplexCommand, &data);
+                                      static_cast<uint8_t>(crowning ? 0 : dialog.withCuttingList),
+                                      false};
+        RunEditStep(commandName, RewriteChosenComplexCommand, &data, data.ran);
         return true;
     }
 
@@ -266,7 +282,8 @@ bool ModifyComplexElement(ObjectModifier& modifier) {
     const std::string id = ids.LastId();
     RewriteSelectedComplexData data{
         manager,   groups, id,       modifier,
-        kindGuids, ids,    listGuid, static_cast<uint8_t>(crowning ? 0 : ids.withCuttingList)};
-    HostUndoableCommand(commandName.ToUStr(), RewriteSelectedComplexCommand, &data);
+        kindGuids, ids,    listGuid, static_cast<uint8_t>(crowning ? 0 : ids.withCuttingList),
+        false};
+    RunEditStep(commandName, RewriteSelectedComplexCommand, &data, data.ran);
     return true;
 }

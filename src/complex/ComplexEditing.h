@@ -42,6 +42,7 @@ struct RewriteSelectedComplexData {
     const ObjectIdDialogData& ids;
     const API_Guid& listGuid;
     uint8_t withList;
+    bool ran; // set when the host ran the command
 };
 GSErrCode RewriteSelectedComplexCommand(void* rewriteSelectedComplexData);
 
@@ -53,5 +54,6 @@ struct RewriteChosenComplexData {
     const EditObjectDialogData& entries;
     const API_Guid& listGuid;
     uint8_t withList;
+    bool ran; // set when the host ran the command
 };
 GSErrCode RewriteChosenComplexCommand(void* rewriteChosenComplexData);

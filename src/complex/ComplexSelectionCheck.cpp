@@ -3,6 +3,7 @@
 #include "RebarionStrings.h"
 #include "RfObjectParameters.h"
 #include "complex/ComplexKinds.h"
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 #include "host/LibraryParts.h"
@@ -148,7 +149,7 @@ bool CheckComplexSelection(int32_t kind, bool forEdit, std::vector<API_Guid>* pi
     API_SelectionInfo info{};
     HostHandle neigs;
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
-    HostDisposeHandle(info.marquee);
+    BestEffort(HostDisposeHandle(info.marquee));
     if (err != NoError && err != NoSelection) {
         ReportResAlert(130, SelectionUnreadableText);
         return false;

@@ -3,6 +3,7 @@
 #include "GS/Guid.h"
 #include "RebarionStrings.h"
 #include "RfObjectParameters.h"
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 #include "host/ResourceStrings.h"
@@ -93,8 +94,8 @@ class ZoomedView {
         if (!zoomed_)
             return;
         int32_t reset = 1;
-        ACAPI_Database(FourCC("RZOM"), &reset);
-        ACAPI_Automate(FourCC("RBLD"));
+        BestEffort(ACAPI_Database(FourCC("RZOM"), &reset));
+        BestEffort(ACAPI_Automate(FourCC("RBLD")));
     }
     ZoomedView(const ZoomedView&) = delete;
     ZoomedView& operator=(const ZoomedView&) = delete;

@@ -4,6 +4,7 @@
 #include "cutlist/PieceReaders.h"
 #include "cutlist/PlacementManager.h"
 #include "cutlist/ReadFailure.h"
+#include "host/BestEffort.h"
 
 #include "RebarionStrings.h"
 #include "host/ElementCollector.h"
@@ -119,7 +120,7 @@ bool AskNothingSelected(bool* nothingSelected) {
     API_SelectionInfo info{};
     HostHandle neigs;
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), false, false);
-    HostDisposeHandle(info.marquee);
+    BestEffort(HostDisposeHandle(info.marquee));
     *nothingSelected = err == APIERR_NOSEL;
     return err == NoError || err == APIERR_NOSEL;
 }

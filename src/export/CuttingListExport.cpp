@@ -3,6 +3,7 @@
 #include "RfObjectParameters.h"
 #include "cutlist/ParamRecordValues.h"
 #include "export/CuttingListTable.h"
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 #include "host/Layers.h"
@@ -50,7 +51,7 @@ Selected SelectedList(int32_t listIndex, API_Guid* guid) {
     API_SelectionInfo info{};
     HostHandle neigs;
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
-    HostDisposeHandle(info.marquee);
+    BestEffort(HostDisposeHandle(info.marquee));
     if (err == APIERR_NOSEL)
         return Selected::NotAList;
     if (err != NoError)

@@ -1,6 +1,7 @@
 #include "generation/ParamList.h"
 
 #include "RfObjectParameters.h"
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 
 #include <cstring>
@@ -20,12 +21,12 @@ int64_t LeastArrayBytes(const API_AddParType& record) {
 } // namespace
 
 ParamList::~ParamList() {
-    HostDisposeParamHandle(params_);
+    BestEffort(HostDisposeParamHandle(params_));
 }
 
 ParamList& ParamList::operator=(ParamList&& o) noexcept {
     if (this != &o) {
-        HostDisposeParamHandle(params_);
+        BestEffort(HostDisposeParamHandle(params_));
         params_ = std::exchange(o.params_, nullptr);
     }
     return *this;
@@ -120,7 +121,7 @@ KeptParamValues::~KeptParamValues() {
     for (const auto& kept : arrays_) {
         API_AddParType& record = records[kept.first];
         if (record.value.array != nullptr && record.value.array != kept.second.value.array)
-            HostDisposeHandle(record.value.array);
+            BestEffort(HostDisposeHandle(record.value.array));
         record = kept.second;
     }
 }

@@ -8,6 +8,7 @@
 #include "generation/ParamList.h"
 #include "generation/ReinforcementPlacement.h"
 #include "generation/WallSides.h"
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 #include "host/LibraryParts.h"
@@ -86,7 +87,7 @@ bool FindParts(LibraryIndices* parts) {
 }
 
 void ClearHighlight() {
-    HostInterface(FourCC("HGEL"), nullptr, nullptr);
+    BestEffort(HostInterface(FourCC("HGEL"), nullptr, nullptr));
 }
 
 void HighlightWall(const API_Guid& wall) {
@@ -94,13 +95,13 @@ void HighlightWall(const API_Guid& wall) {
     API_HighlightEntry entry{wall, {0.0, 0.1, 0.7, 0.8}};
     API_HighlightTable table{&entry, 1};
     bool option = false;
-    HostInterface(FourCC("HGEL"), &table, &option);
+    BestEffort(HostInterface(FourCC("HGEL"), &table, &option));
 }
 
 void ZoomToWall(const API_WallType& w) {
     API_Box box{std::fmin(w.begC.x, w.endC.x) - 1.0, std::fmin(w.begC.y, w.endC.y) - 1.0,
                 std::fmax(w.begC.x, w.endC.x) + 1.0, std::fmax(w.begC.y, w.endC.y) + 1.0};
-    ACAPI_Automate(FourCC("ZOOM"), &box);
+    BestEffort(ACAPI_Automate(FourCC("ZOOM"), &box));
 }
 
 void CopyPrompt(const char* text8, char16_t* out, std::size_t cap) {
@@ -264,28 +265,39 @@ GSErrCode WallSideRubberLineFeedback(const API_RubberLineFeedback* cursor) {
     return HostInterface(FourCC("DRLI"), &line);
 }
 
-void SetDefaultReinforcementObject(int32_t libInd, int32_t position) {
+bool SetDefaultReinforcementObject(int32_t libInd, int32_t position) {
     HostElementRecord elem;
     std::memset(&elem, 0, sizeof elem);
     elem.header.typeID = API_ObjectID;
-    if (HostGetElementDefaults(&elem, nullptr) != NoError)
-        return;
+    if (HostGetElementDefaults(&elem, nullptr) != NoError) {
+        ReportCommandFailed(Msg::kDefaultObjectUnreadable);
+        return false;
+    }
     ParamList params;
-    HostGetLibraryPartParams(libInd, params.Out());
+    if (HostGetLibraryPartParams(libInd, params.Out()) != NoError || !params.Ok()) {
+        ReportCommandFailed(Msg::kDefaultObjectUnreadable);
+        return false;
+    }
     elem.object.libInd = libInd;
     HostElementRecord mask;
     std::memset(&mask, 0, sizeof mask);
     HOST_ELEMENT_MASK_SET(mask, object, libInd);
     HostElementMemo memo = params.AsMemo();
-    RfObjectParameters::WriteNumber(memo, "iPosition", static_cast<double>(position));
-    HostChangeElementDefaults(&elem, params.Ok() ? &memo : nullptr, &mask);
+    if (RfObjectParameters::WriteNumber(memo, "iPosition", static_cast<double>(position)) !=
+            NoError ||
+        HostChangeElementDefaults(&elem, &memo, &mask) != NoError) {
+        ReportCommandFailed(Msg::kDefaultObjectNotSet);
+        return false;
+    }
+    return true;
 }
 
 void DefineElementReinforcement(const GS::Array<API_Guid>& elements, int32_t mode) {
     LibraryIndices parts;
     if (!FindParts(&parts))
         return;
-    SetDefaultReinforcementObject(parts.mesh, mode);
+    if (!SetDefaultReinforcementObject(parts.mesh, mode))
+        return;
     std::vector<Definition> definitions;
     for (;;) {
         API_ToolBoxItem tool{API_ObjectID, FourCC("SYMB"), 0};
@@ -338,7 +350,7 @@ void CreateReinforcementForSelection(int32_t elementType, const std::function<vo
     std::memset(&info, 0, sizeof info);
     HostHandle neigs;
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
-    HostDisposeHandle(info.marquee);
+    BestEffort(HostDisposeHandle(info.marquee));
     if (err != NoError && err != APIERR_NOSEL) {
         ReportCommandFailed(Msg::kSelectionUnreadable);
         return;
@@ -375,7 +387,7 @@ void CreateReinforcementForSelection(int32_t elementType, const std::function<vo
         }
         elements.Push(elem.header.guid);
     }
-    HostDeselectAll();
+    BestEffort(HostDeselectAll());
     if (entriesOff)
         entriesOff();
     const int32_t mode = elementType == API_SlabID   ? GenerationModeSlab

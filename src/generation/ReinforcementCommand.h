@@ -22,8 +22,8 @@ void CreateReinforcementForSelection(int32_t elementType,
 void DefineElementReinforcement(const GS::Array<API_Guid>& elements, int32_t mode);
 
 // Makes the library part the object tool's default, with its "iPosition" set
-// to position.
-void SetDefaultReinforcementObject(int32_t libInd, int32_t position);
+// to position; false when the host could not, after telling the user.
+bool SetDefaultReinforcementObject(int32_t libInd, int32_t position);
 
 // Whether a definition's "iPosition" fits the mode (the value rounded);
 // for roof definitions of rf_rebar and rf_area *rewrite is set to 4.

@@ -2,6 +2,7 @@
 
 #include "generation/CountedMemoPolygon.h"
 #include "generation/Plane2D.h"
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ constexpr double Pi = 3.14159265358979323846;
 class ElementPolygon {
   public:
     ElementPolygon() { std::memset(&poly_, 0, sizeof poly_); }
-    ~ElementPolygon() { HostDisposeRecordHandles(&poly_); }
+    ~ElementPolygon() { BestEffort(HostDisposeRecordHandles(&poly_)); }
     ElementPolygon(const ElementPolygon&) = delete;
     ElementPolygon& operator=(const ElementPolygon&) = delete;
     API_ElementPolygon* Get() { return &poly_; }

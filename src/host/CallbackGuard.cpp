@@ -1,5 +1,6 @@
 #include "host/CallbackGuard.h"
 
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ void ReportEscapedException(const char* what) noexcept {
         for (; text[i] != '\0' && i + 1 < sizeof(wide) / sizeof(wide[0]); ++i)
             wide[i] = static_cast<unsigned char>(text[i]);
         wide[i] = u'\0';
-        HostWriteReport(wide, true);
+        BestEffort(HostWriteReport(wide, true));
     } catch (...) {
     }
 }

@@ -1,5 +1,6 @@
 #include "host/ElementCollector.h"
 
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 #include "host/Layers.h"
@@ -8,17 +9,19 @@
 #include <new>
 
 CollectedElement::~CollectedElement() {
-    HostDisposeMemo(&memo);
+    BestEffort(HostDisposeMemo(&memo));
 }
 
-void LoadElementRecord(CollectedElement* record, const API_Guid& guid, int32_t loadFlags) {
+GSErrCode LoadElementRecord(CollectedElement* record, const API_Guid& guid, int32_t loadFlags) {
     record->guid = guid;
     if (loadFlags & LoadElement) {
-        ReadElement(guid, &record->element);
+        const GSErrCode err = ReadElement(guid, &record->element);
+        if (err != NoError)
+            return err;
     }
-    if (loadFlags & LoadMemo) {
-        ReadElementMemoAnew(guid, &record->memo, APIMemoMask_All);
-    }
+    if (loadFlags & LoadMemo)
+        return ReadElementMemoAnew(guid, &record->memo, APIMemoMask_All);
+    return NoError;
 }
 
 ElementCollector::ElementCollector(const GS::VAArray<API_ElemTypeID>& filter, int32_t mode_,
@@ -69,7 +72,7 @@ bool ElementCollector::CollectSelection() {
     API_SelectionInfo info{};
     HostHandle neigs;
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
-    HostDisposeHandle(info.marquee);
+    BestEffort(HostDisposeHandle(info.marquee));
 
     if (err == APIERR_NOSEL)
         return true;
@@ -144,7 +147,7 @@ std::unique_ptr<CollectedElement> ElementCollector::GetElement(int32_t i) const 
     if (i < 0 || static_cast<std::size_t>(i) >= guids.GetSize())
         return nullptr;
     std::unique_ptr<CollectedElement> record(new (std::nothrow) CollectedElement);
-    if (record)
-        LoadElementRecord(record.get(), guids[i], loadFlags);
+    if (record && LoadElementRecord(record.get(), guids[i], loadFlags) != NoError)
+        return nullptr;
     return record;
 }

@@ -24,7 +24,9 @@ enum ElementLoadFlags : int32_t {
     LoadMemo = 2,
 };
 
-void LoadElementRecord(CollectedElement* record, const API_Guid& guid, int32_t loadFlags);
+// Loads what loadFlags ask for; the first failing host read's code.
+[[nodiscard]] GSErrCode LoadElementRecord(CollectedElement* record, const API_Guid& guid,
+                                          int32_t loadFlags);
 
 class ElementCollector {
   public:
@@ -42,7 +44,8 @@ class ElementCollector {
 
     void Collect();
 
-    // The i-th collected element (from 0), loaded with the load flags; null without memory.
+    // The i-th collected element (from 0), loaded with the load flags; null
+    // without memory or when the host could not read it.
     std::unique_ptr<CollectedElement> GetElement(int32_t i) const;
 
     GS::VAArray<API_Guid> guids;

@@ -1,6 +1,7 @@
 #include "host/HostCalls.h"
 
 #include "GS/UniString.h"
+#include "host/BestEffort.h"
 
 #include <chrono>
 #include <cstdio>
@@ -99,7 +100,7 @@ GSErrCode HostDisposeMemo(HostElementMemo* memo) {
 GSErrCode ReadElementMemoAnew(const API_Guid& guid, HostElementMemo* memo, uint64_t mask) {
     if (memo == nullptr)
         return APIERR_BADPARS;
-    HostDisposeMemo(memo);
+    BestEffort(HostDisposeMemo(memo));
     *memo = HostElementMemo{};
     return HostGetElementMemo(&guid, memo, mask);
 }

@@ -20,125 +20,136 @@ void SetHostToken(HostToken token);
 HostToken GetHostToken();
 
 // Environment
-GSErrCode HostEnvironment(GSType code, void* par1 = nullptr, void* par2 = nullptr);
-GSErrCode HostOwnLocation(char* buf, int32_t size);
+[[nodiscard]] GSErrCode HostEnvironment(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+[[nodiscard]] GSErrCode HostOwnLocation(char* buf, int32_t size);
 // Null when the host gives none; then a line on standard error says so, since
 // no alert can be shown (callers must not open dialogs or alerts with null).
-const HostResourceModule* HostOwnResourceModule();
-void* HostMainWindow();
-GSErrCode HostKeepInMemory(bool keep);
+[[nodiscard]] const HostResourceModule* HostOwnResourceModule();
+[[nodiscard]] void* HostMainWindow();
+[[nodiscard]] GSErrCode HostKeepInMemory(bool keep);
 
 // Elements
-GSErrCode HostGetElement(HostElementRecord* elem);
+[[nodiscard]] GSErrCode HostGetElement(HostElementRecord* elem);
 // The element guid names, into *elem (cleared first); the host's code.
-GSErrCode ReadElement(const API_Guid& guid, HostElementRecord* elem);
-GSErrCode HostGetElementMemo(const API_Guid* guid, HostElementMemo* memo, uint64_t mask);
-GSErrCode HostDisposeMemo(HostElementMemo* memo);
+[[nodiscard]] GSErrCode ReadElement(const API_Guid& guid, HostElementRecord* elem);
+[[nodiscard]] GSErrCode HostGetElementMemo(const API_Guid* guid, HostElementMemo* memo,
+                                           uint64_t mask);
+[[nodiscard]] GSErrCode HostDisposeMemo(HostElementMemo* memo);
 // Gives back what *memo holds and reads the guid's memo into it anew; the host's code.
-GSErrCode ReadElementMemoAnew(const API_Guid& guid, HostElementMemo* memo, uint64_t mask);
-GSErrCode HostCreateElement(HostElementRecord* elem, const HostElementMemo* memo);
+[[nodiscard]] GSErrCode ReadElementMemoAnew(const API_Guid& guid, HostElementMemo* memo,
+                                            uint64_t mask);
+[[nodiscard]] GSErrCode HostCreateElement(HostElementRecord* elem, const HostElementMemo* memo);
 // Changes every field of elem and the memo parts in memoMask.
-GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,
-                            const HostElementMemo* memo, uint64_t memoMask);
+[[nodiscard]] GSErrCode HostChangeElement(const API_Guid* guid, const HostElementRecord* elem,
+                                          const HostElementMemo* memo, uint64_t memoMask);
 // Changes the element elem names: the fields set in mask and the memo parts in memoMask.
-GSErrCode HostChangeElement(const HostElementRecord* elem, const HostElementRecord* mask,
-                            const HostElementMemo* memo, uint64_t memoMask);
+[[nodiscard]] GSErrCode HostChangeElement(const HostElementRecord* elem,
+                                          const HostElementRecord* mask,
+                                          const HostElementMemo* memo, uint64_t memoMask);
 // Changes each listed element: the fields set in mask and the parts the memo holds.
-GSErrCode HostChangeElements(const API_Guid* guids, int32_t count, const HostElementRecord* elem,
-                             const HostElementMemo* memo, const HostElementRecord* mask);
+[[nodiscard]] GSErrCode HostChangeElements(const API_Guid* guids, int32_t count,
+                                           const HostElementRecord* elem,
+                                           const HostElementMemo* memo,
+                                           const HostElementRecord* mask);
 // The part's default parameters as a memo's params handle.
-GSErrCode HostGetLibraryPartParams(int32_t libInd, GSHandle* params);
-GSErrCode HostDeleteElements(const API_Guid* guids, int32_t count);
-bool HostElementFilter(const API_Guid* guid, int32_t filterBits);
-GSErrCode HostGetElementList(API_ElemTypeID type, GSHandle* guids, int32_t filterBits,
-                             int32_t reserved);
-GSErrCode HostElementTool(const API_Guid* guids, int32_t count, GSType command);
+[[nodiscard]] GSErrCode HostGetLibraryPartParams(int32_t libInd, GSHandle* params);
+[[nodiscard]] GSErrCode HostDeleteElements(const API_Guid* guids, int32_t count);
+[[nodiscard]] bool HostElementFilter(const API_Guid* guid, int32_t filterBits);
+[[nodiscard]] GSErrCode HostGetElementList(API_ElemTypeID type, GSHandle* guids, int32_t filterBits,
+                                           int32_t reserved);
+[[nodiscard]] GSErrCode HostElementTool(const API_Guid* guids, int32_t count, GSType command);
 
 // Library parts
-GSErrCode HostSearchLibraryPart(HostLibPartRecord* part, bool p1, bool p2);
-GSErrCode HostGetLibraryPart(HostLibPartRecord* part);
+[[nodiscard]] GSErrCode HostSearchLibraryPart(HostLibPartRecord* part, bool p1, bool p2);
+[[nodiscard]] GSErrCode HostGetLibraryPart(HostLibPartRecord* part);
 
 // Attributes
-GSErrCode HostGetAttribute(API_Attribute* attr);
-GSErrCode HostModifyAttribute(API_Attribute* attr, int32_t reserved);
+[[nodiscard]] GSErrCode HostGetAttribute(API_Attribute* attr);
+[[nodiscard]] GSErrCode HostModifyAttribute(API_Attribute* attr, int32_t reserved);
 
 // Selection
-GSErrCode HostGetSelection(API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable,
-                           bool inclGroups);
+[[nodiscard]] GSErrCode HostGetSelection(API_SelectionInfo* info, GSHandle* neigs,
+                                         bool onlyEditable, bool inclGroups);
 
 // Undoable commands
-GSErrCode HostUndoableCommand(const char16_t* name, UndoableCommandProc proc, void* userData);
+[[nodiscard]] GSErrCode HostUndoableCommand(const char16_t* name, UndoableCommandProc proc,
+                                            void* userData);
 
 // Process window, point input, messages
-GSErrCode HostInterface(GSType code, void* par1 = nullptr, void* par2 = nullptr);
-GSErrCode HostWriteReport(const char16_t* text, bool alert);
-GSErrCode HostWriteReport(const GS::UniString& text, bool alert);
+[[nodiscard]] GSErrCode HostInterface(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+[[nodiscard]] GSErrCode HostWriteReport(const char16_t* text, bool alert);
+[[nodiscard]] GSErrCode HostWriteReport(const GS::UniString& text, bool alert);
 
 // Goodies
-GSErrCode HostGoodies(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+[[nodiscard]] GSErrCode HostGoodies(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 
 // Preferences
-GSErrCode HostGetPreferences(int32_t* version, int32_t* size, void* data);
+[[nodiscard]] GSErrCode HostGetPreferences(int32_t* version, int32_t* size, void* data);
 // As HostGetPreferences, with the platform sign the record was written with.
-GSErrCode HostGetPreferencesPlatform(int32_t* version, int32_t* size, void* data,
-                                     uint16_t* platformSign);
-GSErrCode HostSetPreferences(int32_t version, int32_t size, const void* data);
+[[nodiscard]] GSErrCode HostGetPreferencesPlatform(int32_t* version, int32_t* size, void* data,
+                                                   uint16_t* platformSign);
+[[nodiscard]] GSErrCode HostSetPreferences(int32_t version, int32_t size, const void* data);
 
 // Notifications and registration
-GSErrCode HostCatchElementEvents(ElementEventProc handler);
-GSErrCode HostCatchSelectionChange(SelectionChangeProc handler);
-GSErrCode HostInstallMenuHandler(int32_t menuResID, MenuCommandProc handler);
-GSErrCode HostRegisterMenu(int32_t menuResID, int32_t promptResID, int32_t position, int32_t flags);
-GSErrCode HostRegisterModelessWindow(int32_t refId, ModelessWindowProc proc, uint32_t flags,
-                                     const API_Guid* guid);
-GSErrCode HostUnregisterModelessWindow(int32_t refId);
+[[nodiscard]] GSErrCode HostCatchElementEvents(ElementEventProc handler);
+[[nodiscard]] GSErrCode HostCatchSelectionChange(SelectionChangeProc handler);
+[[nodiscard]] GSErrCode HostInstallMenuHandler(int32_t menuResID, MenuCommandProc handler);
+[[nodiscard]] GSErrCode HostRegisterMenu(int32_t menuResID, int32_t promptResID, int32_t position,
+                                         int32_t flags);
+[[nodiscard]] GSErrCode HostRegisterModelessWindow(int32_t refId, ModelessWindowProc proc,
+                                                   uint32_t flags, const API_Guid* guid);
+[[nodiscard]] GSErrCode HostUnregisterModelessWindow(int32_t refId);
 
 // Memory handles (no token)
-GSHandle HostNewHandle(int64_t size);
-GSErrCode HostDisposeHandle(GSHandle handle);
-int64_t HostHandleSize(GSHandle handle);
-GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);
+[[nodiscard]] GSHandle HostNewHandle(int64_t size);
+[[nodiscard]] GSErrCode HostDisposeHandle(GSHandle handle);
+[[nodiscard]] int64_t HostHandleSize(GSHandle handle);
+[[nodiscard]] GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);
 
 // Automation ('ZOOM', 'RBLD', 'SAVE', 'CHWD'); databases: ACAPI_Database below
-GSErrCode ACAPI_Automate(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+[[nodiscard]] GSErrCode ACAPI_Automate(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 
 // Links, observation, previous state, connected elements, user data, selection
-GSErrCode HostLinkElements(const API_Guid* from, const API_Guid* to, int32_t flags);
-GSErrCode HostGetLinkedElements(const API_Guid* from, GSHandle* guids);
-GSErrCode HostAttachElementObserver(const API_Guid* guid, uint32_t flags);
-GSErrCode HostGetPreviousElement(HostElementRecord* elem, HostElementMemo* memo, uint64_t mask,
-                                 API_ElementUserData* userData);
-GSErrCode HostGetConnectedElements(const API_Guid* guid, API_ElemTypeID type, GSHandle* guids,
-                                   int32_t filterBits, int32_t variation, const API_Guid* database);
-GSErrCode HostSetElementUserData(const API_Guid* guid, const API_ElementUserData* userData);
-GSErrCode HostGetElementUserData(const API_Guid* guid, API_ElementUserData* userData);
-GSErrCode HostDeselectAll();
+[[nodiscard]] GSErrCode HostLinkElements(const API_Guid* from, const API_Guid* to, int32_t flags);
+[[nodiscard]] GSErrCode HostGetLinkedElements(const API_Guid* from, GSHandle* guids);
+[[nodiscard]] GSErrCode HostAttachElementObserver(const API_Guid* guid, uint32_t flags);
+[[nodiscard]] GSErrCode HostGetPreviousElement(HostElementRecord* elem, HostElementMemo* memo,
+                                               uint64_t mask, API_ElementUserData* userData);
+[[nodiscard]] GSErrCode HostGetConnectedElements(const API_Guid* guid, API_ElemTypeID type,
+                                                 GSHandle* guids, int32_t filterBits,
+                                                 int32_t variation, const API_Guid* database);
+[[nodiscard]] GSErrCode HostSetElementUserData(const API_Guid* guid,
+                                               const API_ElementUserData* userData);
+[[nodiscard]] GSErrCode HostGetElementUserData(const API_Guid* guid, API_ElementUserData* userData);
+[[nodiscard]] GSErrCode HostDeselectAll();
 
 // Element defaults
-GSErrCode HostGetElementDefaults(HostElementRecord* elem, HostElementMemo* memo);
-GSErrCode HostChangeElementDefaults(const HostElementRecord* elem, const HostElementMemo* memo,
-                                    const HostElementRecord* mask);
+[[nodiscard]] GSErrCode HostGetElementDefaults(HostElementRecord* elem, HostElementMemo* memo);
+[[nodiscard]] GSErrCode HostChangeElementDefaults(const HostElementRecord* elem,
+                                                  const HostElementMemo* memo,
+                                                  const HostElementRecord* mask);
 // Element decomposition and plan outlines
-GSErrCode HostDecomposeElement(const API_Guid* guid,
-                               const API_ElementDecomposerInterface* decomposer);
-GSErrCode HostGetElementPolygon(API_ElementPolygon* poly);
-GSErrCode HostDisposeRecordHandles(API_ElementPolygon* poly);
+[[nodiscard]] GSErrCode HostDecomposeElement(const API_Guid* guid,
+                                             const API_ElementDecomposerInterface* decomposer);
+[[nodiscard]] GSErrCode HostGetElementPolygon(API_ElementPolygon* poly);
+[[nodiscard]] GSErrCode HostDisposeRecordHandles(API_ElementPolygon* poly);
 // Gives back a parameter list (a memo's params handle) with the value arrays
 // its records hold; null is accepted.
-GSErrCode HostDisposeParamHandle(GSHandle params);
+[[nodiscard]] GSErrCode HostDisposeParamHandle(GSHandle params);
 
 // Host clock
-GSErrCode HostClock(GSType code, void* par);
+[[nodiscard]] GSErrCode HostClock(GSType code, void* par);
 // Waits milliseconds of host time; sleeps for real when the host has no clock.
-GSErrCode HostWait(int32_t milliseconds);
+[[nodiscard]] GSErrCode HostWait(int32_t milliseconds);
 
 // Databases ('GDAT', 'NDAT', 'CHWD', 'GDDI', 'GDBI', 'RZOM', 'GOFS')
-GSErrCode ACAPI_Database(GSType code, void* par1 = nullptr, void* par2 = nullptr);
+[[nodiscard]] GSErrCode ACAPI_Database(GSType code, void* par1 = nullptr, void* par2 = nullptr);
 
 // The 3D model
-GSErrCode HostGetElement3DInfo(const API_Guid* guid, Host3DInfoRecord* info);
-GSErrCode HostGet3DComponent(Host3DComponentRecord* comp);
+[[nodiscard]] GSErrCode HostGetElement3DInfo(const API_Guid* guid, Host3DInfoRecord* info);
+[[nodiscard]] GSErrCode HostGet3DComponent(Host3DComponentRecord* comp);
 
 // Attribute definitions (composite skins)
-GSErrCode HostGetAttributeDefs(int32_t typeID, int16_t index, HostAttributeDefs* defs);
-GSErrCode HostDisposeAttributeDefs(HostAttributeDefs* defs);
+[[nodiscard]] GSErrCode HostGetAttributeDefs(int32_t typeID, int16_t index,
+                                             HostAttributeDefs* defs);
+[[nodiscard]] GSErrCode HostDisposeAttributeDefs(HostAttributeDefs* defs);

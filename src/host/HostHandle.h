@@ -4,6 +4,7 @@
 // Owns one host memory handle.
 #pragma once
 
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 
 class HostHandle {
@@ -12,7 +13,7 @@ class HostHandle {
     explicit HostHandle(GSHandle handle) : handle_(handle) {}
     HostHandle(const HostHandle&) = delete;
     HostHandle& operator=(const HostHandle&) = delete;
-    ~HostHandle() { HostDisposeHandle(handle_); }
+    ~HostHandle() { BestEffort(HostDisposeHandle(handle_)); }
 
     GSHandle* Out() { return &handle_; }
     GSHandle Get() const { return handle_; }
@@ -39,14 +40,14 @@ class HostMemo {
     HostMemo() = default;
     HostMemo(const HostMemo&) = delete;
     HostMemo& operator=(const HostMemo&) = delete;
-    ~HostMemo() { HostDisposeMemo(&memo_); }
+    ~HostMemo() { BestEffort(HostDisposeMemo(&memo_)); }
 
     HostElementMemo* operator->() { return &memo_; }
     HostElementMemo& operator*() { return memo_; }
     HostElementMemo* Get() { return &memo_; }
     // Gives the memo back now; the owner then holds none.
     void Release() {
-        HostDisposeMemo(&memo_);
+        BestEffort(HostDisposeMemo(&memo_));
         memo_ = HostElementMemo{};
     }
 
@@ -60,7 +61,7 @@ class HostAttributeDefsOwner {
     HostAttributeDefsOwner() = default;
     HostAttributeDefsOwner(const HostAttributeDefsOwner&) = delete;
     HostAttributeDefsOwner& operator=(const HostAttributeDefsOwner&) = delete;
-    ~HostAttributeDefsOwner() { HostDisposeAttributeDefs(&defs_); }
+    ~HostAttributeDefsOwner() { BestEffort(HostDisposeAttributeDefs(&defs_)); }
 
     HostAttributeDefs* operator->() { return &defs_; }
     HostAttributeDefs* Get() { return &defs_; }

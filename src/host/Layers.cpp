@@ -1,6 +1,10 @@
 #include "host/Layers.h"
 
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
+#include "host/ResourceStrings.h"
+
+#include "RebarionStrings.h"
 
 namespace {
 
@@ -11,22 +15,25 @@ GSErrCode FetchLayer(int16_t layerIndex, API_Attribute* attr) {
     return HostGetAttribute(attr);
 }
 
-void SetLockFlag(int16_t layerIndex, bool locked) {
+// A layer that cannot be read is left alone (NoError); otherwise the host's
+// answer to the write.
+GSErrCode SetLockFlag(int16_t layerIndex, bool locked) {
     API_Attribute attr;
     if (FetchLayer(layerIndex, &attr) != NoError)
-        return;
+        return NoError;
     if (locked)
         attr.flags |= APILay_Locked;
     else
         attr.flags &= ~APILay_Locked;
-    HostModifyAttribute(&attr, 0);
+    return HostModifyAttribute(&attr, 0);
 }
 
 } // namespace
 
 bool IsLayerLocked(int16_t layerIndex) {
     API_Attribute attr;
-    FetchLayer(layerIndex, &attr); // a layer that cannot be read counts as not locked
+    // A layer that cannot be read counts as not locked.
+    BestEffort(FetchLayer(layerIndex, &attr));
     return (attr.flags & APILay_Locked) != 0;
 }
 
@@ -36,11 +43,14 @@ bool IsLayerShown(int16_t layerIndex) {
 }
 
 void LockLayer(int16_t layerIndex) {
-    SetLockFlag(layerIndex, true);
+    // A lock the user set and the command took off must not go unnoticed.
+    if (SetLockFlag(layerIndex, true) != NoError)
+        ReportResAlert(130, Msg::kLayerNotLocked);
 }
 
 void UnlockLayer(int16_t layerIndex) {
-    SetLockFlag(layerIndex, false);
+    // A layer left locked refuses the writes that follow, and those are told.
+    BestEffort(SetLockFlag(layerIndex, false));
 }
 
 OpenedLayer::OpenedLayer(int16_t layer) : layer_(layer) {

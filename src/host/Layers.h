@@ -5,6 +5,7 @@
 
 bool IsLayerLocked(int16_t layerIndex);
 bool IsLayerShown(int16_t layerIndex);
+// Locks the layer; tells the user when the host refuses.
 void LockLayer(int16_t layerIndex);
 void UnlockLayer(int16_t layerIndex);
 

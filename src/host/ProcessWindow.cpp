@@ -1,5 +1,6 @@
 #include "host/ProcessWindow.h"
 
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 #include "host/TextFields.h"
 
@@ -50,7 +51,7 @@ void ProcessWindow::SetValue(int32_t value) {
 
 void ProcessWindow::Increment(int32_t step) {
     if (owns_ && gOpen && gPhaseShown)
-        HostInterface(FourCC("IPRV"), &step);
+        BestEffort(HostInterface(FourCC("IPRV"), &step));
 }
 
 bool ProcessWindow::Cancelled() {
@@ -74,7 +75,7 @@ void ProcessWindow::StartPhaseOfOpen(int32_t phase, const char* name8, int32_t m
 
 void ProcessWindow::SetValueOfOpen(int32_t value) {
     if (gOpen && gPhaseShown)
-        HostInterface(FourCC("SPRV"), &value);
+        BestEffort(HostInterface(FourCC("SPRV"), &value));
 }
 
 bool ProcessWindow::OpenCancelled() {

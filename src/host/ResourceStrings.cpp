@@ -1,5 +1,6 @@
 #include "host/ResourceStrings.h"
 
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 
 #include "GS/UniString.h"
@@ -59,7 +60,7 @@ GS::UniString GetResUniString(int32_t listId, int32_t index) {
 }
 
 void ReportAlert(const char* text8) {
-    HostWriteReport(GS::UniString(text8, CC_Default), true);
+    BestEffort(HostWriteReport(GS::UniString(text8, CC_Default), true));
 }
 
 void ReportResAlert(int32_t listId, int32_t index) {

@@ -15,8 +15,11 @@ GSErrCode LoadReinforcementLibrary() {
     GSErrCode err = OwnFileLocation(&libraryFile);
     if (err != NoError)
         return err;
-    libraryFile.DeleteLastLocalName();
-    libraryFile.AppendToLocal(IO::Name(GetResString(131, Ui::kLibraryFileName)));
+    err = libraryFile.DeleteLastLocalName();
+    if (err == NoError)
+        err = libraryFile.AppendToLocal(IO::Name(GetResString(131, Ui::kLibraryFileName)));
+    if (err != NoError)
+        return err;
 
     HostHandle libraries;
     err = HostEnvironment(FourCC("GLIB"), libraries.Out());

@@ -2,6 +2,7 @@
 
 #include "AddOnVersion.h"
 #include "RfObjectParameters.h"
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 #include "host/LibraryParts.h"
@@ -100,7 +101,7 @@ GSErrCode PrepareSelectedObjects() {
     API_SelectionInfo info{};
     HostHandle neigs;
     GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
-    HostDisposeHandle(info.marquee);
+    BestEffort(HostDisposeHandle(info.marquee));
     if (err == APIERR_NOSEL)
         return NoError;
     if (err != NoError) {

@@ -1,5 +1,6 @@
 #include "paletta/PaletteControl.h"
 
+#include "host/BestEffort.h"
 #include "host/CallbackGuard.h"
 #include "host/HostCalls.h"
 #include "paletta/PaletteEntries.h"
@@ -40,7 +41,8 @@ void Handle(int32_t message, int64_t param) {
         break;
     case ShowAgain:
         if (palette != nullptr && !palette->IsVisible())
-            palette->Show(ShowFlags);
+            // The host's own re-show; the menu opens the palette again and tells.
+            BestEffort(palette->Show(ShowFlags));
         break;
     case DisableBegin:
         if (palette != nullptr && palette->IsVisible())
@@ -72,8 +74,10 @@ void SetStatesFor(VasalasPaletta& palette, const API_Neig& neig) {
     if (!none) {
         HostElementRecord elem{};
         elem.header.guid = neig.guid;
-        HostGoodies(FourCC("NTOE"), &elem);
-        type = elem.header.typeID;
+        // An entry whose type cannot be read leaves only the entries that
+        // take any type on.
+        if (HostGoodies(FourCC("NTOE"), &elem) == NoError)
+            type = elem.header.typeID;
     }
     palette.SetCuttingListButtonStatus(true);
     for (std::size_t i = 0; i < PaletteEntryCount; ++i) {

@@ -1,5 +1,6 @@
 #include "paletta/VasalasPaletta.h"
 
+#include "host/BestEffort.h"
 #include "host/HostCalls.h"
 #include "host/HostHandle.h"
 #include "host/ResourceStrings.h"
@@ -162,7 +163,7 @@ void VasalasPaletta::PanelOpened(const DG::PanelOpenEvent&) {
     API_SelectionInfo info{};
     HostHandle neigs;
     const GSErrCode err = HostGetSelection(&info, neigs.Out(), true, true);
-    HostDisposeHandle(info.marquee);
+    BestEffort(HostDisposeHandle(info.marquee));
 
     if (err != NoError)
         DisableAllButCuttingList();
@@ -179,10 +180,11 @@ void VasalasPaletta::PanelOpened(const DG::PanelOpenEvent&) {
     for (int64_t i = 0; i < count; ++i) {
         HostElementRecord elem{};
         elem.header.guid = neigs.At<API_Neig>(i).guid;
-        HostGoodies(FourCC("NTOE"), &elem);
+        // An element whose type cannot be read is of no entry's type.
+        const bool typeRead = HostGoodies(FourCC("NTOE"), &elem) == NoError;
         for (std::size_t k = 0; k < std::size(WholeSelectionEntries); ++k)
-            all[k] =
-                all[k] && elem.header.typeID == PaletteEntryKinds[WholeSelectionEntries[k]].type;
+            all[k] = all[k] && typeRead &&
+                     elem.header.typeID == PaletteEntryKinds[WholeSelectionEntries[k]].type;
     }
     for (std::size_t k = 0; k < std::size(WholeSelectionEntries); ++k)
         if (!all[k])

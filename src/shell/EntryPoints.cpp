@@ -2,6 +2,7 @@
 
 #include "AddOnVersion.h"
 #include "generation/AssociativeUpdate.h"
+#include "host/BestEffort.h"
 #include "host/CallbackGuard.h"
 #include "host/HostCalls.h"
 #include "host/ResourceStrings.h"
@@ -27,14 +28,14 @@ int32_t CheckAddOnEnvironment(API_EnvirParams* envir) {
                   AddOnVersionNumber);
     CopyToField(GS::UniString(description, CC_Default), envir->addOnDescription);
 
-    HostKeepInMemory(true);
+    BestEffort(HostKeepInMemory(true));
     return 2;
 }
 
 GSErrCode RegisterAddOnInterface() {
-    HostRegisterMenu(32510, 32510, 0, 1);
-    HostRegisterMenu(32515, 32515, 12, 0);
-    HostKeepInMemory(true);
+    BestEffort(HostRegisterMenu(32510, 32510, 0, 1));
+    BestEffort(HostRegisterMenu(32515, 32515, 12, 0));
+    BestEffort(HostKeepInMemory(true));
     return NoError;
 }
 
@@ -48,13 +49,13 @@ GSErrCode InitializeAddOn() {
         err = HostCatchSelectionChange(SelectionChangeHandler);
     if (err == NoError)
         err = RegisterPaletteWindow(AddOnPaletteCommands());
-    HostKeepInMemory(true);
+    BestEffort(HostKeepInMemory(true));
     return err;
 }
 
 GSErrCode FreeAddOnData() {
-    HostWait(FreeDataDelayMs);
-    HostUnregisterModelessWindow(PaletteRefId);
+    BestEffort(HostWait(FreeDataDelayMs));
+    BestEffort(HostUnregisterModelessWindow(PaletteRefId));
     // Nothing of the add-on may outlive it.
     DestroyVasalasPaletta();
     return NoError;

@@ -17,8 +17,8 @@ constexpr int32_t ManualNotOpenedMessage = Msg::kManualNotOpened;
 bool FindManualPdfCallback(const IO::Location&, const IO::Name& name, bool, void* userData) {
     if (!name.HasExtension(PdfExtension))
         return true;
-    static_cast<IO::Location*>(userData)->SetLastLocalName(name);
-    return false;
+    // A name that cannot be taken over leaves the search going.
+    return static_cast<IO::Location*>(userData)->SetLastLocalName(name) != NoError;
 }
 
 void OpenUsersManual() {
@@ -34,8 +34,10 @@ void OpenUsersManual() {
         ReportResAlert(130, ManualNotOpenedMessage);
         return;
     }
-    if (haveFolder)
-        IO::Folder(folder).Enumerate(FindManualPdfCallback, &manual);
+    if (haveFolder && IO::Folder(folder).Enumerate(FindManualPdfCallback, &manual) != NoError) {
+        ReportResAlert(130, ManualNotOpenedMessage);
+        return;
+    }
 
     IO::Name lastName;
     if (manual.GetLastLocalName(&lastName) != NoError || !lastName.HasExtension(PdfExtension))

@@ -331,6 +331,22 @@ TEST_F(ComplexEditingTest, AFailedDrawingTakesTheStepBack) {
     EXPECT_EQ(Id(selection[0]), "");
 }
 
+// An undo step the host does not open changes nothing and is told.
+TEST_F(ComplexEditingTest, AnUndoStepNotOpenedIsTold) {
+    std::vector<API_Guid> selection = BeamPieces();
+    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+    selection.push_back(beam);
+    project().Select(selection);
+    Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
+    host().faults().Inject("UndoableCommand", 1, APIERR_GENERAL);
+    ObjectModifier edit(2);
+    EXPECT_TRUE(ModifyComplexElement(edit));
+    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
+    EXPECT_TRUE(host().faults().Unfired().empty());
+    EXPECT_EQ(Id(beam), "B7");
+    EXPECT_EQ(Id(selection[0]), "");
+}
+
 // A cancelled ID collection would leave the in-use check a partial list: the
 // edit stops before the dialog.
 TEST_F(ComplexEditingTest, ACancelledIdCollectionStopsTheEdit) {

@@ -115,6 +115,23 @@ TEST_F(ElementCollectorTest, AFailingElementListEndsTheCollection) {
     EXPECT_EQ(Collected(collector), (std::vector<API_Guid>{wall, upperWall}));
 }
 
+// An element the host cannot read is handed out as none, not as an empty record.
+TEST_F(ElementCollectorTest, AnElementThatCannotBeReadIsHandedOutAsNone) {
+    for (const char* service : {"GetElement", "GetElementMemo"}) {
+        SCOPED_TRACE(service);
+        project().Select({rebar});
+        ElementCollector collector(Types({API_ObjectID}), ElementCollector::Selection,
+                                   LoadElement | LoadMemo);
+        collector.Collect();
+        ASSERT_EQ(collector.guids.GetSize(), 1u);
+        host().faults().Inject(service, 1, APIERR_GENERAL); // the next call
+        EXPECT_EQ(collector.GetElement(0), nullptr);
+        EXPECT_TRUE(host().faults().Unfired().empty());
+        EXPECT_EQ(host().LiveMemos(), 0);
+        EXPECT_EQ(host().LiveHandles(), 0);
+    }
+}
+
 TEST_F(ElementCollectorTest, HandsOutElementsWithRecordAndMemo) {
     project().Select({rebar});
     ElementCollector collector(Types({API_ObjectID}), ElementCollector::Selection,

@@ -47,7 +47,7 @@ class HostElementEventTest : public ElementEventTest {
         LinkedCalls().clear();
     }
     void TearDown() override {
-        HostUnregisterModelessWindow(PaletteRefId);
+        (void)HostUnregisterModelessWindow(PaletteRefId); // registered or not
         EXPECT_EQ(host().EntryRecord().initialize(host().Token()), NoError);
         ElementEventTest::TearDown();
     }

@@ -111,6 +111,32 @@ TEST_F(GenerationCommandTest, SelectionRefusalsMakeNothing) {
     }
 }
 
+// The object tool made ready for the settings dialog, or nothing: a default
+// object that cannot be read or set ends the command before the dialog, told.
+TEST_F(GenerationCommandTest, AnObjectToolThatCannotBeSetUpMakesNothing) {
+    const std::string notRead =
+        "Error: the reinforcement command could not run, the object tool's settings could not "
+        "be read.";
+    const std::string notSet =
+        "Error: the reinforcement command could not run, the object tool's settings could not "
+        "be set.";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"GetElementDefaults", notRead},
+        {"GetLibraryPartParams", notRead},
+        {"ChangeElementDefaults", notSet},
+    };
+    for (const auto& [service, message] : cases) {
+        SCOPED_TRACE(service);
+        journal().reports.clear();
+        Play(std::string("fault ") + service + " 1 0x81060001\nselect slab1\n");
+        CreateReinforcementForSelection(API_SlabID);
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{message});
+        EXPECT_TRUE(NewObjects().empty());
+        EXPECT_TRUE(journal().settingsDialogs.empty());
+        EXPECT_TRUE(host().faults().Unfired().empty());
+    }
+}
+
 // Profile, trapezoid and polygonal walls are refused, whatever the rest.
 TEST_F(GenerationCommandTest, WallsOfOtherShapesAreRefused) {
     struct Case {

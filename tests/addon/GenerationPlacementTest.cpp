@@ -48,7 +48,7 @@ class GenerationPlacementTest : public AddonTest {
         ParamList list(memo->params);
         memo->params = nullptr;
         API_Guid gone = g;
-        HostDeleteElements(&gone, 1);
+        EXPECT_EQ(HostDeleteElements(&gone, 1), NoError);
         return list;
     }
 };
@@ -126,7 +126,7 @@ TEST_F(GenerationPlacementTest, RoofObjectFollowsThePivotLineAndTheSlope) {
         const API_Polygon counts{5, 1, 0};
         ObjectPlacement p;
         ASSERT_TRUE(PlaceOnRoof(roof, counts, memo, &p));
-        HostDisposeMemo(&memo);
+        EXPECT_EQ(HostDisposeMemo(&memo), NoError);
         const double X = side ? 1.0 : -1.0;
         // (0, 12) lies 2 left of the pivot line: signed distance -2.
         EXPECT_DOUBLE_EQ(p.level, 2.7 + 2 * std::tan(slope) * X + 0.25 / std::cos(slope));

@@ -35,4 +35,26 @@ TEST_F(LayersTest, LockAndUnlockChangeOnlyTheLock) {
     EXPECT_EQ(project().FindLayer(hidden)->name, "hidden");
 }
 
+// A lock taken off for a command and not put back is told; one put back is not.
+TEST_F(LayersTest, ALockThatCannotBePutBackIsTold) {
+    const int16_t locked = project().AddLayer("locked", true, false);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "relock fails" : "relock works");
+        journal().reports.clear();
+        if (fails) // the second write from now: the relock
+            host().faults().Inject("ModifyAttribute", 2, APIERR_GENERAL);
+        {
+            OpenedLayer open(locked);
+            EXPECT_FALSE(project().FindLayer(locked)->locked);
+        }
+        EXPECT_EQ(project().FindLayer(locked)->locked, !fails);
+        EXPECT_EQ(ReportTexts(), fails ? std::vector<std::string>{"Error: a layer unlocked for the "
+                                                                  "command could not be locked "
+                                                                  "again, please lock it yourself."}
+                                       : std::vector<std::string>{});
+        EXPECT_TRUE(host().faults().Unfired().empty());
+        project().FindLayer(locked)->locked = true;
+    }
+}
+
 } // namespace

@@ -117,7 +117,7 @@ GSErrCode RegisterInterface(hostsim::Host& host) {
 }
 // Registers every handler and the palette window again.
 GSErrCode Initialise(hostsim::Host& host) {
-    HostUnregisterModelessWindow(PaletteRefId);
+    (void)HostUnregisterModelessWindow(PaletteRefId); // registered or not
     return host.EntryRecord().initialize(host.Token());
 }
 

@@ -161,13 +161,13 @@ class PaletteClickFaultTest : public FaultSweep, public ::testing::WithParamInte
   protected:
     void SetUp() override {
         FaultSweep::SetUp();
-        HostUnregisterModelessWindow(PaletteRefId);
+        (void)HostUnregisterModelessWindow(PaletteRefId); // registered or not
         ASSERT_EQ(RegisterPaletteWindow(RecordingPaletteCommands()), NoError);
         ASSERT_EQ(HostCatchSelectionChange(SelectionChangeHandler), NoError);
     }
     void TearDown() override {
         DestroyVasalasPaletta();
-        HostUnregisterModelessWindow(PaletteRefId);
+        (void)HostUnregisterModelessWindow(PaletteRefId); // registered or not
         EXPECT_EQ(host().EntryRecord().initialize(host().Token()), NoError);
         AddonTest::TearDown();
     }

@@ -57,7 +57,7 @@ class PaletteTest : public AddonTest {
         AddonTest::SetUp();
         // The plug-in's own palette, if an earlier test opened it, goes first.
         host().SendModelessMessage(PaletteRefId, 1, 0);
-        HostUnregisterModelessWindow(PaletteRefId);
+        (void)HostUnregisterModelessWindow(PaletteRefId); // registered or not
         ASSERT_EQ(RegisterPaletteWindow(RecordingPaletteCommands()), NoError);
         ASSERT_EQ(HostCatchSelectionChange(SelectionChangeHandler), NoError);
         PaletteCommandCalls().clear();
@@ -65,7 +65,7 @@ class PaletteTest : public AddonTest {
     }
     void TearDown() override {
         DestroyVasalasPaletta();
-        HostUnregisterModelessWindow(PaletteRefId);
+        (void)HostUnregisterModelessWindow(PaletteRefId); // registered or not
         EXPECT_EQ(host().EntryRecord().initialize(host().Token()), NoError);
         AddonTest::TearDown();
     }
@@ -652,7 +652,7 @@ TEST_F(PaletteTest, SuspendGroupsAlreadyOnIsLeftAlone) {
 // entry but the cutting list off once it has taken the selection, and they
 // stay off after it (here the user cancels the object settings).
 TEST_F(PaletteTest, TheSlabCommandSwitchesTheEntriesOffOnceItHasTheSelection) {
-    HostUnregisterModelessWindow(PaletteRefId);
+    (void)HostUnregisterModelessWindow(PaletteRefId); // registered or not
     ASSERT_EQ(RegisterPaletteWindow(AddOnPaletteCommands()), NoError);
     Open();
     SelectFor(3);

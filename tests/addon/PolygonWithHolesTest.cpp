@@ -44,9 +44,9 @@ class MemoPolygon {
         counts.nArcs = static_cast<int32_t>(arcs.size());
     }
     ~MemoPolygon() {
-        HostDisposeHandle(memo.coords);
-        HostDisposeHandle(memo.pends);
-        HostDisposeHandle(memo.parcs);
+        EXPECT_EQ(HostDisposeHandle(memo.coords), NoError);
+        EXPECT_EQ(HostDisposeHandle(memo.pends), NoError);
+        EXPECT_EQ(HostDisposeHandle(memo.parcs), NoError);
     }
     HostElementMemo memo{};
     API_Polygon counts{}; // as the element's record gives them
@@ -74,9 +74,10 @@ class ParamList {
         HostElementMemo view{};
         view.params = handle;
         for (int64_t i = 0; i < Rf::ParamCount(view); ++i)
-            if (Rf::ParamAt(view, i).typeMod == API_ParArray)
-                HostDisposeHandle(Rf::ParamAt(view, i).value.array);
-        HostDisposeHandle(handle);
+            if (Rf::ParamAt(view, i).typeMod == API_ParArray) {
+                EXPECT_EQ(HostDisposeHandle(Rf::ParamAt(view, i).value.array), NoError);
+            }
+        EXPECT_EQ(HostDisposeHandle(handle), NoError);
     }
     const API_AddParType& Record(int i) const {
         return reinterpret_cast<const API_AddParType*>(*handle)[i];

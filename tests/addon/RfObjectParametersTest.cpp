@@ -249,9 +249,10 @@ class MalformedRecordsTest : public AddonTest {
   protected:
     void TearDown() override {
         for (int64_t i = 0; i < Rf::ParamCount(memo); ++i)
-            if (holdsArray[i])
-                HostDisposeHandle(Rf::ParamAt(memo, i).value.array);
-        HostDisposeHandle(memo.params);
+            if (holdsArray[i]) {
+                EXPECT_EQ(HostDisposeHandle(Rf::ParamAt(memo, i).value.array), NoError);
+            }
+        EXPECT_EQ(HostDisposeHandle(memo.params), NoError);
         AddonTest::TearDown();
     }
     static constexpr int64_t NoArray = -2;
@@ -266,7 +267,7 @@ class MalformedRecordsTest : public AddonTest {
         if (memo.params == nullptr)
             memo.params = HostNewHandle(sizeof(API_AddParType));
         else
-            HostResizeHandle(memo.params, (count + 1) * sizeof(API_AddParType));
+            EXPECT_EQ(HostResizeHandle(memo.params, (count + 1) * sizeof(API_AddParType)), NoError);
         API_AddParType& param = Rf::ParamAt(memo, count);
         std::memset(&param, 0, sizeof(param));
         std::snprintf(param.name, sizeof(param.name), "%s", name);
@@ -349,7 +350,7 @@ TEST_F(MalformedRecordsTest, NamesAndTextsWithoutTerminatorStayInsideTheRecord) 
 
 TEST_F(MalformedRecordsTest, APartialRecordAtTheEndIsIgnored) {
     AddRecord("xNumber", 0, 0, NoArray).value.real = 5;
-    HostResizeHandle(memo.params, sizeof(API_AddParType) + 10);
+    EXPECT_EQ(HostResizeHandle(memo.params, sizeof(API_AddParType) + 10), NoError);
     EXPECT_EQ(Rf::ParamCount(memo), 1);
     double number = 0;
     EXPECT_EQ(Rf::ReadNumber(memo, "xNumber", &number), NoError);

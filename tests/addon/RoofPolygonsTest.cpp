@@ -47,7 +47,7 @@ struct Memo {
         counts.nArcs = static_cast<int32_t>(arcs.size());
     }
     Memo() = default;
-    ~Memo() { HostDisposeMemo(&memo); }
+    ~Memo() { EXPECT_EQ(HostDisposeMemo(&memo), NoError); }
     HostElementMemo memo{};
     API_Polygon counts{}; // as the element's record gives them
 };

@@ -56,7 +56,7 @@ TEST_F(FolderEnumerate, StopsWhenTheCallbackSaysSo) {
 bool FindPdf(const IO::Location&, const IO::Name& name, bool, void* userData) {
     if (!name.HasExtension(GS::UniString("pdf")))
         return true;
-    static_cast<IO::Location*>(userData)->SetLastLocalName(name);
+    EXPECT_EQ(static_cast<IO::Location*>(userData)->SetLastLocalName(name), NoError);
     return false;
 }
 

@@ -225,7 +225,7 @@ Item::~Item() {
         return;
     panel_->items_.erase(id_);
     DGPalettePars p{};
-    Call("IDEL", p);
+    (void)Call("IDEL", p); // a destructor has no one to tell
 }
 
 GSErrCode Item::Call(const char (&code)[5], DGPalettePars& p) const {
@@ -239,7 +239,7 @@ GSErrCode Item::Call(const char (&code)[5], DGPalettePars& p) const {
 void Item::Call(const char (&code)[5], int32_t value) const {
     DGPalettePars p{};
     p.value = value;
-    Call(code, p);
+    (void)Call(code, p); // a setter of the kit's own void interface
 }
 
 void Item::Show() {
@@ -293,7 +293,7 @@ void Item::Place() {
     p.y = rect_.y;
     p.width = rect_.width;
     p.height = rect_.height;
-    Call("IPOS", p);
+    (void)Call("IPOS", p); // as the setters above
 }
 
 void Item::Redraw() {
@@ -347,7 +347,7 @@ void PushMenuCheck::Deliver(const DGPanelEvent& event) {
 void StaticText::SetText(const GS::UniString& text) {
     DGPalettePars p{};
     p.text = text.ToUStr();
-    Call("ITXT", p);
+    (void)Call("ITXT", p); // as the setters above
 }
 
 LeftText::LeftText(Panel& panel, const Rect& rect, int32_t frame, int32_t vAlign,

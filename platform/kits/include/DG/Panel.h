@@ -161,7 +161,7 @@ class ModelessBase : public Dialog {
     int32_t GetRefId() const { return refId_; }
 
     // APIERR_MISSINGCODE when the host offers no such call.
-    GSErrCode Show(int32_t showFlags);
+    [[nodiscard]] GSErrCode Show(int32_t showFlags);
     void Hide();
     bool IsVisible() const;
     void BeginEventProcessing();
@@ -210,7 +210,7 @@ class Item {
   protected:
     Item(Panel& panel, int32_t kind, const Rect& rect, int32_t value, int32_t form, int32_t frame,
          int32_t vAlign, int32_t truncation, int32_t fontSize);
-    GSErrCode Call(const char (&code)[5], DGPalettePars& p) const;
+    [[nodiscard]] GSErrCode Call(const char (&code)[5], DGPalettePars& p) const;
     void Call(const char (&code)[5], int32_t value) const;
 
   private:

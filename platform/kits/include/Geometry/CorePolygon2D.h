@@ -19,7 +19,8 @@ constexpr int ArcStepsPerTurn = 64;
 // operand come back as straight steps. A cut that covers the polygon leaves no piece. Answers
 // NoError, or APIERR_GENERAL (no piece appended) when the operands cannot
 // be subtracted.
-GSErrCode Substract(const Polygon2D& polygon, const Polygon2D& cut, GS::Array<Polygon2D>& pieces);
+[[nodiscard]] GSErrCode Substract(const Polygon2D& polygon, const Polygon2D& cut,
+                                  GS::Array<Polygon2D>& pieces);
 
 } // namespace CorePolygon2D
 } // namespace Geometry

@@ -37,12 +37,14 @@ void GetPolygon2DDataBoundBox(const Polygon2DData& data, Box2DData* box);
 // Contour 1 becomes the outline, the others its holes: one polygon, or none
 // when the data has no contour. Answers NoError, or APIERR_BADPARS (result
 // unchanged) when the counts, contour ends or handle sizes disagree.
-GSErrCode ConvertPolygon2DDataToPolygon2D(GS::Array<Polygon2D>& result, const Polygon2DData& data);
+[[nodiscard]] GSErrCode ConvertPolygon2DDataToPolygon2D(GS::Array<Polygon2D>& result,
+                                                        const Polygon2DData& data);
 
 // Fills data, which holds no handles on entry (initialised or freed), with
 // the polygon: outline first, then the holes; arcs only when it has some;
 // box computed, status bit set. Answers NoError, or APIERR_MEMFULL with the
 // data left empty.
-GSErrCode ConvertPolygon2DToPolygon2DData(Polygon2DData* data, const Polygon2D& polygon);
+[[nodiscard]] GSErrCode ConvertPolygon2DToPolygon2DData(Polygon2DData* data,
+                                                        const Polygon2D& polygon);
 
 } // namespace Geometry

@@ -29,21 +29,21 @@ class File {
     File& operator=(const File&) = delete;
 
     // Outcome of the construction (or NoError).
-    GSErrCode GetStatus() const { return status_; }
+    [[nodiscard]] GSErrCode GetStatus() const { return status_; }
     const Location& GetLocation() const { return location_; }
 
     // mode is an OpenMode; accessDeniedTreatment is accepted and not used
     // (a refused open answers ErrAccessDenied).
-    GSErrCode Open(int32_t mode, int32_t accessDeniedTreatment = 0);
+    [[nodiscard]] GSErrCode Open(int32_t mode, int32_t accessDeniedTreatment = 0);
     bool IsOpen() const { return file_ != nullptr; }
 
     // Writes size bytes; *written (optional) gets the count written.
-    GSErrCode WriteBin(const char* data, uint32_t size, uint32_t* written = nullptr);
+    [[nodiscard]] GSErrCode WriteBin(const char* data, uint32_t size, uint32_t* written = nullptr);
     // Reads up to size bytes; *read (optional) gets the count read. Reading
     // fewer bytes because the file ends is not an error.
-    GSErrCode ReadBin(char* data, uint32_t size, uint32_t* read = nullptr);
+    [[nodiscard]] GSErrCode ReadBin(char* data, uint32_t size, uint32_t* read = nullptr);
     // Flushes and closes; ErrNotOpened when not open, ErrIO when the flush fails.
-    GSErrCode Close();
+    [[nodiscard]] GSErrCode Close();
 
   private:
     struct Closer {

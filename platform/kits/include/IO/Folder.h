@@ -14,7 +14,7 @@ class Folder {
     explicit Folder(const Location& location) : location_(location) {}
 
     // NoError when the location is an existing folder.
-    GSErrCode GetStatus() const;
+    [[nodiscard]] GSErrCode GetStatus() const;
     const Location& GetLocation() const { return location_; }
 
     // Calls callback for each entry ("." and ".." excluded) in ascending
@@ -23,7 +23,7 @@ class Folder {
     // ErrEmptyLocation, ErrNotFound, ErrNotAFolder, ErrAccessDenied, ErrIO,
     // ErrBadParameter (null callback) or APIERR_MEMFULL; the kit itself
     // throws nothing (the callback's exceptions pass through).
-    GSErrCode Enumerate(EnumCallback callback, void* userData) const;
+    [[nodiscard]] GSErrCode Enumerate(EnumCallback callback, void* userData) const;
 
   private:
     Location location_;

@@ -23,19 +23,19 @@ class Location {
     bool IsEmpty() const { return path_.empty(); }
 
     // Removes the last name; ErrNoName when there is none left to remove.
-    GSErrCode DeleteLastLocalName();
+    [[nodiscard]] GSErrCode DeleteLastLocalName();
     // Appends name as a new last name; ErrBadName for an empty name or one
     // holding a separator.
-    GSErrCode AppendToLocal(const Name& name);
+    [[nodiscard]] GSErrCode AppendToLocal(const Name& name);
     // The last name; ErrNoName when the location has none.
-    GSErrCode GetLastLocalName(Name* name) const;
+    [[nodiscard]] GSErrCode GetLastLocalName(Name* name) const;
     // Replaces the last name; ErrNoName when there is none, ErrBadName as for
     // AppendToLocal.
-    GSErrCode SetLastLocalName(const Name& name);
+    [[nodiscard]] GSErrCode SetLastLocalName(const Name& name);
 
     // The native path (UTF-8).
     std::string ToPath() const { return path_.string(); }
-    GSErrCode ToPath(GS::UniString* path) const;
+    [[nodiscard]] GSErrCode ToPath(GS::UniString* path) const;
     const std::filesystem::path& ToFsPath() const { return path_; }
 
     bool operator==(const Location& o) const { return path_ == o.path_; }

@@ -12,9 +12,9 @@
 // APIERR_BADID for a null output or a module without a fetch callback,
 // APIERR_BADINDEX for an index below 1, or the module's own code for a
 // missing list or string. *out changes only on success.
-GSErrCode RSGetIndUniString(GS::UniString* out, const HostResourceModule* module, int32_t list,
-                            int32_t index);
+[[nodiscard]] GSErrCode RSGetIndUniString(GS::UniString* out, const HostResourceModule* module,
+                                          int32_t list, int32_t index);
 
 // The same as an 8-bit (Windows-1252) text; unmappable characters become '?'.
-GSErrCode RSGetIndString(std::string* out8bit, const HostResourceModule* module, int32_t list,
-                         int32_t index);
+[[nodiscard]] GSErrCode RSGetIndString(std::string* out8bit, const HostResourceModule* module,
+                                       int32_t list, int32_t index);
