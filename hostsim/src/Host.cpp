@@ -477,6 +477,12 @@ int64_t Host::PeakHandleBytes() const {
 int64_t Host::ServiceNanos() const {
     return in_->time.serviceNanos;
 }
+void Host::CountServiceCpu(bool on) {
+    in_->time.cpuClock = on;
+}
+int64_t Host::ServiceCpuNanos() const {
+    return in_->time.serviceCpuNanos;
+}
 void Host::ResetHandlePeak() {
     in_->handles.ResetPeak();
 }

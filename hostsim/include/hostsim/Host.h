@@ -145,6 +145,10 @@ class Host {
     // Nanoseconds spent inside the host's services so far (a nested call
     // counts once, with its outermost call).
     int64_t ServiceNanos() const;
+    // The same in the thread's CPU time, counted only while on (off at first:
+    // reading that clock is a system call per service).
+    void CountServiceCpu(bool on);
+    int64_t ServiceCpuNanos() const;
     // "" when nothing is alive, else one line per live handle / memo.
     std::string LeakReport() const;
 
