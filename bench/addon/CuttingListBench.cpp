@@ -5,7 +5,8 @@
 // tenth group A<group>x1, lying by text between A<k>9 and A<k+1>). Reports the plug-in's own
 // time, in the thread's CPU time (plugin_cpu_s) and in wall time (plugin_s): the command's
 // time less the time inside host services, the host's calls back into the plug-in counted as
-// the plug-in's; and the peak bytes of the plug-in's host handles.
+// the plug-in's, less one read of the CPU clock per timed service; the services timed
+// (services); and the peak bytes of the plug-in's host handles.
 #include "BenchHost.h"
 #include "cutlist/CuttingList.h"
 #include "host/HostCalls.h"
@@ -17,10 +18,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace {
+
+// CPU nanoseconds one read of the thread's CPU clock takes (the least of many).
+double CpuClockReadNanos() {
+    int64_t least = INT64_MAX;
+    for (int round = 0; round < 200; ++round) {
+        const int64_t start = hostsim::ThreadCpuNanos();
+        for (int k = 0; k < 99; ++k)
+            hostsim::ThreadCpuNanos();
+        least = std::min(least, hostsim::ThreadCpuNanos() - start);
+    }
+    return double(least) / 100.0;
+}
 
 enum Drawing { Groups = 0, EqualBarsDistinctIds = 1, ListedAndUnlisted = 2, UnorderedIds = 3 };
 
@@ -56,6 +71,9 @@ void BM_CuttingListCommand(benchmark::State& state) {
     const int pieces = static_cast<int>(state.range(0));
     double pluginSeconds = 0, pluginCpuSeconds = 0, peak = 0;
     host.CountServiceCpu(true);
+    // Each timed service reads the clock once on the plug-in's side of its span.
+    static const double clockRead = CpuClockReadNanos();
+    int64_t services = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Draw(host, pieces, static_cast<int>(state.range(1)));
@@ -63,6 +81,7 @@ void BM_CuttingListCommand(benchmark::State& state) {
         host.ResetHandlePeak();
         const int64_t serviceBefore = host.ServiceNanos();
         const int64_t serviceCpuBefore = host.ServiceCpuNanos();
+        const int64_t callsBefore = host.ServiceCpuCalls();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const int64_t cpuStart = hostsim::ThreadCpuNanos();
@@ -72,7 +91,10 @@ void BM_CuttingListCommand(benchmark::State& state) {
         state.PauseTiming();
         pluginSeconds += std::chrono::duration<double>(total).count() -
                          (host.ServiceNanos() - serviceBefore) * 1e-9;
-        pluginCpuSeconds += (cpu - (host.ServiceCpuNanos() - serviceCpuBefore)) * 1e-9;
+        const int64_t calls = host.ServiceCpuCalls() - callsBefore;
+        services += calls;
+        pluginCpuSeconds +=
+            (cpu - (host.ServiceCpuNanos() - serviceCpuBefore) - calls * clockRead) * 1e-9;
         peak = std::max(peak, double(host.PeakHandleBytes()));
         if (host.journal().ReportTexts() != std::vector<std::string>{"Optimalization finished!"})
             state.SkipWithError("the command did not finish");
@@ -80,6 +102,7 @@ void BM_CuttingListCommand(benchmark::State& state) {
     }
     state.counters["plugin_s"] = pluginSeconds / double(state.iterations());
     state.counters["plugin_cpu_s"] = pluginCpuSeconds / double(state.iterations());
+    state.counters["services"] = double(services) / double(state.iterations());
     state.counters["peak_handle_MB"] = peak / (1024.0 * 1024.0);
     host.CountServiceCpu(false);
 }

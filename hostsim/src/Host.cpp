@@ -483,6 +483,9 @@ void Host::CountServiceCpu(bool on) {
 int64_t Host::ServiceCpuNanos() const {
     return in_->time.serviceCpuNanos;
 }
+int64_t Host::ServiceCpuCalls() const {
+    return in_->time.serviceCpuCalls;
+}
 void Host::ResetHandlePeak() {
     in_->handles.ResetPeak();
 }

@@ -86,6 +86,7 @@ struct HostTime {
     int64_t serviceNanos = 0;
     bool cpuClock = false;
     int64_t serviceCpuNanos = 0;
+    int64_t serviceCpuCalls = 0;
 };
 
 // Element notifications under way, innermost last: the element as it was

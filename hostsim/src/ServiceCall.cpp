@@ -37,8 +37,10 @@ ServiceCall::~ServiceCall() {
     in_->time.serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
                                   std::chrono::steady_clock::now() - start_)
                                   .count();
-    if (cpuStart_ != 0)
+    if (cpuStart_ != 0) {
         in_->time.serviceCpuNanos += ThreadCpuNanos() - cpuStart_;
+        ++in_->time.serviceCpuCalls;
+    }
 }
 
 ServiceCall::ServiceCall(const char* service, HostToken token) : ServiceCall(service) {

@@ -149,6 +149,9 @@ class Host {
     // reading that clock is a system call per service).
     void CountServiceCpu(bool on);
     int64_t ServiceCpuNanos() const;
+    // The outermost services timed so far in CPU time: each read the clock
+    // twice, half of which falls outside the service's span.
+    int64_t ServiceCpuCalls() const;
     // "" when nothing is alive, else one line per live handle / memo.
     std::string LeakReport() const;
 
