@@ -236,7 +236,10 @@ GSErrCode WriteNumber(HostElementMemo& memo, const char* name, double value) {
 }
 
 GSErrCode WriteText(HostElementMemo& memo, const char* name, const char* text8) {
-    const GS::UniString wide(text8, CC_Default);
+    return WriteText(memo, name, GS::UniString(text8, CC_Default));
+}
+
+GSErrCode WriteText(HostElementMemo& memo, const char* name, const GS::UniString& wide) {
     const char16_t* units = wide.ToUStr();
     const std::size_t len = std::min<std::size_t>(wide.GetLength(), API_UAddParStrLen - 1);
     return VisitRecordsOfKind(memo, name, ParamKind::Text, [&](API_AddParType& param) {

@@ -76,6 +76,8 @@ GSErrCode ReadTextArray(const HostElementMemo& memo, const char* name, TextArray
 // another kind of value.
 GSErrCode WriteNumber(HostElementMemo& memo, const char* name, double value);
 GSErrCode WriteText(HostElementMemo& memo, const char* name, const char* text8);
+// The same with the text already converted.
+GSErrCode WriteText(HostElementMemo& memo, const char* name, const GS::UniString& text);
 GSErrCode WriteNumberArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,
                            const double* values);
 GSErrCode WriteTextArray(HostElementMemo& memo, const char* name, int32_t rows, int32_t columns,

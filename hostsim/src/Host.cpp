@@ -477,6 +477,15 @@ int64_t Host::PeakHandleBytes() const {
 int64_t Host::ServiceNanos() const {
     return in_->time.serviceNanos;
 }
+void Host::CountServiceCpu(bool on) {
+    in_->time.cpuClock = on;
+}
+int64_t Host::ServiceCpuNanos() const {
+    return in_->time.serviceCpuNanos;
+}
+int64_t Host::ServiceCpuCalls() const {
+    return in_->time.serviceCpuCalls;
+}
 void Host::ResetHandlePeak() {
     in_->handles.ResetPeak();
 }

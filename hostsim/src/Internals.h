@@ -80,9 +80,13 @@ struct OpenWindows {
 struct HostTime {
     // Host time in milliseconds; 'WAIT' advances it instead of sleeping
     int64_t clockMs = 0;
-    // Time spent inside services (outermost calls only), for benchmarks
+    // Time spent inside services (outermost calls only), for benchmarks:
+    // wall time, and the thread's CPU time while cpuClock is on
     int serviceDepth = 0;
     int64_t serviceNanos = 0;
+    bool cpuClock = false;
+    int64_t serviceCpuNanos = 0;
+    int64_t serviceCpuCalls = 0;
 };
 
 // Element notifications under way, innermost last: the element as it was

@@ -14,6 +14,8 @@ ServiceCall::ServiceCall(const char* service) : service_(service) {
     in_ = &InternalsOf(*host);
     ok_ = true;
     outermost_ = in_->time.serviceDepth++ == 0;
+    if (outermost_ && in_->time.cpuClock)
+        cpuStart_ = ThreadCpuNanos();
     // Faults and counts go by the registry's names: a service missing there could not be faulted.
     // Each name is a literal of its service: checked once.
     static std::unordered_set<const char*> checked;
@@ -30,10 +32,15 @@ ServiceCall::~ServiceCall() {
     if (in_ == nullptr)
         return;
     --in_->time.serviceDepth;
-    if (outermost_)
-        in_->time.serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::steady_clock::now() - start_)
-                                      .count();
+    if (!outermost_)
+        return;
+    in_->time.serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now() - start_)
+                                  .count();
+    if (cpuStart_ != 0) {
+        in_->time.serviceCpuNanos += ThreadCpuNanos() - cpuStart_;
+        ++in_->time.serviceCpuCalls;
+    }
 }
 
 ServiceCall::ServiceCall(const char* service, HostToken token) : ServiceCall(service) {

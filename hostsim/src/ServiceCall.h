@@ -5,6 +5,7 @@
 #include "GS/Exception.h"
 #include "Internals.h"
 #include "Services.h"
+#include "hostsim/ThreadCpuClock.h"
 
 #include <chrono>
 #include <new>
@@ -42,6 +43,7 @@ class ServiceCall {
     HostInternals* in_ = nullptr;
     const char* service_ = "";
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    int64_t cpuStart_ = 0;
     bool outermost_ = false;
     bool ok_ = false;
     GSErrCode answer_ = APIERR_GENERAL;
@@ -53,15 +55,20 @@ class ServiceCall {
 // taken out of the calling service's time.
 class PluginCallback {
   public:
-    explicit PluginCallback(HostInternals& in) : in_(in), depth_(in.time.serviceDepth) {
+    explicit PluginCallback(HostInternals& in)
+        : in_(in), depth_(in.time.serviceDepth),
+          cpuStart_(in.time.cpuClock && depth_ > 0 ? ThreadCpuNanos() : 0) {
         in.time.serviceDepth = 0;
     }
     ~PluginCallback() {
         in_.time.serviceDepth = depth_;
-        if (depth_ > 0)
-            in_.time.serviceNanos -= std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                         std::chrono::steady_clock::now() - start_)
-                                         .count();
+        if (depth_ == 0)
+            return;
+        in_.time.serviceNanos -= std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now() - start_)
+                                     .count();
+        if (cpuStart_ != 0)
+            in_.time.serviceCpuNanos -= ThreadCpuNanos() - cpuStart_;
     }
     PluginCallback(const PluginCallback&) = delete;
     PluginCallback& operator=(const PluginCallback&) = delete;
@@ -70,6 +77,7 @@ class PluginCallback {
     HostInternals& in_;
     int depth_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    int64_t cpuStart_;
 };
 
 // The frame of every service: Serve opens the call (token check, fault,

@@ -6,7 +6,8 @@ namespace Cutlist {
 
 ComplexIronArrayByProperty::ComplexIronArrayByProperty(
     std::unique_ptr<ComplexIronProperties> record, const char* idText)
-    : members(50) {
+    // Room for the first member: most groups hold few pieces, and the array grows as needed.
+    : members(1) {
     key = members.Push(std::move(record));
     CopyIdText(id, idText);
 }

@@ -3,7 +3,8 @@
 namespace Cutlist {
 
 IronArrayByProperty::IronArrayByProperty(const IronProperties& record, const char* idText)
-    : key(record), members(50) {
+    // Room for the first member: most groups hold few pieces, and the array grows as needed.
+    : key(record), members(1) {
     CopyIdText(id, idText);
 }
 

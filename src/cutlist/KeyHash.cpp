@@ -12,11 +12,12 @@ namespace {
 
 class Hash {
   public:
+    // A whole word at once: one multiply, its high half folded down so that
+    // values differing only in their high bits still differ in the low ones.
     void Add(uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h_ ^= (v >> (8 * i)) & 0xFF;
-            h_ *= 1099511628211ULL;
-        }
+        h_ ^= v;
+        h_ *= 0x9E3779B97F4A7C15ULL;
+        h_ ^= h_ >> 32;
     }
     void Add(double v) {
         if (v == 0.0)

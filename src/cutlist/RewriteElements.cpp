@@ -45,10 +45,9 @@ void Fetch(const API_Guid& guid, Fetched& out) {
     out.ok = a == NoError && b == NoError;
 }
 
-// Whether the memo's element ID text now is text8 (the writer says nothing
+// Whether the memo's element ID text now is wide (the writer says nothing
 // when the host could not size its handle).
-bool HoldsInfoText(const HostElementMemo& memo, const char* text8) {
-    const GS::UniString wide(text8, CC_Default);
+bool HoldsInfoText(const HostElementMemo& memo, const GS::UniString& wide) {
     const std::size_t units = wide.GetLength() + 1;
     if (memo.elemInfoString == nullptr ||
         HostHandleSize(memo.elemInfoString) < static_cast<int64_t>(units * sizeof(char16_t)))
@@ -95,11 +94,14 @@ bool Store(Fetched& f) {
     return HostChangeElement(&f.element, &mask, f.memo.Get(), APIMemoMask_All) == NoError;
 }
 
-// What every piece of a group takes: the group's ID, quality and shape rows.
+// What every piece of a group takes: the group's ID, quality and shape rows,
+// the texts converted once for all its pieces.
 struct PieceValues {
     double type[4] = {};
     std::vector<double> data;
-    std::string idText;
+    GS::UniString groupId;
+    GS::UniString idText;
+    GS::UniString quality;
 };
 
 PieceValues GroupPieceValues(const IronArrayByProperty& group, const char* prefix) {
@@ -113,21 +115,22 @@ PieceValues GroupPieceValues(const IronArrayByProperty& group, const char* prefi
     if (!key.dataRows.empty())
         for (std::size_t c = 0; c < k && c < key.dataRows[0].size(); ++c)
             values.data[c] = key.dataRows[0][c];
-    values.idText = PieceIdText(prefix, group.id);
+    values.groupId = GS::UniString(group.id, CC_Default);
+    values.idText = GS::UniString(PieceIdText(prefix, group.id).c_str(), CC_Default);
+    values.quality = GS::UniString(key.quality, CC_Default);
     return values;
 }
 
 // A piece takes the group's values; one whose rows were reduced for grouping
 // keeps its own shape.
-bool RewritePiece(const IronArrayByProperty& group, const PieceValues& values,
-                  const IronProperties& member) {
+bool RewritePiece(const PieceValues& values, const IronProperties& member) {
     Fetched f;
     Fetch(member.guid, f);
     if (!f.ok)
         return false;
     HostElementMemo& memo = *f.memo;
-    SetElementInfoText(memo, group.id);
-    if (!HoldsInfoText(memo, group.id))
+    SetElementInfoText(memo, values.groupId);
+    if (!HoldsInfoText(memo, values.groupId))
         return false;
     MemoWrites writes(memo);
     if (!member.ownDataRows) {
@@ -138,9 +141,8 @@ bool RewritePiece(const IronArrayByProperty& group, const PieceValues& values,
                                                           values.data.data()),
                      "ironData");
     }
-    writes.Check(RfObjectParameters::WriteText(memo, "strIronID", values.idText.c_str()),
-                 "strIronID");
-    writes.Check(RfObjectParameters::WriteText(memo, "strIronQuality", group.key.quality),
+    writes.Check(RfObjectParameters::WriteText(memo, "strIronID", values.idText), "strIronID");
+    writes.Check(RfObjectParameters::WriteText(memo, "strIronQuality", values.quality),
                  "strIronQuality");
     return writes.Ok() && Store(f);
 }
@@ -152,8 +154,9 @@ bool RewriteComplex(const ComplexIronArrayByProperty& group, int32_t position,
     if (!f.ok)
         return false;
     HostElementMemo& memo = *f.memo;
-    SetElementInfoText(memo, group.id);
-    if (!HoldsInfoText(memo, group.id))
+    const GS::UniString groupId(group.id, CC_Default);
+    SetElementInfoText(memo, groupId);
+    if (!HoldsInfoText(memo, groupId))
         return false;
     MemoWrites writes(memo);
     writes.Check(RfObjectParameters::WriteText(memo, "strIronID", group.id), "strIronID");
@@ -311,7 +314,7 @@ int RewriteElementsCommand(PlacementManager& manager, IronGroups& groups,
             progress.Show(step++);
         const PieceValues values = GroupPieceValues(*group, prefix);
         for (const IronProperties* member : group->members)
-            note(RewritePiece(*group, values, *member), member->guid);
+            note(RewritePiece(values, *member), member->guid);
     }
     if (complexGroups != nullptr) {
         int32_t position = 0;

@@ -2,12 +2,13 @@
 
 #include "host/HostCalls.h"
 
-#include "GS/UniString.h"
-
 #include <cstring>
 
 bool SetElementInfoText(HostElementMemo& memo, const char* text8) {
-    const GS::UniString wide(text8, CC_Default);
+    return SetElementInfoText(memo, GS::UniString(text8, CC_Default));
+}
+
+bool SetElementInfoText(HostElementMemo& memo, const GS::UniString& wide) {
     const int64_t bytes = static_cast<int64_t>((wide.GetLength() + 1) * sizeof(char16_t));
     if (memo.elemInfoString == nullptr)
         memo.elemInfoString = HostNewHandle(bytes);

@@ -1,4 +1,5 @@
 #include "FakePluginFixture.h"
+#include "hostsim/ThreadCpuClock.h"
 
 #include <cstring>
 
@@ -70,4 +71,44 @@ TEST_F(FakePluginTest, SelectionHandlesAreAccounted) {
     EXPECT_EQ(info.typeID, 0);
     EXPECT_EQ(neigs, nullptr);
     EXPECT_EQ(host.LiveHandles(), 0);
+}
+
+namespace {
+
+// A command body that spends CPU in the plug-in and calls one service.
+struct BusyBody {
+    const HostNamedServices* t;
+    HostToken token;
+    volatile double sink = 0;
+};
+
+GSErrCode SpendCpuThenAsk(void* data) {
+    auto* d = static_cast<BusyBody*>(data);
+    const int64_t until = hostsim::ThreadCpuNanos() + 20000000;
+    while (hostsim::ThreadCpuNanos() < until)
+        d->sink = d->sink + 1;
+    d->t->DisposeHandle(nullptr);
+    return NoError;
+}
+
+} // namespace
+
+// Services count their CPU time only when asked; the time the host spends
+// calling back into the plug-in is the plug-in's, and a service called from
+// there counts on its own.
+TEST_F(FakePluginTest, ServiceCpuTimeLeavesOutCallbacksIntoThePlugin) {
+    const HostNamedServices& t = host.Table();
+    BusyBody body{&t, host.Token()};
+    ASSERT_EQ(t.UndoableCommand(host.Token(), u"idle", &SpendCpuThenAsk, &body), NoError);
+    EXPECT_EQ(host.ServiceCpuNanos(), 0);
+    EXPECT_EQ(host.ServiceCpuCalls(), 0);
+
+    host.CountServiceCpu(true);
+    const int64_t start = hostsim::ThreadCpuNanos();
+    ASSERT_EQ(t.UndoableCommand(host.Token(), u"busy", &SpendCpuThenAsk, &body), NoError);
+    const int64_t total = hostsim::ThreadCpuNanos() - start;
+    host.CountServiceCpu(false);
+    EXPECT_GT(host.ServiceCpuNanos(), 0);
+    EXPECT_LT(host.ServiceCpuNanos(), total - 20000000);
+    EXPECT_EQ(host.ServiceCpuCalls(), 2); // the command and the disposal inside it
 }

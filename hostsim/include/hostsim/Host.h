@@ -145,6 +145,13 @@ class Host {
     // Nanoseconds spent inside the host's services so far (a nested call
     // counts once, with its outermost call).
     int64_t ServiceNanos() const;
+    // The same in the thread's CPU time, counted only while on (off at first:
+    // reading that clock is a system call per service).
+    void CountServiceCpu(bool on);
+    int64_t ServiceCpuNanos() const;
+    // The outermost services timed so far in CPU time: each read the clock
+    // twice, half of which falls outside the service's span.
+    int64_t ServiceCpuCalls() const;
     // "" when nothing is alive, else one line per live handle / memo.
     std::string LeakReport() const;
 
