@@ -96,6 +96,7 @@ GSErrCode HostUnregisterModelessWindow(int32_t refId);
 // Memory handles (no token)
 GSHandle HostNewHandle(int64_t size);
 GSErrCode HostDisposeHandle(GSHandle handle);
+// 0 for null; -1 when the host cannot tell the size (a failed read).
 int64_t HostHandleSize(GSHandle handle);
 GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);
 

@@ -231,10 +231,6 @@ class GenerationFaultsTest : public GenerationTest {
         const std::vector<std::optional<ObjectState>> reference = Follow(placed, Generated());
         ASSERT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
         for (const auto& [service, k] : sizesOnly ? SizeCalls() : Calls()) {
-            // Call 1 sizes the list of linked objects, which the host gives
-            // without a count: a failure there reads as an element with none.
-            if (sizesOnly && k == 1)
-                continue;
             const std::string what = service + " call " + std::to_string(k);
             Fresh();
             Create(c);
@@ -283,10 +279,11 @@ TEST_F(GenerationFaultsTest, EachPlacedObjectIsWholeOrTold) {
     Fresh();
 }
 
-// A handle whose size the host fails to give (answered as 0) is checked
-// against the counts its element's record gives: the memo polygon of a slab,
-// a plane roof or a wall and the definition's parameter list are never read
-// short. One command per element kind; the roof has no skylight.
+// A handle whose size the host fails to give is checked against the counts
+// its element's record gives: the memo polygon of a slab, a plane roof or a
+// wall and the definition's parameter list are never read short. A list that
+// comes without a count (a roof's skylights) is a failed read, not an empty
+// one. One command per element kind.
 TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverPlacesPartOfAnObject) {
     const Command sized[] = {
         Commands[0],
@@ -294,6 +291,10 @@ TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverPlacesPartOfAnObject) {
         Commands[2],
         Commands[3],
         {"plane roof", "select roof1\nsettings rf_mesh iPosition=0\nalert 1\n", API_RoofID, {}},
+        {"roof with a skylight",
+         "select roof2\nsettings rf_mesh iPosition=0\nalert 1\n",
+         API_RoofID,
+         {}},
     };
     for (const Command& c : sized)
         ExpectEachPlacedObjectWholeOrTold(c, true);
@@ -309,8 +310,9 @@ TEST_F(GenerationFaultsTest, EachUpdatedObjectFollowsOrStaysAndIsTold) {
     Fresh();
 }
 
-// The update with a handle size the host fails to give: the element's memo
-// polygon and each object's parameters are never read or written short.
+// The update with a handle size the host fails to give: the list of linked
+// objects, the element's memo polygon and each object's parameters are never
+// read or written short.
 TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverUpdatesPartOfAnObject) {
     const Command plane{
         "plane roof", "select roof1\nsettings rf_mesh iPosition=0\nalert 1\n", API_RoofID, {}};
