@@ -44,8 +44,8 @@ struct Command {
     std::vector<const char*> edits;
 };
 
-// One wall per command: a wall whose sides cannot be read is not asked
-// about, so the clicks queued for the next wall would land on it.
+// Each side click is for its wall: a wall that is not asked about leaves
+// its click unused rather than handing it to the next wall.
 const Command Commands[] = {
     {"slab",
      "select slab1\nsettings rf_mesh iPosition=1\nalert 1\n",
@@ -67,11 +67,16 @@ const Command Commands[] = {
      "select roof1 roof2\nsettings rf_mesh iPosition=0\nalert 1\n",
      API_RoofID,
      {"change roof1 slope 0.6\n", "change roof2 level 3.2\n", "delete roof2\n"}},
+    {"two walls",
+     "select wall2 wall3\nsettings rf_mesh iPosition=2 LayerPosY=0.03\npoint 10 -1 for "
+     "wall2\npoint 3 6.5 for wall3\nalert 1\n",
+     API_WallID,
+     {}},
 };
 
 // Services whose failure the plug-in cannot see or answer: giving memory
-// back, the report that would tell the user, and a handle's size (a failing
-// one answers 0, as an empty handle does).
+// back, the report that would tell the user; and a handle's size, whose
+// failures are tried on their own below.
 const std::set<std::string> Unanswerable = {"DisposeHandle",        "DisposeMemo",
                                             "DisposeRecordHandles", "DisposeAttributeDefs",
                                             "WriteReport",          "HandleSize"};
