@@ -193,6 +193,38 @@ TEST_F(EditObjectDialogTest, FailedPreviewsRestoreAndReport) {
     }
 }
 
+// Setting the section back after the picture is tried again when it fails;
+// when that fails too, the section stays on and the user is told. The
+// preview changes the element three times: its script's fields, the section
+// on, the section back.
+TEST_F(EditObjectDialogTest, ASectionThatCannotBeSetBackIsTriedAgainThenTold) {
+    struct SetBackCase {
+        std::vector<int> failedChanges;
+        double section;
+        std::vector<std::string> reports;
+    };
+    const SetBackCase cases[] = {
+        {{3}, 0, {}},
+        {{3, 4},
+         1,
+         {"Error: the section display of the element could not be set back after its preview "
+          "picture, please check it."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failedChanges.size());
+        host().ResetProject();
+        LoadLibrary();
+        const API_Guid g = AddComplex("rf_beam", "B1", 0);
+        for (int k : c.failedChanges)
+            host().faults().Inject("ChangeElements", k, APIERR_GENERAL);
+        char path[1000];
+        EXPECT_EQ(MakePreviewImage(g, path), NoError);
+        EXPECT_EQ(ShowSection(g), c.section);
+        EXPECT_EQ(ReportTexts(), c.reports);
+        EXPECT_EQ(host().LiveHandles(), 0);
+    }
+}
+
 // The list: rows with counts and pictures, OK only with a selection, the
 // chosen entry left alone, the choice stored with the stored layer.
 TEST_F(EditObjectDialogTest, ChoosingAnEntryKeepsOnlyIt) {
