@@ -32,7 +32,7 @@ int64_t HandleSize(GSHandle handle) {
             const int64_t size = in.handles.Size(handle);
             if (size < 0) {
                 in.Misuse("HandleSize: not a live handle");
-                return -1;
+                return 0;
             }
             return size;
         });
