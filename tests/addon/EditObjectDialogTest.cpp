@@ -266,6 +266,46 @@ end
     EXPECT_EQ(project().preferences, (std::vector<char>{0, 0, 0, 0, 3, 0, 0, 0}));
 }
 
+// A "With Cutting List" check that cannot be read at OK is said in words and
+// the dialog stays open with every entry; the next OK takes the choice.
+TEST_F(EditObjectDialogTest, AnUnreadableListCheckKeepsTheDialogOpen) {
+    const std::string script = R"(
+dialog 32512
+  select 4 2
+  tick 5 on
+  click 1
+  click 1
+end
+)";
+    const auto collect = [&](EditObjectDialogData& data) {
+        host().ResetProject();
+        LoadLibrary();
+        AddComplex("rf_beam", "B1", 0);
+        AddComplex("rf_beam", "B2", 3);
+        ASSERT_TRUE(CollectComplexElements(2, data.entries));
+    };
+    EditObjectDialogData clean;
+    collect(clean);
+    const int before = host().faults().Calls("DialogKit:GVAL");
+    Queue("dialog 32512\n  select 4 2\n  tick 5 on\n  click 1\nend\n");
+    ASSERT_EQ(RunDialog(clean), DG_OK);
+    // The OK's read is the dialog's last.
+    const int atOk = host().faults().Calls("DialogKit:GVAL") - before;
+    ASSERT_GT(atOk, 0);
+
+    EditObjectDialogData data;
+    collect(data);
+    Queue(script);
+    host().faults().Inject("DialogKit:GVAL", atOk, APIERR_GENERAL);
+    EXPECT_EQ(RunDialog(data), DG_OK);
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{
+                  "Error: a value of the dialog could not be read, please try again."});
+    ASSERT_EQ(data.entries.GetItemCount(), 1u);
+    EXPECT_STREQ(data.entries[0]->ID, "B2");
+    EXPECT_EQ(data.withCuttingList, 1);
+}
+
 // Cancelling while the list fills shows the rows filled so far; an entry
 // whose picture was never written has a row without one.
 TEST_F(EditObjectDialogTest, CancelWhileFillingKeepsTheRowsSoFar) {
