@@ -328,7 +328,7 @@ TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverUpdatesPartOfAnObject) {
     Fresh();
 }
 
-// A failing size query answers 0: a definition array copied on that answer
+// A failing size query answers -1: a definition array copied on that answer
 // would be smaller than its dimensions. The copy stops instead, so no record
 // the host would refuse as misuse is ever handed on, and the user is told.
 TEST_F(GenerationFaultsTest, AnUnsizedDefinitionArrayIsNeverHandedOn) {
