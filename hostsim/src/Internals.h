@@ -65,6 +65,7 @@ struct CommandInput {
     // Point input under way (index into journal.pointInputs), else -1
     int activePointInput = -1;
     std::size_t activeCursor = 0;
+    std::vector<API_Guid> highlighted; // the elements the plug-in highlights now
 };
 
 // Dialogs and palettes on screen.

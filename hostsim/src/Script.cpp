@@ -18,6 +18,7 @@ void Script::Clear() {
     cancelAt.clear();
     cancelAtCheck.clear();
     points.clear();
+    skippedPoints.clear();
     dialogs.clear();
     alerts.clear();
     files.clear();

@@ -124,7 +124,7 @@ struct HostNamedServices {
     // --- Memory handles (no token) ---
     GSHandle (*NewHandle)(int64_t size);         // zero-filled; null when out of memory
     GSErrCode (*DisposeHandle)(GSHandle handle); // null is accepted
-    int64_t (*HandleSize)(GSHandle handle);      // 0 for null
+    int64_t (*HandleSize)(GSHandle handle);      // 0 for null, -1 when it cannot be told
     GSErrCode (*ResizeHandle)(GSHandle handle, int64_t newSize); // new bytes are zero
 
     // --- Dialog kit and shell (no token) ---

@@ -156,6 +156,10 @@ bool CheckComplexSelection(int32_t kind, bool forEdit, std::vector<API_Guid>* pi
     }
     SelectionCount count;
     const int64_t n = err == NoError ? neigs.Count<API_Neig>() : 0;
+    if (n < 0) {
+        ReportResAlert(130, SelectionUnreadableText);
+        return false;
+    }
     for (int64_t i = 0; i < n; ++i) {
         const API_Guid guid = neigs.At<API_Neig>(i).guid;
         HostElementRecord elem{};

@@ -93,6 +93,10 @@ std::vector<API_Guid> ListCurrentObjects(bool* ok) {
         return guids;
     // The list is sized once: a size asked again could answer less.
     const int64_t count = list.Count<API_Guid>();
+    if (count < 0) {
+        *ok = false;
+        return guids;
+    }
     for (int64_t i = 0; i < count; ++i)
         guids.push_back(list.At<API_Guid>(i));
     return guids;
@@ -157,6 +161,8 @@ Lookup LookUpDetailDrawing(const char* id, API_DatabaseInfo* info) {
         return Lookup::Absent;
     // The list is sized once: a size asked again could answer less.
     const int64_t count = ids.Count<API_Guid>();
+    if (count < 0)
+        return Lookup::Failed;
     for (int64_t i = 0; i < count; ++i) {
         API_DatabaseInfo candidate{};
         candidate.typeID = APIWind_DetailID;

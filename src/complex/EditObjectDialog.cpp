@@ -102,6 +102,12 @@ int16_t ClickOk(int16_t dialId, EditObjectDialogData& data) {
     const int32_t chosen = DGListViewGetSelected(dialId, List, 0);
     if (chosen < 1 || chosen > static_cast<int32_t>(data.entries.GetItemCount()))
         return 0;
+    // Read before the list is cut down: a failed read keeps the dialog open.
+    int32_t withListValue = 0;
+    if (!DGGetItemValLong(dialId, CuttingListCheck, &withListValue)) {
+        ReportResAlert(130, Msg::kDialogValueUnreadable);
+        return 0;
+    }
     std::swap(data.entries[0], data.entries[static_cast<uint32_t>(chosen - 1)]);
     while (data.entries.GetItemCount() > 1) {
         const uint32_t last = data.entries.GetItemCount() - 1;
@@ -112,7 +118,7 @@ int16_t ClickOk(int16_t dialId, EditObjectDialogData& data) {
     int16_t layer = 1;
     if (ReadComplexElementPreferences(&prefs) && static_cast<int16_t>(prefs.layer) != 0)
         layer = static_cast<int16_t>(prefs.layer);
-    const bool withList = DGGetItemValLong(dialId, CuttingListCheck) == 1;
+    const bool withList = withListValue == 1;
     WriteComplexElementPreferences(withList, layer);
     data.withCuttingList = withList ? 1 : 0;
     return DG_OK;

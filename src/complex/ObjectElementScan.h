@@ -22,6 +22,10 @@ template <typename Visit> bool ForEachObjectElement(Visit visit) {
         return false;
     }
     const int64_t n = list.Count<API_Guid>();
+    if (n < 0) {
+        ReportResAlert(130, Msg::kSelectionUnreadable);
+        return false;
+    }
     window.StartPhase(1, GetResString(131, Ui::kPreprocessing), static_cast<int32_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         window.SetValue(static_cast<int32_t>(i + 1));

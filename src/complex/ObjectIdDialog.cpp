@@ -39,6 +39,8 @@ bool DetailTakes(const char* detailName, const char* id) {
     if (ACAPI_Database(FourCC("GDDI"), list.Out()) != NoError)
         return false;
     const int64_t n = list.Count<API_Guid>();
+    if (n < 0)
+        return false;
     for (int64_t i = 0; i < n; ++i) {
         API_DatabaseInfo info{};
         info.typeID = APIWind_DetailID;

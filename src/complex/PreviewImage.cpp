@@ -40,18 +40,15 @@ bool IsZoomable(const API_Box& box) {
 }
 
 // Shows the element's section while a picture is taken, and sets it back as
-// it was when it goes.
+// it was when it goes: tried twice, then the user is told.
 class SectionShown {
   public:
     explicit SectionShown(const API_Guid& guid) : guid_(guid) {}
     ~SectionShown() {
         if (!armed_)
             return;
-        HostMemo memo;
-        if (HostGetElementMemo(&guid_, memo.Get(), APIMemoMask_All) != NoError)
-            return;
-        RfObjectParameters::WriteNumber(*memo, "bShowSection", wasOn_ ? 1.0 : 0.0);
-        ChangeParameters(guid_, *memo, false);
+        if (!Restore() && !Restore())
+            ReportResAlert(130, Msg::kSectionNotRestored);
     }
     SectionShown(const SectionShown&) = delete;
     SectionShown& operator=(const SectionShown&) = delete;
@@ -81,6 +78,15 @@ class SectionShown {
     }
 
   private:
+    bool Restore() {
+        HostMemo memo;
+        if (HostGetElementMemo(&guid_, memo.Get(), APIMemoMask_All) != NoError)
+            return false;
+        if (RfObjectParameters::WriteNumber(*memo, "bShowSection", wasOn_ ? 1.0 : 0.0) != NoError)
+            return false;
+        return ChangeParameters(guid_, *memo, false) == NoError;
+    }
+
     API_Guid guid_;
     bool armed_ = false;
     bool wasOn_ = false;

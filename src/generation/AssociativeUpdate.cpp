@@ -24,6 +24,8 @@ bool LinkedObjects(const API_Guid& element, GS::Array<API_Guid>* out) {
         return false;
     // The list is sized once: a size asked again could answer less.
     const int64_t count = guids.Count<API_Guid>();
+    if (count < 0)
+        return false;
     for (int64_t i = 0; i < count; ++i)
         out->Push(guids.At<API_Guid>(i));
     return true;

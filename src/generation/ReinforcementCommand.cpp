@@ -90,12 +90,13 @@ void ClearHighlight() {
     BestEffort(HostInterface(FourCC("HGEL"), nullptr, nullptr));
 }
 
-void HighlightWall(const API_Guid& wall) {
+// False when the host cannot show which wall is asked about.
+bool HighlightWall(const API_Guid& wall) {
     ClearHighlight();
     API_HighlightEntry entry{wall, {0.0, 0.1, 0.7, 0.8}};
     API_HighlightTable table{&entry, 1};
     bool option = false;
-    BestEffort(HostInterface(FourCC("HGEL"), &table, &option));
+    return HostInterface(FourCC("HGEL"), &table, &option) == NoError;
 }
 
 void ZoomToWall(const API_WallType& w) {
@@ -111,11 +112,12 @@ void CopyPrompt(const char* text8, char16_t* out, std::size_t cap) {
     out[n] = 0;
 }
 
-// The side of one wall. A wall whose two long sides cannot be read is not
-// asked about: it gets no object. A wall whose record cannot be read ends
-// the command.
+// The side of one wall. A wall that cannot be highlighted or whose two long
+// sides cannot be read is not asked about: it gets no object. A wall whose
+// record cannot be read ends the command.
 SidePick PickSide(const API_Guid& wallGuid, API_Sector* side) {
-    HighlightWall(wallGuid);
+    if (!HighlightWall(wallGuid))
+        return SidePick::Unreadable;
     HostElementRecord wall;
     if (ReadElement(wallGuid, &wall) != NoError)
         return SidePick::Unread;

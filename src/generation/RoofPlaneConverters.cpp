@@ -39,6 +39,8 @@ PartLinkRead ReadPartLink(const API_Guid& object, RoofPartLink* link) {
         return PartLinkRead::Failed;
     if (owned.Get() == nullptr)
         return PartLinkRead::None;
+    if (owned.Size() < 0)
+        return PartLinkRead::Failed;
     const int64_t size =
         data.dataSize > 0 ? std::min<int64_t>(data.dataSize, owned.Size()) : owned.Size();
     return RoofPartLink::ReadFrom(*owned.Get(), static_cast<std::size_t>(size), link)
@@ -57,6 +59,8 @@ GSErrCode RoofSkylights(const API_Guid& roof, GS::Array<API_Guid>* skylights) {
         return err;
     // The list is sized once: a size asked again could answer less.
     const int64_t count = guids.Count<API_Guid>();
+    if (count < 0)
+        return APIERR_GENERAL;
     for (int64_t i = 0; i < count; ++i)
         skylights->Push(guids.At<API_Guid>(i));
     return NoError;

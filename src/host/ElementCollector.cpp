@@ -119,6 +119,10 @@ void ElementCollector::CollectWholeDrawing() {
             return;
         }
         const int64_t count = list.Count<API_Guid>();
+        if (count < 0) {
+            Failed(APIERR_GENERAL);
+            return;
+        }
         for (int64_t i = 0; i < count; ++i) {
             const API_Guid guid = list.At<API_Guid>(i);
             HostElementRecord elem;

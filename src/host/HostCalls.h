@@ -103,6 +103,7 @@ HostToken GetHostToken();
 // Memory handles (no token)
 [[nodiscard]] GSHandle HostNewHandle(int64_t size);
 [[nodiscard]] GSErrCode HostDisposeHandle(GSHandle handle);
+// 0 for null; -1 when the host cannot tell the size (a failed read).
 [[nodiscard]] int64_t HostHandleSize(GSHandle handle);
 [[nodiscard]] GSErrCode HostResizeHandle(GSHandle handle, int64_t newSize);
 

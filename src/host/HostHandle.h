@@ -19,13 +19,14 @@ class HostHandle {
     GSHandle Get() const { return handle_; }
     int64_t Size() const { return HostHandleSize(handle_); }
 
-    // Whole records of T the handle holds.
-    template <typename T> int64_t Count() const { return Size() / static_cast<int64_t>(sizeof(T)); }
-    // Whether the handle holds at least n records of T: a handle whose size
-    // the host cannot tell (answered as 0) holds none.
-    template <typename T> bool Holds(int64_t n) const {
-        return n >= 0 && Size() / static_cast<int64_t>(sizeof(T)) >= n;
+    // Whole records of T the handle holds; -1 when the host cannot tell.
+    template <typename T> int64_t Count() const {
+        const int64_t size = Size();
+        return size < 0 ? -1 : size / static_cast<int64_t>(sizeof(T));
     }
+    // Whether the handle holds at least n records of T: a handle whose size
+    // the host cannot tell holds none.
+    template <typename T> bool Holds(int64_t n) const { return n >= 0 && Count<T>() >= n; }
     template <typename T> const T& At(int64_t i) const {
         return reinterpret_cast<const T*>(*handle_)[i];
     }

@@ -27,6 +27,8 @@ GSErrCode LoadReinforcementLibrary() {
         return err;
 
     const int64_t count = libraries.Count<API_LibraryInfo>();
+    if (count < 0)
+        return APIERR_GENERAL;
     for (int64_t i = 0; i < count; ++i) {
         API_LibraryInfo info = libraries.At<API_LibraryInfo>(i);
         info.location[sizeof(info.location) - 1] = '\0';

@@ -170,7 +170,7 @@ void VasalasPaletta::PanelOpened(const DG::PanelOpenEvent&) {
     if (info.typeID == 0)
         return;
     const int64_t count = neigs.Count<API_Neig>();
-    if (count == 0) {
+    if (count <= 0) {
         DisableAllButCuttingList();
         return;
     }

@@ -288,7 +288,7 @@ TEST_F(DetailDrawingTest, TheDrawingIsFoundByItsReferenceAfterARename) {
     EXPECT_EQ(Drawing().elements.size(), 3u);
 }
 
-// A copy's record whose handle size the host fails to give (answered as 0)
+// A copy's record whose handle size the host fails to give (answered as -1)
 // is a failed read, never a copy without a record, which would get a
 // second copy beside it.
 TEST_F(DetailDrawingTest, AnUnsizedCopyRecordIsAFailedRead) {

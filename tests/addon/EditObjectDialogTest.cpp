@@ -193,6 +193,38 @@ TEST_F(EditObjectDialogTest, FailedPreviewsRestoreAndReport) {
     }
 }
 
+// Setting the section back after the picture is tried again when it fails;
+// when that fails too, the section stays on and the user is told. The
+// preview changes the element three times: its script's fields, the section
+// on, the section back.
+TEST_F(EditObjectDialogTest, ASectionThatCannotBeSetBackIsTriedAgainThenTold) {
+    struct SetBackCase {
+        std::vector<int> failedChanges;
+        double section;
+        std::vector<std::string> reports;
+    };
+    const SetBackCase cases[] = {
+        {{3}, 0, {}},
+        {{3, 4},
+         1,
+         {"Error: the section display of the element could not be set back after its preview "
+          "picture, please check it."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failedChanges.size());
+        host().ResetProject();
+        LoadLibrary();
+        const API_Guid g = AddComplex("rf_beam", "B1", 0);
+        for (int k : c.failedChanges)
+            host().faults().Inject("ChangeElements", k, APIERR_GENERAL);
+        char path[1000];
+        EXPECT_EQ(MakePreviewImage(g, path), NoError);
+        EXPECT_EQ(ShowSection(g), c.section);
+        EXPECT_EQ(ReportTexts(), c.reports);
+        EXPECT_EQ(host().LiveHandles(), 0);
+    }
+}
+
 // The list: rows with counts and pictures, OK only with a selection, the
 // chosen entry left alone, the choice stored with the stored layer.
 TEST_F(EditObjectDialogTest, ChoosingAnEntryKeepsOnlyIt) {
@@ -232,6 +264,46 @@ end
     EXPECT_STREQ(data.entries[0]->ID, "B2");
     EXPECT_EQ(data.withCuttingList, 0);
     EXPECT_EQ(project().preferences, (std::vector<char>{0, 0, 0, 0, 3, 0, 0, 0}));
+}
+
+// A "With Cutting List" check that cannot be read at OK is said in words and
+// the dialog stays open with every entry; the next OK takes the choice.
+TEST_F(EditObjectDialogTest, AnUnreadableListCheckKeepsTheDialogOpen) {
+    const std::string script = R"(
+dialog 32512
+  select 4 2
+  tick 5 on
+  click 1
+  click 1
+end
+)";
+    const auto collect = [&](EditObjectDialogData& data) {
+        host().ResetProject();
+        LoadLibrary();
+        AddComplex("rf_beam", "B1", 0);
+        AddComplex("rf_beam", "B2", 3);
+        ASSERT_TRUE(CollectComplexElements(2, data.entries));
+    };
+    EditObjectDialogData clean;
+    collect(clean);
+    const int before = host().faults().Calls("DialogKit:GVAL");
+    Queue("dialog 32512\n  select 4 2\n  tick 5 on\n  click 1\nend\n");
+    ASSERT_EQ(RunDialog(clean), DG_OK);
+    // The OK's read is the dialog's last.
+    const int atOk = host().faults().Calls("DialogKit:GVAL") - before;
+    ASSERT_GT(atOk, 0);
+
+    EditObjectDialogData data;
+    collect(data);
+    Queue(script);
+    host().faults().Inject("DialogKit:GVAL", atOk, APIERR_GENERAL);
+    EXPECT_EQ(RunDialog(data), DG_OK);
+    EXPECT_EQ(ReportTexts(),
+              std::vector<std::string>{
+                  "Error: a value of the dialog could not be read, please try again."});
+    ASSERT_EQ(data.entries.GetItemCount(), 1u);
+    EXPECT_STREQ(data.entries[0]->ID, "B2");
+    EXPECT_EQ(data.withCuttingList, 1);
 }
 
 // Cancelling while the list fills shows the rows filled so far; an entry

@@ -44,8 +44,8 @@ struct Command {
     std::vector<const char*> edits;
 };
 
-// One wall per command: a wall whose sides cannot be read is not asked
-// about, so the clicks queued for the next wall would land on it.
+// Each side click is for its wall: a wall that is not asked about leaves
+// its click unused rather than handing it to the next wall.
 const Command Commands[] = {
     {"slab",
      "select slab1\nsettings rf_mesh iPosition=1\nalert 1\n",
@@ -67,11 +67,16 @@ const Command Commands[] = {
      "select roof1 roof2\nsettings rf_mesh iPosition=0\nalert 1\n",
      API_RoofID,
      {"change roof1 slope 0.6\n", "change roof2 level 3.2\n", "delete roof2\n"}},
+    {"two walls",
+     "select wall2 wall3\nsettings rf_mesh iPosition=2 LayerPosY=0.03\npoint 10 -1 for "
+     "wall2\npoint 3 6.5 for wall3\nalert 1\n",
+     API_WallID,
+     {}},
 };
 
 // Services whose failure the plug-in cannot see or answer: giving memory
-// back, the report that would tell the user, and a handle's size (a failing
-// one answers 0, as an empty handle does).
+// back, the report that would tell the user; and a handle's size, whose
+// failures are tried on their own below.
 const std::set<std::string> Unanswerable = {"DisposeHandle",        "DisposeMemo",
                                             "DisposeRecordHandles", "DisposeAttributeDefs",
                                             "WriteReport",          "HandleSize"};
@@ -231,10 +236,6 @@ class GenerationFaultsTest : public GenerationTest {
         const std::vector<std::optional<ObjectState>> reference = Follow(placed, Generated());
         ASSERT_TRUE(ReportTexts().empty()) << ::testing::PrintToString(ReportTexts());
         for (const auto& [service, k] : sizesOnly ? SizeCalls() : Calls()) {
-            // Call 1 sizes the list of linked objects, which the host gives
-            // without a count: a failure there reads as an element with none.
-            if (sizesOnly && k == 1)
-                continue;
             const std::string what = service + " call " + std::to_string(k);
             Fresh();
             Create(c);
@@ -283,10 +284,11 @@ TEST_F(GenerationFaultsTest, EachPlacedObjectIsWholeOrTold) {
     Fresh();
 }
 
-// A handle whose size the host fails to give (answered as 0) is checked
-// against the counts its element's record gives: the memo polygon of a slab,
-// a plane roof or a wall and the definition's parameter list are never read
-// short. One command per element kind; the roof has no skylight.
+// A handle whose size the host fails to give is checked against the counts
+// its element's record gives: the memo polygon of a slab, a plane roof or a
+// wall and the definition's parameter list are never read short. A list that
+// comes without a count (a roof's skylights) is a failed read, not an empty
+// one. One command per element kind.
 TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverPlacesPartOfAnObject) {
     const Command sized[] = {
         Commands[0],
@@ -294,6 +296,10 @@ TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverPlacesPartOfAnObject) {
         Commands[2],
         Commands[3],
         {"plane roof", "select roof1\nsettings rf_mesh iPosition=0\nalert 1\n", API_RoofID, {}},
+        {"roof with a skylight",
+         "select roof2\nsettings rf_mesh iPosition=0\nalert 1\n",
+         API_RoofID,
+         {}},
     };
     for (const Command& c : sized)
         ExpectEachPlacedObjectWholeOrTold(c, true);
@@ -309,8 +315,9 @@ TEST_F(GenerationFaultsTest, EachUpdatedObjectFollowsOrStaysAndIsTold) {
     Fresh();
 }
 
-// The update with a handle size the host fails to give: the element's memo
-// polygon and each object's parameters are never read or written short.
+// The update with a handle size the host fails to give: the list of linked
+// objects, the element's memo polygon and each object's parameters are never
+// read or written short.
 TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverUpdatesPartOfAnObject) {
     const Command plane{
         "plane roof", "select roof1\nsettings rf_mesh iPosition=0\nalert 1\n", API_RoofID, {}};
@@ -321,7 +328,7 @@ TEST_F(GenerationFaultsTest, AFailedHandleSizeNeverUpdatesPartOfAnObject) {
     Fresh();
 }
 
-// A failing size query answers 0: a definition array copied on that answer
+// A failing size query answers -1: a definition array copied on that answer
 // would be smaller than its dimensions. The copy stops instead, so no record
 // the host would refuse as misuse is ever handed on, and the user is told.
 TEST_F(GenerationFaultsTest, AnUnsizedDefinitionArrayIsNeverHandedOn) {

@@ -76,8 +76,13 @@ class GenerationTest : public AddonTest {
                     host().script().CancelPoint();
                 } else {
                     double y = 0;
-                    words >> y;
-                    host().script().AnswerPoint({std::stod(x), y, 0});
+                    std::string forWord, label;
+                    words >> y >> forWord >> label;
+                    if (forWord == "for")
+                        host().script().AnswerPointFor({std::stod(x), y, 0}, {}, G(label.c_str()),
+                                                       label);
+                    else
+                        host().script().AnswerPoint({std::stod(x), y, 0});
                 }
             } else {
                 ADD_FAILURE() << "unknown answer: " << line;

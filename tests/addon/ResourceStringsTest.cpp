@@ -130,7 +130,7 @@ TEST(ResourceFileTest, BothBuildsCarryTheSameListsWithTheirLineEnds) {
             EXPECT_EQ(a23[k].get<std::string>(), crlf) << listId << " #" << k + 1;
         }
     }
-    EXPECT_EQ(v24.get("strings").get("130").get<picojson::array>().size(), 89u);
+    EXPECT_EQ(v24.get("strings").get("130").get<picojson::array>().size(), 90u);
     EXPECT_EQ(v24.get("strings").get("32600").get<picojson::array>().size(), 22u);
     EXPECT_NE(
         v23.get("strings").get("130").get<picojson::array>()[45].get<std::string>().find("\r\n"),

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -611,4 +612,58 @@ TEST_F(RunnerTest, AWallCarriesItsOwnOutline) {
                   .find("id=\"wall:w1\" d=\"M1.0000 -0.3000 L6.0000 -0.3000 L6.0000 0.0000"),
               std::string::npos)
         << ReadAll(dir / "out" / "plan.svg");
+}
+
+// A point answered for an element: used while the plug-in highlights that
+// element, skipped when it asks about another one, and, unused, it fails the
+// run. The plug-in's Wall entry asks for each selected wall's side.
+struct PointForCase {
+    const char* name;
+    const char* fault; // a step before the command, or ""
+    int exit;
+    std::vector<const char*> says;
+    std::vector<const char*> never;
+};
+
+const PointForCase PointForCases[] = {
+    {"AnsweredForEachWall",
+     "",
+     0,
+     {"point (10.000, -1.000, 0.000) picked", "point (3.000, 6.500, 0.000) picked"},
+     {"skipped"}},
+    // wall2's outline cannot be read: it is not asked about, and wall3 gets
+    // its own answer, not the one meant for wall2.
+    {"SkippedForAWallNotAskedAbout",
+     "fault GetElementPolygon 1 0x81060001\n",
+     1,
+     {"point answer for wall2 skipped: it is not highlighted", "point (3.000, 6.500, 0.000) picked",
+      "point for an element not asked about: 1 answer never used"},
+     {"point (10.000, -1.000, 0.000) picked"}},
+};
+
+class PointForTest : public RunnerTest, public ::testing::WithParamInterface<PointForCase> {};
+
+TEST_P(PointForTest, AnswersOnlyTheHighlightedElement) {
+    const PointForCase& c = GetParam();
+    WriteAll(dir / "scenario.txt", std::string("select wall2 wall3\nmenu 32510 1\n") + c.fault +
+                                       "settings rf_mesh iPosition=2 LayerPosY=0.03\n"
+                                       "point 10 -1 0 for wall2\npoint 3 6.5 0 for wall3\n"
+                                       "alert 1\npalette-click 13\n");
+    const RunResult r = RunFiles(HOSTSIM_ADDON_PLUGIN, HOSTSIM_EXAMPLES_DIR "/project.json",
+                                 (dir / "scenario.txt").string(), (dir / "out").string());
+    EXPECT_EQ(r.exit, c.exit) << r.out << r.err;
+    const std::string journal = ReadAll(dir / "out" / "journal.txt");
+    for (const char* text : c.says)
+        EXPECT_NE(journal.find(text), std::string::npos) << text << "\n" << journal;
+    for (const char* text : c.never)
+        EXPECT_EQ(journal.find(text), std::string::npos) << text << "\n" << journal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, PointForTest, ::testing::ValuesIn(PointForCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunnerTest, APointForAnUnknownElementFailsTheStep) {
+    const RunResult r = Run("point 1 2 3 for ghost\n");
+    EXPECT_EQ(r.exit, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("FAILED (line 1): unknown element \"ghost\""), std::string::npos) << r.out;
 }

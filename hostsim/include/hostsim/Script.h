@@ -16,6 +16,9 @@ struct PointAnswer {
     std::vector<API_Coord3D> cursor; // the feedback is called at each, in order
     API_Coord3D point{};
     bool cancel = false;
+    // Answers only while this element is highlighted (null: any point input).
+    API_Guid forElement = APINULLGuid;
+    std::string forLabel;
 };
 
 // A dialog answered in one go: texts typed, values set, then a click.
@@ -50,9 +53,15 @@ class Script {
     // window, answers "cancelled", and so do the later checks of its window.
     void CancelCheckAt(int k) { cancelAtCheck.push_back(k); }
     void AnswerPoint(API_Coord3D point, std::vector<API_Coord3D> cursor = {}) {
-        points.push_back({std::move(cursor), point, false});
+        points.push_back({std::move(cursor), point, false, APINULLGuid, {}});
     }
-    void CancelPoint() { points.push_back({{}, {}, true}); }
+    // The answer is for the element's point input only: a point input while
+    // another element is highlighted skips it (and it stays unused).
+    void AnswerPointFor(API_Coord3D point, std::vector<API_Coord3D> cursor, API_Guid element,
+                        std::string label) {
+        points.push_back({std::move(cursor), point, false, element, std::move(label)});
+    }
+    void CancelPoint() { points.push_back({{}, {}, true, APINULLGuid, {}}); }
     // The next modal dialog plays the script.
     void PlayDialog(DialogScript script) { dialogs.push_back(std::move(script)); }
     void AnswerDialog(const DialogAnswer& answer);
@@ -65,8 +74,9 @@ class Script {
     std::vector<std::string> Unused() const;
 
     std::deque<int> cancelAt;
-    std::deque<int> cancelAtCheck;  // checks still to come before the cancel
-    std::deque<PointAnswer> points; // empty queue: point input is cancelled
+    std::deque<int> cancelAtCheck;         // checks still to come before the cancel
+    std::deque<PointAnswer> points;        // empty queue: point input is cancelled
+    std::deque<PointAnswer> skippedPoints; // answers for an element never asked about
     std::deque<DialogScript> dialogs;
     std::deque<AlertAnswer> alerts;
     std::deque<FileAnswer> files;
@@ -77,6 +87,7 @@ class Script {
         f("cancel-process", cancelAt);
         f("cancel-check", cancelAtCheck);
         f("point", points);
+        f("point for an element not asked about", skippedPoints);
         f("dialog", dialogs);
         f("alert", alerts);
         f("file", files);

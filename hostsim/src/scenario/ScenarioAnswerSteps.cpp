@@ -18,8 +18,14 @@ std::string CancelProcess(StepContext& c, const Words& w) {
     return "";
 }
 
-std::string Point(StepContext& c, const Words& w) {
-    if (w.size() == 2 && w[1] == "cancel") {
+std::string Point(StepContext& c, const Words& words) {
+    Words w = words;
+    std::string forLabel;
+    if (w.size() >= 3 && w[w.size() - 2] == "for") {
+        forLabel = w.back();
+        w.resize(w.size() - 2);
+    }
+    if (w.size() == 2 && w[1] == "cancel" && forLabel.empty()) {
         if (!c.Checking())
             c.host()->script().CancelPoint();
         return "";
@@ -48,7 +54,14 @@ std::string Point(StepContext& c, const Words& w) {
     std::vector<API_Coord3D> cursor;
     for (std::size_t k = 0; k < xyz.size(); k += 3)
         cursor.push_back({xyz[k], xyz[k + 1], xyz[k + 2]});
-    c.host()->script().AnswerPoint({v[0], v[1], v[2]}, cursor);
+    if (forLabel.empty()) {
+        c.host()->script().AnswerPoint({v[0], v[1], v[2]}, cursor);
+        return "";
+    }
+    API_Guid element;
+    if (!c.Resolve(forLabel, &element) || InternalsOf(*c.host()).project.Find(element) == nullptr)
+        return "unknown element " + Quoted(forLabel);
+    c.host()->script().AnswerPointFor({v[0], v[1], v[2]}, cursor, element, forLabel);
     return "";
 }
 
@@ -129,7 +142,7 @@ std::vector<std::string> CheckScenarioWithProject(const std::vector<ScenarioStep
 const std::vector<StepForm>& AnswerSteps() {
     static const std::vector<StepForm> steps = {
         {"cancel-process", "<k> (the k-th cancel check, from 1)", &CancelProcess},
-        {"point", "<x> <y> <z> [via <x> <y> <z> ...] | cancel", &Point},
+        {"point", "<x> <y> <z> [via <x> <y> <z> ...] [for <element>] | cancel", &Point},
         {"fault", "<service> <k> <code>", &Fault},
         {"settings", "<part> [<name>=<number> ...] | cancel", &Settings},
     };

@@ -7,6 +7,8 @@
 #include "../dialogs/HostControls.h"
 #include "GS/CharCode.h"
 
+#include <algorithm>
+
 namespace hostsim {
 
 namespace {
@@ -119,6 +121,16 @@ GSErrCode PointInput(HostInternals& in, API_GetPointType* gp) {
     in.journal.pointInputs.push_back(r);
     const std::size_t index = in.journal.pointInputs.size() - 1;
     in.journal.Log("point input \"" + r.prompt + "\"");
+    // An answer for an element that is not highlighted is for a point input
+    // that never came: it is set aside.
+    while (!in.script.points.empty() && in.script.points.front().forElement != APINULLGuid &&
+           std::find(in.input.highlighted.begin(), in.input.highlighted.end(),
+                     in.script.points.front().forElement) == in.input.highlighted.end()) {
+        in.journal.Log("  point answer for " + in.script.points.front().forLabel +
+                       " skipped: it is not highlighted");
+        in.script.skippedPoints.push_back(in.script.points.front());
+        in.script.points.pop_front();
+    }
     if (in.script.points.empty())
         in.AnswerFailed(0, "point input \"" + r.prompt + "\" with no answer queued; cancelled");
     if (in.script.points.empty() || in.script.points.front().cancel) {
@@ -259,6 +271,9 @@ GSErrCode HighlightElements(HostInternals& in, const API_HighlightTable* table,
             record.entries.push_back(table->entries[i]);
         }
     }
+    in.input.highlighted.clear();
+    for (const API_HighlightEntry& e : record.entries)
+        in.input.highlighted.push_back(e.guid);
     in.journal.Log(record.entries.empty()
                        ? std::string("highlight cleared")
                        : "highlight " + std::to_string(record.entries.size()) +

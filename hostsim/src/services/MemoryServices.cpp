@@ -26,7 +26,7 @@ GSErrCode DisposeHandle(GSHandle handle) {
 
 int64_t HandleSize(GSHandle handle) {
     return ServeUntokenedValue<&HostNamedServices::HandleSize>(
-        int64_t{0}, [&](HostInternals& in) -> int64_t {
+        int64_t{-1}, [&](HostInternals& in) -> int64_t {
             if (handle == nullptr)
                 return 0;
             const int64_t size = in.handles.Size(handle);
