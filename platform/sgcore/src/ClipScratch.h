@@ -88,6 +88,8 @@ struct ClipScratch {
     std::vector<std::vector<int>> fragments;
     std::vector<int> next;
     std::vector<char> done;
+    // Emptied loops of faces a clip left behind, for the loops it joins next.
+    std::vector<std::vector<int>> spareLoops;
     // The nodes of a clip's cap edge map: taken from capBuffer (then from
     // the heap) and all given back at once when the next clip starts.
     alignas(std::max_align_t) std::byte capBuffer[8192];

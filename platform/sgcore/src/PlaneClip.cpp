@@ -19,6 +19,8 @@ namespace {
 constexpr double kOnPlane = 1e-9;
 constexpr double kGrayBand = 1e-5;
 constexpr signed char kUnmeasured = 2;
+// Loops of cut-away faces kept for reuse at most.
+constexpr std::size_t kSpareLoops = 256;
 
 class Clipper {
   public:
@@ -115,10 +117,27 @@ class Clipper {
             mesh_.points.resize(pointCount);
             return ClipOutcome::Degenerate;
         }
-        // The faces left behind go now; their array is the next clip's.
+        // The faces left behind go now; their array is the next clip's, and
+        // their loops hold the joined loops of the cuts after this one.
         mesh_.faces.swap(faces);
+        std::vector<std::vector<int>>& spare = scratch_.spareLoops;
+        for (MeshFace& face : faces)
+            for (std::vector<int>& loop : face.loops)
+                if (loop.capacity() > 0 && spare.size() < kSpareLoops)
+                    spare.push_back(std::move(loop));
         faces.clear();
         return ClipOutcome::Cut;
+    }
+
+    // An empty loop, with room when one is spare.
+    std::vector<int> SpareLoop() {
+        std::vector<std::vector<int>>& spare = scratch_.spareLoops;
+        if (spare.empty())
+            return {};
+        std::vector<int> loop = std::move(spare.back());
+        spare.pop_back();
+        loop.clear();
+        return loop;
     }
 
     double Distance(int id) const { return normal_.Dot(mesh_.points[id]) - offset_; }
@@ -215,7 +234,7 @@ class Clipper {
                 step = next[step];
             } while (step >= 0 && step != static_cast<int>(f) && !done[step] &&
                      ++steps < fragmentCount);
-            std::vector<int> loop;
+            std::vector<int> loop = SpareLoop();
             loop.reserve(size);
             int at = static_cast<int>(f);
             while (!done[at]) {
