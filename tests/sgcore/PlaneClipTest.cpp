@@ -96,6 +96,27 @@ TEST(PlaneClipTest, ClipFromASourceMatchesClippingACopy) {
     }
 }
 
+// One scratch shared by a run of clips, failed ones among them, answers as a
+// new scratch for each clip: nothing of one clip is left for the next.
+TEST(PlaneClipTest, ASharedScratchAnswersAsAFreshOne) {
+    const HalfSpace run[] = {Plane(0, 0, 1, 1.0),      Plane(1, 0, 0, 1.0),
+                             Plane(1, 1, 0, 2.5),      Plane(0.3, -0.2, 1, 1.1),
+                             Plane(0, 1, 0, 1 + 1e-6), Plane(-1, 0, 0, -0.5),
+                             Plane(0, 0, 1, 5.0),      Plane(0, 0, -1, -0.2)};
+    const PolyMesh source = LPrism();
+    sgkernel::ClipScratch shared;
+    PolyMesh inPlace = source, inPlaceShared = source;
+    for (const HalfSpace& half : run) {
+        PolyMesh target, targetShared;
+        const ClipOutcome fromSource = sgkernel::ClipByPlane(source, target, half);
+        EXPECT_EQ(fromSource, sgkernel::ClipByPlane(source, targetShared, half, shared));
+        EXPECT_EQ(Describe(target), Describe(targetShared));
+        const ClipOutcome outcome = sgkernel::ClipByPlane(inPlace, half);
+        EXPECT_EQ(outcome, sgkernel::ClipByPlane(inPlaceShared, half, shared));
+        EXPECT_EQ(Describe(inPlace), Describe(inPlaceShared));
+    }
+}
+
 TEST(PlaneClipTest, AFailedCutLeavesTheMeshAsItWas) {
     const PolyMesh source = LPrism();
     for (const HalfSpace& half : {Plane(1, 0, 0, 1.0), Plane(0, 1, 0, 1.0 + 1e-6)}) {

@@ -114,8 +114,8 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, DeferredSha
 // A plane that meets a vertex of the cut so far waits until the other planes
 // are done: they may take that vertex away, or leave the plane no longer
 // cutting the solid. Given source, body starts as a copy of it, made by the
-// first clip.
-PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes,
+// first clip. The clips work in scratch.
+PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes, ClipScratch& scratch,
                       const PolyMesh* source = nullptr) {
     if (source && planes.empty())
         body = *source;
@@ -127,7 +127,7 @@ PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes,
         std::vector<const HalfSpace*> left;
         for (const HalfSpace* h : waiting) {
             const ClipOutcome outcome =
-                source ? ClipByPlane(*source, body, *h) : ClipByPlane(body, *h);
+                source ? ClipByPlane(*source, body, *h, scratch) : ClipByPlane(body, *h, scratch);
             source = nullptr;
             switch (outcome) {
             case ClipOutcome::Kept:
@@ -171,7 +171,8 @@ PlanarOutcome Assemble(const PolyMesh& body, std::vector<DeferredShape>& pieces,
 
 PlanarOutcome Cut(PolyMesh& body, const std::vector<HalfSpace>& planes,
                   std::vector<DeferredShape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
-    const PlanarOutcome clipped = ClipAll(body, planes);
+    ClipScratch scratch;
+    const PlanarOutcome clipped = ClipAll(body, planes, scratch);
     return clipped == PlanarOutcome::Done ? Assemble(body, pieces, pieceMeshes) : clipped;
 }
 
@@ -187,7 +188,7 @@ HalfSpace Loosened(const HalfSpace& h, int origin) {
 // the plane that starts the run and the plane that ends it. Unsupported when
 // some corner of the run comes near those planes or the clip has no answer.
 PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::size_t first,
-                       std::size_t last, PolyMesh& piece) {
+                       std::size_t last, PolyMesh& piece, ClipScratch& scratch) {
     const std::vector<HalfSpace> planes = {
         Loosened(split.sectors[first][3], split.internalFrom),
         Loosened(split.sectors[last - 1][1], split.internalFrom)};
@@ -196,7 +197,7 @@ PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::siz
             for (const HalfSpace& h : planes)
                 if (!(h.normal.Dot(corner) - h.offset < -0.5 * kRunMargin))
                     return PlanarOutcome::Unsupported;
-    return ClipAll(piece, planes, &body);
+    return ClipAll(piece, planes, scratch, &body);
 }
 
 // Cuts body by each convex sector of a prism in turn and joins the parts.
@@ -210,11 +211,12 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
         std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count))));
     std::vector<PolyMesh> parts;
     PolyMesh piece;
+    ClipScratch scratch;
     for (std::size_t first = 0; first < count; first += run) {
         const std::size_t last = std::min(count, first + run);
         const PolyMesh* source = &body;
         if (last - first > 1 && split.corners.size() == count) {
-            const PlanarOutcome outcome = RunPiece(body, split, first, last, piece);
+            const PlanarOutcome outcome = RunPiece(body, split, first, last, piece, scratch);
             if (outcome == PlanarOutcome::Empty)
                 continue;
             if (outcome == PlanarOutcome::Done)
@@ -222,9 +224,9 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
         }
         for (std::size_t k = first; k < last; ++k) {
             PolyMesh part;
-            PlanarOutcome outcome = ClipAll(part, split.sectors[k], source);
+            PlanarOutcome outcome = ClipAll(part, split.sectors[k], scratch, source);
             if (outcome == PlanarOutcome::Unsupported && source != &body)
-                outcome = ClipAll(part, split.sectors[k], &body);
+                outcome = ClipAll(part, split.sectors[k], scratch, &body);
             switch (outcome) {
             case PlanarOutcome::Done:
                 parts.push_back(std::move(part));

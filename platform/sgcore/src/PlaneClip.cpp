@@ -19,69 +19,20 @@ namespace {
 constexpr double kOnPlane = 1e-9;
 constexpr double kGrayBand = 1e-5;
 constexpr signed char kUnmeasured = 2;
-
-struct Crossing {
-    double s;
-    int fragment;
-    bool exit;
-};
-
-// The point made on each crossed edge, by the edge's key: open addressing
-// on one array, so that a clip allocates no node per crossing.
-class CrossingTable {
-  public:
-    // The index stored for key, or -1.
-    int Find(std::uint64_t key) const {
-        if (slots_.empty())
-            return -1;
-        for (std::size_t i = Slot(key);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i].id < 0)
-                return -1;
-            if (slots_[i].key == key)
-                return slots_[i].id;
-        }
-    }
-    // Stores a key that Find has just not found.
-    void Add(std::uint64_t key, int id) {
-        if (2 * (count_ + 1) > slots_.size())
-            Grow();
-        std::size_t i = Slot(key);
-        while (slots_[i].id >= 0)
-            i = (i + 1) & (slots_.size() - 1);
-        slots_[i] = {key, id};
-        ++count_;
-    }
-
-  private:
-    struct Entry {
-        std::uint64_t key;
-        int id;
-    };
-    std::size_t Slot(std::uint64_t key) const {
-        key ^= key >> 31;
-        key *= 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(key >> 20) & (slots_.size() - 1);
-    }
-    void Grow() {
-        std::vector<Entry> old;
-        old.swap(slots_);
-        slots_.assign(old.empty() ? 64 : 2 * old.size(), Entry{0, -1});
-        count_ = 0;
-        for (const Entry& e : old)
-            if (e.id >= 0)
-                Add(e.key, e.id);
-    }
-    std::vector<Entry> slots_;
-    std::size_t count_ = 0;
-};
+// Loops of cut-away faces kept for reuse at most.
+constexpr std::size_t kSpareLoops = 256;
 
 class Clipper {
   public:
     // Faces come from from when given (mesh then holds its points), else
     // from mesh itself.
-    Clipper(PolyMesh& mesh, const HalfSpace& half, const std::vector<MeshFace>* from = nullptr)
+    Clipper(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch,
+            const std::vector<MeshFace>* from = nullptr)
         : mesh_(mesh), normal_(half.normal), offset_(half.offset), origin_(half.origin),
-          from_(from) {}
+          side_(scratch.side), crossings_(scratch.crossings), capNext_(ReleasedNodes(scratch)),
+          from_(from), scratch_(scratch) {
+        crossings_.Clear();
+    }
 
     ClipOutcome Run() {
         const ClipOutcome outcome = Clip();
@@ -91,6 +42,12 @@ class Clipper {
     }
 
   private:
+    // The node memory of scratch, emptied of the last clip's map.
+    static std::pmr::memory_resource* ReleasedNodes(ClipScratch& scratch) {
+        scratch.capNodes.release();
+        return &scratch.capNodes;
+    }
+
     ClipOutcome Clip() {
         const std::vector<MeshFace>& source = from_ ? *from_ : mesh_.faces;
         // Only the points that faces use are measured, each once; kUnmeasured
@@ -126,11 +83,13 @@ class Clipper {
             return ClipOutcome::Degenerate;
 
         const std::size_t pointCount = mesh_.points.size();
-        std::vector<MeshFace> faces;
+        std::vector<MeshFace>& faces = scratch_.faces;
+        faces.clear();
         faces.reserve(source.size() + 4);
         // Faces wholly inside move over (copied from from_); they go back if
         // the cut fails.
-        std::vector<std::pair<std::size_t, std::size_t>> moved;
+        std::vector<std::pair<std::size_t, std::size_t>>& moved = scratch_.moved;
+        moved.clear();
         bool clean = true;
         for (std::size_t f = 0; f < source.size(); ++f) {
             const MeshFace& face = source[f];
@@ -154,11 +113,31 @@ class Clipper {
         if (!clean || !CloseCut(faces)) {
             for (const auto& [from, to] : moved)
                 mesh_.faces[from] = std::move(faces[to]);
+            faces.clear();
             mesh_.points.resize(pointCount);
             return ClipOutcome::Degenerate;
         }
+        // The faces left behind go now; their array is the next clip's, and
+        // their loops hold the joined loops of the cuts after this one.
         mesh_.faces.swap(faces);
+        std::vector<std::vector<int>>& spare = scratch_.spareLoops;
+        for (MeshFace& face : faces)
+            for (std::vector<int>& loop : face.loops)
+                if (loop.capacity() > 0 && spare.size() < kSpareLoops)
+                    spare.push_back(std::move(loop));
+        faces.clear();
         return ClipOutcome::Cut;
+    }
+
+    // An empty loop, with room when one is spare.
+    std::vector<int> SpareLoop() {
+        std::vector<std::vector<int>>& spare = scratch_.spareLoops;
+        if (spare.empty())
+            return {};
+        std::vector<int> loop = std::move(spare.back());
+        spare.pop_back();
+        loop.clear();
+        return loop;
     }
 
     double Distance(int id) const { return normal_.Dot(mesh_.points[id]) - offset_; }
@@ -184,7 +163,7 @@ class Clipper {
         std::vector<std::vector<int>> loops;
         // Fragments reuse the vectors of earlier faces.
         std::size_t fragmentCount = 0;
-        std::vector<std::vector<int>>& fragments = fragments_;
+        std::vector<std::vector<int>>& fragments = scratch_.fragments;
         auto newFragment = [&](int first, int second) {
             if (fragmentCount == fragments.size())
                 fragments.emplace_back();
@@ -220,19 +199,19 @@ class Clipper {
         }
         // Along the cut line the face's inside runs from an exit to the next entry.
         const gp_XYZ along = face.normal.Crossed(normal_);
-        std::vector<Crossing>& line = line_;
+        std::vector<CutCrossing>& line = scratch_.line;
         line.clear();
         for (std::size_t f = 0; f < fragmentCount; ++f) {
             line.push_back({along.Dot(mesh_.points[fragments[f].front()]), int(f), false});
             line.push_back({along.Dot(mesh_.points[fragments[f].back()]), int(f), true});
         }
         std::sort(line.begin(), line.end(),
-                  [](const Crossing& x, const Crossing& y) { return x.s < y.s; });
-        std::vector<int>& next = next_;
+                  [](const CutCrossing& x, const CutCrossing& y) { return x.s < y.s; });
+        std::vector<int>& next = scratch_.next;
         next.assign(fragmentCount, -1);
         for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
-            const Crossing& exit = line[i];
-            const Crossing& entry = line[i + 1];
+            const CutCrossing& exit = line[i];
+            const CutCrossing& entry = line[i + 1];
             if (!exit.exit || entry.exit || !(entry.s > exit.s))
                 return false;
             next[exit.fragment] = entry.fragment;
@@ -241,7 +220,7 @@ class Clipper {
             if (!capNext_.emplace(from, to).second)
                 return false;
         }
-        std::vector<char>& done = done_;
+        std::vector<char>& done = scratch_.done;
         done.assign(fragmentCount, 0);
         for (std::size_t f = 0; f < fragmentCount; ++f) {
             if (done[f])
@@ -255,7 +234,7 @@ class Clipper {
                 step = next[step];
             } while (step >= 0 && step != static_cast<int>(f) && !done[step] &&
                      ++steps < fragmentCount);
-            std::vector<int> loop;
+            std::vector<int> loop = SpareLoop();
             loop.reserve(size);
             int at = static_cast<int>(f);
             while (!done[at]) {
@@ -296,15 +275,13 @@ class Clipper {
     gp_XYZ normal_;
     double offset_;
     int origin_;
-    std::vector<signed char> side_;
-    CrossingTable crossings_;
-    std::unordered_map<int, int> capNext_;
+    std::vector<signed char>& side_;
+    CrossingTable& crossings_;
+    // Its iteration order gives the order of the cap faces: one new map a
+    // clip (the allocator does not change the order).
+    std::pmr::unordered_map<int, int> capNext_;
     const std::vector<MeshFace>* from_;
-    // Scratch of CutFace, kept between faces.
-    std::vector<Crossing> line_;
-    std::vector<std::vector<int>> fragments_;
-    std::vector<int> next_;
-    std::vector<char> done_;
+    ClipScratch& scratch_;
 };
 
 } // namespace
@@ -314,14 +291,25 @@ HalfSpace FacePlane(const PolyMesh& mesh, const MeshFace& face, int originBase) 
 }
 
 ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half) {
-    return Clipper(mesh, half).Run();
+    ClipScratch scratch;
+    return ClipByPlane(mesh, half, scratch);
 }
 
 ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half) {
+    ClipScratch scratch;
+    return ClipByPlane(source, mesh, half, scratch);
+}
+
+ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch) {
+    return Clipper(mesh, half, scratch).Run();
+}
+
+ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half,
+                        ClipScratch& scratch) {
     mesh.points.clear();
     mesh.points.reserve(source.points.size() + source.points.size() / 2 + 16);
     mesh.points.insert(mesh.points.end(), source.points.begin(), source.points.end());
-    return Clipper(mesh, half, &source.faces).Run();
+    return Clipper(mesh, half, scratch, &source.faces).Run();
 }
 
 } // namespace sgkernel

@@ -1,6 +1,7 @@
 // Cuts an indexed planar polyhedron by a half-space and closes the cut.
 #pragma once
 
+#include "ClipScratch.h"
 #include "PolyMesh.h"
 
 namespace sgkernel {
@@ -29,5 +30,10 @@ ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half);
 // The same on a copy of source made into mesh; faces cut away are never
 // copied.
 ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half);
+
+// The same working in scratch, which a run of clips shares.
+ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch);
+ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half,
+                        ClipScratch& scratch);
 
 } // namespace sgkernel

@@ -164,8 +164,11 @@ bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>
     return true;
 }
 
-bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>& starts,
-                std::vector<std::vector<int>>& out) {
+namespace {
+
+template <class NextMap>
+bool ChainLoopsOf(const NextMap& next, const std::vector<int>& starts,
+                  std::vector<std::vector<int>>& out) {
     // Only keys of next can be met twice: any other point ends the chain.
     if (next.empty())
         return starts.empty();
@@ -195,6 +198,18 @@ bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>
         out.push_back(std::move(loop));
     }
     return true;
+}
+
+} // namespace
+
+bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>& starts,
+                std::vector<std::vector<int>>& out) {
+    return ChainLoopsOf(next, starts, out);
+}
+
+bool ChainLoops(const std::pmr::unordered_map<int, int>& next, const std::vector<int>& starts,
+                std::vector<std::vector<int>>& out) {
+    return ChainLoopsOf(next, starts, out);
 }
 
 bool ClosedAndOriented(const PolyMesh& mesh) {

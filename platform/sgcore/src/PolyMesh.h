@@ -4,6 +4,7 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_XYZ.hxx>
 
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,8 @@ bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>
 // Follows next from each start not yet taken into closed loops. False when a
 // run stops short or closes on a point other than its start.
 bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>& starts,
+                std::vector<std::vector<int>>& out);
+bool ChainLoops(const std::pmr::unordered_map<int, int>& next, const std::vector<int>& starts,
                 std::vector<std::vector<int>>& out);
 
 // Every edge run once in each direction.
