@@ -41,8 +41,9 @@ TEST(PolyMeshTest, ChainLoopsFollowsEachStartOnce) {
         const std::unordered_map<int, int> next(c.next.begin(), c.next.end());
         std::vector<std::vector<int>> loops;
         EXPECT_EQ(c.closes, sgkernel::ChainLoops(next, c.starts, loops)) << c.name;
-        if (c.closes)
+        if (c.closes) {
             EXPECT_EQ(c.loops, loops) << c.name;
+        }
     }
 }
 
