@@ -132,6 +132,23 @@ class ComplexCreationTest : public ComplexDialogTest {
             calls.emplace_back(service, host().faults().Calls(service));
         return calls;
     }
+    // Creates the beam again with each counted call failing in turn and hands
+    // each run to check.
+    template <class Check>
+    void ForEachFailedCall(const std::vector<std::pair<std::string, int>>& calls, Check check) {
+        for (const auto& [service, count] : calls) {
+            ASSERT_GT(count, 0) << service;
+            for (int k = 1; k <= count; ++k) {
+                SCOPED_TRACE(service + " call " + std::to_string(k));
+                StartBeamCreation();
+                host().faults().Inject(service, k, APIERR_GENERAL);
+                RunBeamCreation();
+                check();
+                journal().misuse.clear();
+                journal().reports.clear();
+            }
+        }
+    }
     // Creates the beam and drops what the run left unanswered.
     void RunBeamCreation() {
         ObjectCreator beam(2);
@@ -620,25 +637,15 @@ TEST_F(ComplexCreationTest, WindowAndResourceFaultsNeverMisuseTheHost) {
     const hostsim::Model before = project().model();
     RunBeamCreation();
     ASSERT_TRUE(journal().misuse.empty()) << journal().misuse.front();
-    const hostsim::Model whole = project().model();
     const std::vector<std::pair<std::string, int>> calls =
         CallCounts({"Interface:CPWD", "Interface:SPRP", "OwnResourceModule", "DialogKit:MODL",
                     "Interface:SUCC"});
-    for (const auto& [service, count] : calls) {
-        ASSERT_GT(count, 0) << service;
-        for (int k = 1; k <= count; ++k) {
-            SCOPED_TRACE(service + " call " + std::to_string(k));
-            StartBeamCreation();
-            host().faults().Inject(service, k, APIERR_GENERAL);
-            RunBeamCreation();
-            EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
-            if (project().model() == before) {
-                EXPECT_FALSE(ReportTexts().empty()) << "nothing was said";
-            }
-            journal().misuse.clear();
-            journal().reports.clear();
+    ForEachFailedCall(calls, [&] {
+        EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+        if (project().model() == before) {
+            EXPECT_FALSE(ReportTexts().empty()) << "nothing was said";
         }
-    }
+    });
 }
 
 // A failed dialog value or resource string read at any call: the creation
@@ -653,23 +660,14 @@ TEST_F(ComplexCreationTest, EveryFailedDialogValueOrStringReadLeavesTheModelWhol
     const hostsim::Model whole = project().model();
     const std::vector<std::pair<std::string, int>> calls =
         CallCounts({"DialogKit:GVAL", "OwnResourceModule"});
-    for (const auto& [service, count] : calls) {
-        ASSERT_GT(count, 0) << service;
-        for (int k = 1; k <= count; ++k) {
-            SCOPED_TRACE(service + " call " + std::to_string(k));
-            StartBeamCreation();
-            host().faults().Inject(service, k, APIERR_GENERAL);
-            RunBeamCreation();
-            const bool asBefore = project().model() == before;
-            EXPECT_TRUE(asBefore || project().model() == whole);
-            if (asBefore) {
-                EXPECT_FALSE(ReportTexts().empty()) << "nothing was said";
-            }
-            EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
-            journal().misuse.clear();
-            journal().reports.clear();
+    ForEachFailedCall(calls, [&] {
+        const bool asBefore = project().model() == before;
+        EXPECT_TRUE(asBefore || project().model() == whole);
+        if (asBefore) {
+            EXPECT_FALSE(ReportTexts().empty()) << "nothing was said";
         }
-    }
+        EXPECT_TRUE(journal().misuse.empty()) << journal().misuse.front();
+    });
 }
 
 // The user cancels at each cancel check of the creation in turn, whichever
