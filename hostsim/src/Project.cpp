@@ -202,8 +202,36 @@ API_Guid Project::MakeGuid(uint32_t n) {
     return g;
 }
 
+namespace {
+// Writes the low `digits` hexadecimal digits of value, upper case, most
+// significant first.
+char* PutHex(char* out, uint32_t value, int digits) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = hex[value & 0xF];
+        value >>= 4;
+    }
+    return out + digits;
+}
+} // namespace
+
 std::string GuidToString(const API_Guid& g) {
-    return GS::Guid(g).ToString();
+    char buf[38];
+    char* p = buf;
+    *p++ = '{';
+    p = PutHex(p, g.time_low, 8);
+    *p++ = '-';
+    p = PutHex(p, g.time_mid, 4);
+    *p++ = '-';
+    p = PutHex(p, g.time_hi_and_version, 4);
+    *p++ = '-';
+    p = PutHex(p, g.clock_seq_hi_and_reserved, 2);
+    p = PutHex(p, g.clock_seq_low, 2);
+    *p++ = '-';
+    for (uint8_t b : g.node)
+        p = PutHex(p, b, 2);
+    *p++ = '}';
+    return std::string(buf, static_cast<std::size_t>(p - buf));
 }
 
 std::string LabelOrGuid(const Element& e) {

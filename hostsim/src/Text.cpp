@@ -1,6 +1,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -51,8 +52,15 @@ std::string CodeName(GSType code) {
 }
 
 std::string FormatNumber(double value, int decimals) {
+    // Fixed notation, as "%.*f" prints it (a negative count means six), and
+    // cut to 63 characters the way the old 64-byte buffer cut it.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    const int places = decimals < 0 ? 6 : decimals;
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::fixed, places);
+    if (r.ec == std::errc())
+        return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
+    std::snprintf(buf, sizeof buf, "%.*f", places, value);
     return buf;
 }
 
