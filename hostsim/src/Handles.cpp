@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace hostsim {
 
@@ -27,10 +28,25 @@ void HandleTable::FreeAll() {
 GSHandle HandleTable::New(int64_t size, const std::string& origin) {
     if (size < 0 || size > MaxBlock)
         return nullptr;
-    auto block = std::make_unique<Block>();
-    block->ptr = static_cast<char*>(std::calloc(static_cast<std::size_t>(size > 0 ? size : 1), 1));
-    if (block->ptr == nullptr)
+    return Adopt(static_cast<char*>(std::calloc(static_cast<std::size_t>(size > 0 ? size : 1), 1)),
+                 size, origin);
+}
+
+GSHandle HandleTable::NewCopy(const void* data, int64_t size, const std::string& origin) {
+    if (size < 0 || size > MaxBlock)
         return nullptr;
+    auto* ptr = static_cast<char*>(std::malloc(static_cast<std::size_t>(size > 0 ? size : 1)));
+    if (ptr != nullptr && size > 0)
+        std::memcpy(ptr, data, static_cast<std::size_t>(size));
+    return Adopt(ptr, size, origin);
+}
+
+// Takes ownership of ptr (null: memory was out) as a live block.
+GSHandle HandleTable::Adopt(char* ptr, int64_t size, const std::string& origin) {
+    if (ptr == nullptr)
+        return nullptr;
+    auto block = std::make_unique<Block>();
+    block->ptr = ptr;
     block->size = size;
     Grow(size);
     block->serial = ++serial_;
@@ -118,11 +134,18 @@ int64_t HandleTable::LiveMemos() const {
 std::string HandleTable::Report() const {
     std::string out;
     std::set<int> memos;
-    for (const auto& kv : blocks_) {
-        out += "live handle #" + std::to_string(kv.second->serial) + " (" +
-               std::to_string(kv.second->size) + " bytes) from " + kv.second->origin + "\n";
-        if (kv.second->memo != 0 && memos_.count(kv.second->memo))
-            memos.insert(kv.second->memo);
+    // In the order the handles were made.
+    std::vector<const Block*> live;
+    live.reserve(blocks_.size());
+    for (const auto& kv : blocks_)
+        live.push_back(kv.second.get());
+    std::sort(live.begin(), live.end(),
+              [](const Block* a, const Block* b) { return a->serial < b->serial; });
+    for (const Block* b : live) {
+        out += "live handle #" + std::to_string(b->serial) + " (" + std::to_string(b->size) +
+               " bytes) from " + b->origin + "\n";
+        if (b->memo != 0 && memos_.count(b->memo))
+            memos.insert(b->memo);
     }
     for (int m : memos)
         out += "live memo #" + std::to_string(m) + " from " + memos_.at(m) + "\n";

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace hostsim {
 
@@ -20,6 +21,8 @@ class HandleTable {
 
     // Zero-filled block; null when size is negative or memory is out.
     GSHandle New(int64_t size, const std::string& origin);
+    // Block holding a copy of size bytes of data, not zero-filled first.
+    GSHandle NewCopy(const void* data, int64_t size, const std::string& origin);
     bool Dispose(GSHandle handle); // false: not a live handle of this table
     bool IsLive(GSHandle handle) const;
     int64_t Size(GSHandle handle) const; // -1 when not live
@@ -44,6 +47,7 @@ class HandleTable {
     void FreeAll();
 
   private:
+    GSHandle Adopt(char* ptr, int64_t size, const std::string& origin);
     void Grow(int64_t bytes);
     int64_t liveBytes_ = 0;
     int64_t peakBytes_ = 0;
@@ -54,7 +58,7 @@ class HandleTable {
         int memo = 0;
         std::string origin;
     };
-    std::map<GSHandle, std::unique_ptr<Block>> blocks_;
+    std::unordered_map<GSHandle, std::unique_ptr<Block>> blocks_;
     std::map<int, std::string> memos_; // memos not given back through DisposeMemo
     uint64_t serial_ = 0;
     int memoCounter_ = 0;

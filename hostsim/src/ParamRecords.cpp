@@ -26,11 +26,9 @@ GSHandle MakeArrayHandle(HostInternals& in, const Param& p, int memo) {
         data = texts.data();
         bytes = texts.size() * sizeof(char16_t);
     }
-    GSHandle h = in.handles.New(static_cast<int64_t>(bytes), "memo array " + p.name);
+    GSHandle h = in.handles.NewCopy(data, static_cast<int64_t>(bytes), "memo array " + p.name);
     if (h == nullptr)
         return nullptr;
-    if (bytes > 0)
-        std::memcpy(*h, data, bytes);
     in.handles.Tag(h, memo);
     return h;
 }
