@@ -24,6 +24,8 @@ void Faults::Clear() {
 
 bool Faults::Hit(const std::string& service, GSErrCode* code) {
     const int n = ++calls_[service];
+    if (pending_.empty())
+        return false;
     auto it = pending_.find(service);
     if (it == pending_.end())
         return false;

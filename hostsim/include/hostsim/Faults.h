@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace hostsim {
@@ -36,7 +37,7 @@ class Faults {
         int atCall;
         GSErrCode code;
     };
-    std::map<std::string, int> calls_;
+    std::unordered_map<std::string, int> calls_;
     std::map<std::string, std::vector<Pending>> pending_;
 };
 
