@@ -41,6 +41,13 @@ GSHandle HandleTable::NewCopy(const void* data, int64_t size, const std::string&
     return Adopt(ptr, size, origin);
 }
 
+GSHandle HandleTable::NewUnfilled(int64_t size, const std::string& origin) {
+    if (size < 0 || size > MaxBlock)
+        return nullptr;
+    return Adopt(static_cast<char*>(std::malloc(static_cast<std::size_t>(size > 0 ? size : 1))),
+                 size, origin);
+}
+
 // Takes ownership of ptr (null: memory was out) as a live block.
 GSHandle HandleTable::Adopt(char* ptr, int64_t size, const std::string& origin) {
     if (ptr == nullptr)

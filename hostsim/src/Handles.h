@@ -23,6 +23,8 @@ class HandleTable {
     GSHandle New(int64_t size, const std::string& origin);
     // Block holding a copy of size bytes of data, not zero-filled first.
     GSHandle NewCopy(const void* data, int64_t size, const std::string& origin);
+    // Block left as it comes from the allocator: the caller writes every byte.
+    GSHandle NewUnfilled(int64_t size, const std::string& origin);
     bool Dispose(GSHandle handle); // false: not a live handle of this table
     bool IsLive(GSHandle handle) const;
     int64_t Size(GSHandle handle) const; // -1 when not live

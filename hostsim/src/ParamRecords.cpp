@@ -36,15 +36,18 @@ GSHandle MakeArrayHandle(HostInternals& in, const Param& p, int memo) {
 } // namespace
 
 GSHandle MakeParamsHandle(HostInternals& in, const ParamList& params, int memo) {
-    GSHandle h =
-        in.handles.New(static_cast<int64_t>(params.size() * sizeof(API_AddParType)), "memo params");
+    GSHandle h = in.handles.NewUnfilled(
+        static_cast<int64_t>(params.size() * sizeof(API_AddParType)), "memo params");
     if (h == nullptr)
         return nullptr;
     in.handles.Tag(h, memo);
-    // Each record is filled in place: the handle comes zero-filled.
+    // Each record is cleared, then filled in place: the handle reads as if it
+    // had come zero-filled.
+    auto* records = reinterpret_cast<API_AddParType*>(*h);
     for (std::size_t i = 0; i < params.size(); ++i) {
         const Param& p = params[i];
-        auto& rec = reinterpret_cast<API_AddParType*>(*h)[i];
+        auto& rec = records[i];
+        std::memset(&rec, 0, sizeof rec);
         rec.typeID = p.type;
         rec.index = static_cast<int16_t>(i + 1);
         std::strncpy(rec.name, p.name.c_str(), API_NameLen - 1);
@@ -64,6 +67,8 @@ GSHandle MakeParamsHandle(HostInternals& in, const ParamList& params, int memo) 
             rec.dim2 = p.cols;
             rec.value.array = MakeArrayHandle(in, p, memo);
             if (rec.value.array == nullptr) {
+                // The records not reached yet hold no handles to give back.
+                std::memset(records + i + 1, 0, (params.size() - i - 1) * sizeof rec);
                 DisposeParamsHandle(in, h);
                 return nullptr;
             }
