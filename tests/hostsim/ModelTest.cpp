@@ -3,6 +3,7 @@
 #include "FakePluginFixture.h"
 #include "hostsim/ProjectJson.h"
 
+#include <algorithm>
 #include <cstring>
 
 using hostsim::Element;
@@ -348,4 +349,38 @@ TEST_F(ModelTest, AWallOfNoLengthIsRefused) {
     ASSERT_EQ(host.journal().misuse.size(), 1u);
     EXPECT_NE(host.journal().misuse[0].find("ChangeElement: wall"), std::string::npos)
         << host.journal().misuse[0];
+}
+
+// A memo's parameter records hold nothing but their fields: every byte the
+// fields leave (the name's and text's tail, the rest of the value, padding)
+// reads zero, as in a handle that came zero-filled.
+TEST_F(ModelTest, MemoParameterRecordsAreZeroBeyondTheirFields) {
+    const API_Guid g = G("bar1");
+    HostElementMemo memo{};
+    ASSERT_EQ(t().GetElementMemo(host.Token(), &g, &memo, APIMemoMask_AddPars), NoError);
+    const auto* recs = reinterpret_cast<const API_AddParType*>(*memo.params);
+    const auto n = static_cast<std::size_t>(t().HandleSize(memo.params)) / sizeof(API_AddParType);
+    ASSERT_GT(n, 0u);
+    for (std::size_t i = 0; i < n; ++i) {
+        const API_AddParType& got = recs[i];
+        API_AddParType want;
+        std::memset(&want, 0, sizeof want);
+        want.typeID = got.typeID;
+        want.index = got.index;
+        want.flags = got.flags;
+        std::strncpy(want.name, got.name, API_NameLen - 1);
+        want.dim1 = got.dim1;
+        want.dim2 = got.dim2;
+        want.typeMod = got.typeMod;
+        if (got.typeMod == API_ParArray)
+            want.value.array = got.value.array;
+        else if (got.typeID == APIParT_CString)
+            std::copy(got.value.uStr,
+                      std::find(got.value.uStr, got.value.uStr + API_UAddParStrLen, 0),
+                      want.value.uStr);
+        else
+            want.value.real = got.value.real;
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << got.name;
+    }
+    t().DisposeMemo(&memo);
 }
