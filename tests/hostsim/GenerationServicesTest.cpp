@@ -67,7 +67,8 @@ GSErrCode CollectPart(void* context, const API_Guid* roof, const API_ElemPartId*
 TEST_F(GenerationServicesTest, DecomposerHandsEachPlaneOverAsASinglePlaneRoof) {
     const hostsim::Element& roof = *host.project().FindLabel("roof2");
     const int64_t before = host.LiveHandles();
-    Collector c{&t()};
+    Collector c;
+    c.table = &t();
     API_ElementDecomposerInterface d{&c, &CollectPart};
     ASSERT_EQ(t().DecomposeElement(host.Token(), &roof.guid, &d), NoError);
     ASSERT_EQ(c.parts.size(), 2u);
@@ -95,7 +96,8 @@ TEST_F(GenerationServicesTest, DecomposerHandsEachPlaneOverAsASinglePlaneRoof) {
 // A decomposer that answers an error stops the decomposition with that
 // answer; elements without parts are refused.
 TEST_F(GenerationServicesTest, DecomposerStopsAtAnErrorAndRefusesElementsWithoutParts) {
-    Collector c{&t()};
+    Collector c;
+    c.table = &t();
     c.stopAt = 1;
     c.answer = APIERR_GENERAL;
     API_ElementDecomposerInterface d{&c, &CollectPart};

@@ -167,8 +167,9 @@ TEST(CurvedWallRequestTest, InwardMitreAddsNoFlap) {
     CurvedWall w;
     w.facets = 6;
     w.startMitre = Degrees(20); // the start face turned 110 degrees from radial
-    const Answer plain = LayerOf(CurvedWall{w.centre, w.radius, w.thickness, w.height, w.baseZ,
-                                            w.startAngle, w.endAngle, w.facets});
+    CurvedWall unmitred = w;
+    unmitred.startMitre = 0;
+    const Answer plain = LayerOf(unmitred);
     ASSERT_EQ(1u, plain.polygons.size());
     const double sweep = Degrees(90);
     ExpectBothPathsAgree(w, 1, plain.area * (sweep + MitreOverhang(w, 4.95)) / sweep);
