@@ -313,40 +313,6 @@ TEST_F(ComplexEditingTest, RefusalsChangeNothing) {
     }
 }
 
-// When the drawing cannot be brought in line the edit is reported and the
-// whole step taken back.
-TEST_F(ComplexEditingTest, AFailedDrawingTakesTheStepBack) {
-    std::vector<API_Guid> selection = BeamPieces();
-    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
-    selection.push_back(beam);
-    project().Select(selection);
-    Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
-    host().faults().Inject("Automate:CHWD", 1, APIERR_GENERAL);
-    ObjectModifier edit(2);
-    EXPECT_TRUE(ModifyComplexElement(edit));
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
-    ASSERT_EQ(journal().undoSteps.size(), 1u);
-    EXPECT_TRUE(journal().undoSteps[0].rolledBack);
-    EXPECT_EQ(Id(beam), "B7");
-    EXPECT_EQ(Id(selection[0]), "");
-}
-
-// An undo step the host does not open changes nothing and is told.
-TEST_F(ComplexEditingTest, AnUndoStepNotOpenedIsTold) {
-    std::vector<API_Guid> selection = BeamPieces();
-    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
-    selection.push_back(beam);
-    project().Select(selection);
-    Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
-    host().faults().Inject("UndoableCommand", 1, APIERR_GENERAL);
-    ObjectModifier edit(2);
-    EXPECT_TRUE(ModifyComplexElement(edit));
-    EXPECT_EQ(ReportTexts(), std::vector<std::string>{"Error while modifying the object!"});
-    EXPECT_TRUE(host().faults().Unfired().empty());
-    EXPECT_EQ(Id(beam), "B7");
-    EXPECT_EQ(Id(selection[0]), "");
-}
-
 // A cancelled ID collection would leave the in-use check a partial list: the
 // edit stops before the dialog.
 TEST_F(ComplexEditingTest, ACancelledIdCollectionStopsTheEdit) {
@@ -427,26 +393,49 @@ TEST_F(ComplexEditingTest, AnUnreadableObjectWhileListingIdsStopsTheEdit) {
     }
 }
 
-// A complex element the host refuses to change (on a locked layer) takes the
-// whole step back, with the pieces' IDs, and says so in words.
-TEST_F(ComplexEditingTest, ARefusedElementTakesTheStepBack) {
-    std::vector<API_Guid> selection = BeamPieces();
-    const API_Guid beam = AddComplex("rf_beam", "B7", 30);
-    selection.push_back(beam);
-    project().Select(selection);
-    Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
-    // The reading hands every piece back twice; the 11th change is the beam's.
-    host().faults().Inject("ChangeElements", 11, APIERR_LOCKEDLAY);
-    ObjectModifier edit(2);
-    EXPECT_TRUE(ModifyComplexElement(edit));
-    EXPECT_EQ(ReportTexts(),
-              std::vector<std::string>{
-                  "Error: the selected element is not editable (maybe on locked layer)."});
-    ASSERT_EQ(journal().undoSteps.size(), 1u);
-    EXPECT_TRUE(journal().undoSteps[0].rolledBack);
-    EXPECT_EQ(Id(beam), "B7");
-    EXPECT_EQ(Id(selection[0]), "");
-    EXPECT_TRUE(project().details.empty());
+// A renaming the host refuses part-way leaves the beam and its pieces as they
+// were and says so in words: a drawing that cannot be brought in line, an
+// undo step the host does not open, a beam on a locked layer.
+TEST_F(ComplexEditingTest, ARefusedRenamingLeavesTheBeamAsItWas) {
+    struct Case {
+        const char* service;
+        int call;
+        GSErrCode code;
+        const char* message;
+        bool stepRun; // the host opened the step, so it must be taken back
+    };
+    const Case cases[] = {
+        {"Automate:CHWD", 1, APIERR_GENERAL, "Error while modifying the object!", true},
+        {"UndoableCommand", 1, APIERR_GENERAL, "Error while modifying the object!", false},
+        // The reading hands every piece back twice; the 11th change is the beam's.
+        {"ChangeElements", 11, APIERR_LOCKEDLAY,
+         "Error: the selected element is not editable (maybe on locked layer).", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.service);
+        host().ResetProject();
+        BindInProcessAddOn();
+        LoadLibrary();
+        std::vector<API_Guid> selection = BeamPieces();
+        const API_Guid beam = AddComplex("rf_beam", "B7", 30);
+        selection.push_back(beam);
+        project().Select(selection);
+        Queue("dialog 32511\n  type 4 \"B8\"\n  tick 7 off\n  click 1\nend\n");
+        host().faults().Inject(c.service, c.call, c.code);
+        ObjectModifier edit(2);
+        EXPECT_TRUE(ModifyComplexElement(edit));
+        EXPECT_EQ(ReportTexts(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(host().faults().Unfired().empty());
+        if (c.stepRun) {
+            ASSERT_EQ(journal().undoSteps.size(), 1u);
+            EXPECT_TRUE(journal().undoSteps[0].rolledBack);
+        }
+        EXPECT_EQ(Id(beam), "B7");
+        EXPECT_EQ(Id(selection[0]), "");
+        EXPECT_TRUE(project().details.empty());
+        journal().reports.clear();
+        journal().undoSteps.clear();
+    }
 }
 
 } // namespace
