@@ -15,6 +15,9 @@ ServiceCall::ServiceCall(const char* service) : service_(service) {
     ok_ = true;
     outermost_ = in_->time.serviceDepth == 0;
     in_->time.serviceDepth = in_->time.serviceDepth + 1;
+    // The clock is read inside the service's span, on the host's side of the samples.
+    if (outermost_)
+        start_ = std::chrono::steady_clock::now();
     // Faults and counts go by the registry's names: a service missing there could not be faulted.
     // Each name is a literal of its service: checked once.
     static std::unordered_set<const char*> checked;
@@ -30,13 +33,13 @@ ServiceCall::ServiceCall(const char* service) : service_(service) {
 ServiceCall::~ServiceCall() {
     if (in_ == nullptr)
         return;
+    if (outermost_) {
+        in_->time.serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now() - start_)
+                                      .count();
+        ++in_->time.serviceCalls;
+    }
     in_->time.serviceDepth = in_->time.serviceDepth - 1;
-    if (!outermost_)
-        return;
-    in_->time.serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::steady_clock::now() - start_)
-                                  .count();
-    ++in_->time.serviceCalls;
 }
 
 ServiceCall::ServiceCall(const char* service, HostToken token) : ServiceCall(service) {

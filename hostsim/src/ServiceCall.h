@@ -41,7 +41,7 @@ class ServiceCall {
     void CheckToken(const char* service, HostToken token);
     HostInternals* in_ = nullptr;
     const char* service_ = "";
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start_;
     bool outermost_ = false;
     bool ok_ = false;
     GSErrCode answer_ = APIERR_GENERAL;
