@@ -3,6 +3,7 @@
 // on every short list and every comparison table.
 #include "CutlistFixtures.h"
 #include "ReferenceStages.h"
+#include "cutlist/FreeIds.h"
 #include "cutlist/Grouping.h"
 #include "cutlist/IdOrder.h"
 #include "cutlist/PlacementManager.h"
@@ -262,6 +263,49 @@ TEST(Differential, MergeIdsGivesTheRescanningAnswers) {
         ASSERT_TRUE(manager.MergeIds(groups));
         reference::MergeIds(ids);
         ASSERT_EQ(IdsOf(groups), ids);
+    }
+}
+
+// Numbers in every written form: with signs, spaces, leading zeros, beyond
+// what a long long holds.
+std::string NumberLikeId(std::mt19937& rng) {
+    static const std::vector<std::string> forms = {"+1",
+                                                   "-1",
+                                                   " 1",
+                                                   "1 ",
+                                                   "00",
+                                                   "007",
+                                                   "9223372036854775807",
+                                                   "18446744073709551617",
+                                                   "999999999999999999",
+                                                   "1000000000000000000",
+                                                   "1e1",
+                                                   "0x1"};
+    return Below(rng, 3) == 0 ? Pick(rng, forms) : std::to_string(1 + Below(rng, 40));
+}
+
+TEST(Differential, FreeIdsGiveTheSmallestUntakenNumber) {
+    std::mt19937 rng(16);
+    for (int i = 0; i < 300; ++i) {
+        Cutlist::FreeIdFinder finder;
+        std::vector<std::string> taken;
+        for (int step = 0; step < 80; ++step) {
+            if (Below(rng, 4) == 0) {
+                const std::string next = finder.Next();
+                ASSERT_EQ(next, reference::NextFreeId(taken));
+                if (Below(rng, 2) == 0) {
+                    finder.Take(next);
+                    taken.push_back(next);
+                }
+                continue;
+            }
+            const int from = Below(rng, 3);
+            const std::string id = from == 0   ? NumberLikeId(rng)
+                                   : from == 1 ? Pick(rng, TrickyIds)
+                                               : RandomId(rng);
+            finder.Take(id);
+            taken.push_back(id);
+        }
     }
 }
 
