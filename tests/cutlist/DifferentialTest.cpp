@@ -5,11 +5,13 @@
 #include "ReferenceStages.h"
 #include "cutlist/FreeIds.h"
 #include "cutlist/Grouping.h"
+#include "cutlist/HashChains.h"
 #include "cutlist/IdOrder.h"
 #include "cutlist/PlacementManager.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace cutlisttest {
@@ -305,6 +307,33 @@ TEST(Differential, FreeIdsGiveTheSmallestUntakenNumber) {
                                                : RandomId(rng);
             finder.Take(id);
             taken.push_back(id);
+        }
+    }
+}
+
+TEST(Differential, HashChainsWalkEachHashsPositionsInOrder) {
+    std::mt19937 rng(17);
+    std::mt19937_64 wide(17);
+    for (int i = 0; i < 200; ++i) {
+        // Few distinct hashes or many, near ones and far ones, 0 among them.
+        const int distinct = 1 + Below(rng, 2) * Below(rng, 400);
+        std::vector<uint64_t> hashes;
+        for (int h = 0; h < distinct; ++h)
+            hashes.push_back(Below(rng, 2) ? uint64_t(h) : wide());
+        Cutlist::HashChains chains(static_cast<std::size_t>(Below(rng, 50)));
+        std::map<uint64_t, std::vector<uint32_t>> expected;
+        uint32_t position = 0;
+        for (int k = Below(rng, 1000); k > 0; --k) {
+            position += 1 + static_cast<uint32_t>(Below(rng, 2) * Below(rng, 3));
+            const uint64_t hash = Pick(rng, hashes);
+            chains.Append(hash, position);
+            expected[hash].push_back(position);
+        }
+        for (uint64_t hash : hashes) {
+            std::vector<uint32_t> walked;
+            for (uint32_t p = chains.First(hash); p != Cutlist::HashChains::End; p = chains.Next(p))
+                walked.push_back(p);
+            ASSERT_EQ(walked, expected[hash]) << "hash " << hash;
         }
     }
 }
