@@ -3,10 +3,11 @@
 // without ID); n equal bars with distinct IDs; the groups with one bar in
 // three not listed; the groups with IDs that have no consistent order (every
 // tenth group A<group>x1, lying by text between A<k>9 and A<k+1>). Reports the plug-in's own
-// time, in the thread's CPU time (plugin_cpu_s) and in wall time (plugin_s): the command's
-// time less the time inside host services, the host's calls back into the plug-in counted as
-// the plug-in's, less one read of the CPU clock per timed service; the services timed
-// (services); and the peak bytes of the plug-in's host handles.
+// time: in the thread's CPU time (plugin_cpu_s), the command's CPU time times the plug-in's
+// share of the samples of its running time (cpu_samples, taken a few thousand times a second
+// by the host, the host's calls back into the plug-in counted as the plug-in's), and in wall
+// time (plugin_s), the command's time less the time inside host services; the outermost
+// services called (services); and the peak bytes of the plug-in's host handles.
 #include "BenchHost.h"
 #include "cutlist/CuttingList.h"
 #include "host/HostCalls.h"
@@ -24,18 +25,6 @@
 #include <string>
 
 namespace {
-
-// CPU nanoseconds one read of the thread's CPU clock takes (the least of many).
-double CpuClockReadNanos() {
-    int64_t least = INT64_MAX;
-    for (int round = 0; round < 200; ++round) {
-        const int64_t start = hostsim::ThreadCpuNanos();
-        for (int k = 0; k < 99; ++k)
-            hostsim::ThreadCpuNanos();
-        least = std::min(least, hostsim::ThreadCpuNanos() - start);
-    }
-    return double(least) / 100.0;
-}
 
 enum Drawing { Groups = 0, EqualBarsDistinctIds = 1, ListedAndUnlisted = 2, UnorderedIds = 3 };
 
@@ -70,18 +59,16 @@ void BM_CuttingListCommand(benchmark::State& state) {
     hostsim::Host& host = TheHost();
     const int pieces = static_cast<int>(state.range(0));
     double pluginSeconds = 0, pluginCpuSeconds = 0, peak = 0;
-    host.CountServiceCpu(true);
-    // Each timed service reads the clock once on the plug-in's side of its span.
-    static const double clockRead = CpuClockReadNanos();
-    int64_t services = 0;
+    int64_t services = 0, samples = 0;
+    host.SampleCpu(true);
     for (auto _ : state) {
         state.PauseTiming();
         Draw(host, pieces, static_cast<int>(state.range(1)));
         host.journal().sink = nullptr;
         host.ResetHandlePeak();
         const int64_t serviceBefore = host.ServiceNanos();
-        const int64_t serviceCpuBefore = host.ServiceCpuNanos();
-        const int64_t callsBefore = host.ServiceCpuCalls();
+        const int64_t callsBefore = host.ServiceCalls();
+        const hostsim::CpuSamples samplesBefore = host.SampledCpu();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const int64_t cpuStart = hostsim::ThreadCpuNanos();
@@ -89,22 +76,23 @@ void BM_CuttingListCommand(benchmark::State& state) {
         const int64_t cpu = hostsim::ThreadCpuNanos() - cpuStart;
         const auto total = std::chrono::steady_clock::now() - start;
         state.PauseTiming();
+        const hostsim::CpuSamples sampled = host.SampledCpu() - samplesBefore;
         pluginSeconds += std::chrono::duration<double>(total).count() -
                          (host.ServiceNanos() - serviceBefore) * 1e-9;
-        const int64_t calls = host.ServiceCpuCalls() - callsBefore;
-        services += calls;
-        pluginCpuSeconds +=
-            (cpu - (host.ServiceCpuNanos() - serviceCpuBefore) - calls * clockRead) * 1e-9;
+        pluginCpuSeconds += cpu * 1e-9 * sampled.PluginShare();
+        samples += sampled.All();
+        services += host.ServiceCalls() - callsBefore;
         peak = std::max(peak, double(host.PeakHandleBytes()));
         if (host.journal().ReportTexts() != std::vector<std::string>{"Optimalization finished!"})
             state.SkipWithError("the command did not finish");
         state.ResumeTiming();
     }
+    host.SampleCpu(false);
     state.counters["plugin_s"] = pluginSeconds / double(state.iterations());
     state.counters["plugin_cpu_s"] = pluginCpuSeconds / double(state.iterations());
+    state.counters["cpu_samples"] = double(samples) / double(state.iterations());
     state.counters["services"] = double(services) / double(state.iterations());
     state.counters["peak_handle_MB"] = peak / (1024.0 * 1024.0);
-    host.CountServiceCpu(false);
 }
 
 BENCHMARK(BM_CuttingListCommand)

@@ -477,14 +477,29 @@ int64_t Host::PeakHandleBytes() const {
 int64_t Host::ServiceNanos() const {
     return in_->time.serviceNanos;
 }
-void Host::CountServiceCpu(bool on) {
-    in_->time.cpuClock = on;
+int64_t Host::ServiceCalls() const {
+    return in_->time.serviceCalls;
 }
-int64_t Host::ServiceCpuNanos() const {
-    return in_->time.serviceCpuNanos;
+void Host::SampleCpu(bool on) {
+    HostTime& time = in_->time;
+    if (on && time.cpuSampler == nullptr) {
+        time.cpuSampler = std::make_unique<CpuSampler>(time.serviceDepth);
+    } else if (!on && time.cpuSampler != nullptr) {
+        const CpuSamples taken = time.cpuSampler->Samples();
+        time.cpuSampler.reset();
+        time.cpuSamplesBefore.host += taken.host;
+        time.cpuSamplesBefore.plugin += taken.plugin;
+    }
 }
-int64_t Host::ServiceCpuCalls() const {
-    return in_->time.serviceCpuCalls;
+CpuSamples Host::SampledCpu() const {
+    const HostTime& time = in_->time;
+    CpuSamples samples = time.cpuSamplesBefore;
+    if (time.cpuSampler != nullptr) {
+        const CpuSamples taken = time.cpuSampler->Samples();
+        samples.host += taken.host;
+        samples.plugin += taken.plugin;
+    }
+    return samples;
 }
 void Host::ResetHandlePeak() {
     in_->handles.ResetPeak();

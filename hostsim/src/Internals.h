@@ -1,6 +1,7 @@
 // The host's private state, shared by Host and the service families.
 #pragma once
 
+#include "CpuSampler.h"
 #include "Handles.h"
 #include "PluginResources.h"
 #include "dialogs/OpenDialog.h"
@@ -81,13 +82,17 @@ struct OpenWindows {
 struct HostTime {
     // Host time in milliseconds; 'WAIT' advances it instead of sleeping
     int64_t clockMs = 0;
-    // Time spent inside services (outermost calls only), for benchmarks:
-    // wall time, and the thread's CPU time while cpuClock is on
-    int serviceDepth = 0;
+    // Services under way (0 again while a service calls back into the
+    // plug-in); read by the CPU sampler's signal handler too
+    volatile sig_atomic_t serviceDepth = 0;
+    // Wall time spent inside services (outermost calls only), for benchmarks
     int64_t serviceNanos = 0;
-    bool cpuClock = false;
-    int64_t serviceCpuNanos = 0;
-    int64_t serviceCpuCalls = 0;
+    // Outermost service calls so far
+    int64_t serviceCalls = 0;
+    // The thread's running time sampled while on, and the samples of the
+    // samplers stopped before
+    std::unique_ptr<CpuSampler> cpuSampler;
+    CpuSamples cpuSamplesBefore;
 };
 
 // Element notifications under way, innermost last: the element as it was

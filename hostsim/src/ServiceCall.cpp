@@ -13,9 +13,11 @@ ServiceCall::ServiceCall(const char* service) : service_(service) {
         return;
     in_ = &InternalsOf(*host);
     ok_ = true;
-    outermost_ = in_->time.serviceDepth++ == 0;
-    if (outermost_ && in_->time.cpuClock)
-        cpuStart_ = ThreadCpuNanos();
+    outermost_ = in_->time.serviceDepth == 0;
+    in_->time.serviceDepth = in_->time.serviceDepth + 1;
+    // The clock is read inside the service's span, on the host's side of the samples.
+    if (outermost_)
+        start_ = std::chrono::steady_clock::now();
     // Faults and counts go by the registry's names: a service missing there could not be faulted.
     // Each name is a literal of its service: checked once.
     static std::unordered_set<const char*> checked;
@@ -31,16 +33,13 @@ ServiceCall::ServiceCall(const char* service) : service_(service) {
 ServiceCall::~ServiceCall() {
     if (in_ == nullptr)
         return;
-    --in_->time.serviceDepth;
-    if (!outermost_)
-        return;
-    in_->time.serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::steady_clock::now() - start_)
-                                  .count();
-    if (cpuStart_ != 0) {
-        in_->time.serviceCpuNanos += ThreadCpuNanos() - cpuStart_;
-        ++in_->time.serviceCpuCalls;
+    if (outermost_) {
+        in_->time.serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now() - start_)
+                                      .count();
+        ++in_->time.serviceCalls;
     }
+    in_->time.serviceDepth = in_->time.serviceDepth - 1;
 }
 
 ServiceCall::ServiceCall(const char* service, HostToken token) : ServiceCall(service) {

@@ -5,7 +5,6 @@
 #include "GS/Exception.h"
 #include "Internals.h"
 #include "Services.h"
-#include "hostsim/ThreadCpuClock.h"
 
 #include <chrono>
 #include <new>
@@ -42,8 +41,7 @@ class ServiceCall {
     void CheckToken(const char* service, HostToken token);
     HostInternals* in_ = nullptr;
     const char* service_ = "";
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    int64_t cpuStart_ = 0;
+    std::chrono::steady_clock::time_point start_;
     bool outermost_ = false;
     bool ok_ = false;
     GSErrCode answer_ = APIERR_GENERAL;
@@ -55,9 +53,7 @@ class ServiceCall {
 // taken out of the calling service's time.
 class PluginCallback {
   public:
-    explicit PluginCallback(HostInternals& in)
-        : in_(in), depth_(in.time.serviceDepth),
-          cpuStart_(in.time.cpuClock && depth_ > 0 ? ThreadCpuNanos() : 0) {
+    explicit PluginCallback(HostInternals& in) : in_(in), depth_(in.time.serviceDepth) {
         in.time.serviceDepth = 0;
     }
     ~PluginCallback() {
@@ -67,8 +63,6 @@ class PluginCallback {
         in_.time.serviceNanos -= std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::steady_clock::now() - start_)
                                      .count();
-        if (cpuStart_ != 0)
-            in_.time.serviceCpuNanos -= ThreadCpuNanos() - cpuStart_;
     }
     PluginCallback(const PluginCallback&) = delete;
     PluginCallback& operator=(const PluginCallback&) = delete;
@@ -77,7 +71,6 @@ class PluginCallback {
     HostInternals& in_;
     int depth_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    int64_t cpuStart_;
 };
 
 // The frame of every service: Serve opens the call (token check, fault,

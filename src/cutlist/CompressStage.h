@@ -1,12 +1,12 @@
 // Merging groups whose keys are equal, shared by piece and complex groups.
 #pragma once
 
+#include "cutlist/HashChains.h"
 #include "cutlist/OwnedPointers.h"
 #include "cutlist/PlacementManager.h"
 #include "cutlist/StageProgress.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace Cutlist {
@@ -23,17 +23,10 @@ bool CompressGroups(OwnedPointers<Group>& groups, StageProgress* progress, int32
     if (progress != nullptr)
         progress->StartPhase(phaseText, static_cast<int32_t>(n));
 
-    // Positions of each hash in order, and where each group sits among them.
-    std::unordered_map<uint64_t, std::vector<uint32_t>> buckets;
-    buckets.reserve(n);
-    std::vector<std::vector<uint32_t>*> bucketOf(n);
-    std::vector<uint32_t> placeInBucket(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        std::vector<uint32_t>& bucket = buckets[hashOf(*groups[i])];
-        placeInBucket[i] = static_cast<uint32_t>(bucket.size());
-        bucket.push_back(i);
-        bucketOf[i] = &bucket;
-    }
+    // Positions of each hash in order.
+    HashChains buckets(n);
+    for (uint32_t i = 0; i < n; ++i)
+        buckets.Append(hashOf(*groups[i]), i);
 
     std::vector<char> dropped(n, 0);
     GS::VAArray<int32_t> droppedPositions(50);
@@ -42,9 +35,7 @@ bool CompressGroups(OwnedPointers<Group>& groups, StageProgress* progress, int32
             return false;
         if (dropped[b])
             continue;
-        const std::vector<uint32_t>& bucket = *bucketOf[b];
-        for (std::size_t k = placeInBucket[b] + 1; k < bucket.size(); ++k) {
-            const uint32_t i = bucket[k];
+        for (uint32_t i = buckets.Next(b); i != HashChains::End; i = buckets.Next(i)) {
             if (dropped[i] || !equal(*groups[b], *groups[i]))
                 continue;
             merge(*groups[b], *groups[i]);

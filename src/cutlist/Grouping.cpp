@@ -22,10 +22,10 @@ void ClearSummedColumns(ComplexIronProperties& record) {
 
 } // namespace
 
-PieceGrouping::PieceGrouping(IronGroups& groups) : groups_(groups) {
+PieceGrouping::PieceGrouping(IronGroups& groups) : groups_(groups), index_(groups.GetItemCount()) {
     for (uint32_t i = 0; i < groups_.GetItemCount(); ++i) {
         const IronArrayByProperty& group = *groups_[i];
-        index_[HashWithText(PieceKeyHash(group.key), group.id)].push_back(i);
+        index_.Append(HashWithText(PieceKeyHash(group.key), group.id), i);
         freeIds_.Take(group.id);
     }
 }
@@ -35,19 +35,17 @@ IronArrayByProperty& PieceGrouping::Add(std::unique_ptr<IronProperties> record, 
     char idText[IdTextSize];
     CopyIdText(idText, text);
     const uint64_t hash = PieceKeyHash(*record);
-    const auto found = index_.find(HashWithText(hash, idText));
-    if (found != index_.end()) {
-        for (uint32_t i : found->second) {
-            IronArrayByProperty& group = *groups_[i];
-            if (!group.key.IsEqual(*record) || std::strcmp(group.id, idText) != 0)
-                continue;
-            if (record->isListing || silent) {
-                group.key.isListing = 1;
-                AddListingTotals(group.key.listingColumns, record->listingColumns);
-            }
-            group.members.Push(std::move(record));
-            return group;
+    for (uint32_t i = index_.First(HashWithText(hash, idText)); i != HashChains::End;
+         i = index_.Next(i)) {
+        IronArrayByProperty& group = *groups_[i];
+        if (!group.key.IsEqual(*record) || std::strcmp(group.id, idText) != 0)
+            continue;
+        if (record->isListing || silent) {
+            group.key.isListing = 1;
+            AddListingTotals(group.key.listingColumns, record->listingColumns);
         }
+        group.members.Push(std::move(record));
+        return group;
     }
 
     if (!record->isListing && !silent)
@@ -63,14 +61,15 @@ IronArrayByProperty& PieceGrouping::Add(std::unique_ptr<IronProperties> record, 
     group->members.Push(std::move(record));
     IronArrayByProperty* added = groups_.Push(std::move(group));
     freeIds_.Take(added->id);
-    index_[HashWithText(hash, added->id)].push_back(groups_.GetItemCount() - 1);
+    index_.Append(HashWithText(hash, added->id), groups_.GetItemCount() - 1);
     return *added;
 }
 
-ComplexGrouping::ComplexGrouping(ComplexIronGroups& groups) : groups_(groups) {
+ComplexGrouping::ComplexGrouping(ComplexIronGroups& groups)
+    : groups_(groups), index_(groups.GetItemCount()) {
     for (uint32_t i = 0; i < groups_.GetItemCount(); ++i) {
         const ComplexIronArrayByProperty& group = *groups_[i];
-        index_[HashWithText(ComplexKeyHash(*group.key), group.id)].push_back(i);
+        index_.Append(HashWithText(ComplexKeyHash(*group.key), group.id), i);
         freeIds_.Take(group.id);
     }
 }
@@ -80,19 +79,17 @@ ComplexIronArrayByProperty& ComplexGrouping::Add(std::unique_ptr<ComplexIronProp
     char idText[IdTextSize];
     CopyIdText(idText, text);
     const uint64_t hash = ComplexKeyHash(*record);
-    const auto found = index_.find(HashWithText(hash, idText));
-    if (found != index_.end()) {
-        for (uint32_t i : found->second) {
-            ComplexIronArrayByProperty& group = *groups_[i];
-            if (!group.key->IsEqual(*record) || std::strcmp(group.id, idText) != 0)
-                continue;
-            if (record->isListing || silent) {
-                group.key->isListing = 1;
-                AddListingTotals(*group.key, *record);
-            }
-            group.members.Push(std::move(record));
-            return group;
+    for (uint32_t i = index_.First(HashWithText(hash, idText)); i != HashChains::End;
+         i = index_.Next(i)) {
+        ComplexIronArrayByProperty& group = *groups_[i];
+        if (!group.key->IsEqual(*record) || std::strcmp(group.id, idText) != 0)
+            continue;
+        if (record->isListing || silent) {
+            group.key->isListing = 1;
+            AddListingTotals(*group.key, *record);
         }
+        group.members.Push(std::move(record));
+        return group;
     }
 
     if (!record->isListing && !silent)
@@ -101,7 +98,7 @@ ComplexIronArrayByProperty& ComplexGrouping::Add(std::unique_ptr<ComplexIronProp
     ComplexIronArrayByProperty* added =
         groups_.Push(std::make_unique<ComplexIronArrayByProperty>(std::move(record), id.c_str()));
     freeIds_.Take(added->id);
-    index_[HashWithText(hash, added->id)].push_back(groups_.GetItemCount() - 1);
+    index_.Append(HashWithText(hash, added->id), groups_.GetItemCount() - 1);
     return *added;
 }
 

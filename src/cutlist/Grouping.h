@@ -5,12 +5,11 @@
 
 #include "cutlist/ComplexIronArrayByProperty.h"
 #include "cutlist/FreeIds.h"
+#include "cutlist/HashChains.h"
 #include "cutlist/IronArrayByProperty.h"
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 namespace Cutlist {
 
@@ -27,7 +26,8 @@ class PieceGrouping {
 
   private:
     IronGroups& groups_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
+    // Group positions by the hash of key and ID.
+    HashChains index_;
     FreeIdFinder freeIds_;
 };
 
@@ -40,7 +40,8 @@ class ComplexGrouping {
 
   private:
     ComplexIronGroups& groups_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
+    // Group positions by the hash of key and ID.
+    HashChains index_;
     FreeIdFinder freeIds_;
 };
 

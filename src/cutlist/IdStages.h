@@ -9,13 +9,42 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace Cutlist {
+
+// The first position of each text among texts, in a table of positions
+// with open addressing: no allocation per text.
+class FirstPositions {
+  public:
+    explicit FirstPositions(std::size_t count) {
+        std::size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        slots_.assign(size, Empty);
+    }
+    // The first position before i whose text equals texts[i]; i when there is
+    // none, and i becomes that text's first position.
+    uint32_t FindOrAdd(const std::vector<std::string_view>& texts, uint32_t i) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = std::hash<std::string_view>()(texts[i]) & mask;; s = (s + 1) & mask) {
+            if (slots_[s] == Empty) {
+                slots_[s] = i;
+                return i;
+            }
+            if (texts[slots_[s]] == texts[i])
+                return slots_[s];
+        }
+    }
+
+  private:
+    static constexpr uint32_t Empty = UINT32_MAX;
+    std::vector<uint32_t> slots_;
+};
 
 template <typename Group> FreeIdFinder FreeIdsOf(const OwnedPointers<Group>& groups) {
     FreeIdFinder finder;
@@ -40,12 +69,15 @@ bool MergeGroupIds(OwnedPointers<Group>& groups, StageProgress* progress, int32_
     // (first position of the ID, position) of every repeat.
     std::vector<std::pair<uint32_t, uint32_t>> repeats;
     {
-        std::unordered_map<std::string_view, uint32_t> firstOf;
-        firstOf.reserve(n);
+        std::vector<std::string_view> ids;
+        ids.reserve(n);
+        for (const Group* group : groups)
+            ids.emplace_back(group->id);
+        FirstPositions firstOf(n);
         for (uint32_t i = 0; i < n; ++i) {
-            const auto found = firstOf.emplace(groups[i]->id, i);
-            if (!found.second)
-                repeats.emplace_back(found.first->second, i);
+            const uint32_t first = firstOf.FindOrAdd(ids, i);
+            if (first != i)
+                repeats.emplace_back(first, i);
         }
     }
     std::stable_sort(repeats.begin(), repeats.end(),

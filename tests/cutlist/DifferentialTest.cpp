@@ -3,12 +3,15 @@
 // on every short list and every comparison table.
 #include "CutlistFixtures.h"
 #include "ReferenceStages.h"
+#include "cutlist/FreeIds.h"
 #include "cutlist/Grouping.h"
+#include "cutlist/HashChains.h"
 #include "cutlist/IdOrder.h"
 #include "cutlist/PlacementManager.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace cutlisttest {
@@ -262,6 +265,76 @@ TEST(Differential, MergeIdsGivesTheRescanningAnswers) {
         ASSERT_TRUE(manager.MergeIds(groups));
         reference::MergeIds(ids);
         ASSERT_EQ(IdsOf(groups), ids);
+    }
+}
+
+// Numbers in every written form: with signs, spaces, leading zeros, beyond
+// what a long long holds.
+std::string NumberLikeId(std::mt19937& rng) {
+    static const std::vector<std::string> forms = {"+1",
+                                                   "-1",
+                                                   " 1",
+                                                   "1 ",
+                                                   "00",
+                                                   "007",
+                                                   "9223372036854775807",
+                                                   "18446744073709551617",
+                                                   "999999999999999999",
+                                                   "1000000000000000000",
+                                                   "1e1",
+                                                   "0x1"};
+    return Below(rng, 3) == 0 ? Pick(rng, forms) : std::to_string(1 + Below(rng, 40));
+}
+
+TEST(Differential, FreeIdsGiveTheSmallestUntakenNumber) {
+    std::mt19937 rng(16);
+    for (int i = 0; i < 300; ++i) {
+        Cutlist::FreeIdFinder finder;
+        std::vector<std::string> taken;
+        for (int step = 0; step < 80; ++step) {
+            if (Below(rng, 4) == 0) {
+                const std::string next = finder.Next();
+                ASSERT_EQ(next, reference::NextFreeId(taken));
+                if (Below(rng, 2) == 0) {
+                    finder.Take(next);
+                    taken.push_back(next);
+                }
+                continue;
+            }
+            const int from = Below(rng, 3);
+            const std::string id = from == 0   ? NumberLikeId(rng)
+                                   : from == 1 ? Pick(rng, TrickyIds)
+                                               : RandomId(rng);
+            finder.Take(id);
+            taken.push_back(id);
+        }
+    }
+}
+
+TEST(Differential, HashChainsWalkEachHashsPositionsInOrder) {
+    std::mt19937 rng(17);
+    std::mt19937_64 wide(17);
+    for (int i = 0; i < 200; ++i) {
+        // Few distinct hashes or many, near ones and far ones, 0 among them.
+        const int distinct = 1 + Below(rng, 2) * Below(rng, 400);
+        std::vector<uint64_t> hashes;
+        for (int h = 0; h < distinct; ++h)
+            hashes.push_back(Below(rng, 2) ? uint64_t(h) : wide());
+        Cutlist::HashChains chains(static_cast<std::size_t>(Below(rng, 50)));
+        std::map<uint64_t, std::vector<uint32_t>> expected;
+        uint32_t position = 0;
+        for (int k = Below(rng, 1000); k > 0; --k) {
+            position += 1 + static_cast<uint32_t>(Below(rng, 2) * Below(rng, 3));
+            const uint64_t hash = Pick(rng, hashes);
+            chains.Append(hash, position);
+            expected[hash].push_back(position);
+        }
+        for (uint64_t hash : hashes) {
+            std::vector<uint32_t> walked;
+            for (uint32_t p = chains.First(hash); p != Cutlist::HashChains::End; p = chains.Next(p))
+                walked.push_back(p);
+            ASSERT_EQ(walked, expected[hash]) << "hash " << hash;
+        }
     }
 }
 

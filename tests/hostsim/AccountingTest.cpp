@@ -75,40 +75,51 @@ TEST_F(FakePluginTest, SelectionHandlesAreAccounted) {
 
 namespace {
 
-// A command body that spends CPU in the plug-in and calls one service.
+// A command body that spends CPU in the plug-in, then about as much in
+// services (growing a handle zero-fills the new part).
 struct BusyBody {
     const HostNamedServices* t;
-    HostToken token;
     volatile double sink = 0;
 };
 
+constexpr int64_t kBusyNanos = 20000000;
+
 GSErrCode SpendCpuThenAsk(void* data) {
     auto* d = static_cast<BusyBody*>(data);
-    const int64_t until = hostsim::ThreadCpuNanos() + 20000000;
+    int64_t until = hostsim::ThreadCpuNanos() + kBusyNanos;
     while (hostsim::ThreadCpuNanos() < until)
         d->sink = d->sink + 1;
-    d->t->DisposeHandle(nullptr);
+    until = hostsim::ThreadCpuNanos() + kBusyNanos;
+    while (hostsim::ThreadCpuNanos() < until) {
+        GSHandle h = d->t->NewHandle(1);
+        if (h == nullptr || d->t->ResizeHandle(h, 1 << 22) != NoError)
+            return APIERR_MEMFULL;
+        d->t->DisposeHandle(h);
+    }
     return NoError;
 }
 
 } // namespace
 
-// Services count their CPU time only when asked; the time the host spends
-// calling back into the plug-in is the plug-in's, and a service called from
-// there counts on its own.
+// The thread is sampled only when asked; the time the host spends calling
+// back into the plug-in is the plug-in's, and services called from there are
+// the host's.
 TEST_F(FakePluginTest, ServiceCpuTimeLeavesOutCallbacksIntoThePlugin) {
     const HostNamedServices& t = host.Table();
-    BusyBody body{&t, host.Token()};
+    BusyBody body{&t};
     ASSERT_EQ(t.UndoableCommand(host.Token(), u"idle", &SpendCpuThenAsk, &body), NoError);
-    EXPECT_EQ(host.ServiceCpuNanos(), 0);
-    EXPECT_EQ(host.ServiceCpuCalls(), 0);
+    EXPECT_EQ(host.SampledCpu().All(), 0);
 
-    host.CountServiceCpu(true);
-    const int64_t start = hostsim::ThreadCpuNanos();
+    host.SampleCpu(true);
     ASSERT_EQ(t.UndoableCommand(host.Token(), u"busy", &SpendCpuThenAsk, &body), NoError);
-    const int64_t total = hostsim::ThreadCpuNanos() - start;
-    host.CountServiceCpu(false);
-    EXPECT_GT(host.ServiceCpuNanos(), 0);
-    EXPECT_LT(host.ServiceCpuNanos(), total - 20000000);
-    EXPECT_EQ(host.ServiceCpuCalls(), 2); // the command and the disposal inside it
+    host.SampleCpu(false);
+    const hostsim::CpuSamples sampled = host.SampledCpu();
+    // Some 80 samples on each side at the sampler's rate; each side's share
+    // is about a half.
+    EXPECT_GT(sampled.All(), 20);
+    EXPECT_GT(sampled.plugin, sampled.All() / 5);
+    EXPECT_GT(sampled.host, sampled.All() / 5);
+
+    ASSERT_EQ(t.UndoableCommand(host.Token(), u"idle", &SpendCpuThenAsk, &body), NoError);
+    EXPECT_EQ(host.SampledCpu().All(), sampled.All());
 }

@@ -9,6 +9,7 @@
 #include "hostsim/Journal.h"
 #include "hostsim/Project.h"
 #include "hostsim/Script.h"
+#include "hostsim/ThreadCpuClock.h"
 
 #include <memory>
 #include <string>
@@ -145,13 +146,15 @@ class Host {
     // Nanoseconds spent inside the host's services so far (a nested call
     // counts once, with its outermost call).
     int64_t ServiceNanos() const;
-    // The same in the thread's CPU time, counted only while on (off at first:
-    // reading that clock is a system call per service).
-    void CountServiceCpu(bool on);
-    int64_t ServiceCpuNanos() const;
-    // The outermost services timed so far in CPU time: each read the clock
-    // twice, half of which falls outside the service's span.
-    int64_t ServiceCpuCalls() const;
+    // Outermost service calls so far.
+    int64_t ServiceCalls() const;
+    // Samples the calling thread's running time a few thousand times a second
+    // while on (off at first); the services must run on that thread. Throws
+    // std::runtime_error when sampling cannot start.
+    void SampleCpu(bool on);
+    // The samples taken so far: the host's inside services, the plug-in's
+    // outside them and while a service calls back into the plug-in.
+    CpuSamples SampledCpu() const;
     // "" when nothing is alive, else one line per live handle / memo.
     std::string LeakReport() const;
 
