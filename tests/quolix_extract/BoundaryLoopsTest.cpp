@@ -105,6 +105,34 @@ TEST(TraceBoundaryLoops, BoundaryThatDoesNotCloseEndsWithFailure) {
     EXPECT_FALSE(TraceBoundaryLoops(Mesh(corners), {0, 0, 1}, std::nullopt, loops));
 }
 
+TEST(TraceBoundaryLoops, CornersThatNoLookupFindsEndWithFailure) {
+    // A point that lies at no distance from itself, or a tolerance that
+    // keeps every point apart even from itself: the walk cannot go on from
+    // such a corner, and no loop through it is made up.
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        fixtures::Corners corners;
+    };
+    fixtures::Corners withNan;
+    fixtures::AddQuad(withNan, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1});
+    fixtures::AddTriangle(withNan, {3, 0, 0}, {4, 0, 0}, {nan, 1, 0});
+    fixtures::Corners nanFirst;
+    fixtures::AddTriangle(nanFirst, {nan, 0, 0}, {4, 0, 0}, {4, 1, 0});
+    fixtures::AddQuad(nanFirst, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1});
+    fixtures::Corners zeroEdge;
+    fixtures::AddQuad(zeroEdge, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1});
+    fixtures::AddTriangle(zeroEdge, {3, 0, 0}, {3, 0, 0}, {4, 1, 0});
+    const Case cases[] = {{"corner not a number", withNan},
+                          {"first corner not a number", nanFirst},
+                          {"edge of no length", zeroEdge}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Loop> loops;
+        EXPECT_FALSE(TraceBoundaryLoops(Mesh(c.corners), {0, 0, 1}, std::nullopt, loops));
+    }
+}
+
 TEST(TraceBoundaryLoops, LoopsThatShareACornerBothClose) {
     // Two squares of one face meeting at the corner (1, 1): the walk must not
     // leave along the edge that ends there.

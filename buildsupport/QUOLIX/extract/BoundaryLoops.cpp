@@ -14,7 +14,7 @@ constexpr double kAxis = 1e-5;
 // An edge recorded at a point; starts is true when the point is the edge's
 // first point.
 struct Incidence {
-    EdgeKey edge;
+    EdgeTriangleMap::Entry* edge = nullptr;
     bool starts = false;
 };
 
@@ -95,18 +95,30 @@ bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POI
     // Corners kept apart match by value alone.
     const bool exact = PointsKeptApart(triangles, std::max(EdgeTolerance(), PointTolerance()));
     EdgeTriangleMap boundary(EdgeTolerance(), exact);
-    ToleranceMap<SG_POINT, std::vector<Incidence>, PointKeyRule> incidence(PointTolerance(), exact);
+    using PointMap = ToleranceMap<SG_POINT, std::vector<Incidence>, PointKeyRule>;
+    PointMap incidence(PointTolerance(), exact);
+    // The point entry of each boundary entry's end, by the edge's insertion
+    // position. Neither map loses an entry while they are filled, so a later
+    // lookup of a point or an edge finds the entry found or made for it here
+    // (none for a key that cannot find itself).
+    std::vector<PointMap::Entry*> endOf;
     for (std::size_t j = 0; j < triangles.size(); ++j) {
         const MeshTriangle& t = triangles[j];
-        incidence.FindOrInsert(t.p0);
-        incidence.FindOrInsert(t.p1);
-        incidence.FindOrInsert(t.p2);
+        PointMap::Entry* const at[3] = {incidence.FindOrInsert(t.p0).first,
+                                        incidence.FindOrInsert(t.p1).first,
+                                        incidence.FindOrInsert(t.p2).first};
         const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};
-        for (const EdgeKey& key : keys) {
-            if (!RecordEdgeUse(boundary, key, static_cast<int32_t>(j)))
+        for (int k = 0; k < 3; ++k) {
+            EdgeTriangleMap::Entry* edge =
+                RecordEdgeUse(boundary, keys[k], static_cast<int32_t>(j));
+            if (!edge)
                 continue;
-            incidence[key.a].push_back(Incidence{key, true});
-            incidence[key.b].push_back(Incidence{key, false});
+            PointMap::Entry* const end = at[(k + 1) % 3];
+            if (boundary.FindsItself(edge->key)) {
+                at[k]->value.push_back(Incidence{edge, true});
+                end->value.push_back(Incidence{edge, false});
+            }
+            endOf.push_back(incidence.FindsItself(keys[k].b) ? end : nullptr);
         }
     }
     {
@@ -130,27 +142,28 @@ bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POI
         auto* first = boundary.First();
         const SG_POINT a = first->key.a;
         SG_POINT b = first->key.b;
+        PointMap::Entry* at = endOf[first->index];
         boundary.Erase(first);
         Loop loop{output(a), output(b)};
         // Every step uses up one boundary edge, so the walk ends.
         while (!PointsCoincide(b, a)) {
-            auto* at = incidence.Find(b);
-            decltype(boundary.First()) next = nullptr;
-            if (at) {
-                for (const Incidence& use : at->value) {
-                    // Only edges that leave the point continue the loop; an
-                    // edge that ends here belongs to another loop through a
-                    // shared corner.
-                    if (!use.starts)
-                        continue;
-                    next = boundary.Find(use.edge);
-                    if (next)
-                        break;
+            if (!at)
+                return false;
+            EdgeTriangleMap::Entry* next = nullptr;
+            for (const Incidence& use : at->value) {
+                // Only edges that leave the point continue the loop; an edge
+                // that ends here belongs to another loop through a shared
+                // corner. A used or shared edge is gone from the map, and no
+                // other entry lies within the tolerance of an edge's key.
+                if (use.starts && use.edge->alive) {
+                    next = use.edge;
+                    break;
                 }
             }
             if (!next)
                 return false;
             b = next->key.b;
+            at = endOf[next->index];
             boundary.Erase(next);
             loop.push_back(output(b));
         }
