@@ -204,6 +204,8 @@ template <class Key, class Value, class Rule> class ToleranceMap {
     };
     // Cell width in tolerances: wide cells keep most tolerance boxes inside one.
     static constexpr double kCellWidth = 8.0;
+    // Cell numbers below this are whole doubles with room to spare.
+    static constexpr double kPlainCells = 1e12;
 
     // Keys that can match nothing (no positive tolerance, a non-finite
     // anchor) get no cell: they are stored but never found.
@@ -217,18 +219,30 @@ template <class Key, class Value, class Rule> class ToleranceMap {
 
     // The cells that can hold a key within the tolerance of p: those met by
     // the box of half width a little over the tolerance, at most two along
-    // each axis, and never fewer than the 27 cells around p would find.
+    // each axis, and never fewer than the 27 cells around p would find. A
+    // neighbour cell is taken whenever p lies within that reach of its side,
+    // with room for the rounding of the cell arithmetic.
     bool CellRange(const SG_POINT& p, CellIndex& lo, CellIndex& hi) const {
-        CellIndex cell;
-        if (!CellOf(p, cell))
+        if (!(tolerance_ > 0.0) || !std::isfinite(p.x) || !std::isfinite(p.y) ||
+            !std::isfinite(p.z))
             return false;
         const double c[3] = {p.x, p.y, p.z};
         for (int k = 0; k < 3; ++k) {
             // Widened by the rounding of c +- tolerance.
             const double reach = tolerance_ * (1.0 + 1e-9) +
                                  8.0 * std::numeric_limits<double>::epsilon() * std::fabs(c[k]);
-            lo[k] = std::max(cell[k] - 1, std::min(cell[k], Coordinate(c[k] - reach)));
-            hi[k] = std::min(cell[k] + 1, std::max(cell[k], Coordinate(c[k] + reach)));
+            const double t = c[k] / cellSize_;
+            const double f = std::floor(t);
+            if (!(std::fabs(f) < kPlainCells)) {
+                const int64_t cell = Coordinate(c[k]);
+                lo[k] = std::max(cell - 1, std::min(cell, Coordinate(c[k] - reach)));
+                hi[k] = std::min(cell + 1, std::max(cell, Coordinate(c[k] + reach)));
+                continue;
+            }
+            const double margin = reach / cellSize_ + 1e-9 + 1e-14 * std::fabs(t);
+            const int64_t cell = static_cast<int64_t>(f);
+            lo[k] = t - f < margin ? cell - 1 : cell;
+            hi[k] = f + 1.0 - t < margin ? cell + 1 : cell;
         }
         return true;
     }
@@ -312,7 +326,8 @@ template <class Key, class Value, class Rule> class ToleranceMap {
         for (std::size_t i = CellHome(c);; i = (i + 1) & (cells_.size() - 1)) {
             if (cells_[i].head == kNone)
                 return kNone;
-            if (cells_[i].index == c)
+            const CellIndex& at = cells_[i].index;
+            if (at[0] == c[0] && at[1] == c[1] && at[2] == c[2])
                 return i;
         }
     }
@@ -384,19 +399,31 @@ inline EdgeTriangleMap::Entry* RecordEdgeUse(EdgeTriangleMap& edges, const EdgeK
 
 // Whether every two corners of triangles that differ lie at least tolerance
 // apart, all of them finite and the tolerance positive: then keys made of
-// these corners match within tolerance exactly when they are equal.
-inline bool PointsKeptApart(const std::vector<MeshTriangle>& triangles, double tolerance) {
+// these corners match within tolerance exactly when they are equal. With
+// numbers, when the answer is yes, each corner's number (three a triangle):
+// the position of its value among the different values, in the order met.
+inline bool PointsKeptApart(const std::vector<MeshTriangle>& triangles, double tolerance,
+                            std::vector<uint32_t>* numbers = nullptr) {
     if (!(tolerance > 0.0))
         return false;
+    if (numbers) {
+        numbers->clear();
+        numbers->reserve(3 * triangles.size());
+    }
     ToleranceMap<SG_POINT, char, PointKeyRule> seen(tolerance, true);
     ToleranceMap<SG_POINT, char, PointKeyRule> near(tolerance);
     for (const MeshTriangle& t : triangles)
         for (const SG_POINT* p : {&t.p0, &t.p1, &t.p2}) {
             if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
                 return false;
-            if (seen.Find(*p))
+            if (const auto* known = seen.Find(*p)) {
+                if (numbers)
+                    numbers->push_back(static_cast<uint32_t>(known->index));
                 continue;
-            seen.InsertNew(*p);
+            }
+            const auto* added = seen.InsertNew(*p);
+            if (numbers)
+                numbers->push_back(static_cast<uint32_t>(added->index));
             if (near.Find(*p))
                 return false;
             near.InsertNew(*p);
