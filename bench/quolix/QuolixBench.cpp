@@ -1,4 +1,5 @@
 // One request through the exports: the compute call and the copy call.
+#include "BodyRequestReader.h"
 #include "GoldenRequests.h"
 #include "QuolixLibrary.h"
 
@@ -70,12 +71,26 @@ void BM_CurvedWall200Facets(benchmark::State& state) {
     RunRequest(state, &QuolixLibrary::Wall, quolix_test::WallRequest(w));
 }
 
-// The part of a request that is plain text handling: parsing the request.
+// The curved wall's request (20 kB) parsed into a whole picojson document,
+// which the library does only for a text its one-pass reading declines.
 void BM_ParseCurvedWallRequest(benchmark::State& state) {
     const std::string request = quolix_test::WallRequest(quolix_test::QuarterWall());
     for (auto _ : state) {
         picojson::value v;
         benchmark::DoNotOptimize(picojson::parse(v, request));
+    }
+}
+
+// The library's own reading of the same request: the body's lists in one
+// pass, the other keys into a small document.
+void BM_ReadCurvedWallRequest(benchmark::State& state) {
+    const std::string request = quolix_test::WallRequest(quolix_test::QuarterWall());
+    for (auto _ : state) {
+        picojson::value root;
+        quolix::BodyModel body;
+        if (!quolix::ReadBodyRequest(request, root, body))
+            state.SkipWithError("not read in one pass");
+        benchmark::DoNotOptimize(body.vertices.data());
     }
 }
 
@@ -87,6 +102,7 @@ BENCHMARK(BM_CurvedWall200Facets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlabWithHoles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoofWithSkylight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseCurvedWallRequest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadCurvedWallRequest)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace quolix {
 namespace {
@@ -92,6 +96,63 @@ TEST(BodyRequestReaderTest, ReadsWhatTheDocumentReadsOrLeavesItToTheDocument) {
         }
         EXPECT_EQ(body.polygons, fast.polygons);
         EXPECT_EQ(root.serialize(), fastRoot.serialize());
+    }
+}
+
+// Number texts of every form the requests carry and a few they do not:
+// short and long decimals, exponents, signs, leading zeros, odd points.
+std::vector<std::string> NumberTexts() {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "-0.0",
+                                      "0.1",
+                                      "00012.50",
+                                      "123456789012345",
+                                      "-999999999999999",
+                                      "1234567890123456",
+                                      "9007199254740993",
+                                      "0.000000000000001",
+                                      "0.0000000000000001",
+                                      "0.29999999999999999",
+                                      "2.2000000000000002",
+                                      "1.3471114790620887e-16",
+                                      "123456789012345678901234567890.5",
+                                      "1e22",
+                                      "1E-5",
+                                      "1.",
+                                      "-.5",
+                                      "1.2.3",
+                                      "1-2",
+                                      "1e999",
+                                      "1e-999"};
+    std::mt19937_64 random(20261213);
+    char buffer[64];
+    for (int i = 0; i < 400; ++i) {
+        const double scale = std::pow(10.0, static_cast<int>(random() % 12) - 6);
+        const double v = (static_cast<double>(random() % 2000001) - 1e6) / 1e6 * scale;
+        std::snprintf(buffer, sizeof buffer, "%.*g", static_cast<int>(1 + random() % 17), v);
+        texts.emplace_back(buffer);
+        std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(random() % 18), v);
+        texts.emplace_back(buffer);
+    }
+    return texts;
+}
+
+TEST(BodyRequestReaderTest, NumbersReadAsTheDocumentReadsThem) {
+    for (const std::string& number : NumberTexts()) {
+        SCOPED_TRACE(number);
+        // As a vertex coordinate (its value used) and as a normal's (only read).
+        const std::string text = R"({"vertices":[{"x":)" + number +
+                                 R"(,"y":1,"z":-2.5}],"normals":[{"x":0,"y":)" + number +
+                                 R"(,"z":1}],"edges":[],"polygons":[]})";
+        picojson::value fastRoot, root;
+        BodyModel fast, body;
+        // What the one pass declines, the document decides (and may refuse
+        // by raising).
+        if (!ReadBodyRequest(text, fastRoot, fast))
+            continue;
+        ASSERT_TRUE(ReadThroughDocument(text, root, body));
+        EXPECT_TRUE(SamePoints(body.vertices, fast.vertices));
     }
 }
 

@@ -2,10 +2,14 @@
 #include "Islands.h"
 
 #include "MeshFixtures.h"
+#include "ToleranceMap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -103,6 +107,93 @@ TEST(TraceBoundaryLoops, BoundaryThatDoesNotCloseEndsWithFailure) {
     fixtures::AddTriangle(corners, {0, 0, 0}, {1, 0, 0}, {1, -1, 0});
     std::vector<Loop> loops;
     EXPECT_FALSE(TraceBoundaryLoops(Mesh(corners), {0, 0, 1}, std::nullopt, loops));
+}
+
+TEST(TraceBoundaryLoops, CornersThatNoLookupFindsEndWithFailure) {
+    // A point that lies at no distance from itself, or a tolerance that
+    // keeps every point apart even from itself: the walk cannot go on from
+    // such a corner, and no loop through it is made up.
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        fixtures::Corners corners;
+    };
+    fixtures::Corners withNan;
+    fixtures::AddQuad(withNan, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1});
+    fixtures::AddTriangle(withNan, {3, 0, 0}, {4, 0, 0}, {nan, 1, 0});
+    fixtures::Corners nanFirst;
+    fixtures::AddTriangle(nanFirst, {nan, 0, 0}, {4, 0, 0}, {4, 1, 0});
+    fixtures::AddQuad(nanFirst, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1});
+    fixtures::Corners zeroEdge;
+    fixtures::AddQuad(zeroEdge, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1});
+    fixtures::AddTriangle(zeroEdge, {3, 0, 0}, {3, 0, 0}, {4, 1, 0});
+    const Case cases[] = {{"corner not a number", withNan},
+                          {"first corner not a number", nanFirst},
+                          {"edge of no length", zeroEdge}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Loop> loops;
+        EXPECT_FALSE(TraceBoundaryLoops(Mesh(c.corners), {0, 0, 1}, std::nullopt, loops));
+    }
+}
+
+// A flat grid cut into triangles with random diagonals, with random holes
+// left out, in a random order.
+fixtures::Corners RandomHoledGrid(std::mt19937_64& random) {
+    const int n = 3 + static_cast<int>(random() % 6);
+    fixtures::Corners corners;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            if (i > 0 && j > 0 && i + 1 < n && j + 1 < n && random() % 4 == 0)
+                continue;
+            const SG_POINT a{0.5 * i, 0.5 * j, 0}, b{0.5 * i + 0.5, 0.5 * j, 0},
+                c{0.5 * i + 0.5, 0.5 * j + 0.5, 0}, d{0.5 * i, 0.5 * j + 0.5, 0};
+            if (random() % 2)
+                fixtures::AddQuad(corners, a, b, c, d, {0, 0, 1});
+            else
+                fixtures::AddQuad(corners, b, c, d, a, {0, 0, 1});
+        }
+    std::vector<std::array<SG_POINT, 3>> triangles;
+    for (std::size_t k = 0; k < corners.size(); k += 3)
+        triangles.push_back({corners[k], corners[k + 1], corners[k + 2]});
+    std::shuffle(triangles.begin(), triangles.end(), random);
+    corners.clear();
+    for (const auto& t : triangles)
+        fixtures::AddTriangle(corners, t[0], t[1], t[2]);
+    return corners;
+}
+
+TEST(TraceBoundaryLoops, MatchingByValueAndWithinToleranceGiveTheSameLoops) {
+    // The same grid once alone (its corners kept apart: matched by value) and
+    // once with two far triangles whose corners nearly touch (matched within
+    // the tolerance); the grid's loops must not notice.
+    std::mt19937_64 random(11);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const fixtures::Corners grid = RandomHoledGrid(random);
+        std::vector<MeshTriangle> alone = Mesh(grid);
+        const double tolerance = PointTolerance();
+        ASSERT_TRUE(PointsKeptApart(alone, tolerance));
+        fixtures::Corners withFar = grid;
+        fixtures::AddTriangle(withFar, {100, 0, 0}, {101, 0, 0}, {101, 1, 0});
+        fixtures::AddTriangle(withFar, {101 + tolerance / 4, 1, 0}, {102, 1, 0}, {102, 2, 0});
+        std::vector<MeshTriangle> near;
+        ASSERT_TRUE(MeshFromCorners(withFar, near));
+        ASSERT_FALSE(PointsKeptApart(near, tolerance));
+
+        std::vector<Loop> byValue, byTolerance;
+        ASSERT_TRUE(TraceBoundaryLoops(alone, {0, 0, 1}, std::nullopt, byValue));
+        ASSERT_TRUE(TraceBoundaryLoops(near, {0, 0, 1}, std::nullopt, byTolerance));
+        byTolerance.erase(std::remove_if(byTolerance.begin(), byTolerance.end(),
+                                         [](const Loop& l) { return l.front().x >= 100; }),
+                          byTolerance.end());
+        ASSERT_EQ(byValue.size(), byTolerance.size());
+        for (std::size_t l = 0; l < byValue.size(); ++l) {
+            ASSERT_EQ(byValue[l].size(), byTolerance[l].size());
+            for (std::size_t k = 0; k < byValue[l].size(); ++k)
+                EXPECT_TRUE(PointsEqual(byValue[l][k], byTolerance[l][k]));
+        }
+    }
 }
 
 TEST(TraceBoundaryLoops, LoopsThatShareACornerBothClose) {

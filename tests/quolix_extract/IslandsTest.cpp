@@ -1,11 +1,13 @@
 #include "Islands.h"
 
 #include "MeshFixtures.h"
+#include "ToleranceMap.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -175,6 +177,109 @@ TEST(Islands, FloodFillOrderIsDepthFirstInNeighbourOrder) {
     };
     visit(0);
     EXPECT_EQ(p.islands[0].triangles, expected);
+}
+
+// A bumpy grid of points cut into triangles with random diagonals, in a
+// random order, some turned over and some written twice.
+fixtures::Corners RandomGridMesh(std::mt19937_64& random) {
+    const int n = 3 + static_cast<int>(random() % 6);
+    std::uniform_real_distribution<double> height(0.0, 0.4);
+    std::vector<SG_POINT> points;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+            points.push_back({0.5 * i, 0.5 * j, random() % 3 == 0 ? height(random) : 0.0});
+    auto at = [&](int i, int j) { return points[static_cast<std::size_t>(i * (n + 1) + j)]; };
+    std::vector<std::array<SG_POINT, 3>> triangles;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const SG_POINT a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+            if (random() % 2) {
+                triangles.push_back({a, b, c});
+                triangles.push_back({a, c, d});
+            } else {
+                triangles.push_back({a, b, d});
+                triangles.push_back({b, c, d});
+            }
+        }
+    for (auto& t : triangles)
+        if (random() % 8 == 0)
+            std::swap(t[1], t[2]);
+    for (std::size_t k = 0, count = triangles.size(); k < count; ++k)
+        if (random() % 10 == 0)
+            triangles.push_back(triangles[k]);
+    std::shuffle(triangles.begin(), triangles.end(), random);
+    fixtures::Corners corners;
+    for (const auto& t : triangles)
+        fixtures::AddTriangle(corners, t[0], t[1], t[2]);
+    return corners;
+}
+
+// The neighbour lists as the exact edge map gives them, edge by edge in the
+// order the edges were first met.
+void NeighboursByEdgeMap(std::vector<MeshTriangle>& triangles) {
+    EdgeTriangleMap edges(EdgeTolerance(), true);
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const MeshTriangle& t = triangles[i];
+        for (const EdgeKey& key : {EdgeKey{t.p0, t.p1}, EdgeKey{t.p1, t.p2}, EdgeKey{t.p2, t.p0}})
+            RecordEdgeUse(edges, key, static_cast<int32_t>(i));
+    }
+    edges.ForEach([&](auto& entry) {
+        const int32_t j = entry.value.first, k = entry.value.second;
+        if (j < 0 || k < 0)
+            return;
+        MeshTriangle& tj = triangles[static_cast<std::size_t>(j)];
+        MeshTriangle& tk = triangles[static_cast<std::size_t>(k)];
+        const TriangleNeighbour toK{entry.key.a, entry.key.b, k}, toJ{entry.key.a, entry.key.b, j};
+        tj.neighbours.push_back(toK);
+        tk.neighbours.push_back(toJ);
+        const bool coplanar = sgSpaceMath::PointsDistance(tj.normal, tk.normal) < 1e-5;
+        (coplanar ? tj.coplanarNeighbours : tj.creaseNeighbours).push_back(toK);
+        (coplanar ? tk.coplanarNeighbours : tk.creaseNeighbours).push_back(toJ);
+    });
+}
+
+bool SameNeighbours(const std::vector<TriangleNeighbour>& x,
+                    const std::vector<TriangleNeighbour>& y) {
+    if (x.size() != y.size())
+        return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (x[i].other != y[i].other || !PointsEqual(x[i].a, y[i].a) ||
+            !PointsEqual(x[i].b, y[i].b))
+            return false;
+    return true;
+}
+
+TEST(FindTriangleNeighbours, CornersKeptApartGiveTheListsOfTheExactEdgeMap) {
+    std::mt19937_64 random(7);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const fixtures::Corners corners = RandomGridMesh(random);
+        std::vector<MeshTriangle> found, expected;
+        ASSERT_TRUE(MeshFromCorners(corners, found));
+        UpdateMeshTolerance(found);
+        ASSERT_TRUE(PointsKeptApart(found, EdgeTolerance()));
+        expected = found;
+        FindTriangleNeighbours(found);
+        NeighboursByEdgeMap(expected);
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_TRUE(SameNeighbours(found[i].neighbours, expected[i].neighbours)) << i;
+            EXPECT_TRUE(
+                SameNeighbours(found[i].coplanarNeighbours, expected[i].coplanarNeighbours));
+            EXPECT_TRUE(SameNeighbours(found[i].creaseNeighbours, expected[i].creaseNeighbours));
+        }
+    }
+}
+
+TEST(PointsKeptApart, NumbersEachCornerByItsValueInTheOrderMet) {
+    fixtures::Corners corners;
+    fixtures::AddTriangle(corners, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    fixtures::AddTriangle(corners, {1, 0, 0}, {-0.0, 0, 0}, {1, 1, 0});
+    std::vector<MeshTriangle> triangles;
+    ASSERT_TRUE(MeshFromCorners(corners, triangles));
+    std::vector<uint32_t> numbers;
+    ASSERT_TRUE(PointsKeptApart(triangles, 0.1, &numbers));
+    // -0 is the same value as 0.
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{0, 1, 2, 1, 0, 3}));
 }
 
 } // namespace

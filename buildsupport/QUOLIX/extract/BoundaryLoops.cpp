@@ -1,5 +1,6 @@
 #include "BoundaryLoops.h"
 
+#include "EdgeNumbers.h"
 #include "LoopOrder.h"
 #include "ToleranceMap.h"
 
@@ -10,13 +11,97 @@
 namespace {
 
 constexpr double kAxis = 1e-5;
+// Corners of more triangles than this are not numbered in 32 bits.
+constexpr std::size_t kMaxNumberedTriangles = 0x10000000;
 
 // An edge recorded at a point; starts is true when the point is the edge's
 // first point.
 struct Incidence {
-    EdgeKey edge;
+    uint32_t edge = 0;
     bool starts = false;
 };
+
+// The edges of a group in the order first met, the triangle on the second
+// side of each (-1 for none), the point each ends at (-1 where no lookup
+// finds it), and at every point the edges met there that a lookup finds.
+struct EdgeGraph {
+    std::vector<EdgeKey> keys;
+    std::vector<int32_t> second;
+    std::vector<int32_t> endOf;
+    std::vector<std::vector<Incidence>> uses;
+
+    // An edge from point start to point end; whether a lookup finds the
+    // end point and the edge itself.
+    void Add(const EdgeKey& key, std::size_t start, std::size_t end, bool endFound,
+             bool edgeFound) {
+        const auto edge = static_cast<uint32_t>(keys.size());
+        keys.push_back(key);
+        second.push_back(-1);
+        endOf.push_back(endFound ? static_cast<int32_t>(end) : -1);
+        if (edgeFound) {
+            uses[start].push_back(Incidence{edge, true});
+            uses[end].push_back(Incidence{edge, false});
+        }
+    }
+};
+
+// Corners numbered by value (three a triangle): points and edges match
+// exactly when their numbers do.
+void FillByNumbers(const std::vector<MeshTriangle>& triangles, const std::vector<uint32_t>& corners,
+                   EdgeGraph& graph) {
+    uint32_t points = 0;
+    for (uint32_t n : corners)
+        points = std::max(points, n + 1);
+    graph.uses.resize(points);
+    EdgeNumbers numbers(3 * triangles.size());
+    for (std::size_t j = 0; j < triangles.size(); ++j) {
+        const MeshTriangle& t = triangles[j];
+        const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const uint32_t a = corners[3 * j + k];
+            const uint32_t b = corners[3 * j + (k + 1) % 3];
+            if (numbers.Find(a, b) >= 0)
+                continue;
+            const int64_t reversed = numbers.Find(b, a);
+            if (reversed >= 0) {
+                graph.second[static_cast<std::size_t>(reversed)] = static_cast<int32_t>(j);
+                continue;
+            }
+            numbers.Add(a, b);
+            graph.Add(keys[k], a, b, true, true);
+        }
+    }
+}
+
+// Points and edges matched within the tolerances. Neither map loses an entry
+// while it is filled, so a later lookup of a point or an edge would find the
+// entry found or made for it here (none for a key that cannot find itself).
+void FillWithinTolerance(const std::vector<MeshTriangle>& triangles, EdgeGraph& graph) {
+    EdgeTriangleMap boundary(EdgeTolerance());
+    using PointMap = ToleranceMap<SG_POINT, char, PointKeyRule>;
+    PointMap points(PointTolerance());
+    std::vector<EdgeTriangleMap::Entry*> entries;
+    for (std::size_t j = 0; j < triangles.size(); ++j) {
+        const MeshTriangle& t = triangles[j];
+        const std::size_t at[3] = {points.FindOrInsert(t.p0).first->index,
+                                   points.FindOrInsert(t.p1).first->index,
+                                   points.FindOrInsert(t.p2).first->index};
+        graph.uses.resize(points.Size());
+        const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};
+        for (std::size_t k = 0; k < 3; ++k) {
+            EdgeTriangleMap::Entry* edge =
+                RecordEdgeUse(boundary, keys[k], static_cast<int32_t>(j));
+            if (!edge)
+                continue;
+            entries.push_back(edge);
+            const std::size_t end = at[(k + 1) % 3];
+            graph.Add(keys[k], at[k], end, points.FindsItself(keys[k].b),
+                      boundary.FindsItself(edge->key));
+        }
+    }
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        graph.second[e] = entries[e]->value.second;
+}
 
 void MoveTriangle(const sgCMatrix& m, MeshTriangle& t) {
     m.ApplyMatrixToPoint(t.p0);
@@ -92,32 +177,22 @@ SG_POINT DropTargetAxis(SG_POINT p, const SG_POINT& target) {
 
 bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POINT& target,
                         const std::optional<SG_POINT>& origin, std::vector<Loop>& loops) {
-    // Corners kept apart match by value alone.
-    const bool exact = PointsKeptApart(triangles, std::max(EdgeTolerance(), PointTolerance()));
-    EdgeTriangleMap boundary(EdgeTolerance(), exact);
-    ToleranceMap<SG_POINT, std::vector<Incidence>, PointKeyRule> incidence(PointTolerance(), exact);
-    for (std::size_t j = 0; j < triangles.size(); ++j) {
-        const MeshTriangle& t = triangles[j];
-        incidence.FindOrInsert(t.p0);
-        incidence.FindOrInsert(t.p1);
-        incidence.FindOrInsert(t.p2);
-        const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};
-        for (const EdgeKey& key : keys) {
-            if (!RecordEdgeUse(boundary, key, static_cast<int32_t>(j)))
-                continue;
-            incidence[key.a].push_back(Incidence{key, true});
-            incidence[key.b].push_back(Incidence{key, false});
+    // Corners kept apart match by value alone: by their numbers.
+    EdgeGraph graph;
+    std::vector<uint32_t> corners;
+    if (triangles.size() <= kMaxNumberedTriangles &&
+        PointsKeptApart(triangles, std::max(EdgeTolerance(), PointTolerance()), &corners))
+        FillByNumbers(triangles, corners, graph);
+    else
+        FillWithinTolerance(triangles, graph);
+    // Edges that two triangles share are no boundary.
+    std::vector<char> alive(graph.keys.size(), 1);
+    std::size_t remaining = graph.keys.size();
+    for (std::size_t e = 0; e < graph.keys.size(); ++e)
+        if (graph.second[e] != -1) {
+            alive[e] = 0;
+            --remaining;
         }
-    }
-    {
-        std::vector<decltype(boundary.First())> shared;
-        boundary.ForEach([&](auto& entry) {
-            if (entry.value.second != -1)
-                shared.push_back(&entry);
-        });
-        for (auto* entry : shared)
-            boundary.Erase(entry);
-    }
 
     const bool shifted = origin.has_value();
     const SG_POINT shift = shifted ? DropTargetAxis(*origin, target) : SG_POINT{};
@@ -126,32 +201,36 @@ bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POI
         return shifted ? q - shift : q;
     };
 
-    while (!boundary.Empty()) {
-        auto* first = boundary.First();
-        const SG_POINT a = first->key.a;
-        SG_POINT b = first->key.b;
-        boundary.Erase(first);
+    std::size_t first = 0;
+    while (remaining > 0) {
+        while (!alive[first])
+            ++first;
+        const SG_POINT a = graph.keys[first].a;
+        SG_POINT b = graph.keys[first].b;
+        int32_t at = graph.endOf[first];
+        alive[first] = 0;
+        --remaining;
         Loop loop{output(a), output(b)};
         // Every step uses up one boundary edge, so the walk ends.
         while (!PointsCoincide(b, a)) {
-            auto* at = incidence.Find(b);
-            decltype(boundary.First()) next = nullptr;
-            if (at) {
-                for (const Incidence& use : at->value) {
-                    // Only edges that leave the point continue the loop; an
-                    // edge that ends here belongs to another loop through a
-                    // shared corner.
-                    if (!use.starts)
-                        continue;
-                    next = boundary.Find(use.edge);
-                    if (next)
-                        break;
+            if (at < 0)
+                return false;
+            int64_t next = -1;
+            for (const Incidence& use : graph.uses[static_cast<std::size_t>(at)]) {
+                // Only edges that leave the point continue the loop; an edge
+                // that ends here belongs to another loop through a shared
+                // corner.
+                if (use.starts && alive[use.edge]) {
+                    next = use.edge;
+                    break;
                 }
             }
-            if (!next)
+            if (next < 0)
                 return false;
-            b = next->key.b;
-            boundary.Erase(next);
+            b = graph.keys[static_cast<std::size_t>(next)].b;
+            at = graph.endOf[static_cast<std::size_t>(next)];
+            alive[static_cast<std::size_t>(next)] = 0;
+            --remaining;
             loop.push_back(output(b));
         }
         loops.push_back(std::move(loop));

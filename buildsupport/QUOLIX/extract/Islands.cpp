@@ -1,13 +1,18 @@
 #include "Islands.h"
 
+#include "EdgeNumbers.h"
 #include "ToleranceMap.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
 namespace {
 
 constexpr double kCoplanar = 1e-5;
+// Edges of more triangles than this are not numbered in 32 bits.
+constexpr std::size_t kMaxNumberedTriangles = 0x10000000;
 
 } // namespace
 
@@ -29,26 +34,105 @@ bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTrian
     return true;
 }
 
-void FindTriangleNeighbours(std::vector<MeshTriangle>& triangles) {
-    // Corners kept apart match by value alone.
-    const double tolerance = EdgeTolerance();
-    EdgeTriangleMap edges(tolerance, PointsKeptApart(triangles, tolerance));
+namespace {
+
+// An edge and the triangles on its two sides.
+struct SharedEdge {
+    EdgeKey key;
+    EdgeTriangles sides;
+};
+
+// The edges of the triangles whose corners are numbered by value (three
+// numbers a triangle): the same edges, sides and order that an exact edge
+// map records.
+std::vector<SharedEdge> EdgesOfNumberedCorners(const std::vector<MeshTriangle>& triangles,
+                                               const std::vector<uint32_t>& corners) {
+    std::vector<SharedEdge> edges;
+    edges.reserve(3 * triangles.size());
+    EdgeNumbers numbers(3 * triangles.size());
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const MeshTriangle& t = triangles[i];
+        const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const uint32_t a = corners[3 * i + k];
+            const uint32_t b = corners[3 * i + (k + 1) % 3];
+            if (numbers.Find(a, b) >= 0)
+                continue;
+            const int64_t reversed = numbers.Find(b, a);
+            if (reversed >= 0) {
+                edges[static_cast<std::size_t>(reversed)].sides.second = static_cast<int32_t>(i);
+                continue;
+            }
+            edges.push_back({keys[k], {static_cast<int32_t>(i), -1}});
+            numbers.Add(a, b);
+        }
+    }
+    return edges;
+}
+
+std::vector<SharedEdge> EdgesOfMap(const std::vector<MeshTriangle>& triangles, double tolerance,
+                                   bool exact) {
+    EdgeTriangleMap map(tolerance, exact);
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const MeshTriangle& t = triangles[i];
         const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};
         for (const EdgeKey& key : keys)
-            RecordEdgeUse(edges, key, static_cast<int32_t>(i));
+            RecordEdgeUse(map, key, static_cast<int32_t>(i));
     }
-    edges.ForEach([&](auto& entry) {
-        const int32_t j = entry.value.first;
-        const int32_t k = entry.value.second;
+    std::vector<SharedEdge> edges;
+    edges.reserve(map.Size());
+    map.ForEach([&](auto& entry) { edges.push_back({entry.key, entry.value}); });
+    return edges;
+}
+
+} // namespace
+
+void FindTriangleNeighbours(std::vector<MeshTriangle>& triangles) {
+    // Corners kept apart match by value alone: by their numbers.
+    const double tolerance = EdgeTolerance();
+    std::vector<uint32_t> corners;
+    const bool numbered = triangles.size() <= kMaxNumberedTriangles;
+    const bool apart = PointsKeptApart(triangles, tolerance, numbered ? &corners : nullptr);
+    const std::vector<SharedEdge> edges = apart && numbered
+                                              ? EdgesOfNumberedCorners(triangles, corners)
+                                              : EdgesOfMap(triangles, tolerance, apart);
+    // Each list gets its room at once.
+    struct Counts {
+        uint8_t coplanar = 0;
+        uint8_t crease = 0;
+    };
+    std::vector<Counts> counts(triangles.size());
+    for (const SharedEdge& edge : edges) {
+        const int32_t j = edge.sides.first;
+        const int32_t k = edge.sides.second;
+        if (j < 0 || k < 0)
+            continue;
+        Counts& cj = counts[static_cast<std::size_t>(j)];
+        Counts& ck = counts[static_cast<std::size_t>(k)];
+        const bool coplanar =
+            sgSpaceMath::PointsDistance(triangles[static_cast<std::size_t>(j)].normal,
+                                        triangles[static_cast<std::size_t>(k)].normal) < kCoplanar;
+        uint8_t& a = coplanar ? cj.coplanar : cj.crease;
+        uint8_t& b = coplanar ? ck.coplanar : ck.crease;
+        a = static_cast<uint8_t>(std::min(a + 1, 255));
+        b = static_cast<uint8_t>(std::min(b + 1, 255));
+    }
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        MeshTriangle& t = triangles[i];
+        t.neighbours.reserve(std::size_t{counts[i].coplanar} + counts[i].crease);
+        t.coplanarNeighbours.reserve(counts[i].coplanar);
+        t.creaseNeighbours.reserve(counts[i].crease);
+    }
+    for (const SharedEdge& edge : edges) {
+        const int32_t j = edge.sides.first;
+        const int32_t k = edge.sides.second;
         // An open or inconsistently oriented edge has no second triangle.
         if (j < 0 || k < 0)
-            return;
+            continue;
         MeshTriangle& tj = triangles[static_cast<std::size_t>(j)];
         MeshTriangle& tk = triangles[static_cast<std::size_t>(k)];
-        const TriangleNeighbour toK{entry.key.a, entry.key.b, k};
-        const TriangleNeighbour toJ{entry.key.a, entry.key.b, j};
+        const TriangleNeighbour toK{edge.key.a, edge.key.b, k};
+        const TriangleNeighbour toJ{edge.key.a, edge.key.b, j};
         tj.neighbours.push_back(toK);
         tk.neighbours.push_back(toJ);
         if (sgSpaceMath::PointsDistance(tj.normal, tk.normal) < kCoplanar) {
@@ -58,7 +142,7 @@ void FindTriangleNeighbours(std::vector<MeshTriangle>& triangles) {
             tj.creaseNeighbours.push_back(toK);
             tk.creaseNeighbours.push_back(toJ);
         }
-    });
+    }
 }
 
 void FloodFillIsland(std::vector<MeshTriangle>& triangles, int32_t t, std::vector<int32_t>& island,

@@ -17,7 +17,6 @@
 #include <deque>
 #include <functional>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,12 +74,15 @@ struct EdgeKeyRule {
 };
 
 template <class Key, class Value, class Rule> class ToleranceMap {
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
   public:
     struct Entry {
         Key key;
         Value value;
         bool alive = true;
-        std::size_t index = 0; // insertion position
+        std::size_t index = 0;          // insertion position
+        std::size_t nextInCell = kNone; // the next entry of the same cell
     };
 
     // Takes the tolerance current at construction for the map's whole life.
@@ -97,20 +99,35 @@ template <class Key, class Value, class Rule> class ToleranceMap {
             return slot == kNone ? nullptr : &entries_[slots_[slot]];
         }
         CellIndex lo, hi;
-        if (!CellRange(Rule::Anchor(key), lo, hi))
+        if (cellsUsed_ == 0 || !CellRange(Rule::Anchor(key), lo, hi))
             return nullptr;
         std::size_t best = kNone;
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    auto it = cells_.find({x, y, z});
-                    if (it == cells_.end())
+                    const std::size_t slot = CellSlot({x, y, z});
+                    if (slot == kNone)
                         continue;
-                    for (std::size_t i : it->second)
-                        if (i < best && Rule::Same(entries_[i].key, key, tolerance_))
+                    // A cell's chain runs in insertion order: its first
+                    // match is its earliest.
+                    for (std::size_t i = cells_[slot].head; i < best; i = entries_[i].nextInCell) {
+                        const Entry& e = entries_[i];
+                        if (e.alive && Rule::Same(e.key, key, tolerance_)) {
                             best = i;
+                            break;
+                        }
+                    }
                 }
         return best == kNone ? nullptr : &entries_[best];
+    }
+
+    // Whether a lookup of key can find an entry stored under key itself: not
+    // for a key without a cell, nor for one too far from itself (NaN).
+    bool FindsItself(const Key& key) const {
+        if (exact_)
+            return Rule::Equal(key, key);
+        CellIndex cell;
+        return CellOf(Rule::Anchor(key), cell) && Rule::Same(key, key, tolerance_);
     }
 
     // The matching entry, or a new one with an empty value; true when new.
@@ -123,7 +140,7 @@ template <class Key, class Value, class Rule> class ToleranceMap {
     // A new entry for a key that Find has just not found.
     Entry* InsertNew(const Key& key) {
         const std::size_t index = entries_.size();
-        entries_.push_back(Entry{key, Value{}, true, index});
+        entries_.push_back(Entry{key, Value{}, true, index, kNone});
         if (exact_) {
             MapExact(key, index);
             ++size_;
@@ -131,7 +148,7 @@ template <class Key, class Value, class Rule> class ToleranceMap {
         }
         CellIndex cell;
         if (CellOf(Rule::Anchor(key), cell))
-            cells_[cell].push_back(index);
+            Chain(cell, index);
         ++size_;
         return &entries_.back();
     }
@@ -150,21 +167,7 @@ template <class Key, class Value, class Rule> class ToleranceMap {
                 slots_[slot] = kGone;
             return;
         }
-        CellIndex cell;
-        if (CellOf(Rule::Anchor(entry->key), cell)) {
-            auto it = cells_.find(cell);
-            if (it != cells_.end()) {
-                std::vector<std::size_t>& list = it->second;
-                for (std::size_t k = 0; k < list.size(); ++k)
-                    if (list[k] == index) {
-                        list[k] = list.back();
-                        list.pop_back();
-                        break;
-                    }
-                if (list.empty())
-                    cells_.erase(it);
-            }
-        }
+        // A dead entry stays in its cell's chain; lookups pass over it.
     }
 
     bool Erase(const Key& key) {
@@ -199,9 +202,10 @@ template <class Key, class Value, class Rule> class ToleranceMap {
             return static_cast<std::size_t>(h);
         }
     };
-    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     // Cell width in tolerances: wide cells keep most tolerance boxes inside one.
     static constexpr double kCellWidth = 8.0;
+    // Cell numbers below this are whole doubles with room to spare.
+    static constexpr double kPlainCells = 1e12;
 
     // Keys that can match nothing (no positive tolerance, a non-finite
     // anchor) get no cell: they are stored but never found.
@@ -215,18 +219,30 @@ template <class Key, class Value, class Rule> class ToleranceMap {
 
     // The cells that can hold a key within the tolerance of p: those met by
     // the box of half width a little over the tolerance, at most two along
-    // each axis, and never fewer than the 27 cells around p would find.
+    // each axis, and never fewer than the 27 cells around p would find. A
+    // neighbour cell is taken whenever p lies within that reach of its side,
+    // with room for the rounding of the cell arithmetic.
     bool CellRange(const SG_POINT& p, CellIndex& lo, CellIndex& hi) const {
-        CellIndex cell;
-        if (!CellOf(p, cell))
+        if (!(tolerance_ > 0.0) || !std::isfinite(p.x) || !std::isfinite(p.y) ||
+            !std::isfinite(p.z))
             return false;
         const double c[3] = {p.x, p.y, p.z};
         for (int k = 0; k < 3; ++k) {
             // Widened by the rounding of c +- tolerance.
             const double reach = tolerance_ * (1.0 + 1e-9) +
                                  8.0 * std::numeric_limits<double>::epsilon() * std::fabs(c[k]);
-            lo[k] = std::max(cell[k] - 1, std::min(cell[k], Coordinate(c[k] - reach)));
-            hi[k] = std::min(cell[k] + 1, std::max(cell[k], Coordinate(c[k] + reach)));
+            const double t = c[k] / cellSize_;
+            const double f = std::floor(t);
+            if (!(std::fabs(f) < kPlainCells)) {
+                const int64_t cell = Coordinate(c[k]);
+                lo[k] = std::max(cell - 1, std::min(cell, Coordinate(c[k] - reach)));
+                hi[k] = std::min(cell + 1, std::max(cell, Coordinate(c[k] + reach)));
+                continue;
+            }
+            const double margin = reach / cellSize_ + 1e-9 + 1e-14 * std::fabs(t);
+            const int64_t cell = static_cast<int64_t>(f);
+            lo[k] = t - f < margin ? cell - 1 : cell;
+            hi[k] = f + 1.0 - t < margin ? cell + 1 : cell;
         }
         return true;
     }
@@ -295,13 +311,64 @@ template <class Key, class Value, class Rule> class ToleranceMap {
             }
     }
 
+    // The cells that hold keys, open-addressed; each holds the first and
+    // the last entry of its chain.
+    struct Cell {
+        CellIndex index;
+        std::size_t head = kNone; // kNone: an empty slot
+        std::size_t tail = kNone;
+    };
+    std::size_t CellHome(const CellIndex& c) const {
+        const uint64_t h = static_cast<uint64_t>(CellHash{}(c)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h ^ (h >> 32)) & (cells_.size() - 1);
+    }
+    std::size_t CellSlot(const CellIndex& c) const {
+        for (std::size_t i = CellHome(c);; i = (i + 1) & (cells_.size() - 1)) {
+            if (cells_[i].head == kNone)
+                return kNone;
+            const CellIndex& at = cells_[i].index;
+            if (at[0] == c[0] && at[1] == c[1] && at[2] == c[2])
+                return i;
+        }
+    }
+    // Appends entry index to the chain of cell c.
+    void Chain(const CellIndex& c, std::size_t index) {
+        if (!cells_.empty()) {
+            const std::size_t slot = CellSlot(c);
+            if (slot != kNone) {
+                entries_[cells_[slot].tail].nextInCell = index;
+                cells_[slot].tail = index;
+                return;
+            }
+        }
+        if (2 * (cellsUsed_ + 1) > cells_.size())
+            GrowCells();
+        std::size_t i = CellHome(c);
+        while (cells_[i].head != kNone)
+            i = (i + 1) & (cells_.size() - 1);
+        cells_[i] = Cell{c, index, index};
+        ++cellsUsed_;
+    }
+    void GrowCells() {
+        std::vector<Cell> old(cells_.empty() ? 64 : 2 * cells_.size());
+        old.swap(cells_);
+        for (const Cell& cell : old)
+            if (cell.head != kNone) {
+                std::size_t i = CellHome(cell.index);
+                while (cells_[i].head != kNone)
+                    i = (i + 1) & (cells_.size() - 1);
+                cells_[i] = cell;
+            }
+    }
+
     double tolerance_;
     double cellSize_;
     bool exact_;
     std::vector<std::size_t> slots_;
     std::size_t slotsUsed_ = 0; // filled and erased slots
     std::deque<Entry> entries_;
-    std::unordered_map<CellIndex, std::vector<std::size_t>, CellHash> cells_;
+    std::vector<Cell> cells_;
+    std::size_t cellsUsed_ = 0;
     std::size_t size_ = 0;
     std::size_t first_ = 0;
 };
@@ -315,34 +382,48 @@ struct EdgeTriangles {
 using EdgeTriangleMap = ToleranceMap<EdgeKey, EdgeTriangles, EdgeKeyRule>;
 
 // Records that triangle runs along key. A key already there is ignored; when
-// its reverse is there, triangle becomes that edge's second. True when key is
-// a new edge.
-inline bool RecordEdgeUse(EdgeTriangleMap& edges, const EdgeKey& key, int32_t triangle) {
+// its reverse is there, triangle becomes that edge's second. Answers the new
+// entry when key is a new edge, else none.
+inline EdgeTriangleMap::Entry* RecordEdgeUse(EdgeTriangleMap& edges, const EdgeKey& key,
+                                             int32_t triangle) {
     if (edges.Find(key))
-        return false;
+        return nullptr;
     if (auto* reversed = edges.Find(EdgeKey{key.b, key.a})) {
         reversed->value.second = triangle;
-        return false;
+        return nullptr;
     }
-    edges.InsertNew(key)->value = EdgeTriangles{triangle, -1};
-    return true;
+    EdgeTriangleMap::Entry* entry = edges.InsertNew(key);
+    entry->value = EdgeTriangles{triangle, -1};
+    return entry;
 }
 
 // Whether every two corners of triangles that differ lie at least tolerance
 // apart, all of them finite and the tolerance positive: then keys made of
-// these corners match within tolerance exactly when they are equal.
-inline bool PointsKeptApart(const std::vector<MeshTriangle>& triangles, double tolerance) {
+// these corners match within tolerance exactly when they are equal. With
+// numbers, when the answer is yes, each corner's number (three a triangle):
+// the position of its value among the different values, in the order met.
+inline bool PointsKeptApart(const std::vector<MeshTriangle>& triangles, double tolerance,
+                            std::vector<uint32_t>* numbers = nullptr) {
     if (!(tolerance > 0.0))
         return false;
+    if (numbers) {
+        numbers->clear();
+        numbers->reserve(3 * triangles.size());
+    }
     ToleranceMap<SG_POINT, char, PointKeyRule> seen(tolerance, true);
     ToleranceMap<SG_POINT, char, PointKeyRule> near(tolerance);
     for (const MeshTriangle& t : triangles)
         for (const SG_POINT* p : {&t.p0, &t.p1, &t.p2}) {
             if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
                 return false;
-            if (seen.Find(*p))
+            if (const auto* known = seen.Find(*p)) {
+                if (numbers)
+                    numbers->push_back(static_cast<uint32_t>(known->index));
                 continue;
-            seen.InsertNew(*p);
+            }
+            const auto* added = seen.InsertNew(*p);
+            if (numbers)
+                numbers->push_back(static_cast<uint32_t>(added->index));
             if (near.Find(*p))
                 return false;
             near.InsertNew(*p);

@@ -140,6 +140,8 @@ KernelPtr<sgC3DObject> BuildBodySolid(const BodyModel& body, std::vector<Outline
 
     std::vector<KernelPtr<sgCObject>> faces;
     faces.reserve(body.polygons.size());
+    // Start points of the lines made, kept only for the outline records.
+    std::vector<SG_POINT> starts;
     for (size_t i = 0; i < body.polygons.size(); ++i) {
         const BodyPolygon& polygon = body.polygons[i];
         KernelPtr<sgCContour> outer;
@@ -148,9 +150,10 @@ KernelPtr<sgC3DObject> BuildBodySolid(const BodyModel& body, std::vector<Outline
             const bool hole = j > 0;
             const std::vector<ContourLine> planned = ContourLines(body, polygon[j], hole);
             LineList lines(planned.size());
-            std::vector<SG_POINT> starts;
+            const bool keepStarts = outlines && !hole;
+            starts.clear();
             for (const ContourLine& l : planned)
-                if (lines.Add(l.from, l.to))
+                if (lines.Add(l.from, l.to) && keepStarts)
                     starts.push_back(l.from);
             KernelPtr<sgCContour> contour = lines.MakeContour();
             if (hole) {

@@ -4,8 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace quolix {
@@ -16,6 +18,12 @@ namespace {
 constexpr int kMaxDepth = 64;
 // Longer numbers are left to picojson.
 constexpr std::size_t kMaxNumberLength = 64;
+// Room for a contour's first references (most faces have four).
+constexpr std::size_t kContourReserve = 4;
+// Powers of ten that are doubles as they stand.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 class Reader {
   public:
@@ -25,7 +33,7 @@ class Reader {
         SkipSpace();
         picojson::object rest;
         bool vertices = false, normals = false, edges = false, polygons = false;
-        const bool ok = Members([&](const std::string& key) {
+        const bool ok = Members([&](std::string_view key) {
             bool read = false;
             if (key == "vertices") {
                 read = !vertices && Points(&body.vertices);
@@ -41,8 +49,9 @@ class Reader {
                 polygons = true;
             } else {
                 picojson::value v;
-                read = rest.find(key) == rest.end() && Value(v, 1);
-                rest.emplace(key, std::move(v));
+                std::string name(key);
+                read = rest.find(name) == rest.end() && Value(v, 1);
+                rest.emplace(std::move(name), std::move(v));
             }
             return read;
         });
@@ -75,12 +84,12 @@ class Reader {
     }
 
     // After the opening quote; escapes are left to picojson.
-    bool String(std::string& out) {
+    bool String(std::string_view& out) {
         const char* start = cur_;
         while (cur_ != end_) {
             const unsigned char c = static_cast<unsigned char>(*cur_);
             if (c == '"') {
-                out.assign(start, cur_);
+                out = std::string_view(start, static_cast<std::size_t>(cur_ - start));
                 ++cur_;
                 return true;
             }
@@ -91,17 +100,50 @@ class Reader {
         return false;
     }
 
-    // The characters picojson takes for a number, read as strtod reads them.
-    bool Number(double& out) {
+    // The characters picojson takes for a number, read as strtod reads them;
+    // when the value is not needed, only whether it reads. A number written
+    // as -?digits(.digits)? with fewer than 16 digits is the quotient of two
+    // doubles, which rounds as strtod does.
+    bool Number(double& out, bool needed = true) {
         if (cur_ == end_ || !((*cur_ >= '0' && *cur_ <= '9') || *cur_ == '-'))
             return false;
         const char* start = cur_;
-        while (cur_ != end_ && ((*cur_ >= '0' && *cur_ <= '9') || *cur_ == '+' || *cur_ == '-' ||
-                                *cur_ == 'e' || *cur_ == 'E' || *cur_ == '.'))
+        const bool negative = *cur_ == '-';
+        if (negative)
             ++cur_;
+        std::uint64_t digits = 0;
+        int count = 0, fraction = -1;
+        bool plain = true; // -?digits(.digits)? so far
+        for (; cur_ != end_; ++cur_) {
+            const char c = *cur_;
+            if (c >= '0' && c <= '9') {
+                if (++count <= 15)
+                    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+                if (fraction >= 0)
+                    ++fraction;
+            } else if (c == '.' && fraction < 0 && count > 0) {
+                fraction = 0;
+            } else if (c == '+' || c == '-' || c == 'e' || c == 'E' || c == '.') {
+                plain = false;
+            } else {
+                break;
+            }
+        }
         const std::size_t length = static_cast<std::size_t>(cur_ - start);
         if (length > kMaxNumberLength)
             return false;
+        if (plain && count > 0 && fraction != 0) {
+            if (count <= 15) {
+                double v = static_cast<double>(digits);
+                if (fraction > 0)
+                    v /= kExactPowersOfTen[fraction];
+                out = negative ? -v : v;
+                return true;
+            }
+            // Whole and below 10^64: strtod reads it to a finite double.
+            if (!needed)
+                return true;
+        }
         const std::from_chars_result fast = std::from_chars(start, cur_, out);
         if (fast.ec != std::errc() || fast.ptr != cur_) {
             char buffer[kMaxNumberLength + 1];
@@ -153,7 +195,7 @@ class Reader {
             return true;
         do {
             SkipSpace();
-            std::string key;
+            std::string_view key;
             if (!Take('"') || !String(key))
                 return false;
             SkipSpace();
@@ -177,12 +219,12 @@ class Reader {
         return List([&] {
             double c[3] = {0.0, 0.0, 0.0};
             bool seen[3] = {false, false, false};
-            const bool ok = Members([&](const std::string& key) {
+            const bool ok = Members([&](std::string_view key) {
                 const int axis = key == "x" ? 0 : key == "y" ? 1 : key == "z" ? 2 : -1;
                 if (axis < 0)
                     return Skip(3);
                 seen[axis] = true;
-                return Number(c[axis]);
+                return Number(c[axis], points != nullptr);
             });
             if (!ok || !seen[0] || !seen[1] || !seen[2])
                 return false;
@@ -197,7 +239,7 @@ class Reader {
             // Every value is read, as picojson reads the last of a repeated key.
             double v[2] = {0.0, 0.0};
             bool seen[2] = {false, false};
-            const bool ok = Members([&](const std::string& key) {
+            const bool ok = Members([&](std::string_view key) {
                 const int end = key == "vert1" ? 0 : key == "vert2" ? 1 : -1;
                 if (end < 0)
                     return Skip(3);
@@ -218,14 +260,17 @@ class Reader {
     bool Polygons(std::vector<BodyPolygon>& polygons) {
         return List([&] {
             BodyPolygon polygon(1);
+            polygon.back().reserve(kContourReserve);
             const bool ok = List([&] {
                 int32_t k = 0;
                 if (!Reference(k))
                     return false;
-                if (k == 0)
+                if (k == 0) {
                     polygon.emplace_back();
-                else
+                    polygon.back().reserve(kContourReserve);
+                } else {
                     polygon.back().push_back(k);
+                }
                 return true;
             });
             if (ok)
@@ -249,10 +294,10 @@ class Reader {
             return Word("false");
         case '"': {
             ++cur_;
-            std::string s;
+            std::string_view s;
             if (!String(s))
                 return false;
-            out = picojson::value(std::move(s));
+            out = picojson::value(std::string(s));
             return true;
         }
         case '[': {
@@ -266,9 +311,9 @@ class Reader {
         }
         case '{': {
             picojson::object members;
-            const bool ok = Members([&](const std::string& key) {
+            const bool ok = Members([&](std::string_view key) {
                 // A repeated key keeps its last value, as in picojson.
-                return Value(members[key], depth + 1);
+                return Value(members[std::string(key)], depth + 1);
             });
             out = picojson::value(std::move(members));
             return ok;
