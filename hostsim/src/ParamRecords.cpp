@@ -50,7 +50,8 @@ GSHandle MakeParamsHandle(HostInternals& in, const ParamList& params, int memo) 
         std::memset(&rec, 0, sizeof rec);
         rec.typeID = p.type;
         rec.index = static_cast<int16_t>(i + 1);
-        std::strncpy(rec.name, p.name.c_str(), API_NameLen - 1);
+        // Up to the name's first zero, as a C string copy would.
+        std::memcpy(rec.name, p.name.c_str(), ::strnlen(p.name.c_str(), API_NameLen - 1));
         switch (p.kind) {
         case ParamKind::Number:
             rec.typeMod = API_ParSimple;
@@ -177,10 +178,10 @@ bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* ou
     // One record decoded over and over: a record written back unchanged stays
     // shared with the one it replaces, and costs no copy.
     Param p;
+    // Read in place: a record is large (its text buffer) and most are read once.
+    const auto* records = reinterpret_cast<const API_AddParType*>(*params);
     for (std::size_t i = 0; i < n; ++i) {
-        API_AddParType rec;
-        std::memcpy(&rec, *params + i * sizeof rec, sizeof rec);
-        if (!DecodeRecord(handles, rec, &p, why))
+        if (!DecodeRecord(handles, records[i], &p, why))
             return false;
         if (i < before.size() && ParamList::Identical(p, before[i]))
             list.push_back_shared(before, i);
@@ -199,9 +200,9 @@ void DisposeParamsHandle(HostInternals& in, GSHandle params) {
         return;
     }
     const std::size_t n = RecordCount(in.handles, params);
+    const auto* records = reinterpret_cast<const API_AddParType*>(*params);
     for (std::size_t i = 0; i < n; ++i) {
-        API_AddParType rec;
-        std::memcpy(&rec, *params + i * sizeof rec, sizeof rec);
+        const API_AddParType& rec = records[i];
         if (rec.typeMod != API_ParArray || rec.value.array == nullptr)
             continue;
         if (!in.handles.DisposeMemoPart(rec.value.array))
