@@ -18,6 +18,9 @@ constexpr std::size_t Align = 16;
 std::size_t BytesOffset(std::size_t recordSize, std::size_t originSize) {
     return (recordSize + originSize + Align - 1) / Align * Align;
 }
+// Allocations kept for reuse: from this size, at most this many.
+constexpr std::size_t SpareFrom = 1024;
+constexpr std::size_t MaxSpares = 8;
 } // namespace
 
 HandleTable::~HandleTable() {
@@ -27,13 +30,36 @@ HandleTable::~HandleTable() {
 void HandleTable::Free(Block* b) {
     if (b->bytesApart)
         std::free(b->ptr);
+    const std::size_t size = b->allocSize;
     b->~Block();
+    if (size >= SpareFrom) {
+        if (spares_.size() == MaxSpares) {
+            std::free(spares_.front().mem);
+            spares_.erase(spares_.begin());
+        }
+        spares_.push_back({size, b});
+        return;
+    }
     std::free(b);
+}
+
+void* HandleTable::TakeSpare(std::size_t allocSize) {
+    for (std::size_t i = spares_.size(); i-- > 0;) {
+        if (spares_[i].size == allocSize) {
+            void* mem = spares_[i].mem;
+            spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
+            return mem;
+        }
+    }
+    return nullptr;
 }
 
 void HandleTable::FreeAll() {
     blocks_.ForEach([this](void* p) { Free(static_cast<Block*>(p)); });
     blocks_.Clear();
+    for (const Spare& s : spares_)
+        std::free(s.mem);
+    spares_.clear();
     liveBytes_ = 0;
     memos_.clear();
 }
@@ -49,7 +75,11 @@ GSHandle HandleTable::Make(int64_t size, Fill fill, std::string_view origin,
     const std::size_t originSize = origin.size() + name.size();
     const std::size_t offset = BytesOffset(sizeof(Block), originSize);
     const std::size_t total = offset + static_cast<std::size_t>(size > 0 ? size : 1);
-    void* mem = fill == Fill::Zero ? std::calloc(total, 1) : std::malloc(total);
+    void* mem = TakeSpare(total);
+    if (mem != nullptr && fill == Fill::Zero)
+        std::memset(mem, 0, total);
+    else if (mem == nullptr)
+        mem = fill == Fill::Zero ? std::calloc(total, 1) : std::malloc(total);
     if (mem == nullptr)
         return nullptr;
     auto* b = new (mem) Block;
@@ -57,6 +87,7 @@ GSHandle HandleTable::Make(int64_t size, Fill fill, std::string_view origin,
     b->size = size;
     b->serial = ++serial_;
     b->originSize = static_cast<uint32_t>(originSize);
+    b->allocSize = total;
     char* text = static_cast<char*>(mem) + sizeof(Block);
     if (!origin.empty())
         std::memcpy(text, origin.data(), origin.size());

@@ -5,10 +5,12 @@
 #include "HandleSet.h"
 #include "acapi/HostTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hostsim {
 
@@ -59,13 +61,23 @@ class HandleTable {
         uint64_t serial = 0;
         int memo = 0;
         uint32_t originSize = 0;
-        bool bytesApart = false; // ptr is an allocation of its own
+        bool bytesApart = false;   // ptr is an allocation of its own
+        std::size_t allocSize = 0; // of the allocation that starts with the record
         const char* Origin() const { return reinterpret_cast<const char*>(this + 1); }
     };
     enum class Fill { Zero, None };
     GSHandle Make(int64_t size, Fill fill, std::string_view origin, std::string_view name);
     Block* Find(GSHandle handle) const;
     void Free(Block* b);
+    // Large allocations given back are kept for the next handle of the same
+    // size (a memo's records, made and disposed element after element), so
+    // that they do not go back and forth through the allocator.
+    void* TakeSpare(std::size_t allocSize);
+    struct Spare {
+        std::size_t size;
+        void* mem;
+    };
+    std::vector<Spare> spares_;
     void Grow(int64_t bytes);
     int64_t liveBytes_ = 0;
     int64_t peakBytes_ = 0;

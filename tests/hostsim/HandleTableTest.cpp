@@ -62,3 +62,27 @@ TEST(HandleTable, BytesKeepTheirContentsWhenTheyMoveOnResize) {
 }
 
 } // namespace
+
+// A large block given back is made again for the next handle of its size:
+// a zero-filled one still comes zero-filled, with its own origin and size.
+TEST(HandleTable, AReusedBlockComesAsNew) {
+    hostsim::HandleTable table;
+    for (int64_t size : {int64_t(4096), int64_t(20000)}) {
+        SCOPED_TRACE(size);
+        GSHandle first = table.NewUnfilled(size, "memo params");
+        ASSERT_NE(first, nullptr);
+        std::memset(*first, 0x5A, static_cast<std::size_t>(size));
+        ASSERT_TRUE(table.Resize(first, size / 2));
+        ASSERT_TRUE(table.Dispose(first));
+        GSHandle again = table.New(size, "NewHandle");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(table.Size(again), size);
+        EXPECT_EQ(std::string(*again, static_cast<std::size_t>(size)),
+                  std::string(static_cast<std::size_t>(size), '\0'));
+        EXPECT_EQ(table.Report(), "live handle #" + std::to_string(size == 4096 ? 2 : 4) + " (" +
+                                      std::to_string(size) + " bytes) from NewHandle\n");
+        ASSERT_TRUE(table.Dispose(again));
+    }
+    EXPECT_EQ(table.Live(), 0);
+    EXPECT_EQ(table.LiveBytes(), 0);
+}
