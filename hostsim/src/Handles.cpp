@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace hostsim {
@@ -165,8 +166,8 @@ void HandleTable::Grow(int64_t bytes) {
     peakBytes_ = std::max(peakBytes_, liveBytes_);
 }
 
-int HandleTable::NewMemo(const std::string& origin) {
-    memos_.emplace_hint(memos_.end(), ++memoCounter_, origin);
+int HandleTable::NewMemo(std::string origin) {
+    memos_.emplace_hint(memos_.end(), ++memoCounter_, std::move(origin));
     return memoCounter_;
 }
 

@@ -35,7 +35,7 @@ class HandleTable {
     bool Resize(GSHandle handle, int64_t newSize);
 
     // Memos: handles made for one memo carry its id.
-    int NewMemo(const std::string& origin);
+    int NewMemo(std::string origin);
     void Tag(GSHandle handle, int memo);
     int MemoOf(GSHandle handle) const; // 0: none
     void MemoDisposed(int memo);
