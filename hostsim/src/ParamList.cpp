@@ -24,6 +24,14 @@ Param& ParamList::operator[](std::size_t i) {
     return *slot;
 }
 
+void ParamList::Replace(std::size_t i, Param&& p) {
+    Slot& slot = slots_[i];
+    if (slot.use_count() > 1)
+        slot = std::make_shared<Param>(std::move(p));
+    else
+        *slot = std::move(p);
+}
+
 void ParamList::push_back(const Param& p) {
     slots_.push_back(std::make_shared<Param>(p));
 }

@@ -35,9 +35,12 @@ bool Fits(const Element& e, const std::string& name, int32_t width) {
 void SetNumbers(Element& e, const std::string& name, int32_t width,
                 const std::vector<double>& values) {
     const ParamList& current = e.params;
-    const Param* p = FindParam(current, name);
-    if (p == nullptr)
+    std::size_t at = 0;
+    while (at < current.size() && current[at].name != name)
+        ++at;
+    if (at == current.size())
         return;
+    const Param* p = &current[at];
     const int32_t cols = p->cols;
     const int32_t rows = static_cast<int32_t>(values.size()) / width;
     std::vector<double> cells(static_cast<std::size_t>(rows) * cols, 0.0);
@@ -48,7 +51,7 @@ void SetNumbers(Element& e, const std::string& name, int32_t width,
     next.type = p->type;
     // A record that already holds the values is left shared, not copied.
     if (!ParamList::Identical(next, *p))
-        *FindParam(e.params, name) = std::move(next);
+        e.params.Replace(at, std::move(next));
 }
 
 void SetTexts(Element& e, const std::string& name, int32_t width,

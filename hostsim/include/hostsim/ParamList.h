@@ -126,6 +126,8 @@ class ParamList {
 
     void push_back(const Param& p);
     void push_back(Param&& p);
+    // Puts p in place of record i; the record it replaces is not copied first.
+    void Replace(std::size_t i, Param&& p);
     // Appends record j of other, shared with it.
     void push_back_shared(const ParamList& other, std::size_t j) {
         slots_.push_back(other.slots_[j]);
