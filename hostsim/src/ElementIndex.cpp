@@ -22,8 +22,80 @@ std::size_t GuidHash::operator()(const API_Guid& g) const {
     return static_cast<std::size_t>(h);
 }
 
+std::size_t ElementIndex::Lists::size() const {
+    return 1 + details_->size();
+}
+
+const std::vector<Element>* ElementIndex::Lists::operator[](std::size_t i) const {
+    return i == 0 ? plan_ : &(*details_)[i - 1].elements;
+}
+
+std::size_t ElementIndex::PlaceTable::Home(const API_Guid& guid) const {
+    static_assert(sizeof(API_Guid) == 16, "a GUID is two words");
+    uint64_t w[2];
+    std::memcpy(w, &guid, sizeof w);
+    uint64_t h = (w[0] ^ (w[1] * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    return static_cast<std::size_t>(h) & (slots_.size() - 1);
+}
+
+ElementIndex::Place* ElementIndex::PlaceTable::Find(const API_Guid& guid) {
+    if (slots_.empty())
+        return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Home(guid);; i = (i + 1) & mask) {
+        Slot& s = slots_[i];
+        if (!s.used)
+            return nullptr;
+        if (s.guid == guid)
+            return &s.place;
+    }
+}
+
+ElementIndex::Place* ElementIndex::PlaceTable::Emplace(const API_Guid& guid, const Place& place,
+                                                       bool* made) {
+    if ((count_ + 1) * 2 > slots_.size())
+        Grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Home(guid);; i = (i + 1) & mask) {
+        Slot& s = slots_[i];
+        if (s.used && s.guid == guid) {
+            *made = false;
+            return &s.place;
+        }
+        if (!s.used) {
+            s.guid = guid;
+            s.place = place;
+            s.used = true;
+            ++count_;
+            *made = true;
+            return &s.place;
+        }
+    }
+}
+
+void ElementIndex::PlaceTable::Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.resize(old.empty() ? 64 : old.size() * 2);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (!s.used)
+            continue;
+        std::size_t i = Home(s.guid);
+        while (slots_[i].used)
+            i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+void ElementIndex::PlaceTable::Clear() {
+    slots_.clear();
+    count_ = 0;
+}
+
 void ElementIndex::Reset() {
-    places_.clear();
+    places_.Clear();
     marks_.clear();
     labels_.clear();
 }
@@ -54,9 +126,10 @@ void ElementIndex::IndexTails(const Lists& lists) {
         Mark& m = marks_[l];
         for (std::size_t i = m.count; i < list.size(); ++i) {
             const Place place{static_cast<uint32_t>(l), static_cast<uint32_t>(i)};
-            auto found = places_.emplace(list[i].guid, place);
-            if (!found.second && !Holds(lists, found.first->second, list[i].guid))
-                found.first->second = place;
+            bool made = false;
+            Place* found = places_.Emplace(list[i].guid, place, &made);
+            if (!made && !Holds(lists, *found, list[i].guid))
+                *found = place;
         }
         m.count = list.size();
         if (!list.empty()) {
@@ -74,11 +147,11 @@ void ElementIndex::Rebuild(const Lists& lists) {
 bool ElementIndex::Locate(const Lists& lists, const API_Guid& guid, std::size_t* list,
                           std::size_t* pos) {
     auto find = [&] {
-        auto it = places_.find(guid);
-        if (it == places_.end() || !Holds(lists, it->second, guid))
+        const Place* p = places_.Find(guid);
+        if (p == nullptr || !Holds(lists, *p, guid))
             return false;
-        *list = it->second.list;
-        *pos = it->second.pos;
+        *list = p->list;
+        *pos = p->pos;
         return true;
     };
     if (find())
@@ -90,8 +163,7 @@ bool ElementIndex::Locate(const Lists& lists, const API_Guid& guid, std::size_t*
     if (find())
         return true;
     // A place that no longer holds its element: the elements moved.
-    auto it = places_.find(guid);
-    if (it == places_.end())
+    if (places_.Find(guid) == nullptr)
         return false;
     Rebuild(lists);
     return find();
@@ -110,8 +182,8 @@ bool ElementIndex::LocateLabel(const Lists& lists, const std::string& label, std
     if (find())
         return true;
     labels_.clear();
-    for (const auto* l : lists)
-        for (const Element& e : *l)
+    for (std::size_t l = 0; l < lists.size(); ++l)
+        for (const Element& e : *lists[l])
             if (!e.label.empty())
                 labels_.emplace(e.label, e.guid);
     return find();

@@ -1,9 +1,12 @@
 #include "Handles.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace hostsim {
@@ -11,91 +14,150 @@ namespace hostsim {
 namespace {
 // Blocks larger than this are refused as if memory were out.
 constexpr int64_t MaxBlock = int64_t(1) << 31;
+// Where a block's bytes start after its record and origin text.
+constexpr std::size_t Align = 16;
+std::size_t BytesOffset(std::size_t recordSize, std::size_t originSize) {
+    return (recordSize + originSize + Align - 1) / Align * Align;
+}
+// Allocations kept for reuse: from this size, at most this many.
+constexpr std::size_t SpareFrom = 1024;
+constexpr std::size_t MaxSpares = 8;
 } // namespace
 
 HandleTable::~HandleTable() {
     FreeAll();
 }
 
+void HandleTable::Free(Block* b) {
+    if (b->bytesApart)
+        std::free(b->ptr);
+    const std::size_t size = b->allocSize;
+    b->~Block();
+    if (size >= SpareFrom) {
+        if (spares_.size() == MaxSpares) {
+            std::free(spares_.front().mem);
+            spares_.erase(spares_.begin());
+        }
+        spares_.push_back({size, b});
+        return;
+    }
+    std::free(b);
+}
+
+void* HandleTable::TakeSpare(std::size_t allocSize) {
+    for (std::size_t i = spares_.size(); i-- > 0;) {
+        if (spares_[i].size == allocSize) {
+            void* mem = spares_[i].mem;
+            spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
+            return mem;
+        }
+    }
+    return nullptr;
+}
+
 void HandleTable::FreeAll() {
-    for (auto& kv : blocks_)
-        std::free(kv.second->ptr);
-    blocks_.clear();
+    blocks_.ForEach([this](void* p) { Free(static_cast<Block*>(p)); });
+    blocks_.Clear();
+    for (const Spare& s : spares_)
+        std::free(s.mem);
+    spares_.clear();
     liveBytes_ = 0;
     memos_.clear();
 }
 
-GSHandle HandleTable::New(int64_t size, const std::string& origin) {
-    if (size < 0 || size > MaxBlock)
-        return nullptr;
-    return Adopt(static_cast<char*>(std::calloc(static_cast<std::size_t>(size > 0 ? size : 1), 1)),
-                 size, origin);
+HandleTable::Block* HandleTable::Find(GSHandle handle) const {
+    return blocks_.Contains(handle) ? reinterpret_cast<Block*>(handle) : nullptr;
 }
 
-GSHandle HandleTable::NewCopy(const void* data, int64_t size, const std::string& origin) {
+GSHandle HandleTable::Make(int64_t size, Fill fill, std::string_view origin,
+                           std::string_view name) {
     if (size < 0 || size > MaxBlock)
         return nullptr;
-    auto* ptr = static_cast<char*>(std::malloc(static_cast<std::size_t>(size > 0 ? size : 1)));
-    if (ptr != nullptr && size > 0)
-        std::memcpy(ptr, data, static_cast<std::size_t>(size));
-    return Adopt(ptr, size, origin);
-}
-
-GSHandle HandleTable::NewUnfilled(int64_t size, const std::string& origin) {
-    if (size < 0 || size > MaxBlock)
+    const std::size_t originSize = origin.size() + name.size();
+    const std::size_t offset = BytesOffset(sizeof(Block), originSize);
+    const std::size_t total = offset + static_cast<std::size_t>(size > 0 ? size : 1);
+    void* mem = TakeSpare(total);
+    if (mem != nullptr && fill == Fill::Zero)
+        std::memset(mem, 0, total);
+    else if (mem == nullptr)
+        mem = fill == Fill::Zero ? std::calloc(total, 1) : std::malloc(total);
+    if (mem == nullptr)
         return nullptr;
-    return Adopt(static_cast<char*>(std::malloc(static_cast<std::size_t>(size > 0 ? size : 1))),
-                 size, origin);
-}
-
-// Takes ownership of ptr (null: memory was out) as a live block.
-GSHandle HandleTable::Adopt(char* ptr, int64_t size, const std::string& origin) {
-    if (ptr == nullptr)
-        return nullptr;
-    auto block = std::make_unique<Block>();
-    block->ptr = ptr;
-    block->size = size;
+    auto* b = new (mem) Block;
+    b->ptr = static_cast<char*>(mem) + offset;
+    b->size = size;
+    b->serial = ++serial_;
+    b->originSize = static_cast<uint32_t>(originSize);
+    b->allocSize = total;
+    char* text = static_cast<char*>(mem) + sizeof(Block);
+    if (!origin.empty())
+        std::memcpy(text, origin.data(), origin.size());
+    if (!name.empty())
+        std::memcpy(text + origin.size(), name.data(), name.size());
     Grow(size);
-    block->serial = ++serial_;
-    block->origin = origin;
-    GSHandle h = &block->ptr;
-    blocks_.emplace(h, std::move(block));
+    blocks_.Insert(b);
+    static_assert(offsetof(Block, ptr) == 0, "a handle is the address of its block");
+    return &b->ptr;
+}
+
+GSHandle HandleTable::New(int64_t size, std::string_view origin, std::string_view name) {
+    return Make(size, Fill::Zero, origin, name);
+}
+
+GSHandle HandleTable::NewCopy(const void* data, int64_t size, std::string_view origin,
+                              std::string_view name) {
+    GSHandle h = Make(size, Fill::None, origin, name);
+    if (h != nullptr && size > 0)
+        std::memcpy(*h, data, static_cast<std::size_t>(size));
     return h;
 }
 
+GSHandle HandleTable::NewUnfilled(int64_t size, std::string_view origin, std::string_view name) {
+    return Make(size, Fill::None, origin, name);
+}
+
 bool HandleTable::Dispose(GSHandle handle) {
-    auto it = blocks_.find(handle);
-    if (it == blocks_.end())
+    Block* b = Find(handle);
+    if (b == nullptr)
         return false;
-    std::free(it->second->ptr);
-    liveBytes_ -= it->second->size;
-    blocks_.erase(it);
+    blocks_.Erase(b);
+    liveBytes_ -= b->size;
+    Free(b);
     return true;
 }
 
 bool HandleTable::IsLive(GSHandle handle) const {
-    return blocks_.count(handle) != 0;
+    return Find(handle) != nullptr;
 }
 
 int64_t HandleTable::Size(GSHandle handle) const {
-    auto it = blocks_.find(handle);
-    return it == blocks_.end() ? -1 : it->second->size;
+    const Block* b = Find(handle);
+    return b == nullptr ? -1 : b->size;
 }
 
 bool HandleTable::Resize(GSHandle handle, int64_t newSize) {
-    auto it = blocks_.find(handle);
-    if (it == blocks_.end() || newSize < 0 || newSize > MaxBlock)
+    Block* b = Find(handle);
+    if (b == nullptr || newSize < 0 || newSize > MaxBlock)
         return false;
-    Block& b = *it->second;
-    auto* p = static_cast<char*>(
-        std::realloc(b.ptr, static_cast<std::size_t>(newSize > 0 ? newSize : 1)));
-    if (p == nullptr)
-        return false;
-    if (newSize > b.size)
-        std::memset(p + b.size, 0, static_cast<std::size_t>(newSize - b.size));
-    b.ptr = p;
-    Grow(newSize - b.size);
-    b.size = newSize;
+    const auto bytes = static_cast<std::size_t>(newSize > 0 ? newSize : 1);
+    char* p = nullptr;
+    if (b->bytesApart) {
+        p = static_cast<char*>(std::realloc(b->ptr, bytes));
+        if (p == nullptr)
+            return false;
+    } else {
+        // The bytes leave the block's own allocation, which the handle keeps.
+        p = static_cast<char*>(std::malloc(bytes));
+        if (p == nullptr)
+            return false;
+        std::memcpy(p, b->ptr, static_cast<std::size_t>(std::min(b->size, newSize)));
+        b->bytesApart = true;
+    }
+    if (newSize > b->size)
+        std::memset(p + b->size, 0, static_cast<std::size_t>(newSize - b->size));
+    b->ptr = p;
+    Grow(newSize - b->size);
+    b->size = newSize;
     return true;
 }
 
@@ -104,20 +166,19 @@ void HandleTable::Grow(int64_t bytes) {
     peakBytes_ = std::max(peakBytes_, liveBytes_);
 }
 
-int HandleTable::NewMemo(const std::string& origin) {
-    memos_[++memoCounter_] = origin;
+int HandleTable::NewMemo(std::string origin) {
+    memos_.emplace_hint(memos_.end(), ++memoCounter_, std::move(origin));
     return memoCounter_;
 }
 
 void HandleTable::Tag(GSHandle handle, int memo) {
-    auto it = blocks_.find(handle);
-    if (it != blocks_.end())
-        it->second->memo = memo;
+    if (Block* b = Find(handle))
+        b->memo = memo;
 }
 
 int HandleTable::MemoOf(GSHandle handle) const {
-    auto it = blocks_.find(handle);
-    return it == blocks_.end() ? 0 : it->second->memo;
+    const Block* b = Find(handle);
+    return b == nullptr ? 0 : b->memo;
 }
 
 void HandleTable::MemoDisposed(int memo) {
@@ -125,16 +186,24 @@ void HandleTable::MemoDisposed(int memo) {
 }
 
 bool HandleTable::DisposeMemoPart(GSHandle handle) {
-    if (const int memo = MemoOf(handle))
-        MemoDisposed(memo);
-    return Dispose(handle);
+    Block* b = Find(handle);
+    if (b == nullptr)
+        return false;
+    if (b->memo != 0)
+        MemoDisposed(b->memo);
+    blocks_.Erase(b);
+    liveBytes_ -= b->size;
+    Free(b);
+    return true;
 }
 
 int64_t HandleTable::LiveMemos() const {
     std::set<int> live;
-    for (const auto& kv : blocks_)
-        if (kv.second->memo != 0 && memos_.count(kv.second->memo))
-            live.insert(kv.second->memo);
+    blocks_.ForEach([&](void* p) {
+        const auto* b = static_cast<const Block*>(p);
+        if (b->memo != 0 && memos_.count(b->memo))
+            live.insert(b->memo);
+    });
     return static_cast<int64_t>(live.size());
 }
 
@@ -143,14 +212,15 @@ std::string HandleTable::Report() const {
     std::set<int> memos;
     // In the order the handles were made.
     std::vector<const Block*> live;
-    live.reserve(blocks_.size());
-    for (const auto& kv : blocks_)
-        live.push_back(kv.second.get());
+    live.reserve(blocks_.Size());
+    blocks_.ForEach([&](void* p) { live.push_back(static_cast<const Block*>(p)); });
     std::sort(live.begin(), live.end(),
               [](const Block* a, const Block* b) { return a->serial < b->serial; });
     for (const Block* b : live) {
         out += "live handle #" + std::to_string(b->serial) + " (" + std::to_string(b->size) +
-               " bytes) from " + b->origin + "\n";
+               " bytes) from ";
+        out.append(b->Origin(), b->originSize);
+        out += "\n";
         if (b->memo != 0 && memos_.count(b->memo))
             memos.insert(b->memo);
     }

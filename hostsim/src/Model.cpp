@@ -249,12 +249,7 @@ Element* Model::Find(const API_Guid& guid) {
 }
 
 ElementIndex::Lists Model::ElementLists() const {
-    ElementIndex::Lists lists;
-    lists.reserve(1 + details.size());
-    lists.push_back(&elements);
-    for (const auto& d : details)
-        lists.push_back(&d.elements);
-    return lists;
+    return ElementIndex::Lists(elements, details);
 }
 
 const Element* Model::Find(const API_Guid& guid) const {

@@ -24,6 +24,14 @@ Param& ParamList::operator[](std::size_t i) {
     return *slot;
 }
 
+void ParamList::Replace(std::size_t i, Param&& p) {
+    Slot& slot = slots_[i];
+    if (slot.use_count() > 1)
+        slot = std::make_shared<Param>(std::move(p));
+    else
+        *slot = std::move(p);
+}
+
 void ParamList::push_back(const Param& p) {
     slots_.push_back(std::make_shared<Param>(p));
 }
@@ -56,7 +64,9 @@ bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-bool Identical(const Param& a, const Param& b) {
+} // namespace
+
+bool ParamList::Identical(const Param& a, const Param& b) {
     if (!(a.name == b.name && a.type == b.type && a.kind == b.kind &&
           SameBits(a.number, b.number) && a.text == b.text && a.rows == b.rows &&
           a.cols == b.cols && a.numbers.size() == b.numbers.size() && a.texts == b.texts))
@@ -66,8 +76,6 @@ bool Identical(const Param& a, const Param& b) {
             return false;
     return true;
 }
-
-} // namespace
 
 void ParamList::ShareEqual(const ParamList& other) {
     for (std::size_t i = 0; i < slots_.size() && i < other.slots_.size(); ++i)

@@ -26,7 +26,7 @@ GSHandle MakeArrayHandle(HostInternals& in, const Param& p, int memo) {
         data = texts.data();
         bytes = texts.size() * sizeof(char16_t);
     }
-    GSHandle h = in.handles.NewCopy(data, static_cast<int64_t>(bytes), "memo array " + p.name);
+    GSHandle h = in.handles.NewCopy(data, static_cast<int64_t>(bytes), "memo array ", p.name);
     if (h == nullptr)
         return nullptr;
     in.handles.Tag(h, memo);
@@ -50,7 +50,8 @@ GSHandle MakeParamsHandle(HostInternals& in, const ParamList& params, int memo) 
         std::memset(&rec, 0, sizeof rec);
         rec.typeID = p.type;
         rec.index = static_cast<int16_t>(i + 1);
-        std::strncpy(rec.name, p.name.c_str(), API_NameLen - 1);
+        // Up to the name's first zero, as a C string copy would.
+        std::memcpy(rec.name, p.name.c_str(), ::strnlen(p.name.c_str(), API_NameLen - 1));
         switch (p.kind) {
         case ParamKind::Number:
             rec.typeMod = API_ParSimple;
@@ -78,6 +79,87 @@ GSHandle MakeParamsHandle(HostInternals& in, const ParamList& params, int memo) 
     return h;
 }
 
+namespace {
+
+// Decodes one record into p, every field of p set anew (its buffers reused).
+bool DecodeRecord(const HandleTable& handles, const API_AddParType& rec, Param* out,
+                  std::string* why) {
+    Param& p = *out;
+    p.name.assign(rec.name, ::strnlen(rec.name, API_NameLen));
+    p.type = rec.typeID;
+    p.number = 0.0;
+    p.text.clear();
+    p.rows = 0;
+    p.cols = 0;
+    p.numbers.clear();
+    p.texts.clear();
+    const bool text = rec.typeID == APIParT_CString;
+    if (rec.typeMod == API_ParSimple) {
+        p.kind = text ? ParamKind::Text : ParamKind::Number;
+        if (text) {
+            const char16_t* u = rec.value.uStr;
+            std::size_t len = 0;
+            while (len < API_UAddParStrLen && u[len] != 0)
+                ++len;
+            p.text.assign(u, len);
+        } else {
+            p.number = rec.value.real;
+        }
+        return true;
+    }
+    if (rec.typeMod != API_ParArray) {
+        *why = p.name + ": unknown typeMod";
+        return false;
+    }
+    p.kind = text ? ParamKind::Texts : ParamKind::Numbers;
+    if (rec.dim1 < 0 || rec.dim2 < 0) {
+        *why = p.name + ": negative dimension";
+        return false;
+    }
+    p.rows = rec.dim1;
+    p.cols = rec.dim2;
+    const uint64_t cells = static_cast<uint64_t>(p.rows) * static_cast<uint64_t>(p.cols);
+    const int64_t asize = rec.value.array ? handles.Size(rec.value.array) : -1;
+    if (asize < 0 && cells > 0) {
+        *why = p.name + ": array handle is not a live handle";
+        return false;
+    }
+    if (!text) {
+        if (cells * sizeof(double) > static_cast<uint64_t>(asize < 0 ? 0 : asize)) {
+            *why = p.name + ": array handle smaller than its dimensions";
+            return false;
+        }
+        p.numbers.resize(static_cast<std::size_t>(cells));
+        if (cells > 0)
+            std::memcpy(p.numbers.data(), *rec.value.array, cells * sizeof(double));
+        return true;
+    }
+    const std::size_t units = asize <= 0 ? 0 : static_cast<std::size_t>(asize) / sizeof(char16_t);
+    std::size_t pos = 0;
+    for (uint64_t c = 0; c < cells; ++c) {
+        std::u16string t;
+        bool ended = false;
+        while (pos < units) {
+            char16_t u;
+            std::memcpy(&u, *rec.value.array + pos * sizeof u, sizeof u);
+            ++pos;
+            if (u == 0) {
+                ended = true;
+                break;
+            }
+            t.push_back(u);
+        }
+        if (!ended) {
+            *why = p.name + ": text array handle holds fewer cells than its dimensions";
+            return false;
+        }
+        p.texts.push_back(std::move(t));
+    }
+    return true;
+}
+
+} // namespace
+
 bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* out,
                       std::string* why) {
     const int64_t size = handles.Size(params);
@@ -89,76 +171,23 @@ bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* ou
         *why = "params handle size is not a whole number of records";
         return false;
     }
+    const ParamList& before = *out;
     ParamList list;
     const std::size_t n = RecordCount(handles, params);
     list.reserve(n);
+    // One record decoded over and over: a record written back unchanged stays
+    // shared with the one it replaces, and costs no copy.
+    Param p;
+    // Read in place: a record is large (its text buffer) and most are read once.
+    const auto* records = reinterpret_cast<const API_AddParType*>(*params);
     for (std::size_t i = 0; i < n; ++i) {
-        API_AddParType rec;
-        std::memcpy(&rec, *params + i * sizeof rec, sizeof rec);
-        Param p;
-        p.name = CFromBuffer(rec.name, API_NameLen);
-        p.type = rec.typeID;
-        const bool text = rec.typeID == APIParT_CString;
-        if (rec.typeMod == API_ParSimple) {
-            p.kind = text ? ParamKind::Text : ParamKind::Number;
-            if (text)
-                p.text = U16FromBuffer(rec.value.uStr, API_UAddParStrLen);
-            else
-                p.number = rec.value.real;
-        } else if (rec.typeMod == API_ParArray) {
-            p.kind = text ? ParamKind::Texts : ParamKind::Numbers;
-            if (rec.dim1 < 0 || rec.dim2 < 0) {
-                *why = p.name + ": negative dimension";
-                return false;
-            }
-            p.rows = rec.dim1;
-            p.cols = rec.dim2;
-            const uint64_t cells = static_cast<uint64_t>(p.rows) * static_cast<uint64_t>(p.cols);
-            const int64_t asize = rec.value.array ? handles.Size(rec.value.array) : -1;
-            if (asize < 0 && cells > 0) {
-                *why = p.name + ": array handle is not a live handle";
-                return false;
-            }
-            if (!text) {
-                if (cells * sizeof(double) > static_cast<uint64_t>(asize < 0 ? 0 : asize)) {
-                    *why = p.name + ": array handle smaller than its dimensions";
-                    return false;
-                }
-                p.numbers.resize(static_cast<std::size_t>(cells));
-                if (cells > 0)
-                    std::memcpy(p.numbers.data(), *rec.value.array, cells * sizeof(double));
-            } else {
-                const std::size_t units =
-                    asize <= 0 ? 0 : static_cast<std::size_t>(asize) / sizeof(char16_t);
-                std::size_t pos = 0;
-                for (uint64_t c = 0; c < cells; ++c) {
-                    std::u16string t;
-                    bool ended = false;
-                    while (pos < units) {
-                        char16_t u;
-                        std::memcpy(&u, *rec.value.array + pos * sizeof u, sizeof u);
-                        ++pos;
-                        if (u == 0) {
-                            ended = true;
-                            break;
-                        }
-                        t.push_back(u);
-                    }
-                    if (!ended) {
-                        *why = p.name + ": text array handle holds fewer cells than its dimensions";
-                        return false;
-                    }
-                    p.texts.push_back(std::move(t));
-                }
-            }
-        } else {
-            *why = p.name + ": unknown typeMod";
+        if (!DecodeRecord(handles, records[i], &p, why))
             return false;
-        }
-        list.push_back(std::move(p));
+        if (i < before.size() && ParamList::Identical(p, before[i]))
+            list.push_back_shared(before, i);
+        else
+            list.push_back(p);
     }
-    // Records written back unchanged stay shared with the ones they replace.
-    list.ShareEqual(*out);
     *out = std::move(list);
     return true;
 }
@@ -171,9 +200,9 @@ void DisposeParamsHandle(HostInternals& in, GSHandle params) {
         return;
     }
     const std::size_t n = RecordCount(in.handles, params);
+    const auto* records = reinterpret_cast<const API_AddParType*>(*params);
     for (std::size_t i = 0; i < n; ++i) {
-        API_AddParType rec;
-        std::memcpy(&rec, *params + i * sizeof rec, sizeof rec);
+        const API_AddParType& rec = records[i];
         if (rec.typeMod != API_ParArray || rec.value.array == nullptr)
             continue;
         if (!in.handles.DisposeMemoPart(rec.value.array))

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace hostsim {
 
@@ -33,18 +34,24 @@ bool Fits(const Element& e, const std::string& name, int32_t width) {
 // Fits first.
 void SetNumbers(Element& e, const std::string& name, int32_t width,
                 const std::vector<double>& values) {
-    Param* p = FindParam(e.params, name);
-    if (p == nullptr)
+    const ParamList& current = e.params;
+    std::size_t at = 0;
+    while (at < current.size() && current[at].name != name)
+        ++at;
+    if (at == current.size())
         return;
+    const Param* p = &current[at];
     const int32_t cols = p->cols;
     const int32_t rows = static_cast<int32_t>(values.size()) / width;
     std::vector<double> cells(static_cast<std::size_t>(rows) * cols, 0.0);
     for (int32_t r = 0; r < rows; ++r)
         std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(r) * width, width,
                     cells.begin() + static_cast<std::ptrdiff_t>(r) * cols);
-    const API_AddParID type = p->type;
-    *p = Param::Numbers(name, rows, cols, cells);
-    p->type = type;
+    Param next = Param::Numbers(name, rows, cols, cells);
+    next.type = p->type;
+    // A record that already holds the values is left shared, not copied.
+    if (!ParamList::Identical(next, *p))
+        e.params.Replace(at, std::move(next));
 }
 
 void SetTexts(Element& e, const std::string& name, int32_t width,
@@ -107,13 +114,13 @@ const Param* IronData(const Element& e) {
 // Bars: ironData row k = diameter (mm), number of bars, then the segment
 // lengths (m); ironType row k value 3 says how many of the row's values count.
 GSErrCode BarScript(Element& e) {
-    const Param* type = FindParam(e.params, "ironType");
-    const Param* data = FindParam(e.params, "ironData");
+    const Param* type = FindParam(std::as_const(e.params), "ironType");
+    const Param* data = FindParam(std::as_const(e.params), "ironData");
     if (type == nullptr || data == nullptr || type->kind != ParamKind::Numbers ||
         data->kind != ParamKind::Numbers)
         return NoError;
     const int32_t rows = std::min(type->rows, data->rows);
-    const Param* single = FindParam(e.params, "bOnlyOneBar");
+    const Param* single = FindParam(std::as_const(e.params), "bOnlyOneBar");
     const bool onlyOne =
         single != nullptr && single->kind == ParamKind::Number && std::fabs(single->number) > 1e-9;
     std::vector<double> listing, lengths;
@@ -255,7 +262,7 @@ GSErrCode MeshScript(Element& e) {
 // pieces' placement points, half a metre wider on every side for the pieces'
 // own extent, so that pieces in one row still give a box.
 GSErrCode ComplexScript(Element& e) {
-    const Param* pos = FindParam(e.params, "ironPos");
+    const Param* pos = FindParam(std::as_const(e.params), "ironPos");
     if (pos == nullptr || pos->kind != ParamKind::Numbers || pos->rows < 1 || pos->cols < 2)
         return NoError;
     double x0 = pos->At(0, 0), y0 = pos->At(0, 1), x1 = x0, y1 = y0;
@@ -275,8 +282,8 @@ GSErrCode ComplexScript(Element& e) {
 // Cutting lists: the table of the listed rows with a header, a total row per
 // bar diameter and a grand total row.
 GSErrCode ListScript(Element& e) {
-    const Param* strings = FindParam(e.params, "ironStringData");
-    const Param* listing = FindParam(e.params, "ironListingData");
+    const Param* strings = FindParam(std::as_const(e.params), "ironStringData");
+    const Param* listing = FindParam(std::as_const(e.params), "ironListingData");
     int32_t rows = 0;
     if (strings != nullptr && strings->kind == ParamKind::Texts)
         rows = strings->rows;

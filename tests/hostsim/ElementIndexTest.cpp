@@ -95,6 +95,19 @@ TEST(ElementIndex, FindsThroughEveryKindOfEdit) {
     EXPECT_EQ(m.Find(MakeGuid(57)), nullptr);
 }
 
+// Enough elements that the index grows many times, with some erased and
+// appended again between searches.
+TEST(ElementIndex, FindsEveryElementOfALargeModel) {
+    Model m;
+    for (uint32_t n = 1; n <= 3000; ++n)
+        m.elements.push_back(Make(n));
+    ExpectFindsExactly(m, 3100);
+    m.elements.erase(m.elements.begin() + 100, m.elements.begin() + 1100);
+    for (uint32_t n = 3001; n <= 3050; ++n)
+        m.elements.push_back(Make(n));
+    ExpectFindsExactly(m, 3100);
+}
+
 TEST(ElementIndex, AnElementMovedFromADetailToThePlanIsFoundThere) {
     Model m;
     Database d;

@@ -187,3 +187,22 @@ TEST(ParamScripts, WriteInTheColumnsThePartDeclares) {
     ASSERT_EQ(hostsim::RunParamScript("list", list), NoError);
     EXPECT_EQ(FindParam(list.params, "tableContentTexts")->cols, 8);
 }
+
+// A second run over its own results writes nothing: every record stays shared
+// with a copy taken before it (an undo step's), and the values stay.
+TEST(ParamScripts, ARunThatChangesNothingCopiesNoRecord) {
+    for (const char* script : {"bar", "stirrup", "concrete"}) {
+        SCOPED_TRACE(script);
+        Element e = Object({Param::Numbers("ironType", 1, 4, {1, 1, 3, 0}),
+                            Param::Numbers("ironData", 1, 5, {12, 4, 3.0, 0.2, 0.1}),
+                            Param::Numbers("ironListingData", 0, 5, {}),
+                            Param::Numbers("ironExtraData", 0, 10, {}),
+                            Param::Numbers("symbPos", 0, 3, {})});
+        ASSERT_EQ(hostsim::RunParamScript(script, e), NoError);
+        const Element before = e;
+        ASSERT_EQ(hostsim::RunParamScript(script, e), NoError);
+        EXPECT_TRUE(e.params == before.params);
+        for (std::size_t i = 0; i < e.params.size(); ++i)
+            EXPECT_TRUE(e.params.Shares(i, before.params, i)) << e.params[i].name;
+    }
+}

@@ -27,6 +27,7 @@
 namespace hostsim {
 
 struct Element;
+struct Database;
 
 struct GuidHash {
     std::size_t operator()(const API_Guid& g) const;
@@ -34,8 +35,19 @@ struct GuidHash {
 
 class ElementIndex {
   public:
-    // The element lists to search, in search order (floor plan first).
-    using Lists = std::vector<const std::vector<Element>*>;
+    // The element lists to search, in search order: the floor plan's, then
+    // each detail database's. A view of the model's vectors, made per search.
+    class Lists {
+      public:
+        Lists(const std::vector<Element>& plan, const std::vector<Database>& details)
+            : plan_(&plan), details_(&details) {}
+        std::size_t size() const;
+        const std::vector<Element>* operator[](std::size_t i) const;
+
+      private:
+        const std::vector<Element>* plan_;
+        const std::vector<Database>* details_;
+    };
 
     ElementIndex() = default;
     ElementIndex(const ElementIndex&) {}
@@ -58,6 +70,27 @@ class ElementIndex {
         uint32_t list = 0;
         uint32_t pos = 0;
     };
+    // The places by GUID, open-addressed with linear probing; entries are
+    // only added or overwritten, and all cleared together.
+    class PlaceTable {
+      public:
+        Place* Find(const API_Guid& guid);
+        // The entry of the GUID, made (holding place) when there was none;
+        // *made tells which.
+        Place* Emplace(const API_Guid& guid, const Place& place, bool* made);
+        void Clear();
+
+      private:
+        struct Slot {
+            API_Guid guid{};
+            Place place;
+            bool used = false;
+        };
+        std::size_t Home(const API_Guid& guid) const;
+        void Grow();
+        std::vector<Slot> slots_; // size a power of two, at most half used
+        std::size_t count_ = 0;
+    };
     // What a list held when it was indexed: its length and its ends.
     struct Mark {
         std::size_t count = 0;
@@ -69,7 +102,7 @@ class ElementIndex {
     void IndexTails(const Lists& lists);
     void Rebuild(const Lists& lists);
 
-    std::unordered_map<API_Guid, Place, GuidHash> places_;
+    PlaceTable places_;
     std::vector<Mark> marks_; // per list
     std::unordered_map<std::string, API_Guid> labels_;
 };

@@ -126,12 +126,20 @@ class ParamList {
 
     void push_back(const Param& p);
     void push_back(Param&& p);
+    // Puts p in place of record i; the record it replaces is not copied first.
+    void Replace(std::size_t i, Param&& p);
+    // Appends record j of other, shared with it.
+    void push_back_shared(const ParamList& other, std::size_t j) {
+        slots_.push_back(other.slots_[j]);
+    }
     iterator insert(const_iterator pos, const Param& p);
     iterator erase(const_iterator pos);
     iterator erase(const_iterator first, const_iterator last);
 
     // Shares each record that is bit for bit the one at the same place in other.
     void ShareEqual(const ParamList& other);
+    // Whether two records are bit for bit the same (-0 and 0 differ).
+    static bool Identical(const Param& a, const Param& b);
     // Whether record i is held by this list alone.
     bool Owns(std::size_t i) const { return slots_[i].use_count() == 1; }
     // Whether record i of this list and record j of other are one record.
