@@ -514,6 +514,7 @@ void WriteRoot(const Project& p, const picojson::object& root, std::ostream& out
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
     };
+    SharedParamTexts shared;
     text += '{';
     bool first = true;
     for (const auto& [key, value] : root) {
@@ -532,7 +533,7 @@ void WriteRoot(const Project& p, const picojson::object& root, std::ostream& out
             if (i != 0)
                 text += ',';
             text += "\n    ";
-            AppendElementJson(p.elements[i], p, p, 2, &text);
+            AppendElementJson(p.elements[i], p, p, 2, &text, &shared);
             if (text.size() > (1u << 16))
                 flush();
         }

@@ -648,7 +648,8 @@ class ObjectFieldsWriter {
     bool first_ = true;
 };
 
-void AppendObjectJson(const Element& e, const Project& project, int depth, std::string* text) {
+void AppendObjectJson(const Element& e, const Project& project, int depth, SharedParamTexts* shared,
+                      std::string* text) {
     const LibPart* part = project.FindPartByIndex(e.object.libInd);
     ObjectFieldsWriter w(depth, text);
     w.Number("a", e.object.xRatio);
@@ -672,7 +673,10 @@ void AppendObjectJson(const Element& e, const Project& project, int depth, std::
         if (i != 0)
             *text += ',';
         AppendJsonLine(depth + 2, text);
-        AppendParamJson(e.params[i], depth + 2, text);
+        if (shared != nullptr)
+            shared->Append(e.params, i, depth + 2, text);
+        else
+            AppendParamJson(e.params[i], depth + 2, text);
     }
     if (!e.params.empty())
         AppendJsonLine(depth + 1, text);
@@ -689,9 +693,9 @@ void AppendObjectJson(const Element& e, const Project& project, int depth, std::
 } // namespace
 
 void AppendElementJson(const Element& e, const Project& project, const Model& m, int depth,
-                       std::string* text) {
+                       std::string* text, SharedParamTexts* shared) {
     if (e.type == API_ObjectID) {
-        AppendObjectJson(e, project, depth, text);
+        AppendObjectJson(e, project, depth, shared, text);
         return;
     }
     AppendPrettyJson(WriteElementFields(e, project, m, false), depth, text);
