@@ -28,14 +28,22 @@ std::vector<std::vector<Element>*> AllLists(Model* m) {
     return lists;
 }
 
+// The floor plan's elements left unparsed in the project's text.
+struct ElementTexts {
+    const std::string& text;
+    const std::vector<JsonSpan>& items;
+};
+
 // Reads the model part by part into a fresh Model; the project takes it only
 // when every part was sound.
 class ModelReader {
   public:
     ModelReader(Project& project, std::string source) : p_(project), source_(std::move(source)) {}
 
-    // Each element's part of the document is dropped once it is read.
-    bool Read(picojson::object& root, Model* m);
+    // Each element's part of the document is dropped once it is read. With
+    // elements, the floor plan's elements are parsed one at a time from
+    // those places of the text instead of taken from the root.
+    bool Read(picojson::object& root, const ElementTexts* elements, Model* m);
     const std::string& Error() const { return error_; }
 
   private:
@@ -49,6 +57,9 @@ class ModelReader {
     bool ReadComposites(const picojson::value& v, Model* m);
     bool ReadElements(picojson::value& v, const std::string& where, std::vector<Element>* out,
                       Model* m);
+    bool ReadElementTexts(const ElementTexts& texts, Model* m);
+    bool ReadOneElement(const picojson::value& v, int n, const std::string& where,
+                        std::vector<Element>* out, Model* m);
     bool ReadDatabases(picojson::value& v, Model* m);
     bool ReadDefaults(const picojson::value& v, Model* m);
     bool ReadLinks(const picojson::value& v, Model* m);
@@ -153,19 +164,37 @@ bool ModelReader::ReadElements(picojson::value& v, const std::string& where,
     int n = 0;
     out->reserve(out->size() + v.get<picojson::array>().size());
     for (auto& ev : v.get<picojson::array>()) {
-        ++n;
-        Element e;
-        std::string roof, error;
-        if (!ReadElement(ev, ElementPlace(ev, n) + where, p_, *m, &e, &roof, &error))
-            return Fail(error);
-        if (e.type == API_SkylightID && out != &m->elements)
-            return Fail(ElementPlace(ev, n) + where + ": skylights sit in floor-plan roofs only");
-        out->push_back(std::move(e));
-        if (!roof.empty())
-            skylightRoofs_.emplace_back(out->size() - 1, roof);
+        if (!ReadOneElement(ev, ++n, where, out, m))
+            return false;
         // The element is read: its part of the document is not needed again.
         ev = picojson::value();
     }
+    return true;
+}
+
+bool ModelReader::ReadElementTexts(const ElementTexts& texts, Model* m) {
+    m->elements.reserve(m->elements.size() + texts.items.size());
+    picojson::value ev;
+    int n = 0;
+    for (const JsonSpan& span : texts.items) {
+        ParseJsonSpan(texts.text, span, &ev);
+        if (!ReadOneElement(ev, ++n, "", &m->elements, m))
+            return false;
+    }
+    return true;
+}
+
+bool ModelReader::ReadOneElement(const picojson::value& v, int n, const std::string& where,
+                                 std::vector<Element>* out, Model* m) {
+    Element e;
+    std::string roof, error;
+    if (!ReadElement(v, ElementPlace(v, n) + where, p_, *m, &e, &roof, &error))
+        return Fail(error);
+    if (e.type == API_SkylightID && out != &m->elements)
+        return Fail(ElementPlace(v, n) + where + ": skylights sit in floor-plan roofs only");
+    out->push_back(std::move(e));
+    if (!roof.empty())
+        skylightRoofs_.emplace_back(out->size() - 1, roof);
     return true;
 }
 
@@ -351,7 +380,7 @@ bool ModelReader::CheckElements(Model* m) {
     return true;
 }
 
-bool ModelReader::Read(picojson::object& root, Model* m) {
+bool ModelReader::Read(picojson::object& root, const ElementTexts* elements, Model* m) {
     auto get = [&](const char* key) -> picojson::value* {
         auto it = root.find(key);
         return it == root.end() ? nullptr : &it->second;
@@ -384,9 +413,13 @@ bool ModelReader::Read(picojson::object& root, Model* m) {
         return Fail(topKeys);
     if (!top.Coord("modelOffset", &m->modelOffset) || !ReadZoom(top, &m->zoom))
         return Fail(top);
-    if (auto* v = get("elements"))
+    if (elements != nullptr) {
+        if (!ReadElementTexts(*elements, m))
+            return false;
+    } else if (auto* v = get("elements")) {
         if (!ReadElements(*v, "", &m->elements, m))
             return false;
+    }
     if (auto* v = get("databases"))
         if (!ReadDatabases(*v, m))
             return false;
@@ -435,19 +468,17 @@ picojson::value GuidNames(const Model& m, const std::vector<API_Guid>& guids) {
 
 } // namespace
 
-bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
-                      std::string* error, const std::string& source) {
+namespace {
+
+// Reads a project whose text parsed as an object (root); with elements, the
+// floor plan's elements are read from the text one at a time.
+bool ReadProject(picojson::value& root, const ElementTexts* elements, Host& host,
+                 const std::string& baseDir, std::string* error, const std::string& source) {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = source + ": " + why;
         return false;
     };
-    picojson::value root;
-    std::string err;
-    if (!ParseJsonText(text, &root, &err))
-        return fail(err);
-    if (!root.is<picojson::object>())
-        return fail("the top level must be an object, not " + JsonKind(root));
     auto& o = root.get<picojson::object>();
     host.ResetProject();
     Project& p = host.project();
@@ -482,7 +513,7 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
     Model m;
     ModelReader reader(p, source);
     try {
-        if (!reader.Read(o, &m)) {
+        if (!reader.Read(o, elements, &m)) {
             if (error)
                 *error = reader.Error();
             return false;
@@ -497,6 +528,53 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
             return fail(perr);
     }
     return true;
+}
+
+} // namespace
+
+bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
+                      std::string* error, const std::string& source) {
+    // The text is checked whole first, so that a fault anywhere in it is told
+    // before what it holds; then only its top level's small fields are
+    // parsed, and the floor plan's elements one at a time as they are read.
+    JsonTopLevel top;
+    std::string err;
+    if (!ScanJsonText(text, "elements", &top, &err)) {
+        if (error)
+            *error = source + ": " + err;
+        return false;
+    }
+    if (!top.isObject)
+        return ParseProjectDocument(text, host, baseDir, error, source);
+    picojson::value root(picojson::object_type, false);
+    auto& o = root.get<picojson::object>();
+    for (const auto& [key, span] : top.fields) {
+        if (key == "elements" && top.itemsArray)
+            o[key] = picojson::value(picojson::array_type, false);
+        else
+            ParseJsonSpan(text, span, &o[key]);
+    }
+    if (!top.itemsArray)
+        return ReadProject(root, nullptr, host, baseDir, error, source);
+    const ElementTexts elements{text, top.items};
+    return ReadProject(root, &elements, host, baseDir, error, source);
+}
+
+bool ParseProjectDocument(const std::string& text, Host& host, const std::string& baseDir,
+                          std::string* error, const std::string& source) {
+    picojson::value root;
+    std::string err;
+    if (!ParseJsonText(text, &root, &err)) {
+        if (error)
+            *error = source + ": " + err;
+        return false;
+    }
+    if (!root.is<picojson::object>()) {
+        if (error)
+            *error = source + ": the top level must be an object, not " + JsonKind(root);
+        return false;
+    }
+    return ReadProject(root, nullptr, host, baseDir, error, source);
 }
 
 bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
