@@ -198,7 +198,11 @@ bool ReadObject(JsonFields& f, const Project& project, Element* e) {
         return f.Fail("part", "names an unknown library part \"" + partName + "\"");
     e->object.libInd = part->index;
     e->params = part->defaults;
-    return ReadParams(f, *part, &e->params);
+    if (!ReadParams(f, *part, &e->params))
+        return false;
+    // A value given as the part's default stays one record with it.
+    e->params.ShareEqual(part->defaults);
+    return true;
 }
 
 bool ReadWall(JsonFields& f, const Model& m, Element* e) {

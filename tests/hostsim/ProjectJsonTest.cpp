@@ -324,3 +324,20 @@ TEST_F(FakePluginTest, ACheckedProjectLoadsAsItsFileWould) {
     EXPECT_EQ(host.project().FindLabel("r1"), nullptr);
     EXPECT_EQ(host.journal().misuse.size(), 1u);
 }
+
+// A value the project gives as its part's default is held as the default's
+// record, not a copy of it; -0 is not the default 0.
+TEST_F(FakePluginTest, ProjectValuesEqualToTheDefaultsShareTheirRecords) {
+    const std::string text = R"({"libraries": ["Morvex_Reinforcement.lcf"], "elements": [
+        {"label": "r", "part": "rf_rebar", "params": {"ironType": [[1, 1, 3, 0]],
+         "strIronID": "", "ironData": [[14, 4, 3.0]], "LayerPosY": -0}}]})";
+    std::string error;
+    ASSERT_TRUE(hostsim::ParseProjectJson(text, host, host.PluginFolder(), &error)) << error;
+    const hostsim::ParamList& defaults = host.project().FindPart("rf_rebar")->defaults;
+    const hostsim::ParamList& read = host.project().FindLabel("r")->params;
+    ASSERT_EQ(read.size(), defaults.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read.Shares(i, defaults, i),
+                  read[i].name != "ironData" && read[i].name != "LayerPosY")
+            << read[i].name;
+}
