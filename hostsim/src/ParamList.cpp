@@ -8,33 +8,33 @@ namespace hostsim {
 ParamList::ParamList(std::initializer_list<Param> params) {
     slots_.reserve(params.size());
     for (const auto& p : params)
-        slots_.push_back(std::make_shared<Param>(p));
+        slots_.push_back(Slot(p));
 }
 
 ParamList::ParamList(const std::vector<Param>& params) {
     slots_.reserve(params.size());
     for (const auto& p : params)
-        slots_.push_back(std::make_shared<Param>(p));
+        slots_.push_back(Slot(p));
 }
 
 Param& ParamList::operator[](std::size_t i) {
     Slot& slot = slots_[i];
     if (slot.use_count() > 1)
-        slot = std::make_shared<Param>(*slot);
+        slot = Slot(*slot);
     return *slot;
 }
 
 void ParamList::push_back(const Param& p) {
-    slots_.push_back(std::make_shared<Param>(p));
+    slots_.push_back(Slot(p));
 }
 
 void ParamList::push_back(Param&& p) {
-    slots_.push_back(std::make_shared<Param>(std::move(p)));
+    slots_.push_back(Slot(std::move(p)));
 }
 
 ParamList::iterator ParamList::insert(const_iterator pos, const Param& p) {
     const std::size_t i = pos.index();
-    slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(i), std::make_shared<Param>(p));
+    slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(i), Slot(p));
     return {this, i};
 }
 

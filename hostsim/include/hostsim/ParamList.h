@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace hostsim {
@@ -51,7 +52,43 @@ struct Param {
 // another list still shares it. Iterators and references stay valid as a
 // std::vector's would.
 class ParamList {
-    using Slot = std::shared_ptr<Param>;
+    // One record held by one or more lists, with the count of its holders;
+    // a pointer wide.
+    class Slot {
+      public:
+        Slot() = default;
+        explicit Slot(Param p) : held_(new Held{std::move(p), 1}) {}
+        Slot(const Slot& o) : held_(o.held_) {
+            if (held_ != nullptr)
+                ++held_->count;
+        }
+        Slot(Slot&& o) noexcept : held_(o.held_) { o.held_ = nullptr; }
+        Slot& operator=(const Slot& o) {
+            Slot copy(o);
+            std::swap(held_, copy.held_);
+            return *this;
+        }
+        Slot& operator=(Slot&& o) noexcept {
+            std::swap(held_, o.held_);
+            return *this;
+        }
+        ~Slot() {
+            if (held_ != nullptr && --held_->count == 0)
+                delete held_;
+        }
+
+        Param& operator*() const { return held_->param; }
+        long use_count() const { return held_ == nullptr ? 0 : held_->count; }
+        bool operator==(const Slot& o) const { return held_ == o.held_; }
+        bool operator!=(const Slot& o) const { return held_ != o.held_; }
+
+      private:
+        struct Held {
+            Param param;
+            long count;
+        };
+        Held* held_ = nullptr;
+    };
 
   public:
     template <bool Const> class Iter {
