@@ -8,13 +8,16 @@
 #include "project/PreferencesJson.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
 #include <picojson.h>
 #include <sstream>
 #include <stdexcept>
-#include <unordered_map>
+#include <string_view>
 
 namespace hostsim {
 
@@ -326,43 +329,77 @@ bool ModelReader::ReadUserData(const picojson::value& v, Model* m) {
     return true;
 }
 
+// The first repeat of a key among keyed elements: the element that repeats
+// an earlier one's key (the earliest such) and that earlier one's place.
+template <typename Key> struct FirstRepeat {
+    std::size_t at = SIZE_MAX;
+    std::size_t first = SIZE_MAX;
+
+    // keyed: (key, element's place) of every element with a key.
+    explicit FirstRepeat(std::vector<std::pair<Key, std::size_t>>& keyed) {
+        std::sort(keyed.begin(), keyed.end());
+        std::size_t head = 0; // where the run of k's key begins
+        for (std::size_t k = 1; k < keyed.size(); ++k) {
+            if (keyed[k].first != keyed[head].first)
+                head = k;
+            else if (keyed[k].second < at) {
+                at = keyed[k].second;
+                first = keyed[head].second;
+            }
+        }
+    }
+};
+
 // Whole-model checks: GUIDs and labels unique, skylights in roofs.
 bool ModelReader::CheckElements(Model* m) {
     std::vector<const Element*> all;
+    all.reserve(m->elements.size());
     for (const auto& e : m->elements)
         all.push_back(&e);
     for (const auto& d : m->details)
         for (const auto& e : d.elements)
             all.push_back(&e);
-    // Each label and GUID with the first element that has it.
-    std::unordered_map<std::string, std::size_t> labels;
-    std::unordered_map<API_Guid, std::size_t, GuidHash> guids;
+    // Labels and GUIDs sorted with their elements' places: of two repeats,
+    // the one of the earlier element is told.
+    std::vector<std::pair<std::string_view, std::size_t>> labels;
+    std::vector<std::pair<std::array<unsigned char, sizeof(API_Guid)>, std::size_t>> guids;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const Element& e = *all[i];
-        const auto label = e.label.empty() ? labels.end() : labels.find(e.label);
-        const auto guid = e.guid == APINULLGuid ? guids.end() : guids.find(e.guid);
-        const bool labelTwice = label != labels.end();
-        const bool guidTwice = guid != guids.end();
-        // Of two repeats, the one of the earlier element is told.
-        if (labelTwice && (!guidTwice || label->second <= guid->second))
-            return Fail("element label \"" + e.label + "\" used twice");
-        if (guidTwice)
-            return Fail("element " + LabelOrGuid(e) + ": guid " + GuidToString(e.guid) +
-                        " used twice");
-        if (!e.label.empty())
-            labels.emplace(e.label, i);
-        if (e.guid != APINULLGuid)
-            guids.emplace(e.guid, i);
+        if (!all[i]->label.empty())
+            labels.emplace_back(all[i]->label, i);
+        if (all[i]->guid != APINULLGuid) {
+            guids.emplace_back();
+            std::memcpy(guids.back().first.data(), &all[i]->guid, sizeof(API_Guid));
+            guids.back().second = i;
+        }
     }
-    // Elements without a GUID get new ones no element has.
+    const FirstRepeat labelRepeat(labels);
+    const FirstRepeat guidRepeat(guids);
+    const std::size_t at = std::min(labelRepeat.at, guidRepeat.at);
+    if (at != SIZE_MAX) {
+        const Element& e = *all[at];
+        const bool labelTwice = labelRepeat.at == at;
+        const bool guidTwice = guidRepeat.at == at;
+        if (labelTwice && (!guidTwice || labelRepeat.first <= guidRepeat.first))
+            return Fail("element label \"" + e.label + "\" used twice");
+        return Fail("element " + LabelOrGuid(e) + ": guid " + GuidToString(e.guid) + " used twice");
+    }
+    labels = {};
+    // Elements without a GUID get new ones no element has; new ones differ
+    // from each other.
+    auto taken = [&guids](const API_Guid& g) {
+        std::pair<std::array<unsigned char, sizeof(API_Guid)>, std::size_t> key;
+        std::memcpy(key.first.data(), &g, sizeof g);
+        key.second = 0;
+        const auto it = std::lower_bound(guids.begin(), guids.end(), key);
+        return it != guids.end() && it->first == key.first;
+    };
     for (auto* list : AllLists(m))
         for (auto& e : *list)
             if (e.guid == APINULLGuid) {
                 API_Guid g = p_.NewGuid();
-                while (guids.count(g) != 0)
+                while (taken(g))
                     g = p_.NewGuid();
                 e.guid = g;
-                guids.emplace(g, 0);
             }
     // GUIDs were given in place.
     m->elementIndex.Reset();

@@ -144,6 +144,22 @@ TEST_F(FakePluginTest, BadProjectFilesNameTheirPlace) {
                           {"label": "b", "part": "rf_rebar"},
                           {"label": "c", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"}]})",
          R"(element c: guid {5E1D0001-4853-4000-8001-484F5354534D} used twice)"},
+        // The earliest element that repeats a label or GUID is told; when it
+        // repeats both, the one that came first.
+        {R"({"elements": [{"label": "z", "part": "rf_rebar"}, {"label": "b", "part": "rf_rebar"},
+                          {"label": "b", "part": "rf_rebar"}, {"label": "z", "part": "rf_rebar"}]})",
+         R"(element label "b" used twice)"},
+        {R"({"elements": [{"label": "a", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"},
+                          {"label": "b", "part": "rf_rebar"},
+                          {"label": "b", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"}]})",
+         R"(element b: guid {5E1D0001-4853-4000-8001-484F5354534D} used twice)"},
+        {R"({"elements": [{"label": "a", "part": "rf_rebar"},
+                          {"label": "b", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"},
+                          {"label": "a", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"}]})",
+         R"(element label "a" used twice)"},
+        {R"({"elements": [{"label": "a", "part": "rf_rebar"}],
+             "databases": [{"id": 2, "elements": [{"label": "a", "part": "rf_rebar"}]}]})",
+         R"(element label "a" used twice)"},
         {R"({"modelOffset": [1e999, 0]})",
          R"(the top level: field "modelOffset" coordinates must be numbers, not a number beyond the double range)"},
         {R"({"elements": [1e999]})",
@@ -340,4 +356,17 @@ TEST_F(FakePluginTest, ProjectValuesEqualToTheDefaultsShareTheirRecords) {
         EXPECT_EQ(read.Shares(i, defaults, i),
                   read[i].name != "ironData" && read[i].name != "LayerPosY")
             << read[i].name;
+}
+
+// An element without a GUID gets a new one that no element of the file has.
+TEST_F(FakePluginTest, NewGuidsPassOverThoseOfTheFile) {
+    const std::string text = R"({"elements": [{"label": "new", "part": "rf_rebar"},
+        {"label": "old", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"},
+        {"label": "newer", "part": "rf_rebar"}]})";
+    std::string error;
+    ASSERT_TRUE(hostsim::ParseProjectJson(text, host, host.PluginFolder(), &error)) << error;
+    EXPECT_EQ(hostsim::GuidToString(host.project().FindLabel("new")->guid),
+              "{5E1D0002-4853-4000-8001-484F5354534D}");
+    EXPECT_EQ(hostsim::GuidToString(host.project().FindLabel("newer")->guid),
+              "{5E1D0003-4853-4000-8001-484F5354534D}");
 }
