@@ -145,7 +145,12 @@ bool ReadParams(JsonFields& f, const LibPart& part, ParamList* params) {
         return f.Fail("params", "must be an object or array, not " + JsonKind(*v));
     }
     for (auto& g : given) {
-        Param* have = FindParam(*params, g.name);
+        // Found without writing: the record is replaced whole, never copied first.
+        const ParamList& list = *params;
+        std::size_t at = 0;
+        while (at < list.size() && list[at].name != g.name)
+            ++at;
+        const Param* have = at < list.size() ? &list[at] : nullptr;
         if (have == nullptr)
             return f.Fail("params",
                           "names \"" + g.name + "\", which part " + part.name + " does not have");
@@ -162,7 +167,7 @@ bool ReadParams(JsonFields& f, const LibPart& part, ParamList* params) {
             return f.Fail("params", "\"" + g.name + "\" must have " + std::to_string(have->cols) +
                                         " columns, not " + std::to_string(g.cols));
         g.type = have->type; // a value keeps the part's parameter type
-        *have = std::move(g);
+        params->Replace(at, std::move(g));
     }
     return true;
 }

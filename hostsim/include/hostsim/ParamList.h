@@ -166,6 +166,8 @@ class ParamList {
     iterator insert(const_iterator pos, const Param& p);
     iterator erase(const_iterator pos);
     iterator erase(const_iterator first, const_iterator last);
+    // Puts p in place of record i, which other lists that share it keep.
+    void Replace(std::size_t i, Param&& p) { slots_[i] = Slot(std::move(p)); }
 
     // Shares each record that is bit for bit the one at the same place in other.
     void ShareEqual(const ParamList& other);
