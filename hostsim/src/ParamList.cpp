@@ -75,6 +75,13 @@ void ParamList::ShareEqual(const ParamList& other) {
             slots_[i] = other.slots_[i];
 }
 
+bool ParamList::ShareIfEqual(std::size_t i, const ParamList& other, std::size_t j) {
+    if (slots_[i] != other.slots_[j] && !Identical(*slots_[i], *other.slots_[j]))
+        return false;
+    slots_[i] = other.slots_[j];
+    return true;
+}
+
 bool ParamList::operator==(const ParamList& other) const {
     if (slots_.size() != other.slots_.size())
         return false;

@@ -2,6 +2,7 @@
 
 #include "JsonFields.h"
 #include "ParamJson.h"
+#include "ParamPool.h"
 #include "ProjectJsonElements.h"
 #include "hostsim/Host.h"
 #include "project/JsonPretty.h"
@@ -75,6 +76,8 @@ class ModelReader {
     Project& p_;
     std::string source_;
     std::string error_;
+    // Parameter values many elements give alike, held once.
+    ParamPool params_;
     // Floor-plan skylights (by position) and the roof each names.
     std::vector<std::pair<std::size_t, std::string>> skylightRoofs_;
 };
@@ -195,6 +198,7 @@ bool ModelReader::ReadOneElement(const picojson::value& v, int n, const std::str
         return Fail(error);
     if (e.type == API_SkylightID && out != &m->elements)
         return Fail(ElementPlace(v, n) + where + ": skylights sit in floor-plan roofs only");
+    params_.Share(e.params);
     out->push_back(std::move(e));
     if (!roof.empty())
         skylightRoofs_.emplace_back(out->size() - 1, roof);

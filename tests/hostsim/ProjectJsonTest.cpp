@@ -370,3 +370,33 @@ TEST_F(FakePluginTest, NewGuidsPassOverThoseOfTheFile) {
     EXPECT_EQ(hostsim::GuidToString(host.project().FindLabel("newer")->guid),
               "{5E1D0003-4853-4000-8001-484F5354534D}");
 }
+
+// Values that several elements give alike are one record until one of them
+// is written; other values, or one value under another name, stay apart.
+TEST_F(FakePluginTest, EqualValuesOfElementsShareOneRecord) {
+    const std::string text = R"({"libraries": ["Morvex_Reinforcement.lcf"], "elements": [
+        {"label": "a", "part": "rf_rebar", "params": {"strIronID": "A7", "ironData": [[9, 2, 3.5]],
+         "LayerPosY": 0.25}},
+        {"label": "b", "part": "rf_rebar", "params": {"strIronID": "A7", "ironData": [[9, 2, 3.5]],
+         "LayerPosY": 0.25}},
+        {"label": "c", "part": "rf_rebar", "params": {"strIronID": "A8", "ironData": [[9, 2, -3.5]],
+         "ironAngleX": 0.25}}]})";
+    std::string error;
+    ASSERT_TRUE(hostsim::ParseProjectJson(text, host, host.PluginFolder(), &error)) << error;
+    hostsim::Project& p = host.project();
+    const hostsim::ParamList& a = p.FindLabel("a")->params;
+    const hostsim::ParamList& b = p.FindLabel("b")->params;
+    const hostsim::ParamList& c = p.FindLabel("c")->params;
+    const hostsim::ParamList& defaults = p.FindPart("rf_rebar")->defaults;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_TRUE(a.Shares(i, b, i)) << a[i].name;
+        const bool given = a[i].name == "strIronID" || a[i].name == "ironData" ||
+                           a[i].name == "LayerPosY" || a[i].name == "ironAngleX";
+        EXPECT_EQ(a.Shares(i, c, i), !given) << a[i].name;
+        EXPECT_EQ(a.Shares(i, defaults, i), !given || a[i].name == "ironAngleX") << a[i].name;
+    }
+
+    hostsim::FindParam(p.FindLabel("a")->params, "strIronID")->text = u"Z";
+    EXPECT_EQ(FindParam(p.FindLabel("a")->params, "strIronID")->TextUtf8(), "Z");
+    EXPECT_EQ(FindParam(p.FindLabel("b")->params, "strIronID")->TextUtf8(), "A7");
+}

@@ -171,6 +171,11 @@ class ParamList {
 
     // Shares each record that is bit for bit the one at the same place in other.
     void ShareEqual(const ParamList& other);
+    // Shares record j of other as record i when the two are bit for bit one
+    // value; false when they differ.
+    bool ShareIfEqual(std::size_t i, const ParamList& other, std::size_t j);
+    // Appends record j of other, shared with it.
+    void AppendShared(const ParamList& other, std::size_t j) { slots_.push_back(other.slots_[j]); }
     // Whether record i is held by this list alone.
     bool Owns(std::size_t i) const { return slots_[i].use_count() == 1; }
     // Whether record i of this list and record j of other are one record.
