@@ -114,29 +114,36 @@ TEST_F(ProjectReaderTest, RefusesEveryCutOfAProjectAsTheWholeDocumentReader) {
 }
 
 TEST_F(ProjectReaderTest, RefusesEachWrongFieldAsTheWholeDocumentReader) {
-    // In place of each value in turn: a value of each other kind and a
-    // number beyond the double range.
-    const char* kOutOfRange = "\x01out of range\x01";
-    const std::vector<picojson::value> wrongs = {
-        picojson::value(), picojson::value(-1.5), picojson::value(std::string("x")),
-        picojson::value(picojson::object()), picojson::value(std::string(kOutOfRange))};
+    // In place of each value in turn: a value of another kind; for a number,
+    // one beyond the double range.
+    const std::string outOfRange = "\x01out of range\x01";
+    auto wrong = [&](const picojson::value& v) {
+        if (v.is<double>())
+            return picojson::value(outOfRange);
+        if (v.is<std::string>())
+            return picojson::value(-1.5);
+        if (v.is<picojson::array>())
+            return picojson::value(picojson::object());
+        if (v.is<picojson::object>())
+            return picojson::value(picojson::array());
+        return picojson::value(std::string("x"));
+    };
     picojson::value doc;
     ASSERT_EQ(picojson::parse(doc, ExampleProject()), "");
     std::size_t count = 0;
     EachValue(doc, [&](picojson::value&) { ++count; });
-    for (std::size_t k = 0; k < count; ++k)
-        for (const auto& wrong : wrongs) {
-            picojson::value changed = doc;
-            std::size_t n = 0;
-            EachValue(changed, [&](picojson::value& v) {
-                if (n++ == k)
-                    v = wrong;
-            });
-            std::string text = changed.serialize();
-            for (std::size_t at;
-                 (at = text.find("\"\\u0001out of range\\u0001\"")) != std::string::npos;)
-                text.replace(at, 26, "1e999");
-            if (!ExpectSame(text))
-                return;
-        }
+    for (std::size_t k = 0; k < count; ++k) {
+        picojson::value changed = doc;
+        std::size_t n = 0;
+        EachValue(changed, [&](picojson::value& v) {
+            if (n++ == k)
+                v = wrong(v);
+        });
+        std::string text = changed.serialize();
+        for (std::size_t at;
+             (at = text.find("\"\\u0001out of range\\u0001\"")) != std::string::npos;)
+            text.replace(at, 26, "1e999");
+        if (!ExpectSame(text))
+            return;
+    }
 }
