@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace hostsim {
@@ -79,6 +80,94 @@ class SafeContext {
     std::size_t depths_;
 };
 
+// SafeContext's checks without its values: the top level's fields and the
+// items of one of its arrays are noted where they lie.
+class ScanContext {
+  public:
+    using Iter = std::string::const_iterator;
+
+    ScanContext(Iter base, std::size_t depths, JsonTopLevel* top, const std::string* itemsKey)
+        : base_(base), depths_(depths), top_(top), itemsKey_(itemsKey) {}
+
+    bool set_null() { return true; }
+    bool set_bool(bool) { return true; }
+#ifdef PICOJSON_USE_INT64
+    bool set_int64(int64_t) {
+        return true;
+    }
+#endif
+    bool set_number(double) {
+        return true;
+    }
+    bool parse_string(picojson::input<Iter>& in) {
+        picojson::null_parse_context::dummy_str s;
+        return picojson::_parse_string(s, in);
+    }
+    bool parse_array_start() {
+        if (depths_ == 0)
+            return false;
+        --depths_;
+        if (items_ != nullptr)
+            top_->itemsArray = true;
+        return true;
+    }
+    bool parse_array_item(picojson::input<Iter>& in, std::size_t) {
+        ScanContext ctx(base_, depths_, nullptr, nullptr);
+        if (items_ == nullptr)
+            return picojson::_parse(ctx, in);
+        const std::size_t begin = Offset(in);
+        if (!picojson::_parse(ctx, in))
+            return false;
+        items_->push_back({begin, Offset(in)});
+        return true;
+    }
+    bool parse_array_stop(std::size_t) {
+        ++depths_;
+        return true;
+    }
+    bool parse_object_start() {
+        if (depths_ == 0)
+            return false;
+        if (top_ != nullptr && items_ == nullptr)
+            top_->isObject = true;
+        return true;
+    }
+    bool parse_object_item(picojson::input<Iter>& in, const std::string& key) {
+        ScanContext ctx(base_, depths_, nullptr, nullptr);
+        if (top_ == nullptr || items_ != nullptr)
+            return picojson::_parse(ctx, in);
+        // A field of the top level.
+        if (key == *itemsKey_) {
+            top_->itemsArray = false;
+            top_->items.clear();
+            ctx.top_ = top_;
+            ctx.items_ = &top_->items;
+        }
+        const std::size_t begin = Offset(in);
+        if (!picojson::_parse(ctx, in))
+            return false;
+        top_->fields[key] = {begin, Offset(in)};
+        return true;
+    }
+    bool parse_object_stop() {
+        ++depths_;
+        return true;
+    }
+
+  private:
+    // Where the input stands; the character it last read is never a line
+    // end here, so the line count stays as the parse keeps it.
+    std::size_t Offset(picojson::input<Iter>& in) const {
+        return static_cast<std::size_t>(in.cur() - base_);
+    }
+
+    Iter base_;
+    std::size_t depths_;
+    JsonTopLevel* top_;                      // the top level's context, or the items array's
+    const std::string* itemsKey_;            // the top level's context
+    std::vector<JsonSpan>* items_ = nullptr; // the items array's context
+};
+
 } // namespace
 
 namespace {
@@ -127,6 +216,29 @@ bool ParseJsonText(const std::string& text, picojson::value* out, std::string* e
         return false;
     }
     return true;
+}
+
+bool ScanJsonText(const std::string& text, const std::string& itemsKey, JsonTopLevel* out,
+                  std::string* error) {
+    *out = JsonTopLevel();
+    ScanContext ctx(text.begin(), 100, out, &itemsKey);
+    std::string err;
+    picojson::_parse(ctx, text.begin(), text.end(), &err);
+    if (!err.empty()) {
+        if (error)
+            *error = ShortSyntaxError(text, err);
+        return false;
+    }
+    return true;
+}
+
+void ParseJsonSpan(const std::string& text, JsonSpan span, picojson::value* out) {
+    SafeContext ctx(out, 100);
+    std::string err;
+    const auto begin = text.begin() + static_cast<std::ptrdiff_t>(span.begin);
+    picojson::_parse(ctx, begin, text.begin() + static_cast<std::ptrdiff_t>(span.end), &err);
+    if (!err.empty())
+        throw std::logic_error("a value not found by a scan of its text");
 }
 
 bool IsOutOfRange(const picojson::value& v) {

@@ -5,9 +5,12 @@
 
 #include "acapi/HostTypes.h"
 
+#include <cstddef>
 #include <initializer_list>
+#include <map>
 #include <picojson.h>
 #include <string>
+#include <vector>
 
 namespace hostsim {
 
@@ -15,6 +18,30 @@ namespace hostsim {
 // range (1e999) is kept as a value that IsOutOfRange recognises.
 bool ParseJsonText(const std::string& text, picojson::value* out, std::string* error);
 bool IsOutOfRange(const picojson::value& v);
+
+// Where a value lies in a text: [begin, end).
+struct JsonSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// A text's top level, found without building its values.
+struct JsonTopLevel {
+    bool isObject = false;
+    // Each key's value; of a repeated key the last, as a parse keeps it.
+    std::map<std::string, JsonSpan> fields;
+    // Whether the value under the items key is an array, and its items.
+    bool itemsArray = false;
+    std::vector<JsonSpan> items;
+};
+
+// Checks text as ParseJsonText would (the same answer, the same message)
+// without building its values, and finds its top level's fields and the
+// items of the array under itemsKey.
+bool ScanJsonText(const std::string& text, const std::string& itemsKey, JsonTopLevel* out,
+                  std::string* error);
+// Parses a value ScanJsonText found in the same text.
+void ParseJsonSpan(const std::string& text, JsonSpan span, picojson::value* out);
 // "a number", "a text", ... for messages; "a number beyond the double range" for the mark.
 std::string JsonKind(const picojson::value& v);
 

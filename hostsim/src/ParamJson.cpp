@@ -271,4 +271,20 @@ void AppendParamJson(const Param& p, int depth, std::string* text) {
     *text += '}';
 }
 
+void SharedParamTexts::Append(const ParamList& params, std::size_t i, int depth,
+                              std::string* text) {
+    const Param& p = params[i];
+    if (params.Owns(i)) {
+        AppendParamJson(p, depth, text);
+        return;
+    }
+    auto [it, made] = texts_.try_emplace(&p);
+    if (made || it->second.depth != depth) {
+        it->second.depth = depth;
+        it->second.text.clear();
+        AppendParamJson(p, depth, &it->second.text);
+    }
+    *text += it->second.text;
+}
+
 } // namespace hostsim

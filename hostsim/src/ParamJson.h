@@ -5,6 +5,7 @@
 
 #include <picojson.h>
 #include <string>
+#include <unordered_map>
 
 namespace hostsim {
 
@@ -14,6 +15,21 @@ bool ParamFromJson(const picojson::value& v, Param* out, std::string* error);
 picojson::value ParamToJson(const Param& p);
 // ParamToJson's pretty form nested depth levels deep, written directly.
 void AppendParamJson(const Param& p, int depth, std::string* text);
+// The texts of records that many lists share (a part's defaults), each
+// written once and copied after that. Keyed by the record's address: keep it
+// only while the lists it has seen stay alive and unchanged.
+class SharedParamTexts {
+  public:
+    // Appends record i of params as AppendParamJson would.
+    void Append(const ParamList& params, std::size_t i, int depth, std::string* text);
+
+  private:
+    struct Written {
+        int depth = 0;
+        std::string text;
+    };
+    std::unordered_map<const Param*, Written> texts_;
+};
 // A parameter given by name only, in a project file: the value's JSON type
 // decides its shape (number, text, array of rows of numbers or of texts).
 bool ParamFromValue(const std::string& name, const picojson::value& v, Param* out,

@@ -8,41 +8,33 @@ namespace hostsim {
 ParamList::ParamList(std::initializer_list<Param> params) {
     slots_.reserve(params.size());
     for (const auto& p : params)
-        slots_.push_back(std::make_shared<Param>(p));
+        slots_.push_back(Slot(p));
 }
 
 ParamList::ParamList(const std::vector<Param>& params) {
     slots_.reserve(params.size());
     for (const auto& p : params)
-        slots_.push_back(std::make_shared<Param>(p));
+        slots_.push_back(Slot(p));
 }
 
 Param& ParamList::operator[](std::size_t i) {
     Slot& slot = slots_[i];
     if (slot.use_count() > 1)
-        slot = std::make_shared<Param>(*slot);
+        slot = Slot(*slot);
     return *slot;
 }
 
-void ParamList::Replace(std::size_t i, Param&& p) {
-    Slot& slot = slots_[i];
-    if (slot.use_count() > 1)
-        slot = std::make_shared<Param>(std::move(p));
-    else
-        *slot = std::move(p);
-}
-
 void ParamList::push_back(const Param& p) {
-    slots_.push_back(std::make_shared<Param>(p));
+    slots_.push_back(Slot(p));
 }
 
 void ParamList::push_back(Param&& p) {
-    slots_.push_back(std::make_shared<Param>(std::move(p)));
+    slots_.push_back(Slot(std::move(p)));
 }
 
 ParamList::iterator ParamList::insert(const_iterator pos, const Param& p) {
     const std::size_t i = pos.index();
-    slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(i), std::make_shared<Param>(p));
+    slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(i), Slot(p));
     return {this, i};
 }
 
@@ -81,6 +73,13 @@ void ParamList::ShareEqual(const ParamList& other) {
     for (std::size_t i = 0; i < slots_.size() && i < other.slots_.size(); ++i)
         if (slots_[i] != other.slots_[i] && Identical(*slots_[i], *other.slots_[i]))
             slots_[i] = other.slots_[i];
+}
+
+bool ParamList::ShareIfEqual(std::size_t i, const ParamList& other, std::size_t j) {
+    if (slots_[i] != other.slots_[j] && !Identical(*slots_[i], *other.slots_[j]))
+        return false;
+    slots_[i] = other.slots_[j];
+    return true;
 }
 
 bool ParamList::operator==(const ParamList& other) const {

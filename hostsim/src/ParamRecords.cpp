@@ -184,7 +184,7 @@ bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* ou
         if (!DecodeRecord(handles, records[i], &p, why))
             return false;
         if (i < before.size() && ParamList::Identical(p, before[i]))
-            list.push_back_shared(before, i);
+            list.AppendShared(before, i);
         else
             list.push_back(p);
     }

@@ -2,19 +2,23 @@
 
 #include "JsonFields.h"
 #include "ParamJson.h"
+#include "ParamPool.h"
 #include "ProjectJsonElements.h"
 #include "hostsim/Host.h"
 #include "project/JsonPretty.h"
 #include "project/PreferencesJson.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
 #include <picojson.h>
 #include <sstream>
 #include <stdexcept>
-#include <unordered_map>
+#include <string_view>
 
 namespace hostsim {
 
@@ -28,14 +32,22 @@ std::vector<std::vector<Element>*> AllLists(Model* m) {
     return lists;
 }
 
+// The floor plan's elements left unparsed in the project's text.
+struct ElementTexts {
+    const std::string& text;
+    const std::vector<JsonSpan>& items;
+};
+
 // Reads the model part by part into a fresh Model; the project takes it only
 // when every part was sound.
 class ModelReader {
   public:
     ModelReader(Project& project, std::string source) : p_(project), source_(std::move(source)) {}
 
-    // Each element's part of the document is dropped once it is read.
-    bool Read(picojson::object& root, Model* m);
+    // Each element's part of the document is dropped once it is read. With
+    // elements, the floor plan's elements are parsed one at a time from
+    // those places of the text instead of taken from the root.
+    bool Read(picojson::object& root, const ElementTexts* elements, Model* m);
     const std::string& Error() const { return error_; }
 
   private:
@@ -49,6 +61,9 @@ class ModelReader {
     bool ReadComposites(const picojson::value& v, Model* m);
     bool ReadElements(picojson::value& v, const std::string& where, std::vector<Element>* out,
                       Model* m);
+    bool ReadElementTexts(const ElementTexts& texts, Model* m);
+    bool ReadOneElement(const picojson::value& v, int n, const std::string& where,
+                        std::vector<Element>* out, Model* m);
     bool ReadDatabases(picojson::value& v, Model* m);
     bool ReadDefaults(const picojson::value& v, Model* m);
     bool ReadLinks(const picojson::value& v, Model* m);
@@ -61,6 +76,8 @@ class ModelReader {
     Project& p_;
     std::string source_;
     std::string error_;
+    // Parameter values many elements give alike, held once.
+    ParamPool params_;
     // Floor-plan skylights (by position) and the roof each names.
     std::vector<std::pair<std::size_t, std::string>> skylightRoofs_;
 };
@@ -153,19 +170,38 @@ bool ModelReader::ReadElements(picojson::value& v, const std::string& where,
     int n = 0;
     out->reserve(out->size() + v.get<picojson::array>().size());
     for (auto& ev : v.get<picojson::array>()) {
-        ++n;
-        Element e;
-        std::string roof, error;
-        if (!ReadElement(ev, ElementPlace(ev, n) + where, p_, *m, &e, &roof, &error))
-            return Fail(error);
-        if (e.type == API_SkylightID && out != &m->elements)
-            return Fail(ElementPlace(ev, n) + where + ": skylights sit in floor-plan roofs only");
-        out->push_back(std::move(e));
-        if (!roof.empty())
-            skylightRoofs_.emplace_back(out->size() - 1, roof);
+        if (!ReadOneElement(ev, ++n, where, out, m))
+            return false;
         // The element is read: its part of the document is not needed again.
         ev = picojson::value();
     }
+    return true;
+}
+
+bool ModelReader::ReadElementTexts(const ElementTexts& texts, Model* m) {
+    m->elements.reserve(m->elements.size() + texts.items.size());
+    picojson::value ev;
+    int n = 0;
+    for (const JsonSpan& span : texts.items) {
+        ParseJsonSpan(texts.text, span, &ev);
+        if (!ReadOneElement(ev, ++n, "", &m->elements, m))
+            return false;
+    }
+    return true;
+}
+
+bool ModelReader::ReadOneElement(const picojson::value& v, int n, const std::string& where,
+                                 std::vector<Element>* out, Model* m) {
+    Element e;
+    std::string roof, error;
+    if (!ReadElement(v, ElementPlace(v, n) + where, p_, *m, &e, &roof, &error))
+        return Fail(error);
+    if (e.type == API_SkylightID && out != &m->elements)
+        return Fail(ElementPlace(v, n) + where + ": skylights sit in floor-plan roofs only");
+    params_.Share(e.params);
+    out->push_back(std::move(e));
+    if (!roof.empty())
+        skylightRoofs_.emplace_back(out->size() - 1, roof);
     return true;
 }
 
@@ -297,43 +333,77 @@ bool ModelReader::ReadUserData(const picojson::value& v, Model* m) {
     return true;
 }
 
+// The first repeat of a key among keyed elements: the element that repeats
+// an earlier one's key (the earliest such) and that earlier one's place.
+template <typename Key> struct FirstRepeat {
+    std::size_t at = SIZE_MAX;
+    std::size_t first = SIZE_MAX;
+
+    // keyed: (key, element's place) of every element with a key.
+    explicit FirstRepeat(std::vector<std::pair<Key, std::size_t>>& keyed) {
+        std::sort(keyed.begin(), keyed.end());
+        std::size_t head = 0; // where the run of k's key begins
+        for (std::size_t k = 1; k < keyed.size(); ++k) {
+            if (keyed[k].first != keyed[head].first)
+                head = k;
+            else if (keyed[k].second < at) {
+                at = keyed[k].second;
+                first = keyed[head].second;
+            }
+        }
+    }
+};
+
 // Whole-model checks: GUIDs and labels unique, skylights in roofs.
 bool ModelReader::CheckElements(Model* m) {
     std::vector<const Element*> all;
+    all.reserve(m->elements.size());
     for (const auto& e : m->elements)
         all.push_back(&e);
     for (const auto& d : m->details)
         for (const auto& e : d.elements)
             all.push_back(&e);
-    // Each label and GUID with the first element that has it.
-    std::unordered_map<std::string, std::size_t> labels;
-    std::unordered_map<API_Guid, std::size_t, GuidHash> guids;
+    // Labels and GUIDs sorted with their elements' places: of two repeats,
+    // the one of the earlier element is told.
+    std::vector<std::pair<std::string_view, std::size_t>> labels;
+    std::vector<std::pair<std::array<unsigned char, sizeof(API_Guid)>, std::size_t>> guids;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const Element& e = *all[i];
-        const auto label = e.label.empty() ? labels.end() : labels.find(e.label);
-        const auto guid = e.guid == APINULLGuid ? guids.end() : guids.find(e.guid);
-        const bool labelTwice = label != labels.end();
-        const bool guidTwice = guid != guids.end();
-        // Of two repeats, the one of the earlier element is told.
-        if (labelTwice && (!guidTwice || label->second <= guid->second))
-            return Fail("element label \"" + e.label + "\" used twice");
-        if (guidTwice)
-            return Fail("element " + LabelOrGuid(e) + ": guid " + GuidToString(e.guid) +
-                        " used twice");
-        if (!e.label.empty())
-            labels.emplace(e.label, i);
-        if (e.guid != APINULLGuid)
-            guids.emplace(e.guid, i);
+        if (!all[i]->label.empty())
+            labels.emplace_back(all[i]->label, i);
+        if (all[i]->guid != APINULLGuid) {
+            guids.emplace_back();
+            std::memcpy(guids.back().first.data(), &all[i]->guid, sizeof(API_Guid));
+            guids.back().second = i;
+        }
     }
-    // Elements without a GUID get new ones no element has.
+    const FirstRepeat labelRepeat(labels);
+    const FirstRepeat guidRepeat(guids);
+    const std::size_t at = std::min(labelRepeat.at, guidRepeat.at);
+    if (at != SIZE_MAX) {
+        const Element& e = *all[at];
+        const bool labelTwice = labelRepeat.at == at;
+        const bool guidTwice = guidRepeat.at == at;
+        if (labelTwice && (!guidTwice || labelRepeat.first <= guidRepeat.first))
+            return Fail("element label \"" + e.label + "\" used twice");
+        return Fail("element " + LabelOrGuid(e) + ": guid " + GuidToString(e.guid) + " used twice");
+    }
+    labels = {};
+    // Elements without a GUID get new ones no element has; new ones differ
+    // from each other.
+    auto taken = [&guids](const API_Guid& g) {
+        std::pair<std::array<unsigned char, sizeof(API_Guid)>, std::size_t> key;
+        std::memcpy(key.first.data(), &g, sizeof g);
+        key.second = 0;
+        const auto it = std::lower_bound(guids.begin(), guids.end(), key);
+        return it != guids.end() && it->first == key.first;
+    };
     for (auto* list : AllLists(m))
         for (auto& e : *list)
             if (e.guid == APINULLGuid) {
                 API_Guid g = p_.NewGuid();
-                while (guids.count(g) != 0)
+                while (taken(g))
                     g = p_.NewGuid();
                 e.guid = g;
-                guids.emplace(g, 0);
             }
     // GUIDs were given in place.
     m->elementIndex.Reset();
@@ -351,7 +421,7 @@ bool ModelReader::CheckElements(Model* m) {
     return true;
 }
 
-bool ModelReader::Read(picojson::object& root, Model* m) {
+bool ModelReader::Read(picojson::object& root, const ElementTexts* elements, Model* m) {
     auto get = [&](const char* key) -> picojson::value* {
         auto it = root.find(key);
         return it == root.end() ? nullptr : &it->second;
@@ -384,9 +454,13 @@ bool ModelReader::Read(picojson::object& root, Model* m) {
         return Fail(topKeys);
     if (!top.Coord("modelOffset", &m->modelOffset) || !ReadZoom(top, &m->zoom))
         return Fail(top);
-    if (auto* v = get("elements"))
+    if (elements != nullptr) {
+        if (!ReadElementTexts(*elements, m))
+            return false;
+    } else if (auto* v = get("elements")) {
         if (!ReadElements(*v, "", &m->elements, m))
             return false;
+    }
     if (auto* v = get("databases"))
         if (!ReadDatabases(*v, m))
             return false;
@@ -435,19 +509,17 @@ picojson::value GuidNames(const Model& m, const std::vector<API_Guid>& guids) {
 
 } // namespace
 
-bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
-                      std::string* error, const std::string& source) {
+namespace {
+
+// Reads a project whose text parsed as an object (root); with elements, the
+// floor plan's elements are read from the text one at a time.
+bool ReadProject(picojson::value& root, const ElementTexts* elements, Host& host,
+                 const std::string& baseDir, std::string* error, const std::string& source) {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = source + ": " + why;
         return false;
     };
-    picojson::value root;
-    std::string err;
-    if (!ParseJsonText(text, &root, &err))
-        return fail(err);
-    if (!root.is<picojson::object>())
-        return fail("the top level must be an object, not " + JsonKind(root));
     auto& o = root.get<picojson::object>();
     host.ResetProject();
     Project& p = host.project();
@@ -482,7 +554,7 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
     Model m;
     ModelReader reader(p, source);
     try {
-        if (!reader.Read(o, &m)) {
+        if (!reader.Read(o, elements, &m)) {
             if (error)
                 *error = reader.Error();
             return false;
@@ -497,6 +569,53 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
             return fail(perr);
     }
     return true;
+}
+
+} // namespace
+
+bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
+                      std::string* error, const std::string& source) {
+    // The text is checked whole first, so that a fault anywhere in it is told
+    // before what it holds; then only its top level's small fields are
+    // parsed, and the floor plan's elements one at a time as they are read.
+    JsonTopLevel top;
+    std::string err;
+    if (!ScanJsonText(text, "elements", &top, &err)) {
+        if (error)
+            *error = source + ": " + err;
+        return false;
+    }
+    if (!top.isObject)
+        return ParseProjectDocument(text, host, baseDir, error, source);
+    picojson::value root(picojson::object_type, false);
+    auto& o = root.get<picojson::object>();
+    for (const auto& [key, span] : top.fields) {
+        if (key == "elements" && top.itemsArray)
+            o[key] = picojson::value(picojson::array_type, false);
+        else
+            ParseJsonSpan(text, span, &o[key]);
+    }
+    if (!top.itemsArray)
+        return ReadProject(root, nullptr, host, baseDir, error, source);
+    const ElementTexts elements{text, top.items};
+    return ReadProject(root, &elements, host, baseDir, error, source);
+}
+
+bool ParseProjectDocument(const std::string& text, Host& host, const std::string& baseDir,
+                          std::string* error, const std::string& source) {
+    picojson::value root;
+    std::string err;
+    if (!ParseJsonText(text, &root, &err)) {
+        if (error)
+            *error = source + ": " + err;
+        return false;
+    }
+    if (!root.is<picojson::object>()) {
+        if (error)
+            *error = source + ": the top level must be an object, not " + JsonKind(root);
+        return false;
+    }
+    return ReadProject(root, nullptr, host, baseDir, error, source);
 }
 
 bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
@@ -514,6 +633,7 @@ void WriteRoot(const Project& p, const picojson::object& root, std::ostream& out
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
     };
+    SharedParamTexts shared;
     text += '{';
     bool first = true;
     for (const auto& [key, value] : root) {
@@ -532,7 +652,7 @@ void WriteRoot(const Project& p, const picojson::object& root, std::ostream& out
             if (i != 0)
                 text += ',';
             text += "\n    ";
-            AppendElementJson(p.elements[i], p, p, 2, &text);
+            AppendElementJson(p.elements[i], p, p, 2, &text, &shared);
             if (text.size() > (1u << 16))
                 flush();
         }

@@ -145,7 +145,12 @@ bool ReadParams(JsonFields& f, const LibPart& part, ParamList* params) {
         return f.Fail("params", "must be an object or array, not " + JsonKind(*v));
     }
     for (auto& g : given) {
-        Param* have = FindParam(*params, g.name);
+        // Found without writing: the record is replaced whole, never copied first.
+        const ParamList& list = *params;
+        std::size_t at = 0;
+        while (at < list.size() && list[at].name != g.name)
+            ++at;
+        const Param* have = at < list.size() ? &list[at] : nullptr;
         if (have == nullptr)
             return f.Fail("params",
                           "names \"" + g.name + "\", which part " + part.name + " does not have");
@@ -162,7 +167,7 @@ bool ReadParams(JsonFields& f, const LibPart& part, ParamList* params) {
             return f.Fail("params", "\"" + g.name + "\" must have " + std::to_string(have->cols) +
                                         " columns, not " + std::to_string(g.cols));
         g.type = have->type; // a value keeps the part's parameter type
-        *have = std::move(g);
+        params->Replace(at, std::move(g));
     }
     return true;
 }
@@ -198,7 +203,11 @@ bool ReadObject(JsonFields& f, const Project& project, Element* e) {
         return f.Fail("part", "names an unknown library part \"" + partName + "\"");
     e->object.libInd = part->index;
     e->params = part->defaults;
-    return ReadParams(f, *part, &e->params);
+    if (!ReadParams(f, *part, &e->params))
+        return false;
+    // A value given as the part's default stays one record with it.
+    e->params.ShareEqual(part->defaults);
+    return true;
 }
 
 bool ReadWall(JsonFields& f, const Model& m, Element* e) {
@@ -648,7 +657,8 @@ class ObjectFieldsWriter {
     bool first_ = true;
 };
 
-void AppendObjectJson(const Element& e, const Project& project, int depth, std::string* text) {
+void AppendObjectJson(const Element& e, const Project& project, int depth, SharedParamTexts* shared,
+                      std::string* text) {
     const LibPart* part = project.FindPartByIndex(e.object.libInd);
     ObjectFieldsWriter w(depth, text);
     w.Number("a", e.object.xRatio);
@@ -672,7 +682,10 @@ void AppendObjectJson(const Element& e, const Project& project, int depth, std::
         if (i != 0)
             *text += ',';
         AppendJsonLine(depth + 2, text);
-        AppendParamJson(e.params[i], depth + 2, text);
+        if (shared != nullptr)
+            shared->Append(e.params, i, depth + 2, text);
+        else
+            AppendParamJson(e.params[i], depth + 2, text);
     }
     if (!e.params.empty())
         AppendJsonLine(depth + 1, text);
@@ -689,9 +702,9 @@ void AppendObjectJson(const Element& e, const Project& project, int depth, std::
 } // namespace
 
 void AppendElementJson(const Element& e, const Project& project, const Model& m, int depth,
-                       std::string* text) {
+                       std::string* text, SharedParamTexts* shared) {
     if (e.type == API_ObjectID) {
-        AppendObjectJson(e, project, depth, text);
+        AppendObjectJson(e, project, depth, shared, text);
         return;
     }
     AppendPrettyJson(WriteElementFields(e, project, m, false), depth, text);

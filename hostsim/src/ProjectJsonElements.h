@@ -3,6 +3,7 @@
 #pragma once
 
 #include "JsonFields.h"
+#include "ParamJson.h"
 #include "hostsim/Project.h"
 
 #include <picojson.h>
@@ -22,9 +23,10 @@ bool ReadElement(const picojson::value& v, const std::string& place, const Proje
                  const Model& model, Element* out, std::string* roof, std::string* error);
 picojson::value WriteElement(const Element& e, const Project& project, const Model& model);
 // WriteElement's pretty form nested depth levels deep, its parameters written
-// directly instead of built as JSON values first.
+// directly instead of built as JSON values first; with shared, the records
+// lists share are written once.
 void AppendElementJson(const Element& e, const Project& project, const Model& model, int depth,
-                       std::string* text);
+                       std::string* text, SharedParamTexts* shared = nullptr);
 
 bool ReadZoom(JsonFields& f, Zoom* out);
 // A polygon in the project file's form (contours of vertices); "" or what is wrong.

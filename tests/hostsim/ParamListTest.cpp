@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {Param::Number("a2", 1), Param::Text("b2", "x"),
                        Param::Numbers("c2", 1, 2, {3, 4})}},
             WriteCase{
+                "Replace",
+                [](ParamList& l) { l.Replace(1, Param::Text("b", "y")); },
+                {Param::Number("a", 1), Param::Text("b", "y"), Param::Numbers("c", 1, 2, {3, 4})}},
+            WriteCase{
                 "Iterator",
                 [](ParamList& l) { l.begin()[1].text = u"y"; },
                 {Param::Number("a", 1), Param::Text("b", "y"), Param::Numbers("c", 1, 2, {3, 4})}},

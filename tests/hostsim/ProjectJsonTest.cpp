@@ -144,6 +144,22 @@ TEST_F(FakePluginTest, BadProjectFilesNameTheirPlace) {
                           {"label": "b", "part": "rf_rebar"},
                           {"label": "c", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"}]})",
          R"(element c: guid {5E1D0001-4853-4000-8001-484F5354534D} used twice)"},
+        // The earliest element that repeats a label or GUID is told; when it
+        // repeats both, the one that came first.
+        {R"({"elements": [{"label": "z", "part": "rf_rebar"}, {"label": "b", "part": "rf_rebar"},
+                          {"label": "b", "part": "rf_rebar"}, {"label": "z", "part": "rf_rebar"}]})",
+         R"(element label "b" used twice)"},
+        {R"({"elements": [{"label": "a", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"},
+                          {"label": "b", "part": "rf_rebar"},
+                          {"label": "b", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"}]})",
+         R"(element b: guid {5E1D0001-4853-4000-8001-484F5354534D} used twice)"},
+        {R"({"elements": [{"label": "a", "part": "rf_rebar"},
+                          {"label": "b", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"},
+                          {"label": "a", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"}]})",
+         R"(element label "a" used twice)"},
+        {R"({"elements": [{"label": "a", "part": "rf_rebar"}],
+             "databases": [{"id": 2, "elements": [{"label": "a", "part": "rf_rebar"}]}]})",
+         R"(element label "a" used twice)"},
         {R"({"modelOffset": [1e999, 0]})",
          R"(the top level: field "modelOffset" coordinates must be numbers, not a number beyond the double range)"},
         {R"({"elements": [1e999]})",
@@ -323,4 +339,64 @@ TEST_F(FakePluginTest, ACheckedProjectLoadsAsItsFileWould) {
     ASSERT_NE(host.project().FindLabel("roof2"), nullptr);
     EXPECT_EQ(host.project().FindLabel("r1"), nullptr);
     EXPECT_EQ(host.journal().misuse.size(), 1u);
+}
+
+// A value the project gives as its part's default is held as the default's
+// record, not a copy of it; -0 is not the default 0.
+TEST_F(FakePluginTest, ProjectValuesEqualToTheDefaultsShareTheirRecords) {
+    const std::string text = R"({"libraries": ["Morvex_Reinforcement.lcf"], "elements": [
+        {"label": "r", "part": "rf_rebar", "params": {"ironType": [[1, 1, 3, 0]],
+         "strIronID": "", "ironData": [[14, 4, 3.0]], "LayerPosY": -0}}]})";
+    std::string error;
+    ASSERT_TRUE(hostsim::ParseProjectJson(text, host, host.PluginFolder(), &error)) << error;
+    const hostsim::ParamList& defaults = host.project().FindPart("rf_rebar")->defaults;
+    const hostsim::ParamList& read = host.project().FindLabel("r")->params;
+    ASSERT_EQ(read.size(), defaults.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read.Shares(i, defaults, i),
+                  read[i].name != "ironData" && read[i].name != "LayerPosY")
+            << read[i].name;
+}
+
+// An element without a GUID gets a new one that no element of the file has.
+TEST_F(FakePluginTest, NewGuidsPassOverThoseOfTheFile) {
+    const std::string text = R"({"elements": [{"label": "new", "part": "rf_rebar"},
+        {"label": "old", "guid": "{5E1D0001-4853-4000-8001-484F5354534D}", "part": "rf_rebar"},
+        {"label": "newer", "part": "rf_rebar"}]})";
+    std::string error;
+    ASSERT_TRUE(hostsim::ParseProjectJson(text, host, host.PluginFolder(), &error)) << error;
+    EXPECT_EQ(hostsim::GuidToString(host.project().FindLabel("new")->guid),
+              "{5E1D0002-4853-4000-8001-484F5354534D}");
+    EXPECT_EQ(hostsim::GuidToString(host.project().FindLabel("newer")->guid),
+              "{5E1D0003-4853-4000-8001-484F5354534D}");
+}
+
+// Values that several elements give alike are one record until one of them
+// is written; other values, or one value under another name, stay apart.
+TEST_F(FakePluginTest, EqualValuesOfElementsShareOneRecord) {
+    const std::string text = R"({"libraries": ["Morvex_Reinforcement.lcf"], "elements": [
+        {"label": "a", "part": "rf_rebar", "params": {"strIronID": "A7", "ironData": [[9, 2, 3.5]],
+         "LayerPosY": 0.25}},
+        {"label": "b", "part": "rf_rebar", "params": {"strIronID": "A7", "ironData": [[9, 2, 3.5]],
+         "LayerPosY": 0.25}},
+        {"label": "c", "part": "rf_rebar", "params": {"strIronID": "A8", "ironData": [[9, 2, -3.5]],
+         "ironAngleX": 0.25}}]})";
+    std::string error;
+    ASSERT_TRUE(hostsim::ParseProjectJson(text, host, host.PluginFolder(), &error)) << error;
+    hostsim::Project& p = host.project();
+    const hostsim::ParamList& a = p.FindLabel("a")->params;
+    const hostsim::ParamList& b = p.FindLabel("b")->params;
+    const hostsim::ParamList& c = p.FindLabel("c")->params;
+    const hostsim::ParamList& defaults = p.FindPart("rf_rebar")->defaults;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_TRUE(a.Shares(i, b, i)) << a[i].name;
+        const bool given = a[i].name == "strIronID" || a[i].name == "ironData" ||
+                           a[i].name == "LayerPosY" || a[i].name == "ironAngleX";
+        EXPECT_EQ(a.Shares(i, c, i), !given) << a[i].name;
+        EXPECT_EQ(a.Shares(i, defaults, i), !given || a[i].name == "ironAngleX") << a[i].name;
+    }
+
+    hostsim::FindParam(p.FindLabel("a")->params, "strIronID")->text = u"Z";
+    EXPECT_EQ(FindParam(p.FindLabel("a")->params, "strIronID")->TextUtf8(), "Z");
+    EXPECT_EQ(FindParam(p.FindLabel("b")->params, "strIronID")->TextUtf8(), "A7");
 }

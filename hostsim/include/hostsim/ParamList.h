@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace hostsim {
@@ -51,7 +52,43 @@ struct Param {
 // another list still shares it. Iterators and references stay valid as a
 // std::vector's would.
 class ParamList {
-    using Slot = std::shared_ptr<Param>;
+    // One record held by one or more lists, with the count of its holders;
+    // a pointer wide.
+    class Slot {
+      public:
+        Slot() = default;
+        explicit Slot(Param p) : held_(new Held{std::move(p), 1}) {}
+        Slot(const Slot& o) : held_(o.held_) {
+            if (held_ != nullptr)
+                ++held_->count;
+        }
+        Slot(Slot&& o) noexcept : held_(o.held_) { o.held_ = nullptr; }
+        Slot& operator=(const Slot& o) {
+            Slot copy(o);
+            std::swap(held_, copy.held_);
+            return *this;
+        }
+        Slot& operator=(Slot&& o) noexcept {
+            std::swap(held_, o.held_);
+            return *this;
+        }
+        ~Slot() {
+            if (held_ != nullptr && --held_->count == 0)
+                delete held_;
+        }
+
+        Param& operator*() const { return held_->param; }
+        long use_count() const { return held_ == nullptr ? 0 : held_->count; }
+        bool operator==(const Slot& o) const { return held_ == o.held_; }
+        bool operator!=(const Slot& o) const { return held_ != o.held_; }
+
+      private:
+        struct Held {
+            Param param;
+            long count;
+        };
+        Held* held_ = nullptr;
+    };
 
   public:
     template <bool Const> class Iter {
@@ -126,20 +163,21 @@ class ParamList {
 
     void push_back(const Param& p);
     void push_back(Param&& p);
-    // Puts p in place of record i; the record it replaces is not copied first.
-    void Replace(std::size_t i, Param&& p);
-    // Appends record j of other, shared with it.
-    void push_back_shared(const ParamList& other, std::size_t j) {
-        slots_.push_back(other.slots_[j]);
-    }
     iterator insert(const_iterator pos, const Param& p);
     iterator erase(const_iterator pos);
     iterator erase(const_iterator first, const_iterator last);
+    // Puts p in place of record i, which other lists that share it keep.
+    void Replace(std::size_t i, Param&& p) { slots_[i] = Slot(std::move(p)); }
 
     // Shares each record that is bit for bit the one at the same place in other.
     void ShareEqual(const ParamList& other);
     // Whether two records are bit for bit the same (-0 and 0 differ).
     static bool Identical(const Param& a, const Param& b);
+    // Shares record j of other as record i when the two are bit for bit one
+    // value; false when they differ.
+    bool ShareIfEqual(std::size_t i, const ParamList& other, std::size_t j);
+    // Appends record j of other, shared with it.
+    void AppendShared(const ParamList& other, std::size_t j) { slots_.push_back(other.slots_[j]); }
     // Whether record i is held by this list alone.
     bool Owns(std::size_t i) const { return slots_[i].use_count() == 1; }
     // Whether record i of this list and record j of other are one record.

@@ -17,6 +17,10 @@ bool ParseProjectJson(const std::string& text, Host& host, const std::string& ba
 // taken only when the whole text is sound; otherwise the project stays new.
 bool ParseProjectJson(const std::string& text, Host& host, const std::string& baseDir,
                       std::string* error, const std::string& source);
+// The same, the whole text parsed into one document before it is read (as
+// the reader was before it read the elements one at a time).
+bool ParseProjectDocument(const std::string& text, Host& host, const std::string& baseDir,
+                          std::string* error, const std::string& source);
 std::string WriteProjectJson(const Project& project);
 // The same text written to out piece by piece, so that a large model is never
 // held as one document; false when out fails.
