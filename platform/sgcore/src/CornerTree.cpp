@@ -11,7 +11,7 @@ constexpr int kLeafSize = 8;
 struct Entry {
     Point2 p;
     int point;
-    int copies;
+    int corners;
 };
 
 PlaneBox BoxOf(const Entry* first, const Entry* last) {
@@ -25,26 +25,18 @@ PlaneBox BoxOf(const Entry* first, const Entry* last) {
     return box;
 }
 
-// Largest value over box of the side function of the line from e0 to e1
-// (positive on its left).
-double LargestSide(const Point2& e0, const Point2& e1, const PlaneBox& box) {
-    const double du = e1.u - e0.u, dv = e1.v - e0.v;
-    const double v = du > 0 ? box.maxV : box.minV;
-    const double u = dv > 0 ? box.minU : box.maxU;
-    return du * (v - e0.v) - dv * (u - e0.u);
-}
-
 } // namespace
 
-CornerTree::CornerTree(const std::vector<Point2>& points, const std::vector<int>& copies) {
+CornerTree::CornerTree(const std::vector<Point2>& points, const std::vector<int>& corners) {
     const int n = static_cast<int>(points.size());
     if (n == 0)
         return;
     std::vector<Entry> entries(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i] = {points[i], static_cast<int>(i), copies[i]};
+        entries[i] = {points[i], static_cast<int>(i), corners[i]};
     points_.resize(entries.size());
-    live_.resize(entries.size());
+    ids_.resize(entries.size());
+    corners_.resize(entries.size());
     slotOf_.resize(entries.size());
     leafOf_.resize(entries.size());
     nodes_.reserve(static_cast<std::size_t>(4 * n / kLeafSize + 4));
@@ -61,13 +53,13 @@ CornerTree::CornerTree(const std::vector<Point2>& points, const std::vector<int>
             node.first = first;
             node.last = last;
             node.parent = parent;
-            node.live = last - first;
             tree.nodes_.push_back(node);
             if (last - first <= kLeafSize) {
                 for (int k = first; k < last; ++k) {
                     const Entry& e = entries[static_cast<std::size_t>(k)];
                     tree.points_[static_cast<std::size_t>(k)] = e.p;
-                    tree.live_[static_cast<std::size_t>(k)] = e.copies;
+                    tree.ids_[static_cast<std::size_t>(k)] = e.point;
+                    tree.corners_[static_cast<std::size_t>(k)] = e.corners;
                     tree.slotOf_[static_cast<std::size_t>(e.point)] = k;
                     tree.leafOf_[static_cast<std::size_t>(e.point)] = id;
                 }
@@ -88,55 +80,44 @@ CornerTree::CornerTree(const std::vector<Point2>& points, const std::vector<int>
         }
     };
     Builder{*this, entries}.Run(0, n, -1);
+    for (int i = 0; i < n; ++i)
+        if (corners[static_cast<std::size_t>(i)] > 0)
+            for (int node = leafOf_[static_cast<std::size_t>(i)]; node >= 0;
+                 node = nodes_[static_cast<std::size_t>(node)].parent)
+                ++nodes_[static_cast<std::size_t>(node)].live;
 
     const PlaneBox& all = nodes_[0].box;
     const double extent = std::max(all.maxU - all.minU, all.maxV - all.minV);
     // The side values of a corner are found with an error below 1e-14 of
     // extent squared; boxes are passed over only when they are further out.
-    usable_ = std::isfinite(extent) && extent > 1e-100 && extent < 1e100;
+    usable_ = std::isfinite(extent) && extent > 1e-30 && extent < 1e30;
     margin_ = 1e-12 * extent * extent;
 }
 
+void CornerTree::Add(int point) {
+    Count(point, 1);
+}
+
 void CornerTree::Remove(int point) {
-    int& live = live_[static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(point)])];
-    if (live == 0 || --live > 0)
+    Count(point, -1);
+}
+
+void CornerTree::Count(int point, int change) {
+    int& corners = corners_[static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(point)])];
+    const bool before = corners > 0;
+    corners = std::max(corners + change, 0);
+    if (before == (corners > 0))
         return;
     for (int n = leafOf_[static_cast<std::size_t>(point)]; n >= 0;
          n = nodes_[static_cast<std::size_t>(n)].parent)
-        --nodes_[static_cast<std::size_t>(n)].live;
+        nodes_[static_cast<std::size_t>(n)].live += change;
 }
 
 bool CornerTree::AnyBlocking(const Point2& a, const Point2& b, const Point2& c) const {
-    if (nodes_.empty())
-        return false;
     const PlaneBox box{std::min({a.u, b.u, c.u}), std::max({a.u, b.u, c.u}),
                        std::min({a.v, b.v, c.v}), std::max({a.v, b.v, c.v})};
-    int stack[64];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const Node& node = nodes_[static_cast<std::size_t>(stack[--top])];
-        if (node.live == 0)
-            continue;
-        const PlaneBox& nb = node.box;
-        if (nb.maxU < box.minU || nb.minU > box.maxU || nb.maxV < box.minV || nb.minV > box.maxV)
-            continue;
-        // A box wholly outside one side of the left-turning triangle holds
-        // no corner that the triangle test could take as inside.
-        if (LargestSide(a, b, nb) < -margin_ || LargestSide(b, c, nb) < -margin_ ||
-            LargestSide(c, a, nb) < -margin_)
-            continue;
-        if (node.left < 0) {
-            for (int k = node.first; k < node.last; ++k)
-                if (live_[static_cast<std::size_t>(k)] > 0 &&
-                    BlocksEar(a, b, c, box, points_[static_cast<std::size_t>(k)]))
-                    return true;
-            continue;
-        }
-        stack[top++] = node.right;
-        stack[top++] = node.left;
-    }
-    return false;
+    const Side sides[3] = {{a, b}, {b, c}, {c, a}};
+    return Search(box, sides, [&](int, const Point2& p) { return BlocksEar(a, b, c, box, p); });
 }
 
 } // namespace sgkernel

@@ -18,7 +18,7 @@ constexpr double kMinSine = 1e-9;
 
 // Rings of fewer corners are searched by walking them; grids and trees of the
 // corners pay from about this size on.
-constexpr std::size_t kIndexSize = 48;
+constexpr std::size_t kIndexSize = 128;
 // Edges across more grid rows than this are not put into the cells.
 constexpr int kLongEdgeRows = 8;
 
@@ -68,7 +68,8 @@ class Clipper {
     }
 
     bool Clip(int start, std::vector<Triangle2>& triangles) {
-        if (nodes_.size() >= kIndexSize)
+        // After bridging, the tree holds every node already.
+        if (!tree_ && nodes_.size() >= kIndexSize)
             IndexCorners();
         int ear = start;
         int stop = ear;
@@ -159,7 +160,7 @@ class Clipper {
         const Hit hit = edgeGrid_ ? FindRayHit(hole, outer) : WalkRayHit(hole, outer);
         if (hit.corner < 0 || hit.u == P(hole).u)
             return hit.corner; // none, or the hole touches the outline here
-        return pointGrid_ ? FindVisible(hole, hit) : WalkVisible(hole, hit);
+        return tree_ ? FindVisible(hole, hit) : WalkVisible(hole, hit);
     }
 
     // Where the ray to the left from a hole's corner first meets the ring:
@@ -241,16 +242,21 @@ class Clipper {
         return {HitCorner(first), best};
     }
 
-    // Whether corner n may take the bridge in place of the hit; its angle to
-    // the ray in tan.
-    bool MayBridge(int hole, const Hit& hit, double mu, double mv, int n, double& tan) const {
+    // Whether a corner at p may take the bridge in place of the hit, by its
+    // place; its angle to the ray in tan.
+    bool InBridgeReach(int hole, const Hit& hit, double mu, double mv, const Point2& p,
+                       double& tan) const {
         const double hu = P(hole).u, hv = P(hole).v, qu = hit.u;
-        const Point2& p = P(n);
         if (!(hu >= p.u && p.u >= mu && hu != p.u &&
               InTriangle({hv < mv ? hu : qu, hv}, {mu, mv}, {hv < mv ? qu : hu, hv}, p)))
             return false;
         tan = std::abs(hv - p.v) / (hu - p.u);
-        return LocallyInside(n, hole);
+        return true;
+    }
+
+    // The same for node n, which must also see the hole corner from inside.
+    bool MayBridge(int hole, const Hit& hit, double mu, double mv, int n, double& tan) const {
+        return InBridgeReach(hole, hit, mu, mv, P(n), tan) && LocallyInside(n, hole);
     }
 
     // Along the ring from the hit corner, the one at the smallest angle; of
@@ -275,33 +281,44 @@ class Clipper {
         return m;
     }
 
-    // The same from the grid columns between the hit corner and the hole's
-    // corner, where all candidates lie; a single smallest angle decides
-    // alone, anything else is left to the walk.
+    // The same from the corners the tree finds in the triangle's reach
+    // (between the hit corner's and the hole corner's u); a single smallest
+    // angle decides alone, anything else is left to the walk.
     int FindVisible(int hole, const Hit& hit) const {
-        const PlaneGrid& grid = *pointGrid_;
+        const double hu = P(hole).u, hv = P(hole).v, qu = hit.u;
         const double mu = P(hit.corner).u, mv = P(hit.corner).v;
+        if (!(mu < hu))
+            return hit.corner; // no corner lies between
+        PlaneBox box{mu, hu, -INFINITY, INFINITY};
+        if (mv == hv) {
+            // All three on the ray's line: off the line by more than this,
+            // two of the triangle test's values have opposite signs.
+            const double off = 1e-280 / std::min(hu - mu, hu - qu);
+            box.minV = hv - off;
+            box.maxV = hv + off;
+        }
         int best = -1, count = 0;
         double tanMin = INFINITY;
         bool unbounded = false;
-        const int last = grid.Column(P(hole).u);
-        for (int c = grid.Column(mu); c <= last; ++c)
-            for (int r = 0; r < grid.Rows(); ++r)
-                grid.ForEach(c, r, [&](int point) {
-                    for (int n = point; n >= 0; n = copyNext_[static_cast<std::size_t>(n)]) {
-                        double tan;
-                        if (!MayBridge(hole, hit, mu, mv, n, tan))
-                            continue;
-                        if (!(tan < INFINITY))
-                            unbounded = true;
-                        else if (tan < tanMin) {
-                            tanMin = tan;
-                            best = n;
-                            count = 1;
-                        } else if (tan == tanMin)
-                            ++count;
-                    }
-                });
+        tree_->ForEachNear(
+            box, {hv < mv ? hu : qu, hv}, {mu, mv}, {hv < mv ? qu : hu, hv}, [&](int point) {
+                // The point's nodes differ only in their neighbours.
+                double tan;
+                if (!InBridgeReach(hole, hit, mu, mv, P(point), tan))
+                    return;
+                for (int n = point; n >= 0; n = copyNext_[static_cast<std::size_t>(n)]) {
+                    if (!LocallyInside(n, hole))
+                        continue;
+                    if (!(tan < INFINITY))
+                        unbounded = true;
+                    else if (tan < tanMin) {
+                        tanMin = tan;
+                        best = n;
+                        count = 1;
+                    } else if (tan == tanMin)
+                        ++count;
+                }
+            });
         if (unbounded || count > 1)
             return WalkVisible(hole, hit);
         return best < 0 ? hit.corner : best;
@@ -322,49 +339,64 @@ class Clipper {
         nodes_[a2].prev = b2;
         nodes_[bp].next = b2;
         nodes_[b2].prev = bp;
-        if (edgeGrid_) {
+        if (tree_) {
             for (int copy : {a2, b2}) {
                 const int point = nodes_[static_cast<std::size_t>(copy)].index;
                 copyNext_[static_cast<std::size_t>(copy)] =
                     copyNext_[static_cast<std::size_t>(point)];
                 copyNext_[static_cast<std::size_t>(point)] = copy;
+                tree_->Add(point);
             }
-            // The hole's own corners join the ring with b; its edges and the
-            // bridges are new, the edge from a2 is a's old one.
-            int n = b;
-            do {
-                AddPoint(n);
+            // The hole's own corners join the ring with b.
+            for (int n = b; n != b2; n = Next(n))
+                tree_->Add(n);
+        }
+        if (edgeGrid_) {
+            // The hole's edges and the bridges are new; the edge from a2 is
+            // a's old one.
+            for (int n = b; n != b2; n = Next(n))
                 AddEdge(n);
-                n = Next(n);
-            } while (n != b2);
             AddEdge(a);
             AddEdge(a2);
             AddEdge(b2);
         }
     }
 
-    // Grids of the ring's corners and of its downward edges (the only ones a
-    // ray to the left can meet), for bridging many holes.
+    // Before bridging many holes: the corner tree with the outline's corners,
+    // and a grid of the ring's downward edges (the only ones a ray to the
+    // left can meet).
     void IndexRing(int outer, std::size_t capacity) {
+        if (!AllFinite())
+            return;
+        std::vector<Point2> points;
+        std::vector<int> corners;
         PlaneBox box{P(0).u, P(0).u, P(0).v, P(0).v};
         for (const Node& node : nodes_) {
-            if (!std::isfinite(node.p.u) || !std::isfinite(node.p.v))
-                return;
+            points.push_back(node.p);
+            corners.push_back(0);
             box.minU = std::min(box.minU, node.p.u);
             box.maxU = std::max(box.maxU, node.p.u);
             box.minV = std::min(box.minV, node.p.v);
             box.maxV = std::max(box.maxV, node.p.v);
         }
+        int n = outer;
+        do {
+            corners[static_cast<std::size_t>(n)] = 1;
+            n = Next(n);
+        } while (n != outer);
+        tree_ = std::make_unique<CornerTree>(points, corners);
+        if (!tree_->Usable()) {
+            tree_.reset();
+            return;
+        }
+        copyNext_.assign(capacity, -1);
         auto edges = std::make_unique<PlaneGrid>(box, capacity);
         if (!edges->FineEnough())
             return;
         edgeGrid_ = std::move(edges);
-        pointGrid_ = std::make_unique<PlaneGrid>(box, capacity);
-        copyNext_.assign(capacity, -1);
         seen_.assign(capacity, 0);
-        int n = outer;
+        n = outer;
         do {
-            AddPoint(n);
             AddEdge(n);
             n = Next(n);
         } while (n != outer);
@@ -373,24 +405,26 @@ class Clipper {
     // The corner tree over the input points, each standing for its node and
     // the node's copies.
     void IndexCorners() {
+        if (!AllFinite())
+            return;
         std::vector<Point2> points;
-        std::vector<int> copies;
+        std::vector<int> corners;
         for (const Node& node : nodes_) {
-            if (!std::isfinite(node.p.u) || !std::isfinite(node.p.v))
-                return;
             if (node.index == static_cast<int>(points.size())) {
                 points.push_back(node.p);
-                copies.push_back(0);
+                corners.push_back(0);
             }
-            ++copies[static_cast<std::size_t>(node.index)];
+            ++corners[static_cast<std::size_t>(node.index)];
         }
-        tree_ = std::make_unique<CornerTree>(points, copies);
+        tree_ = std::make_unique<CornerTree>(points, corners);
         if (!tree_->Usable())
             tree_.reset();
     }
 
-    void AddPoint(int n) {
-        pointGrid_->Add(pointGrid_->Column(P(n).u), pointGrid_->Row(P(n).v), n);
+    bool AllFinite() const {
+        return std::all_of(nodes_.begin(), nodes_.end(), [](const Node& node) {
+            return std::isfinite(node.p.u) && std::isfinite(node.p.v);
+        });
     }
 
     void AddEdge(int n) {
@@ -404,18 +438,17 @@ class Clipper {
     }
 
     std::vector<Node> nodes_;
-    // While bridging a large polygon's holes: the ring's downward edges by
-    // their start node, its points (the first node at each), the further
-    // nodes at each point, and marks for one search.
-    std::unique_ptr<PlaneGrid> edgeGrid_;
-    std::vector<int> longEdges_; // those across many rows, looked at always
-    std::unique_ptr<PlaneGrid> pointGrid_;
+    // On a large polygon: the points of the nodes in the ring; from each
+    // input point's node the further nodes at it (copies at bridges).
+    std::unique_ptr<CornerTree> tree_;
     std::vector<int> copyNext_;
+    // While bridging many holes: the ring's downward edges by their start
+    // node, those across many rows apart, and marks for one search.
+    std::unique_ptr<PlaneGrid> edgeGrid_;
+    std::vector<int> longEdges_;
     std::vector<int> seen_;
     std::vector<int> ties_;
     int stamp_ = 0;
-    // Every node still in the ring, once the clipping starts on a large ring.
-    std::unique_ptr<CornerTree> tree_;
 };
 
 } // namespace
