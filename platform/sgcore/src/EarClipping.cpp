@@ -30,6 +30,11 @@ struct Node {
     // The corner does not turn left between its current neighbours; it
     // cannot be an ear until one of them changes.
     bool reflex = false;
+    // The walk of the clipping: the ring's nodes that are not reflex, and
+    // the node where a walk without an ear gives up, in ring order.
+    bool walked = false;
+    int walkPrev = -1;
+    int walkNext = -1;
 };
 
 class Clipper {
@@ -71,6 +76,15 @@ class Clipper {
         // After bridging, the tree holds every node already.
         if (!tree_ && nodes_.size() >= kIndexSize)
             IndexCorners();
+        // On a large ring the walk passes over reflex nodes without visiting
+        // them; every node is in the ring, none reflex yet.
+        const bool skipReflex = nodes_.size() >= kIndexSize;
+        if (skipReflex)
+            for (Node& node : nodes_) {
+                node.walked = true;
+                node.walkPrev = node.prev;
+                node.walkNext = node.next;
+            }
         int ear = start;
         int stop = ear;
         while (nodes_[ear].prev != nodes_[ear].next) {
@@ -85,11 +99,19 @@ class Clipper {
                 if (tree_)
                     tree_->Remove(nodes_[ear].index);
                 // Going on past the next corner makes fewer slivers.
+                const int clipped = ear, last = stop;
                 ear = nodes_[next].next;
                 stop = ear;
+                if (skipReflex)
+                    WalkAfterClip(clipped, prev, next, last, stop);
                 continue;
             }
-            ear = next;
+            // A reflex node is passed over until a neighbour changes; the
+            // walk keeps only where it gives up.
+            const int step = skipReflex ? nodes_[ear].walkNext : next;
+            if (skipReflex && nodes_[ear].reflex && ear != stop)
+                WalkRemove(ear);
+            ear = step;
             if (ear == stop)
                 return false;
         }
@@ -98,6 +120,38 @@ class Clipper {
 
   private:
     const Point2& P(int n) const { return nodes_[n].p; }
+
+    // After clipping ear from between prev and next: they may be ears again
+    // and take its place in the walk (they are next to it along the ring);
+    // the walk gives up at stop now instead of at last.
+    void WalkAfterClip(int ear, int prev, int next, int last, int stop) {
+        if (!nodes_[prev].walked)
+            WalkInsert(prev, nodes_[ear].walkPrev);
+        if (!nodes_[next].walked)
+            WalkInsert(next, ear);
+        WalkRemove(ear);
+        if (last != ear && nodes_[last].reflex)
+            WalkRemove(last);
+        if (!nodes_[stop].walked)
+            WalkInsert(stop, next);
+    }
+
+    // Puts n into the walk after node after.
+    void WalkInsert(int n, int after) {
+        const int before = nodes_[after].walkNext;
+        nodes_[n].walked = true;
+        nodes_[n].walkPrev = after;
+        nodes_[n].walkNext = before;
+        nodes_[after].walkNext = n;
+        nodes_[before].walkPrev = n;
+    }
+
+    void WalkRemove(int n) {
+        Node& node = nodes_[n];
+        node.walked = false;
+        nodes_[node.walkPrev].walkNext = node.walkNext;
+        nodes_[node.walkNext].walkPrev = node.walkPrev;
+    }
     int Prev(int n) const { return nodes_[n].prev; }
     int Next(int n) const { return nodes_[n].next; }
 
