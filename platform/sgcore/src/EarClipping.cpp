@@ -19,6 +19,8 @@ constexpr double kMinSine = 1e-9;
 // Rings of fewer corners are searched by walking them; grids and trees of the
 // corners pay from about this size on.
 constexpr std::size_t kIndexSize = 128;
+// Corners along the ring looked at before the corner tree in the ear test.
+constexpr int kWalkedBeforeTree = 2;
 // Edges across more grid rows than this are not put into the cells.
 constexpr int kLongEdgeRows = 8;
 
@@ -174,11 +176,18 @@ class Clipper {
         // off or left on a diagonal. Corners at a, b or c are the ear's own
         // (or their copies at a bridge), so the question does not depend on
         // which ring nodes are asked.
-        if (tree_)
-            return !tree_->AnyBlocking(a, b, c);
         const PlaneBox box{std::min({a.u, b.u, c.u}), std::max({a.u, b.u, c.u}),
                            std::min({a.v, b.v, c.v}), std::max({a.v, b.v, c.v})};
-        for (int n = Next(Next(ear)); n != Prev(ear); n = Next(n))
+        int n = Next(Next(ear));
+        if (tree_) {
+            // A corner in the way is most often one of the next along the
+            // ring; the tree is asked only after them.
+            for (int k = 0; k < kWalkedBeforeTree && n != Prev(ear); ++k, n = Next(n))
+                if (BlocksEar(a, b, c, box, P(n)))
+                    return false;
+            return n == Prev(ear) || !tree_->AnyBlocking(a, b, c);
+        }
+        for (; n != Prev(ear); n = Next(n))
             if (BlocksEar(a, b, c, box, P(n)))
                 return false;
         return true;
