@@ -122,6 +122,8 @@ class Clipper {
 
   private:
     const Point2& P(int n) const { return nodes_[n].p; }
+    int Prev(int n) const { return nodes_[n].prev; }
+    int Next(int n) const { return nodes_[n].next; }
 
     // After clipping ear from between prev and next: they may be ears again
     // and take its place in the walk (they are next to it along the ring);
@@ -154,8 +156,6 @@ class Clipper {
         nodes_[node.walkPrev].walkNext = node.walkNext;
         nodes_[node.walkNext].walkPrev = node.walkPrev;
     }
-    int Prev(int n) const { return nodes_[n].prev; }
-    int Next(int n) const { return nodes_[n].next; }
 
     bool IsEar(int ear) {
         const Point2& a = P(Prev(ear));
