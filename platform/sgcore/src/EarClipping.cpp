@@ -1,8 +1,13 @@
 #include "EarClipping.h"
 
+#include "CornerTree.h"
+#include "PlaneCornerTests.h"
+#include "PlaneGrid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 namespace sgkernel {
 namespace {
@@ -10,6 +15,14 @@ namespace {
 // Smallest sine of a clipped corner: thinner ears are left for later, so that
 // every triangle has a well-defined normal.
 constexpr double kMinSine = 1e-9;
+
+// Rings of fewer corners are searched by walking them; grids and trees of the
+// corners pay from about this size on.
+constexpr std::size_t kIndexSize = 128;
+// Corners along the ring looked at before the corner tree in the ear test.
+constexpr int kWalkedBeforeTree = 2;
+// Edges across more grid rows than this are not put into the cells.
+constexpr int kLongEdgeRows = 8;
 
 struct Node {
     int index; // point number in the rings
@@ -19,26 +32,12 @@ struct Node {
     // The corner does not turn left between its current neighbours; it
     // cannot be an ear until one of them changes.
     bool reflex = false;
+    // The walk of the clipping: the ring's nodes that are not reflex, and
+    // the node where a walk without an ear gives up, in ring order.
+    bool walked = false;
+    int walkPrev = -1;
+    int walkNext = -1;
 };
-
-// (q - p) x (r - q): positive when p, q, r turn left.
-double Turn(const Point2& p, const Point2& q, const Point2& r) {
-    return (q.u - p.u) * (r.v - q.v) - (q.v - p.v) * (r.u - q.u);
-}
-
-bool Same(const Point2& a, const Point2& b) {
-    return a.u == b.u && a.v == b.v;
-}
-
-// p inside or on the triangle a, b, c of either running direction.
-bool InTriangle(const Point2& a, const Point2& b, const Point2& c, const Point2& p) {
-    const double d1 = (b.u - a.u) * (p.v - a.v) - (b.v - a.v) * (p.u - a.u);
-    const double d2 = (c.u - b.u) * (p.v - b.v) - (c.v - b.v) * (p.u - b.u);
-    const double d3 = (a.u - c.u) * (p.v - c.v) - (a.v - c.v) * (p.u - c.u);
-    const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
-    const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
-    return !(negative && positive);
-}
 
 class Clipper {
   public:
@@ -56,6 +55,8 @@ class Clipper {
 
     // Joins every hole to the outline through a pair of bridge edges.
     bool BridgeHoles(int outer, const std::vector<int>& holes) {
+        if (nodes_.size() >= kIndexSize && holes.size() > 1)
+            IndexRing(outer, nodes_.capacity());
         std::vector<int> leftmost;
         leftmost.reserve(holes.size());
         for (int h : holes)
@@ -74,6 +75,18 @@ class Clipper {
     }
 
     bool Clip(int start, std::vector<Triangle2>& triangles) {
+        // After bridging, the tree holds every node already.
+        if (!tree_ && nodes_.size() >= kIndexSize)
+            IndexCorners();
+        // On a large ring the walk passes over reflex nodes without visiting
+        // them; every node is in the ring, none reflex yet.
+        const bool skipReflex = nodes_.size() >= kIndexSize;
+        if (skipReflex)
+            for (Node& node : nodes_) {
+                node.walked = true;
+                node.walkPrev = node.prev;
+                node.walkNext = node.next;
+            }
         int ear = start;
         int stop = ear;
         while (nodes_[ear].prev != nodes_[ear].next) {
@@ -85,12 +98,22 @@ class Clipper {
                 nodes_[next].prev = prev;
                 nodes_[prev].reflex = false;
                 nodes_[next].reflex = false;
+                if (tree_)
+                    tree_->Remove(nodes_[ear].index);
                 // Going on past the next corner makes fewer slivers.
+                const int clipped = ear, last = stop;
                 ear = nodes_[next].next;
                 stop = ear;
+                if (skipReflex)
+                    WalkAfterClip(clipped, prev, next, last, stop);
                 continue;
             }
-            ear = next;
+            // A reflex node is passed over until a neighbour changes; the
+            // walk keeps only where it gives up.
+            const int step = skipReflex ? nodes_[ear].walkNext : next;
+            if (skipReflex && nodes_[ear].reflex && ear != stop)
+                WalkRemove(ear);
+            ear = step;
             if (ear == stop)
                 return false;
         }
@@ -101,6 +124,38 @@ class Clipper {
     const Point2& P(int n) const { return nodes_[n].p; }
     int Prev(int n) const { return nodes_[n].prev; }
     int Next(int n) const { return nodes_[n].next; }
+
+    // After clipping ear from between prev and next: they may be ears again
+    // and take its place in the walk (they are next to it along the ring);
+    // the walk gives up at stop now instead of at last.
+    void WalkAfterClip(int ear, int prev, int next, int last, int stop) {
+        if (!nodes_[prev].walked)
+            WalkInsert(prev, nodes_[ear].walkPrev);
+        if (!nodes_[next].walked)
+            WalkInsert(next, ear);
+        WalkRemove(ear);
+        if (last != ear && nodes_[last].reflex)
+            WalkRemove(last);
+        if (!nodes_[stop].walked)
+            WalkInsert(stop, next);
+    }
+
+    // Puts n into the walk after node after.
+    void WalkInsert(int n, int after) {
+        const int before = nodes_[after].walkNext;
+        nodes_[n].walked = true;
+        nodes_[n].walkPrev = after;
+        nodes_[n].walkNext = before;
+        nodes_[after].walkNext = n;
+        nodes_[before].walkPrev = n;
+    }
+
+    void WalkRemove(int n) {
+        Node& node = nodes_[n];
+        node.walked = false;
+        nodes_[node.walkPrev].walkNext = node.walkNext;
+        nodes_[node.walkNext].walkPrev = node.walkPrev;
+    }
 
     bool IsEar(int ear) {
         const Point2& a = P(Prev(ear));
@@ -117,19 +172,24 @@ class Clipper {
         const double bc = std::hypot(c.u - b.u, c.v - b.v);
         if (!(turn > kMinSine * ab * bc))
             return false;
-        const double minU = std::min({a.u, b.u, c.u}), maxU = std::max({a.u, b.u, c.u});
-        const double minV = std::min({a.v, b.v, c.v}), maxV = std::max({a.v, b.v, c.v});
         // No other corner may lie inside or on the ear, or it would be cut
-        // off or left on a diagonal.
-        for (int n = Next(Next(ear)); n != Prev(ear); n = Next(n)) {
-            const Point2& p = P(n);
-            if (p.u < minU || p.u > maxU || p.v < minV || p.v > maxV)
-                continue;
-            if (Same(p, a) || Same(p, b) || Same(p, c))
-                continue;
-            if (InTriangle(a, b, c, p))
-                return false;
+        // off or left on a diagonal. Corners at a, b or c are the ear's own
+        // (or their copies at a bridge), so the question does not depend on
+        // which ring nodes are asked.
+        const PlaneBox box{std::min({a.u, b.u, c.u}), std::max({a.u, b.u, c.u}),
+                           std::min({a.v, b.v, c.v}), std::max({a.v, b.v, c.v})};
+        int n = Next(Next(ear));
+        if (tree_) {
+            // A corner in the way is most often one of the next along the
+            // ring; the tree is asked only after them.
+            for (int k = 0; k < kWalkedBeforeTree && n != Prev(ear); ++k, n = Next(n))
+                if (BlocksEar(a, b, c, box, P(n)))
+                    return false;
+            return n == Prev(ear) || !tree_->AnyBlocking(a, b, c);
         }
+        for (; n != Prev(ear); n = Next(n))
+            if (BlocksEar(a, b, c, box, P(n)))
+                return false;
         return true;
     }
 
@@ -159,47 +219,172 @@ class Clipper {
     // to the left meets the outline; among the corners in the triangle of
     // the hole corner, the hit and the hit edge's left end, the one at the
     // smallest angle to the ray.
-    int HoleBridge(int hole, int outer) const {
+    int HoleBridge(int hole, int outer) {
+        const Hit hit = edgeGrid_ ? FindRayHit(hole, outer) : WalkRayHit(hole, outer);
+        if (hit.corner < 0 || hit.u == P(hole).u)
+            return hit.corner; // none, or the hole touches the outline here
+        return tree_ ? FindVisible(hole, hit) : WalkVisible(hole, hit);
+    }
+
+    // Where the ray to the left from a hole's corner first meets the ring:
+    // the hit edge's left end (its end when both lie alike) and the hit.
+    struct Hit {
+        int corner = -1;
+        double u = -INFINITY;
+    };
+
+    // Whether the edge from n meets the ray from h going down through it
+    // (or along it to its end), and where.
+    bool RayMeets(int n, double hu, double hv, double& u) const {
+        const Point2 &p = P(n), &q = P(Next(n));
+        if (!(hv <= p.v && hv >= q.v && q.v != p.v))
+            return false;
+        u = p.u + (hv - p.v) * (q.u - p.u) / (q.v - p.v);
+        return u <= hu;
+    }
+
+    int HitCorner(int n) const { return P(n).u < P(Next(n)).u ? n : Next(n); }
+
+    // The nearest hit; of equal hits the first along the ring from outer.
+    Hit WalkRayHit(int hole, int outer) const {
         const double hu = P(hole).u, hv = P(hole).v;
-        double qu = -INFINITY;
-        int m = -1;
+        Hit hit;
         int n = outer;
         do {
-            const Point2 &p = P(n), &q = P(Next(n));
-            if (hv <= p.v && hv >= q.v && q.v != p.v) {
-                const double u = p.u + (hv - p.v) * (q.u - p.u) / (q.v - p.v);
-                if (u <= hu && u > qu) {
-                    qu = u;
-                    m = p.u < q.u ? n : Next(n);
-                    if (u == hu)
-                        return m; // the hole touches the outline here
-                }
+            double u;
+            if (RayMeets(n, hu, hv, u) && u > hit.u) {
+                hit = {HitCorner(n), u};
+                if (u == hu)
+                    break;
             }
             n = Next(n);
         } while (n != outer);
-        if (m < 0)
-            return -1;
+        return hit;
+    }
 
-        const int stop = m;
+    // The same from the edges of the grid row of the hole's corner, column by
+    // column to the left until no edge further left can come as near.
+    Hit FindRayHit(int hole, int outer) {
+        const double hu = P(hole).u, hv = P(hole).v;
+        const PlaneGrid& grid = *edgeGrid_;
+        const int row = grid.Row(hv);
+        ++stamp_;
+        double best = -INFINITY;
+        ties_.clear();
+        auto consider = [&](int n) {
+            if (seen_[static_cast<std::size_t>(n)] == stamp_)
+                return;
+            seen_[static_cast<std::size_t>(n)] = stamp_;
+            double u;
+            if (!RayMeets(n, hu, hv, u) || !(u > -INFINITY) || u < best)
+                return;
+            if (u > best) {
+                best = u;
+                ties_.clear();
+            }
+            ties_.push_back(n);
+        };
+        for (int n : longEdges_)
+            consider(n);
+        for (int c = std::min(grid.Column(hu) + 1, grid.Columns() - 1); c >= 0; --c) {
+            grid.ForEach(c, row, consider);
+            if (!ties_.empty() && best > grid.ColumnStart(c) + grid.Slack())
+                break;
+        }
+        if (ties_.empty())
+            return {};
+        int first = ties_[0];
+        if (ties_.size() > 1) {
+            ++stamp_;
+            for (int n : ties_)
+                seen_[static_cast<std::size_t>(n)] = stamp_;
+            first = outer;
+            while (seen_[static_cast<std::size_t>(first)] != stamp_)
+                first = Next(first);
+        }
+        return {HitCorner(first), best};
+    }
+
+    // Whether a corner at p may take the bridge in place of the hit, by its
+    // place; its angle to the ray in tan.
+    bool InBridgeReach(int hole, const Hit& hit, double mu, double mv, const Point2& p,
+                       double& tan) const {
+        const double hu = P(hole).u, hv = P(hole).v, qu = hit.u;
+        if (!(hu >= p.u && p.u >= mu && hu != p.u &&
+              InTriangle({hv < mv ? hu : qu, hv}, {mu, mv}, {hv < mv ? qu : hu, hv}, p)))
+            return false;
+        tan = std::abs(hv - p.v) / (hu - p.u);
+        return true;
+    }
+
+    // The same for node n, which must also see the hole corner from inside.
+    bool MayBridge(int hole, const Hit& hit, double mu, double mv, int n, double& tan) const {
+        return InBridgeReach(hole, hit, mu, mv, P(n), tan) && LocallyInside(n, hole);
+    }
+
+    // Along the ring from the hit corner, the one at the smallest angle; of
+    // equal angles the further right, or at the same place the one whose
+    // corner holds the other's.
+    int WalkVisible(int hole, const Hit& hit) const {
+        int m = hit.corner;
         const double mu = P(m).u, mv = P(m).v;
         double tanMin = INFINITY;
-        n = m;
+        int n = hit.corner;
         do {
-            const Point2& p = P(n);
-            if (hu >= p.u && p.u >= mu && hu != p.u &&
-                InTriangle({hv < mv ? hu : qu, hv}, {mu, mv}, {hv < mv ? qu : hu, hv}, p)) {
-                const double tan = std::abs(hv - p.v) / (hu - p.u);
-                if (LocallyInside(n, hole) &&
-                    (tan < tanMin ||
-                     (tan == tanMin &&
-                      (p.u > P(m).u || (p.u == P(m).u && SectorContainsSector(m, n)))))) {
-                    m = n;
-                    tanMin = tan;
-                }
+            double tan;
+            if (MayBridge(hole, hit, mu, mv, n, tan) &&
+                (tan < tanMin ||
+                 (tan == tanMin &&
+                  (P(n).u > P(m).u || (P(n).u == P(m).u && SectorContainsSector(m, n)))))) {
+                m = n;
+                tanMin = tan;
             }
             n = Next(n);
-        } while (n != stop);
+        } while (n != hit.corner);
         return m;
+    }
+
+    // The same from the corners the tree finds in the triangle's reach
+    // (between the hit corner's and the hole corner's u); a single smallest
+    // angle decides alone, anything else is left to the walk.
+    int FindVisible(int hole, const Hit& hit) const {
+        const double hu = P(hole).u, hv = P(hole).v, qu = hit.u;
+        const double mu = P(hit.corner).u, mv = P(hit.corner).v;
+        if (!(mu < hu))
+            return hit.corner; // no corner lies between
+        PlaneBox box{mu, hu, -INFINITY, INFINITY};
+        if (mv == hv) {
+            // All three on the ray's line: off the line by more than this,
+            // two of the triangle test's values have opposite signs.
+            const double off = 1e-280 / std::min(hu - mu, hu - qu);
+            box.minV = hv - off;
+            box.maxV = hv + off;
+        }
+        int best = -1, count = 0;
+        double tanMin = INFINITY;
+        bool unbounded = false;
+        tree_->ForEachNear(
+            box, {hv < mv ? hu : qu, hv}, {mu, mv}, {hv < mv ? qu : hu, hv}, [&](int point) {
+                // The point's nodes differ only in their neighbours.
+                double tan;
+                if (!InBridgeReach(hole, hit, mu, mv, P(point), tan))
+                    return;
+                for (int n = point; n >= 0; n = copyNext_[static_cast<std::size_t>(n)]) {
+                    if (!LocallyInside(n, hole))
+                        continue;
+                    if (!(tan < INFINITY))
+                        unbounded = true;
+                    else if (tan < tanMin) {
+                        tanMin = tan;
+                        best = n;
+                        count = 1;
+                    } else if (tan == tanMin)
+                        ++count;
+                }
+            });
+        if (unbounded || count > 1)
+            return WalkVisible(hole, hit);
+        return best < 0 ? hit.corner : best;
     }
 
     // Links a to b by two bridge edges, doubling both corners.
@@ -217,9 +402,116 @@ class Clipper {
         nodes_[a2].prev = b2;
         nodes_[bp].next = b2;
         nodes_[b2].prev = bp;
+        if (tree_) {
+            for (int copy : {a2, b2}) {
+                const int point = nodes_[static_cast<std::size_t>(copy)].index;
+                copyNext_[static_cast<std::size_t>(copy)] =
+                    copyNext_[static_cast<std::size_t>(point)];
+                copyNext_[static_cast<std::size_t>(point)] = copy;
+                tree_->Add(point);
+            }
+            // The hole's own corners join the ring with b.
+            for (int n = b; n != b2; n = Next(n))
+                tree_->Add(n);
+        }
+        if (edgeGrid_) {
+            // The hole's edges and the bridges are new; the edge from a2 is
+            // a's old one.
+            for (int n = b; n != b2; n = Next(n))
+                AddEdge(n);
+            AddEdge(a);
+            AddEdge(a2);
+            AddEdge(b2);
+        }
+    }
+
+    // Before bridging many holes: the corner tree with the outline's corners,
+    // and a grid of the ring's downward edges (the only ones a ray to the
+    // left can meet).
+    void IndexRing(int outer, std::size_t capacity) {
+        if (!AllFinite())
+            return;
+        std::vector<Point2> points;
+        std::vector<int> corners;
+        PlaneBox box{P(0).u, P(0).u, P(0).v, P(0).v};
+        for (const Node& node : nodes_) {
+            points.push_back(node.p);
+            corners.push_back(0);
+            box.minU = std::min(box.minU, node.p.u);
+            box.maxU = std::max(box.maxU, node.p.u);
+            box.minV = std::min(box.minV, node.p.v);
+            box.maxV = std::max(box.maxV, node.p.v);
+        }
+        int n = outer;
+        do {
+            corners[static_cast<std::size_t>(n)] = 1;
+            n = Next(n);
+        } while (n != outer);
+        tree_ = std::make_unique<CornerTree>(points, corners);
+        if (!tree_->Usable()) {
+            tree_.reset();
+            return;
+        }
+        copyNext_.assign(capacity, -1);
+        auto edges = std::make_unique<PlaneGrid>(box, capacity);
+        if (!edges->FineEnough())
+            return;
+        edgeGrid_ = std::move(edges);
+        seen_.assign(capacity, 0);
+        n = outer;
+        do {
+            AddEdge(n);
+            n = Next(n);
+        } while (n != outer);
+    }
+
+    // The corner tree over the input points, each standing for its node and
+    // the node's copies.
+    void IndexCorners() {
+        if (!AllFinite())
+            return;
+        std::vector<Point2> points;
+        std::vector<int> corners;
+        for (const Node& node : nodes_) {
+            if (node.index == static_cast<int>(points.size())) {
+                points.push_back(node.p);
+                corners.push_back(0);
+            }
+            ++corners[static_cast<std::size_t>(node.index)];
+        }
+        tree_ = std::make_unique<CornerTree>(points, corners);
+        if (!tree_->Usable())
+            tree_.reset();
+    }
+
+    bool AllFinite() const {
+        return std::all_of(nodes_.begin(), nodes_.end(), [](const Node& node) {
+            return std::isfinite(node.p.u) && std::isfinite(node.p.v);
+        });
+    }
+
+    void AddEdge(int n) {
+        const Point2 &p = P(n), &q = P(Next(n));
+        if (!(p.v > q.v))
+            return;
+        if (edgeGrid_->Row(p.v) - edgeGrid_->Row(q.v) > kLongEdgeRows)
+            longEdges_.push_back(n);
+        else
+            edgeGrid_->AddSegment(p, q, n);
     }
 
     std::vector<Node> nodes_;
+    // On a large polygon: the points of the nodes in the ring; from each
+    // input point's node the further nodes at it (copies at bridges).
+    std::unique_ptr<CornerTree> tree_;
+    std::vector<int> copyNext_;
+    // While bridging many holes: the ring's downward edges by their start
+    // node, those across many rows apart, and marks for one search.
+    std::unique_ptr<PlaneGrid> edgeGrid_;
+    std::vector<int> longEdges_;
+    std::vector<int> seen_;
+    std::vector<int> ties_;
+    int stamp_ = 0;
 };
 
 } // namespace
