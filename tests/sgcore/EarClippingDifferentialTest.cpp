@@ -5,6 +5,7 @@
 // lines, walls lying either way and mirrored (holes bridging to one corner),
 // grids of holes, holes touching the outline or each other, odd shapes on
 // snapped coordinates, far from the origin or tiny, and tangled rings.
+#include "RandomCaseCount.h"
 #include "ReferenceEarClipping.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +21,10 @@ using sgkernel::Point2;
 using sgkernel::Rings2;
 using sgkernel::Triangle2;
 
-#ifndef SGCORE_RANDOM_CASES_DEFAULT
-#define SGCORE_RANDOM_CASES_DEFAULT 100
-#endif
-
 namespace {
 
 int CaseCount() {
-    if (const char* text = std::getenv("SGCORE_RANDOM_CASES")) {
-        const int n = std::atoi(text);
-        if (n > 0)
-            return 10 * n;
-    }
-    return 10 * SGCORE_RANDOM_CASES_DEFAULT;
+    return 10 * sgtest::RandomCaseCount();
 }
 
 class Faces {

@@ -4,6 +4,7 @@
 // openings), roof planes, U and L plans, bands that only touch.
 // SGCORE_RANDOM_CASES sets the number of cases per family.
 #include "PieceMeasure.h"
+#include "RandomCaseCount.h"
 #include "WallCases.h"
 #include "src/ObjectsImpl.h"
 
@@ -20,19 +21,10 @@ using namespace wallcases;
 using sgshapes::Build;
 using sgshapes::Owned;
 
-#ifndef SGCORE_RANDOM_CASES_DEFAULT
-#define SGCORE_RANDOM_CASES_DEFAULT 100
-#endif
-
 namespace {
 
 int CaseCount() {
-    if (const char* text = std::getenv("SGCORE_RANDOM_CASES")) {
-        const int n = std::atoi(text);
-        if (n > 0)
-            return n;
-    }
-    return SGCORE_RANDOM_CASES_DEFAULT;
+    return sgtest::RandomCaseCount();
 }
 
 std::vector<PieceMeasure> Measure(const std::vector<TopoDS_Shape>& pieces) {
