@@ -19,13 +19,18 @@ class ComplexEditingTest : public ComplexDialogTest {
   protected:
     std::string Id(const API_Guid& guid) { return ParamOf(guid, "strIronID").TextUtf8(); }
 
-    // A fresh project with the beam's five pieces and the beams B7 and B6
-    // after them, all selected; returns the selection.
-    std::vector<API_Guid> SelectPiecesAndTwoBeams() {
+    // A fresh project with the library and the beam's five pieces; returns the pieces.
+    std::vector<API_Guid> FreshBeamPieces() {
         host().ResetProject();
         BindInProcessAddOn();
         LoadLibrary();
-        std::vector<API_Guid> selection = BeamPieces();
+        return BeamPieces();
+    }
+
+    // A fresh project with the beam's five pieces and the beams B7 and B6
+    // after them, all selected; returns the selection.
+    std::vector<API_Guid> SelectPiecesAndTwoBeams() {
+        std::vector<API_Guid> selection = FreshBeamPieces();
         selection.push_back(AddComplex("rf_beam", "B7", 30));
         selection.push_back(AddComplex("rf_beam", "B6", 40));
         project().Select(selection);
@@ -413,10 +418,7 @@ TEST_F(ComplexEditingTest, ARefusedRenamingLeavesTheBeamAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.service);
-        host().ResetProject();
-        BindInProcessAddOn();
-        LoadLibrary();
-        std::vector<API_Guid> selection = BeamPieces();
+        std::vector<API_Guid> selection = FreshBeamPieces();
         const API_Guid beam = AddComplex("rf_beam", "B7", 30);
         selection.push_back(beam);
         project().Select(selection);
