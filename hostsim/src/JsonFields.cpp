@@ -206,30 +206,32 @@ std::string ShortSyntaxError(const std::string& text, const std::string& err) {
 
 } // namespace
 
-bool ParseJsonText(const std::string& text, picojson::value* out, std::string* error) {
-    SafeContext ctx(out, 100);
+namespace {
+
+// Runs picojson's parser with ctx over the whole text; false with the short
+// syntax error when the text is not JSON.
+template <class Context> bool RunParser(Context& ctx, const std::string& text, std::string* error) {
     std::string err;
     picojson::_parse(ctx, text.begin(), text.end(), &err);
-    if (!err.empty()) {
-        if (error)
-            *error = ShortSyntaxError(text, err);
-        return false;
-    }
-    return true;
+    if (err.empty())
+        return true;
+    if (error)
+        *error = ShortSyntaxError(text, err);
+    return false;
+}
+
+} // namespace
+
+bool ParseJsonText(const std::string& text, picojson::value* out, std::string* error) {
+    SafeContext ctx(out, 100);
+    return RunParser(ctx, text, error);
 }
 
 bool ScanJsonText(const std::string& text, const std::string& itemsKey, JsonTopLevel* out,
                   std::string* error) {
     *out = JsonTopLevel();
     ScanContext ctx(text.begin(), 100, out, &itemsKey);
-    std::string err;
-    picojson::_parse(ctx, text.begin(), text.end(), &err);
-    if (!err.empty()) {
-        if (error)
-            *error = ShortSyntaxError(text, err);
-        return false;
-    }
-    return true;
+    return RunParser(ctx, text, error);
 }
 
 void ParseJsonSpan(const std::string& text, JsonSpan span, picojson::value* out) {
