@@ -278,15 +278,34 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
     return FinishReading(mesh);
 }
 
-bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector<int>> loops) {
-    for (const std::vector<int>& loop : loops) {
-        std::vector<int> sorted = loop;
-        std::sort(sorted.begin(), sorted.end());
-        if (loop.size() < 3 || sorted.front() < 0 ||
-            sorted.back() >= static_cast<int>(mesh.points.size()) ||
-            std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+namespace {
+
+// At least three indexes, each below count and none twice.
+bool DistinctIndexes(const std::vector<int>& loop, int count) {
+    if (loop.size() < 3)
+        return false;
+    for (int id : loop)
+        if (id < 0 || id >= count)
             return false;
+    // Short loops compare every pair; longer ones are sorted.
+    if (loop.size() <= 16) {
+        for (std::size_t i = 1; i < loop.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (loop[i] == loop[j])
+                    return false;
+        return true;
     }
+    std::vector<int> sorted = loop;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
+} // namespace
+
+bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector<int>> loops) {
+    for (const std::vector<int>& loop : loops)
+        if (!DistinctIndexes(loop, static_cast<int>(mesh.points.size())))
+            return false;
     if (loops.empty())
         return false;
     // The outline is the loop of largest area; orient it and the holes.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace sgkernel {
@@ -40,18 +41,33 @@ class VertexPool {
         return index;
     }
     const std::vector<gp_Pnt>& Points() const { return points_; }
+    // The points, moved out: the pool is spent afterwards.
+    std::vector<gp_Pnt> TakePoints() { return std::move(points_); }
+    // Room for count points without growing the table.
+    void Reserve(std::size_t count) {
+        points_.reserve(count);
+        nextInCell_.reserve(count);
+        std::size_t size = cells_.empty() ? 64 : cells_.size();
+        while (size < 2 * (count + 1))
+            size *= 2;
+        while (cells_.size() < size)
+            Grow();
+    }
 
   private:
     // Cell number of a coordinate, saturated so that far or non-finite values
     // share an edge cell (the distance test still decides) and cell + 1 cannot overflow.
     static long long Cell(double v) {
         constexpr double kLimit = 4.0e18;
-        const double c = std::floor(v / kCell);
-        if (!(c > -kLimit))
+        const double q = v / kCell;
+        // Beyond 2^52 every double is whole, so q stands for its floor there.
+        if (!(q > -kLimit))
             return -static_cast<long long>(kLimit);
-        if (!(c < kLimit))
+        if (!(q < kLimit))
             return static_cast<long long>(kLimit);
-        return static_cast<long long>(c);
+        // The floor without a library call: truncation, one less below zero.
+        const long long t = static_cast<long long>(q);
+        return static_cast<double>(t) > q ? t - 1 : t;
     }
     // The steps from cell c of coordinate v to the cells that v +- the
     // tolerance (widened by its rounding) falls in, within -1..1.
