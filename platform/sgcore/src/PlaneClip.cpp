@@ -27,11 +27,16 @@ class Clipper {
     // Faces come from from when given (mesh then holds its points), else
     // from mesh itself.
     Clipper(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch,
-            const std::vector<MeshFace>* from = nullptr)
+            const PointNumbering* numbering, const std::vector<MeshFace>* from = nullptr)
         : mesh_(mesh), normal_(half.normal), offset_(half.offset), origin_(half.origin),
           side_(scratch.side), crossings_(scratch.crossings), capNext_(ReleasedNodes(scratch)),
           from_(from), scratch_(scratch) {
         crossings_.Clear();
+        if (numbering && numbering->kept) {
+            kept_ = numbering->kept;
+            keptCount_ = static_cast<int>(kept_->size());
+            earlierCount_ = numbering->count;
+        }
     }
 
     ClipOutcome Run() {
@@ -140,6 +145,19 @@ class Clipper {
         return loop;
     }
 
+    // A point's number in the mesh this one was compacted from, and back.
+    int Earlier(int id) const {
+        if (!kept_)
+            return id;
+        return id < keptCount_ ? (*kept_)[id] : id - keptCount_ + earlierCount_;
+    }
+    int Current(int earlier) const {
+        if (earlier >= earlierCount_)
+            return earlier - earlierCount_ + keptCount_;
+        return static_cast<int>(std::lower_bound(kept_->begin(), kept_->end(), earlier) -
+                                kept_->begin());
+    }
+
     double Distance(int id) const { return normal_.Dot(mesh_.points[id]) - offset_; }
 
     // The point where edge a-b crosses the plane; the same index for both faces.
@@ -217,7 +235,7 @@ class Clipper {
             next[exit.fragment] = entry.fragment;
             const int from = fragments[entry.fragment].front();
             const int to = fragments[exit.fragment].back();
-            if (!capNext_.emplace(from, to).second)
+            if (!capNext_.emplace(Earlier(from), Earlier(to)).second)
                 return false;
         }
         std::vector<char>& done = scratch_.done;
@@ -263,6 +281,10 @@ class Clipper {
         std::vector<std::vector<int>> loops;
         if (!ChainLoops(capNext_, starts, loops))
             return false;
+        if (kept_)
+            for (std::vector<int>& loop : loops)
+                for (int& id : loop)
+                    id = Current(id);
         const std::size_t first = faces.size();
         if (!GroupLoops(mesh_.points, std::move(loops), normal_, faces))
             return false;
@@ -282,6 +304,9 @@ class Clipper {
     std::pmr::unordered_map<int, int> capNext_;
     const std::vector<MeshFace>* from_;
     ClipScratch& scratch_;
+    const std::vector<int>* kept_ = nullptr;
+    int keptCount_ = 0;
+    int earlierCount_ = 0;
 };
 
 } // namespace
@@ -300,16 +325,17 @@ ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace&
     return ClipByPlane(source, mesh, half, scratch);
 }
 
-ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch) {
-    return Clipper(mesh, half, scratch).Run();
+ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch,
+                        const PointNumbering* numbering) {
+    return Clipper(mesh, half, scratch, numbering).Run();
 }
 
 ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half,
-                        ClipScratch& scratch) {
+                        ClipScratch& scratch, const PointNumbering* numbering) {
     mesh.points.clear();
     mesh.points.reserve(source.points.size() + source.points.size() / 2 + 16);
     mesh.points.insert(mesh.points.end(), source.points.begin(), source.points.end());
-    return Clipper(mesh, half, scratch, &source.faces).Run();
+    return Clipper(mesh, half, scratch, numbering, &source.faces).Run();
 }
 
 } // namespace sgkernel

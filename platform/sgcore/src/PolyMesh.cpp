@@ -212,6 +212,26 @@ bool ChainLoops(const std::pmr::unordered_map<int, int>& next, const std::vector
     return ChainLoopsOf(next, starts, out);
 }
 
+void CompactMesh(PolyMesh& mesh, std::vector<int>& kept) {
+    std::vector<int> number(mesh.points.size(), -1);
+    for (const MeshFace& face : mesh.faces)
+        for (const std::vector<int>& loop : face.loops)
+            for (int id : loop)
+                number[id] = 0;
+    kept.clear();
+    for (std::size_t i = 0; i < number.size(); ++i)
+        if (number[i] == 0) {
+            number[i] = static_cast<int>(kept.size());
+            mesh.points[kept.size()] = mesh.points[i];
+            kept.push_back(static_cast<int>(i));
+        }
+    mesh.points.resize(kept.size());
+    for (MeshFace& face : mesh.faces)
+        for (std::vector<int>& loop : face.loops)
+            for (int& id : loop)
+                id = number[id];
+}
+
 bool ClosedAndOriented(const PolyMesh& mesh) {
     // Every directed edge once, and its reverse among them.
     std::vector<std::uint64_t> directed;
