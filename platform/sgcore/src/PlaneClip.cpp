@@ -196,7 +196,7 @@ class Clipper {
             bool in = false;
             for (std::size_t i = 0; i < n; ++i) {
                 in = in || side_[loop[i]] < 0;
-                if (side_[loop[i]] > 0 && side_[loop[(i + 1) % n]] < 0)
+                if (side_[loop[i]] > 0 && side_[loop[i + 1 < n ? i + 1 : 0]] < 0)
                     start = i;
             }
             if (start == n) {
@@ -204,8 +204,10 @@ class Clipper {
                     loops.push_back(loop);
                 continue;
             }
-            for (std::size_t k = 0; k < n; ++k) {
-                const int a = loop[(start + k) % n], b = loop[(start + k + 1) % n];
+            for (std::size_t k = 0, at = start; k < n; ++k) {
+                const std::size_t after = at + 1 < n ? at + 1 : 0;
+                const int a = loop[at], b = loop[after];
+                at = after;
                 if (side_[a] > 0 && side_[b] < 0) {
                     newFragment(CrossingPoint(a, b), b);
                 } else if (side_[a] < 0 && side_[b] < 0) {

@@ -233,20 +233,46 @@ void CompactMesh(PolyMesh& mesh, std::vector<int>& kept) {
 }
 
 bool ClosedAndOriented(const PolyMesh& mesh) {
-    // Every directed edge once, and its reverse among them.
-    std::vector<std::uint64_t> directed;
+    // Every directed edge once, and its reverse among them: the keys sit in
+    // one open-addressed table.
+    std::size_t edges = 0;
     for (const MeshFace& face : mesh.faces)
         for (const std::vector<int>& loop : face.loops)
-            for (std::size_t i = 0; i < loop.size(); ++i)
-                directed.push_back(DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()]));
-    std::sort(directed.begin(), directed.end());
-    if (std::adjacent_find(directed.begin(), directed.end()) != directed.end())
-        return false;
-    for (std::uint64_t key : directed)
-        if (!std::binary_search(
-                directed.begin(), directed.end(),
-                DirectedEdgeKey(static_cast<int>(key & 0xffffffffu), static_cast<int>(key >> 32))))
-            return false;
+            edges += loop.size();
+    std::size_t size = 16;
+    while (size < 2 * edges)
+        size *= 2;
+    constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+    std::vector<std::uint64_t> table(size, kEmpty);
+    auto slot = [&](std::uint64_t key) {
+        return static_cast<std::size_t>((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 20) &
+               (size - 1);
+    };
+    for (const MeshFace& face : mesh.faces)
+        for (const std::vector<int>& loop : face.loops)
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const std::uint64_t key =
+                    DirectedEdgeKey(loop[i], loop[i + 1 < loop.size() ? i + 1 : 0]);
+                std::size_t k = slot(key);
+                while (table[k] != kEmpty) {
+                    if (table[k] == key)
+                        return false;
+                    k = (k + 1) & (size - 1);
+                }
+                table[k] = key;
+            }
+    for (const MeshFace& face : mesh.faces)
+        for (const std::vector<int>& loop : face.loops)
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const std::uint64_t key =
+                    DirectedEdgeKey(loop[i + 1 < loop.size() ? i + 1 : 0], loop[i]);
+                std::size_t k = slot(key);
+                while (table[k] != key) {
+                    if (table[k] == kEmpty)
+                        return false;
+                    k = (k + 1) & (size - 1);
+                }
+            }
     return true;
 }
 
