@@ -99,12 +99,27 @@ class Clipper {
         for (std::size_t f = 0; f < source.size(); ++f) {
             const MeshFace& face = source[f];
             bool in = false, out = false;
-            for (const std::vector<int>& loop : face.loops)
-                for (int id : loop)
+            for (const std::vector<int>& loop : face.loops) {
+                for (int id : loop) {
                     (side_[id] < 0 ? in : out) = true;
+                    if (in && out)
+                        break;
+                }
+                if (in && out)
+                    break;
+            }
             if (!out) {
                 if (from_) {
-                    faces.push_back(face);
+                    // A copy whose loops reuse the vectors of earlier faces.
+                    faces.emplace_back();
+                    MeshFace& copy = faces.back();
+                    copy.normal = face.normal;
+                    copy.origin = face.origin;
+                    copy.loops.reserve(face.loops.size());
+                    for (const std::vector<int>& loop : face.loops) {
+                        copy.loops.push_back(SpareLoop());
+                        copy.loops.back().assign(loop.begin(), loop.end());
+                    }
                 } else {
                     moved.emplace_back(f, faces.size());
                     faces.push_back(std::move(mesh_.faces[f]));
@@ -200,8 +215,10 @@ class Clipper {
                     start = i;
             }
             if (start == n) {
-                if (in)
-                    loops.push_back(loop);
+                if (in) {
+                    loops.push_back(SpareLoop());
+                    loops.back().assign(loop.begin(), loop.end());
+                }
                 continue;
             }
             for (std::size_t k = 0, at = start; k < n; ++k) {
