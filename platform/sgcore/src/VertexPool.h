@@ -157,9 +157,13 @@ class VertexPool {
     // empty slot where it would go.
     std::size_t ExactSlot(const gp_Pnt& p) const {
         const std::uint64_t x = Bits(p.X()), y = Bits(p.Y()), z = Bits(p.Z());
-        std::uint64_t h =
-            (x * 0x9E3779B97F4A7C15ULL) ^ (y * 0xC2B2AE3D27D4EB4FULL) ^ (z * 0x165667B19E3779F9ULL);
-        h ^= h >> 29;
+        // Round coordinates have no low bits: mix every bit into the low ones.
+        std::uint64_t h = x ^ (y << 21 | y >> 43) ^ (z << 42 | z >> 22);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ULL;
+        h ^= h >> 33;
         const std::size_t mask = exact_.size() - 1;
         for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
             const int at = exact_[i];
