@@ -34,7 +34,7 @@ ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half);
 ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half);
 
 // The numbers the points of a compacted mesh had before (see CompactMesh):
-// the caps of a cut are ordered by point number, so that clips of the
+// the order of a cut's caps follows the point numbers, so that clips of the
 // compacted mesh close their cuts as clips of the whole one would.
 struct PointNumbering {
     // Ascending: the earlier number of each point that was kept.
