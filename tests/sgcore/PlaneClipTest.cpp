@@ -126,4 +126,83 @@ TEST(PlaneClipTest, AFailedCutLeavesTheMeshAsItWas) {
     }
 }
 
+// A prism over a regular polygon of n corners, each point after an unused
+// one: the mesh a clip leaves behind holds such points.
+PolyMesh PaddedPrism(int n) {
+    BRepBuilderAPI_MakePolygon outline;
+    for (int i = 0; i < n; ++i)
+        outline.Add(gp_Pnt(2 * std::cos(2 * M_PI * i / n), 2 * std::sin(2 * M_PI * i / n), 0));
+    outline.Close();
+    BRepBuilderAPI_MakeFace face(outline.Wire(), true);
+    BRepPrimAPI_MakePrism prism(face.Face(), gp_Vec(0, 0, 2));
+    PolyMesh mesh;
+    EXPECT_TRUE(sgkernel::MeshFromShape(prism.Shape(), mesh));
+    PolyMesh padded;
+    for (const gp_XYZ& p : mesh.points) {
+        padded.points.push_back(gp_XYZ(50, 50, 50));
+        padded.points.push_back(p);
+    }
+    padded.faces = mesh.faces;
+    for (MeshFace& f : padded.faces)
+        for (std::vector<int>& loop : f.loops)
+            for (int& id : loop)
+                id = 2 * id + 1;
+    return padded;
+}
+
+// The faces with their corners written out, whatever the point numbers.
+std::string DescribeCorners(const PolyMesh& mesh) {
+    std::string text;
+    for (const MeshFace& face : mesh.faces) {
+        text += "[" + std::to_string(face.origin);
+        for (const std::vector<int>& loop : face.loops) {
+            text += " (";
+            for (int id : loop) {
+                const gp_XYZ& p = mesh.points[id];
+                text += std::to_string(p.X()) + "," + std::to_string(p.Y()) + "," +
+                        std::to_string(p.Z()) + " ";
+            }
+            text += ")";
+        }
+        text += "]";
+    }
+    return text;
+}
+
+// Clips of a compacted mesh told its earlier numbers close their cuts as
+// clips of the whole mesh: the same faces, each loop from the same corner.
+TEST(PlaneClipTest, ACompactedMeshClipsAsTheWholeOne) {
+    const struct {
+        const char* name;
+        int corners;
+        std::vector<HalfSpace> run;
+    } cases[] = {
+        {"one oblique cut", 24, {Plane(0.2, 0.1, 1, 1.1)}},
+        {"two cuts", 40, {Plane(0.2, 0.1, 1, 1.1), Plane(1, 0.05, 0.1, 0.7)}},
+        {"a cut that keeps all, then one that cuts",
+         30,
+         {Plane(0, 0, 1, 5.0), Plane(-0.1, 1, 0.3, 0.3)}},
+    };
+    for (const auto& c : cases) {
+        const PolyMesh source = PaddedPrism(c.corners);
+        PolyMesh whole, part = source;
+        std::vector<int> kept;
+        sgkernel::CompactMesh(part, kept);
+        ASSERT_EQ(source.points.size() / 2, part.points.size()) << c.name;
+        const sgkernel::PointNumbering numbering{&kept, static_cast<int>(source.points.size())};
+        sgkernel::ClipScratch scratch;
+        PolyMesh compacted;
+        for (std::size_t i = 0; i < c.run.size(); ++i) {
+            const ClipOutcome expected = i == 0 ? sgkernel::ClipByPlane(source, whole, c.run[i])
+                                                : sgkernel::ClipByPlane(whole, c.run[i]);
+            const ClipOutcome outcome =
+                i == 0 ? sgkernel::ClipByPlane(part, compacted, c.run[i], scratch, &numbering)
+                       : sgkernel::ClipByPlane(compacted, c.run[i], scratch, &numbering);
+            EXPECT_EQ(expected, outcome) << c.name << " clip " << i;
+            EXPECT_EQ(DescribeCorners(whole), DescribeCorners(compacted))
+                << c.name << " clip " << i;
+        }
+    }
+}
+
 } // namespace

@@ -81,4 +81,30 @@ TEST(VertexPoolTest, AnswersAsTheFullScanOverManyCells) {
     EXPECT_GT(pool.Points().size(), 300u);
 }
 
+// Points met again exactly, both those the pool stored and those it merged
+// into another: a merged point asked again may now lie nearer a point stored
+// after it was first asked, which the scan finds first.
+TEST(VertexPoolTest, AnswersAsTheFullScanForPointsMetAgain) {
+    const double tol = sgkernel::kJoinTolerance;
+    std::mt19937_64 random(37);
+    std::uniform_int_distribution<int> site(0, 49);
+    std::uniform_real_distribution<double> jitter(-0.9 * tol, 0.9 * tol);
+    std::vector<gp_Pnt> asked;
+    sgkernel::VertexPool pool;
+    ScanPool scan;
+    for (int i = 0; i < 3000; ++i) {
+        gp_Pnt p;
+        if (!asked.empty() && random() % 2 == 0) {
+            p = asked[random() % asked.size()];
+        } else {
+            const int s = site(random);
+            p = gp_Pnt((s % 5) * 1.5 * tol + jitter(random),
+                       (s / 5 % 5) * 1.5 * tol + jitter(random),
+                       (s / 25) * 1.5 * tol + jitter(random));
+            asked.push_back(p);
+        }
+        ASSERT_EQ(scan.Index(p), pool.Index(p)) << "point " << i;
+    }
+}
+
 } // namespace

@@ -114,9 +114,10 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, DeferredSha
 // A plane that meets a vertex of the cut so far waits until the other planes
 // are done: they may take that vertex away, or leave the plane no longer
 // cutting the solid. Given source, body starts as a copy of it, made by the
-// first clip. The clips work in scratch.
+// first clip. The clips work in scratch; numbering tells the earlier numbers
+// of the points of a compacted body or source.
 PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes, ClipScratch& scratch,
-                      const PolyMesh* source = nullptr) {
+                      const PolyMesh* source = nullptr, const PointNumbering* numbering = nullptr) {
     if (source && planes.empty())
         body = *source;
     std::vector<const HalfSpace*> waiting;
@@ -126,8 +127,8 @@ PlanarOutcome ClipAll(PolyMesh& body, const std::vector<HalfSpace>& planes, Clip
     while (!waiting.empty()) {
         std::vector<const HalfSpace*> left;
         for (const HalfSpace* h : waiting) {
-            const ClipOutcome outcome =
-                source ? ClipByPlane(*source, body, *h, scratch) : ClipByPlane(body, *h, scratch);
+            const ClipOutcome outcome = source ? ClipByPlane(*source, body, *h, scratch, numbering)
+                                               : ClipByPlane(body, *h, scratch, numbering);
             source = nullptr;
             switch (outcome) {
             case ClipOutcome::Kept:
@@ -203,7 +204,9 @@ PlanarOutcome RunPiece(const PolyMesh& body, const PrismSectors& split, std::siz
 // Cuts body by each convex sector of a prism in turn and joins the parts.
 // Runs of neighbouring sectors are cut from the run's piece of the body, so
 // that each cut only meets the faces near its sector; a sector the piece
-// gives no answer for is cut from the whole body.
+// gives no answer for is cut from the whole body. The piece keeps only the
+// points its faces use, numbered so that its cuts close as the whole piece's
+// would.
 PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
                            std::vector<DeferredShape>& pieces, std::vector<PolyMesh>& pieceMeshes) {
     const std::size_t count = split.sectors.size();
@@ -211,20 +214,26 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
         std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count))));
     std::vector<PolyMesh> parts;
     PolyMesh piece;
+    std::vector<int> kept;
     ClipScratch scratch;
     for (std::size_t first = 0; first < count; first += run) {
         const std::size_t last = std::min(count, first + run);
         const PolyMesh* source = &body;
+        PointNumbering numbering;
         if (last - first > 1 && split.corners.size() == count) {
             const PlanarOutcome outcome = RunPiece(body, split, first, last, piece, scratch);
             if (outcome == PlanarOutcome::Empty)
                 continue;
-            if (outcome == PlanarOutcome::Done)
+            if (outcome == PlanarOutcome::Done) {
+                numbering.count = static_cast<int>(piece.points.size());
+                CompactMesh(piece, kept);
+                numbering.kept = &kept;
                 source = &piece;
+            }
         }
         for (std::size_t k = first; k < last; ++k) {
             PolyMesh part;
-            PlanarOutcome outcome = ClipAll(part, split.sectors[k], scratch, source);
+            PlanarOutcome outcome = ClipAll(part, split.sectors[k], scratch, source, &numbering);
             if (outcome == PlanarOutcome::Unsupported && source != &body)
                 outcome = ClipAll(part, split.sectors[k], scratch, &body);
             switch (outcome) {

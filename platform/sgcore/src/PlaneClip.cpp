@@ -27,11 +27,16 @@ class Clipper {
     // Faces come from from when given (mesh then holds its points), else
     // from mesh itself.
     Clipper(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch,
-            const std::vector<MeshFace>* from = nullptr)
+            const PointNumbering* numbering, const std::vector<MeshFace>* from = nullptr)
         : mesh_(mesh), normal_(half.normal), offset_(half.offset), origin_(half.origin),
           side_(scratch.side), crossings_(scratch.crossings), capNext_(ReleasedNodes(scratch)),
           from_(from), scratch_(scratch) {
         crossings_.Clear();
+        if (numbering && numbering->kept) {
+            kept_ = numbering->kept;
+            keptCount_ = static_cast<int>(kept_->size());
+            earlierCount_ = numbering->count;
+        }
     }
 
     ClipOutcome Run() {
@@ -94,12 +99,27 @@ class Clipper {
         for (std::size_t f = 0; f < source.size(); ++f) {
             const MeshFace& face = source[f];
             bool in = false, out = false;
-            for (const std::vector<int>& loop : face.loops)
-                for (int id : loop)
+            for (const std::vector<int>& loop : face.loops) {
+                for (int id : loop) {
                     (side_[id] < 0 ? in : out) = true;
+                    if (in && out)
+                        break;
+                }
+                if (in && out)
+                    break;
+            }
             if (!out) {
                 if (from_) {
-                    faces.push_back(face);
+                    // A copy whose loops reuse the vectors of earlier faces.
+                    faces.emplace_back();
+                    MeshFace& copy = faces.back();
+                    copy.normal = face.normal;
+                    copy.origin = face.origin;
+                    copy.loops.reserve(face.loops.size());
+                    for (const std::vector<int>& loop : face.loops) {
+                        copy.loops.push_back(SpareLoop());
+                        copy.loops.back().assign(loop.begin(), loop.end());
+                    }
                 } else {
                     moved.emplace_back(f, faces.size());
                     faces.push_back(std::move(mesh_.faces[f]));
@@ -140,6 +160,19 @@ class Clipper {
         return loop;
     }
 
+    // A point's number in the mesh this one was compacted from, and back.
+    int Earlier(int id) const {
+        if (!kept_)
+            return id;
+        return id < keptCount_ ? (*kept_)[id] : id - keptCount_ + earlierCount_;
+    }
+    int Current(int earlier) const {
+        if (earlier >= earlierCount_)
+            return earlier - earlierCount_ + keptCount_;
+        return static_cast<int>(std::lower_bound(kept_->begin(), kept_->end(), earlier) -
+                                kept_->begin());
+    }
+
     double Distance(int id) const { return normal_.Dot(mesh_.points[id]) - offset_; }
 
     // The point where edge a-b crosses the plane; the same index for both faces.
@@ -178,16 +211,20 @@ class Clipper {
             bool in = false;
             for (std::size_t i = 0; i < n; ++i) {
                 in = in || side_[loop[i]] < 0;
-                if (side_[loop[i]] > 0 && side_[loop[(i + 1) % n]] < 0)
+                if (side_[loop[i]] > 0 && side_[loop[i + 1 < n ? i + 1 : 0]] < 0)
                     start = i;
             }
             if (start == n) {
-                if (in)
-                    loops.push_back(loop);
+                if (in) {
+                    loops.push_back(SpareLoop());
+                    loops.back().assign(loop.begin(), loop.end());
+                }
                 continue;
             }
-            for (std::size_t k = 0; k < n; ++k) {
-                const int a = loop[(start + k) % n], b = loop[(start + k + 1) % n];
+            for (std::size_t k = 0, at = start; k < n; ++k) {
+                const std::size_t after = at + 1 < n ? at + 1 : 0;
+                const int a = loop[at], b = loop[after];
+                at = after;
                 if (side_[a] > 0 && side_[b] < 0) {
                     newFragment(CrossingPoint(a, b), b);
                 } else if (side_[a] < 0 && side_[b] < 0) {
@@ -217,7 +254,7 @@ class Clipper {
             next[exit.fragment] = entry.fragment;
             const int from = fragments[entry.fragment].front();
             const int to = fragments[exit.fragment].back();
-            if (!capNext_.emplace(from, to).second)
+            if (!capNext_.emplace(Earlier(from), Earlier(to)).second)
                 return false;
         }
         std::vector<char>& done = scratch_.done;
@@ -263,6 +300,10 @@ class Clipper {
         std::vector<std::vector<int>> loops;
         if (!ChainLoops(capNext_, starts, loops))
             return false;
+        if (kept_)
+            for (std::vector<int>& loop : loops)
+                for (int& id : loop)
+                    id = Current(id);
         const std::size_t first = faces.size();
         if (!GroupLoops(mesh_.points, std::move(loops), normal_, faces))
             return false;
@@ -282,6 +323,9 @@ class Clipper {
     std::pmr::unordered_map<int, int> capNext_;
     const std::vector<MeshFace>* from_;
     ClipScratch& scratch_;
+    const std::vector<int>* kept_ = nullptr;
+    int keptCount_ = 0;
+    int earlierCount_ = 0;
 };
 
 } // namespace
@@ -300,16 +344,17 @@ ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace&
     return ClipByPlane(source, mesh, half, scratch);
 }
 
-ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch) {
-    return Clipper(mesh, half, scratch).Run();
+ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch,
+                        const PointNumbering* numbering) {
+    return Clipper(mesh, half, scratch, numbering).Run();
 }
 
 ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half,
-                        ClipScratch& scratch) {
+                        ClipScratch& scratch, const PointNumbering* numbering) {
     mesh.points.clear();
     mesh.points.reserve(source.points.size() + source.points.size() / 2 + 16);
     mesh.points.insert(mesh.points.end(), source.points.begin(), source.points.end());
-    return Clipper(mesh, half, scratch, &source.faces).Run();
+    return Clipper(mesh, half, scratch, numbering, &source.faces).Run();
 }
 
 } // namespace sgkernel

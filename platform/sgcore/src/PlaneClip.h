@@ -4,6 +4,8 @@
 #include "ClipScratch.h"
 #include "PolyMesh.h"
 
+#include <vector>
+
 namespace sgkernel {
 
 // The points where normal . x <= offset.
@@ -31,9 +33,21 @@ ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half);
 // copied.
 ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half);
 
-// The same working in scratch, which a run of clips shares.
-ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch);
+// The numbers the points of a compacted mesh had before (see CompactMesh):
+// the order of a cut's caps follows the point numbers, so that clips of the
+// compacted mesh close their cuts as clips of the whole one would.
+struct PointNumbering {
+    // Ascending: the earlier number of each point that was kept.
+    const std::vector<int>* kept = nullptr;
+    // The points the mesh had; points made later follow on from there.
+    int count = 0;
+};
+
+// The same working in scratch, which a run of clips shares; numbering, when
+// given, tells the earlier numbers of mesh's (or source's) points.
+ClipOutcome ClipByPlane(PolyMesh& mesh, const HalfSpace& half, ClipScratch& scratch,
+                        const PointNumbering* numbering = nullptr);
 ClipOutcome ClipByPlane(const PolyMesh& source, PolyMesh& mesh, const HalfSpace& half,
-                        ClipScratch& scratch);
+                        ClipScratch& scratch, const PointNumbering* numbering = nullptr);
 
 } // namespace sgkernel

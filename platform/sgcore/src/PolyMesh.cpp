@@ -212,21 +212,67 @@ bool ChainLoops(const std::pmr::unordered_map<int, int>& next, const std::vector
     return ChainLoopsOf(next, starts, out);
 }
 
-bool ClosedAndOriented(const PolyMesh& mesh) {
-    // Every directed edge once, and its reverse among them.
-    std::vector<std::uint64_t> directed;
+void CompactMesh(PolyMesh& mesh, std::vector<int>& kept) {
+    std::vector<int> number(mesh.points.size(), -1);
     for (const MeshFace& face : mesh.faces)
         for (const std::vector<int>& loop : face.loops)
-            for (std::size_t i = 0; i < loop.size(); ++i)
-                directed.push_back(DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()]));
-    std::sort(directed.begin(), directed.end());
-    if (std::adjacent_find(directed.begin(), directed.end()) != directed.end())
-        return false;
-    for (std::uint64_t key : directed)
-        if (!std::binary_search(
-                directed.begin(), directed.end(),
-                DirectedEdgeKey(static_cast<int>(key & 0xffffffffu), static_cast<int>(key >> 32))))
-            return false;
+            for (int id : loop)
+                number[id] = 0;
+    kept.clear();
+    for (std::size_t i = 0; i < number.size(); ++i)
+        if (number[i] == 0) {
+            number[i] = static_cast<int>(kept.size());
+            mesh.points[kept.size()] = mesh.points[i];
+            kept.push_back(static_cast<int>(i));
+        }
+    mesh.points.resize(kept.size());
+    for (MeshFace& face : mesh.faces)
+        for (std::vector<int>& loop : face.loops)
+            for (int& id : loop)
+                id = number[id];
+}
+
+bool ClosedAndOriented(const PolyMesh& mesh) {
+    // Every directed edge once, and its reverse among them: the keys sit in
+    // one open-addressed table.
+    std::size_t edges = 0;
+    for (const MeshFace& face : mesh.faces)
+        for (const std::vector<int>& loop : face.loops)
+            edges += loop.size();
+    std::size_t size = 16;
+    while (size < 2 * edges)
+        size *= 2;
+    constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+    std::vector<std::uint64_t> table(size, kEmpty);
+    auto slot = [&](std::uint64_t key) {
+        return static_cast<std::size_t>((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 20) &
+               (size - 1);
+    };
+    for (const MeshFace& face : mesh.faces)
+        for (const std::vector<int>& loop : face.loops)
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const std::uint64_t key =
+                    DirectedEdgeKey(loop[i], loop[i + 1 < loop.size() ? i + 1 : 0]);
+                std::size_t k = slot(key);
+                while (table[k] != kEmpty) {
+                    if (table[k] == key)
+                        return false;
+                    k = (k + 1) & (size - 1);
+                }
+                table[k] = key;
+            }
+    for (const MeshFace& face : mesh.faces)
+        for (const std::vector<int>& loop : face.loops)
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const std::uint64_t key =
+                    DirectedEdgeKey(loop[i + 1 < loop.size() ? i + 1 : 0], loop[i]);
+                std::size_t k = slot(key);
+                while (table[k] != key) {
+                    if (table[k] == kEmpty)
+                        return false;
+                    k = (k + 1) & (size - 1);
+                }
+            }
     return true;
 }
 
@@ -278,15 +324,34 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
     return FinishReading(mesh);
 }
 
-bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector<int>> loops) {
-    for (const std::vector<int>& loop : loops) {
-        std::vector<int> sorted = loop;
-        std::sort(sorted.begin(), sorted.end());
-        if (loop.size() < 3 || sorted.front() < 0 ||
-            sorted.back() >= static_cast<int>(mesh.points.size()) ||
-            std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+namespace {
+
+// At least three indexes, each below count and none twice.
+bool DistinctIndexes(const std::vector<int>& loop, int count) {
+    if (loop.size() < 3)
+        return false;
+    for (int id : loop)
+        if (id < 0 || id >= count)
             return false;
+    // Short loops compare every pair; longer ones are sorted.
+    if (loop.size() <= 16) {
+        for (std::size_t i = 1; i < loop.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (loop[i] == loop[j])
+                    return false;
+        return true;
     }
+    std::vector<int> sorted = loop;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
+} // namespace
+
+bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector<int>> loops) {
+    for (const std::vector<int>& loop : loops)
+        if (!DistinctIndexes(loop, static_cast<int>(mesh.points.size())))
+            return false;
     if (loops.empty())
         return false;
     // The outline is the loop of largest area; orient it and the holes.

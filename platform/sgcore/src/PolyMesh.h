@@ -48,6 +48,11 @@ bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>
 bool ChainLoops(const std::pmr::unordered_map<int, int>& next, const std::vector<int>& starts,
                 std::vector<std::vector<int>>& out);
 
+// Drops the points no face uses, keeping the others in their order, and
+// renumbers the faces; kept gets the earlier number of each point kept
+// (ascending).
+void CompactMesh(PolyMesh& mesh, std::vector<int>& kept);
+
 // Every edge run once in each direction.
 bool ClosedAndOriented(const PolyMesh& mesh);
 

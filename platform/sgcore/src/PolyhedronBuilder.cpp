@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <utility>
 
@@ -202,12 +203,18 @@ TopoDS_Shape MakeShape(const SolidRecipe& recipe) {
 JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, DeferredShape& out,
                         PolyMesh* read) {
     VertexPool pool;
+    std::size_t corners = 0;
+    for (const PlanarPolygon* poly : polygons)
+        for (const Loop& loop : poly->loops)
+            corners += loop.size();
+    pool.Reserve(corners);
     std::vector<IndexedFace> faces;
     faces.reserve(polygons.size());
     for (const PlanarPolygon* poly : polygons) {
         IndexedFace face;
         face.normal = poly->normal;
         face.tolerance = std::max(kShapeTolerance, poly->deviation * 1.5);
+        face.loops.reserve(poly->loops.size());
         for (const Loop& loop : poly->loops) {
             std::vector<int> ids;
             ids.reserve(loop.size());
@@ -225,8 +232,11 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
         faces.push_back(std::move(face));
     }
 
-    // Every edge must be used by exactly two faces.
-    std::unordered_map<std::uint64_t, EdgeUse> edges;
+    // Every edge must be used by exactly two faces. The map's iteration
+    // order decides the order of the shells' faces; its nodes come from one
+    // buffer, which does not change that order.
+    std::pmr::monotonic_buffer_resource nodes(corners * 48 + 1024);
+    std::pmr::unordered_map<std::uint64_t, EdgeUse> edges(&nodes);
     edges.reserve(polygons.size() * 8);
     for (int f = 0; f < static_cast<int>(faces.size()); ++f)
         for (const std::vector<int>& loop : faces[f].loops)
@@ -240,32 +250,47 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
                 ++use.count;
             }
     // Neighbour relation: differ means one of the two faces has to turn over.
-    std::vector<std::vector<std::pair<int, bool>>> next(faces.size());
+    // The neighbours of face f are next[first[f]] to next[first[f + 1]], in
+    // the order of the edge map.
+    std::vector<int> first(faces.size() + 1, 0);
     for (const auto& entry : edges) {
         const EdgeUse& use = entry.second;
         if (use.count != 2)
             return JoinResult::NeedsSewing;
-        const bool differ = use.forward[0] == use.forward[1];
-        next[use.face[0]].push_back({use.face[1], differ});
-        next[use.face[1]].push_back({use.face[0], differ});
+        ++first[use.face[0] + 1];
+        ++first[use.face[1] + 1];
+    }
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        first[f + 1] += first[f];
+    std::vector<std::pair<int, bool>> next(static_cast<std::size_t>(first.back()));
+    {
+        std::vector<int> filled(first.begin(), first.end() - 1);
+        for (const auto& entry : edges) {
+            const EdgeUse& use = entry.second;
+            const bool differ = use.forward[0] == use.forward[1];
+            next[filled[use.face[0]]++] = {use.face[1], differ};
+            next[filled[use.face[1]]++] = {use.face[0], differ};
+        }
     }
 
     // Orient each connected shell consistently, then outward.
     const std::vector<gp_Pnt>& pts = pool.Points();
     std::vector<int> shellOf(faces.size(), -1);
     std::vector<std::vector<int>> shells;
+    std::vector<int> stack;
     for (int seed = 0; seed < static_cast<int>(faces.size()); ++seed) {
         if (shellOf[seed] >= 0)
             continue;
         const int shell = static_cast<int>(shells.size());
         shells.emplace_back();
-        std::vector<int> stack{seed};
+        stack.assign(1, seed);
         shellOf[seed] = shell;
         while (!stack.empty()) {
             const int f = stack.back();
             stack.pop_back();
             shells[shell].push_back(f);
-            for (const auto& [g, differ] : next[f]) {
+            for (int k = first[f]; k < first[f + 1]; ++k) {
+                const auto [g, differ] = next[k];
                 const bool want = faces[f].flipped != differ;
                 if (shellOf[g] < 0) {
                     shellOf[g] = shell;
@@ -287,7 +312,7 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
     if (read)
         ReadBack(faces, shells, pts, *read);
     auto recipe = std::make_shared<SolidRecipe>();
-    recipe->points = pts;
+    recipe->points = pool.TakePoints();
     recipe->faces = std::move(faces);
     recipe->shells = std::move(shells);
     const bool solid = recipe->shells.size() == 1;

@@ -95,22 +95,30 @@ bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
     }
 
     // A point with two neighbours that a plane between sectors put on an edge
-    // is no corner of the solid.
-    std::vector<std::vector<int>> neighbours(out.points.size());
+    // is no corner of the solid. Only whether a point has two neighbours
+    // counts, so each keeps its first three and counts no further.
+    struct Neighbours {
+        int ids[3];
+        int count = 0;
+    };
+    std::vector<Neighbours> neighbours(out.points.size());
     auto link = [&](int a, int b) {
-        std::vector<int>& list = neighbours[a];
-        if (std::find(list.begin(), list.end(), b) == list.end())
-            list.push_back(b);
+        Neighbours& list = neighbours[a];
+        if (list.count == 3 ||
+            std::find(list.ids, list.ids + list.count, b) != list.ids + list.count)
+            return;
+        list.ids[list.count++] = b;
     };
     for (const MeshFace& face : out.faces)
         for (const std::vector<int>& loop : face.loops)
             for (std::size_t i = 0; i < loop.size(); ++i) {
-                link(loop[i], loop[(i + 1) % loop.size()]);
-                link(loop[(i + 1) % loop.size()], loop[i]);
+                const int a = loop[i], b = loop[i + 1 < loop.size() ? i + 1 : 0];
+                link(a, b);
+                link(b, a);
             }
     std::vector<char> drop(out.points.size(), 0);
     for (std::size_t i = 0; i < out.points.size(); ++i) {
-        if (neighbours[i].size() != 2)
+        if (neighbours[i].count != 2)
             continue;
         for (const HalfSpace& h : between)
             if (std::abs(h.normal.Dot(out.points[i]) - h.offset) <= kOnBetween)

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace sgkernel {
@@ -15,6 +17,16 @@ namespace sgkernel {
 class VertexPool {
   public:
     int Index(const gp_Pnt& p) {
+        // A point met again exactly is the one stored for it: every point
+        // stored since lies a tolerance or more from it, and so did every
+        // point stored before it.
+        const bool finite = std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z());
+        std::size_t exactSlot = 0;
+        if (finite) {
+            exactSlot = ExactSlot(p);
+            if (exact_[exactSlot] >= 0)
+                return exact_[exactSlot];
+        }
         const long long cx = Cell(p.X()), cy = Cell(p.Y()), cz = Cell(p.Z());
         // Of the 27 cells around p, only those that the box of the tolerance
         // around p meets can hold a point within it; they are looked at in
@@ -37,21 +49,43 @@ class VertexPool {
         points_.push_back(p);
         nextInCell_.push_back(-1);
         Append(Key(cx, cy, cz), index);
+        if (finite) {
+            exact_[exactSlot] = index;
+            if (2 * ++exactCount_ > exact_.size())
+                GrowExact();
+        }
         return index;
     }
     const std::vector<gp_Pnt>& Points() const { return points_; }
+    // The points, moved out: the pool is spent afterwards.
+    std::vector<gp_Pnt> TakePoints() { return std::move(points_); }
+    // Room for count points without growing the table.
+    void Reserve(std::size_t count) {
+        points_.reserve(count);
+        nextInCell_.reserve(count);
+        std::size_t size = cells_.empty() ? 64 : cells_.size();
+        while (size < 2 * (count + 1))
+            size *= 2;
+        while (cells_.size() < size)
+            Grow();
+        while (exact_.size() < size)
+            GrowExact();
+    }
 
   private:
     // Cell number of a coordinate, saturated so that far or non-finite values
     // share an edge cell (the distance test still decides) and cell + 1 cannot overflow.
     static long long Cell(double v) {
         constexpr double kLimit = 4.0e18;
-        const double c = std::floor(v / kCell);
-        if (!(c > -kLimit))
+        const double q = v / kCell;
+        // Beyond 2^52 every double is whole, so q stands for its floor there.
+        if (!(q > -kLimit))
             return -static_cast<long long>(kLimit);
-        if (!(c < kLimit))
+        if (!(q < kLimit))
             return static_cast<long long>(kLimit);
-        return static_cast<long long>(c);
+        // The floor without a library call: truncation, one less below zero.
+        const long long t = static_cast<long long>(q);
+        return static_cast<double>(t) > q ? t - 1 : t;
     }
     // The steps from cell c of coordinate v to the cells that v +- the
     // tolerance (widened by its rounding) falls in, within -1..1.
@@ -119,11 +153,47 @@ class VertexPool {
                 cells_[i] = cell;
             }
     }
+    // The slot of the stored point with p's exact coordinates, else the
+    // empty slot where it would go.
+    std::size_t ExactSlot(const gp_Pnt& p) const {
+        const std::uint64_t x = Bits(p.X()), y = Bits(p.Y()), z = Bits(p.Z());
+        // Round coordinates have no low bits: mix every bit into the low ones.
+        std::uint64_t h = x ^ (y << 21 | y >> 43) ^ (z << 42 | z >> 22);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ULL;
+        h ^= h >> 33;
+        const std::size_t mask = exact_.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+            const int at = exact_[i];
+            if (at < 0)
+                return i;
+            const gp_Pnt& q = points_[at];
+            if (Bits(q.X()) == x && Bits(q.Y()) == y && Bits(q.Z()) == z)
+                return i;
+        }
+    }
+    static std::uint64_t Bits(double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
+    void GrowExact() {
+        std::vector<int> old(exact_.size() * 2, -1);
+        old.swap(exact_);
+        for (int at : old)
+            if (at >= 0)
+                exact_[ExactSlot(points_[at])] = at;
+    }
     static constexpr double kCell = 4.0 * kJoinTolerance;
     std::vector<gp_Pnt> points_;
     std::vector<int> nextInCell_;
     std::vector<Bucket> cells_;
     std::size_t cellCount_ = 0;
+    // The stored points with finite coordinates by their exact bits.
+    std::vector<int> exact_ = std::vector<int>(64, -1);
+    std::size_t exactCount_ = 0;
 };
 
 } // namespace sgkernel
