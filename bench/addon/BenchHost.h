@@ -14,6 +14,7 @@
 inline hostsim::Host& TheHost() {
     static hostsim::Host* host = [] {
         auto* h = new hostsim::Host();
+        h->TimeServices(true);
         if (h->LoadPlugin(std::string(REBARION_BIN_DIR) + "/Rebarion_AC24.so") != NoError)
             std::abort();
         BindHostServices(&h->Table());

@@ -3,7 +3,9 @@
 #include "Text.h"
 #include "hostsim/ServiceNames.h"
 
+#include <deque>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace hostsim {
 
@@ -14,7 +16,33 @@ void Faults::Inject(const std::string& service, int k, GSErrCode code) {
     if (k < 1)
         throw std::invalid_argument("fault on " + service + ": the call number " +
                                     std::to_string(k) + " is below 1");
-    pending_[service].push_back({calls_[service] + k, code});
+    pending_[service].push_back({Calls(service) + k, code});
+}
+
+namespace {
+
+struct NameIds {
+    std::unordered_map<std::string, int> ids;
+    std::deque<std::string> names; // by number; a deque keeps them in place
+};
+
+NameIds& Registry() {
+    static NameIds registry;
+    return registry;
+}
+
+} // namespace
+
+int Faults::IdOf(const std::string& service) {
+    NameIds& r = Registry();
+    const auto [it, added] = r.ids.emplace(service, static_cast<int>(r.names.size()));
+    if (added)
+        r.names.push_back(service);
+    return it->second;
+}
+
+const std::string& Faults::NameOf(int service) {
+    return Registry().names.at(static_cast<std::size_t>(service));
 }
 
 void Faults::Clear() {
@@ -22,11 +50,14 @@ void Faults::Clear() {
     pending_.clear();
 }
 
-bool Faults::Hit(const std::string& service, GSErrCode* code) {
-    const int n = ++calls_[service];
+bool Faults::Hit(int service, GSErrCode* code) {
+    const auto slot = static_cast<std::size_t>(service);
+    if (slot >= calls_.size())
+        calls_.resize(slot + 1, 0);
+    const int n = ++calls_[slot];
     if (pending_.empty())
         return false;
-    auto it = pending_.find(service);
+    auto it = pending_.find(NameOf(service));
     if (it == pending_.end())
         return false;
     for (auto p = it->second.begin(); p != it->second.end(); ++p) {
@@ -40,8 +71,11 @@ bool Faults::Hit(const std::string& service, GSErrCode* code) {
 }
 
 int Faults::Calls(const std::string& service) const {
-    auto it = calls_.find(service);
-    return it == calls_.end() ? 0 : it->second;
+    const NameIds& r = Registry();
+    auto it = r.ids.find(service);
+    if (it == r.ids.end() || static_cast<std::size_t>(it->second) >= calls_.size())
+        return 0;
+    return calls_[static_cast<std::size_t>(it->second)];
 }
 
 std::vector<std::string> Faults::Unfired() const {

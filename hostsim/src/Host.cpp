@@ -474,6 +474,9 @@ int64_t Host::LiveHandleBytes() const {
 int64_t Host::PeakHandleBytes() const {
     return in_->handles.PeakBytes();
 }
+void Host::TimeServices(bool on) {
+    in_->time.timing = on;
+}
 int64_t Host::ServiceNanos() const {
     return in_->time.serviceNanos;
 }

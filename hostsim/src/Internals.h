@@ -85,6 +85,8 @@ struct HostTime {
     // Services under way (0 again while a service calls back into the
     // plug-in); read by the CPU sampler's signal handler too
     volatile sig_atomic_t serviceDepth = 0;
+    // Whether the services' wall time is measured (a clock read at both ends)
+    bool timing = false;
     // Wall time spent inside services (outermost calls only), for benchmarks
     int64_t serviceNanos = 0;
     // Outermost service calls so far

@@ -3,9 +3,56 @@
 #include "Text.h"
 #include "hostsim/ServiceNames.h"
 
-#include <unordered_set>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 
 namespace hostsim {
+
+namespace {
+
+// The fault and count number of each service, by its name's literal: a
+// service's name is checked against the registry once, on its first call.
+// A name missing there is not kept, so each of its calls is told.
+int ServiceId(HostInternals& in, const char* service) {
+    static std::unordered_map<const char*, int> ids;
+    auto it = ids.find(service);
+    if (it != ids.end())
+        return it->second;
+    const int id = Faults::IdOf(service);
+    if (!CheckServiceName(service).empty())
+        in.Misuse(std::string("service ") + service + " is not in ServiceNames()");
+    else
+        ids.emplace(service, id);
+    return id;
+}
+
+struct CodedService {
+    const char* service;
+    GSType code;
+    bool operator==(const CodedService& o) const { return service == o.service && code == o.code; }
+};
+
+struct CodedServiceHash {
+    std::size_t operator()(const CodedService& k) const {
+        return std::hash<const char*>()(k.service) ^
+               (static_cast<std::size_t>(static_cast<uint32_t>(k.code)) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+// The number of "Service:CODE".
+int CodedServiceId(const char* service, GSType code) {
+    static std::unordered_map<CodedService, int, CodedServiceHash> ids;
+    const CodedService key{service, code};
+    auto it = ids.find(key);
+    if (it != ids.end())
+        return it->second;
+    const int id = Faults::IdOf(std::string(service) + ":" + CodeName(code));
+    ids.emplace(key, id);
+    return id;
+}
+
+} // namespace
 
 ServiceCall::ServiceCall(const char* service) : service_(service) {
     Host* host = Host::Active();
@@ -16,27 +63,20 @@ ServiceCall::ServiceCall(const char* service) : service_(service) {
     outermost_ = in_->time.serviceDepth == 0;
     in_->time.serviceDepth = in_->time.serviceDepth + 1;
     // The clock is read inside the service's span, on the host's side of the samples.
-    if (outermost_)
+    if (outermost_ && in_->time.timing)
         start_ = std::chrono::steady_clock::now();
     // Faults and counts go by the registry's names: a service missing there could not be faulted.
-    // Each name is a literal of its service: checked once.
-    static std::unordered_set<const char*> checked;
-    if (checked.count(service) == 0) {
-        if (!CheckServiceName(service).empty())
-            in_->Misuse(std::string("service ") + service + " is not in ServiceNames()");
-        else
-            checked.insert(service);
-    }
-    Count(service);
+    Count(ServiceId(*in_, service));
 }
 
 ServiceCall::~ServiceCall() {
     if (in_ == nullptr)
         return;
     if (outermost_) {
-        in_->time.serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::steady_clock::now() - start_)
-                                      .count();
+        if (in_->time.timing)
+            in_->time.serviceNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now() - start_)
+                                          .count();
         ++in_->time.serviceCalls;
     }
     in_->time.serviceDepth = in_->time.serviceDepth - 1;
@@ -49,22 +89,22 @@ ServiceCall::ServiceCall(const char* service, HostToken token) : ServiceCall(ser
 
 ServiceCall::ServiceCall(const char* service, GSType code) : ServiceCall(service) {
     if (in_ != nullptr)
-        Count(std::string(service) + ":" + CodeName(code));
+        Count(CodedServiceId(service, code));
 }
 
 ServiceCall::ServiceCall(const char* service, HostToken token, GSType code) : ServiceCall(service) {
     if (in_ == nullptr)
         return;
-    Count(std::string(service) + ":" + CodeName(code));
+    Count(CodedServiceId(service, code));
     CheckToken(service, token);
 }
 
-void ServiceCall::Count(const std::string& name) {
+void ServiceCall::Count(int service) {
     GSErrCode code = NoError;
-    if (in_->faults.Hit(name, &code) && ok_) {
+    if (in_->faults.Hit(service, &code) && ok_) {
         ok_ = false;
         answer_ = code;
-        in_->journal.Log("fault: " + name + " answers " + CodeText(code));
+        in_->journal.Log("fault: " + Faults::NameOf(service) + " answers " + CodeText(code));
     }
 }
 

@@ -37,7 +37,7 @@ class ServiceCall {
     ServiceCall& operator=(const ServiceCall&) = delete;
 
   private:
-    void Count(const std::string& name);
+    void Count(int service);
     void CheckToken(const char* service, HostToken token);
     HostInternals* in_ = nullptr;
     const char* service_ = "";
@@ -55,10 +55,12 @@ class PluginCallback {
   public:
     explicit PluginCallback(HostInternals& in) : in_(in), depth_(in.time.serviceDepth) {
         in.time.serviceDepth = 0;
+        if (depth_ != 0 && in.time.timing)
+            start_ = std::chrono::steady_clock::now();
     }
     ~PluginCallback() {
         in_.time.serviceDepth = depth_;
-        if (depth_ == 0)
+        if (depth_ == 0 || !in_.time.timing)
             return;
         in_.time.serviceNanos -= std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::steady_clock::now() - start_)
@@ -70,7 +72,7 @@ class PluginCallback {
   private:
     HostInternals& in_;
     int depth_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start_;
 };
 
 // The frame of every service: Serve opens the call (token check, fault,

@@ -123,3 +123,23 @@ TEST_F(FakePluginTest, ServiceCpuTimeLeavesOutCallbacksIntoThePlugin) {
     ASSERT_EQ(t.UndoableCommand(host.Token(), u"idle", &SpendCpuThenAsk, &body), NoError);
     EXPECT_EQ(host.SampledCpu().All(), sampled.All());
 }
+
+// The services' wall time is measured only while asked: the clock is not read
+// on every call otherwise.
+TEST_F(FakePluginTest, ServiceTimeIsMeasuredOnlyWhileAsked) {
+    const HostNamedServices& t = host.Table();
+    BusyBody body{&t};
+    ASSERT_EQ(t.UndoableCommand(host.Token(), u"untimed", &SpendCpuThenAsk, &body), NoError);
+    EXPECT_GT(host.ServiceCalls(), 0);
+    EXPECT_EQ(host.ServiceNanos(), 0);
+
+    host.TimeServices(true);
+    ASSERT_EQ(t.UndoableCommand(host.Token(), u"timed", &SpendCpuThenAsk, &body), NoError);
+    host.TimeServices(false);
+    const int64_t timed = host.ServiceNanos();
+    // The services' half of the body took 20 ms of CPU time at least.
+    EXPECT_GE(timed, kBusyNanos);
+
+    ASSERT_EQ(t.UndoableCommand(host.Token(), u"untimed", &SpendCpuThenAsk, &body), NoError);
+    EXPECT_EQ(host.ServiceNanos(), timed);
+}

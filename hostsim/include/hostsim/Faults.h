@@ -5,7 +5,6 @@
 
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace hostsim {
@@ -25,19 +24,27 @@ class Faults {
 
     // Counts a call of the service; answers true with the code when a fault
     // is due.
-    bool Hit(const std::string& service, GSErrCode* code);
+    bool Hit(const std::string& service, GSErrCode* code) { return Hit(IdOf(service), code); }
+    // The same by the name's number (IdOf).
+    bool Hit(int service, GSErrCode* code);
     // Calls counted so far.
     int Calls(const std::string& service) const;
     // One line per fault injected and not fired yet ("GetElement: call 3
     // answers 0x81060001").
     std::vector<std::string> Unfired() const;
 
+    // A small number for a name, the same in every Faults of the process, so
+    // a call is counted without hashing its name; NameOf gives the name back.
+    static int IdOf(const std::string& service);
+    static const std::string& NameOf(int service);
+
   private:
     struct Pending {
         int atCall;
         GSErrCode code;
     };
-    std::unordered_map<std::string, int> calls_;
+    // Calls by the name's number.
+    std::vector<int> calls_;
     std::map<std::string, std::vector<Pending>> pending_;
 };
 

@@ -143,8 +143,11 @@ class Host {
     int64_t LiveHandleBytes() const;
     int64_t PeakHandleBytes() const;
     void ResetHandlePeak();
-    // Nanoseconds spent inside the host's services so far (a nested call
-    // counts once, with its outermost call).
+    // Measures the wall time of the host's services while on (off at first:
+    // the clock is read at both ends of every outermost service).
+    void TimeServices(bool on);
+    // Nanoseconds spent inside the host's services so far while timed (a
+    // nested call counts once, with its outermost call).
     int64_t ServiceNanos() const;
     // Outermost service calls so far.
     int64_t ServiceCalls() const;

@@ -1,5 +1,6 @@
 // Elements: records, memos, creation, change, deletion, filters, lists and
 // the tool commands.
+#include "../MaskedCopy.h"
 #include "../MemoPolygon.h"
 #include "../ParamRecords.h"
 #include "../ServiceCall.h"
@@ -81,12 +82,9 @@ HostElementRecord MergeRecord(const Element& e, const HostElementRecord& elem,
     if (mask == nullptr) {
         merged = elem;
     } else {
-        auto* out = reinterpret_cast<unsigned char*>(&merged);
-        const auto* in = reinterpret_cast<const unsigned char*>(&elem);
-        const auto* m = reinterpret_cast<const unsigned char*>(mask);
-        for (std::size_t i = 0; i < sizeof merged; ++i)
-            if (m[i] != 0)
-                out[i] = in[i];
+        CopyMaskedBytes(reinterpret_cast<unsigned char*>(&merged),
+                        reinterpret_cast<const unsigned char*>(&elem),
+                        reinterpret_cast<const unsigned char*>(mask), sizeof merged);
     }
     merged.header.typeID = e.type;
     merged.header.guid = e.guid;
