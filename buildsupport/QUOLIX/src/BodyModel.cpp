@@ -118,9 +118,9 @@ SG_POINT NewellNormal(const std::vector<SG_POINT>& loop) {
     return n;
 }
 
-std::vector<ContourLine> ContourLines(const BodyModel& body, const EdgeRefContour& contour,
-                                      bool hole) {
-    std::vector<ContourLine> lines;
+void ContourLines(const BodyModel& body, const EdgeRefContour& contour, bool hole,
+                  std::vector<ContourLine>& lines) {
+    lines.clear();
     lines.reserve(contour.size());
     for (int32_t k : contour) {
         const BodyEdge& e = body.edges[Magnitude(k) - 1];
@@ -132,6 +132,12 @@ std::vector<ContourLine> ContourLines(const BodyModel& body, const EdgeRefContou
     }
     if (hole)
         std::reverse(lines.begin(), lines.end());
+}
+
+std::vector<ContourLine> ContourLines(const BodyModel& body, const EdgeRefContour& contour,
+                                      bool hole) {
+    std::vector<ContourLine> lines;
+    ContourLines(body, contour, hole, lines);
     return lines;
 }
 
@@ -142,13 +148,14 @@ KernelPtr<sgC3DObject> BuildBodySolid(const BodyModel& body, std::vector<Outline
     faces.reserve(body.polygons.size());
     // Start points of the lines made, kept only for the outline records.
     std::vector<SG_POINT> starts;
+    std::vector<ContourLine> planned;
     for (size_t i = 0; i < body.polygons.size(); ++i) {
         const BodyPolygon& polygon = body.polygons[i];
         KernelPtr<sgCContour> outer;
         std::vector<KernelPtr<sgCContour>> holes;
         for (size_t j = 0; j < polygon.size(); ++j) {
             const bool hole = j > 0;
-            const std::vector<ContourLine> planned = ContourLines(body, polygon[j], hole);
+            ContourLines(body, polygon[j], hole, planned);
             LineList lines(planned.size());
             const bool keepStarts = outlines && !hole;
             starts.clear();

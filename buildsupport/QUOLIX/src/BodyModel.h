@@ -66,6 +66,9 @@ struct ContourLine {
 };
 std::vector<ContourLine> ContourLines(const BodyModel& body, const EdgeRefContour& contour,
                                       bool hole);
+// The same into lines, reusing its storage.
+void ContourLines(const BodyModel& body, const EdgeRefContour& contour, bool hole,
+                  std::vector<ContourLine>& lines);
 
 // Faces for every polygon, sewn into one solid; none when sewing fails.
 KernelPtr<sgC3DObject> BuildBodySolid(const BodyModel& body,

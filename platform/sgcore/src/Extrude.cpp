@@ -20,18 +20,20 @@ sgC3DObject* Extrude(const sgCContour& contour, const sgCContour* const* holes, 
         std::unique_ptr<sgCObject> baseObject(sgSurfaces::Face(contour, holes, holeCount));
         if (!baseObject)
             return nullptr; // Face set the error
-        const sgkernel::PlanarPolygon& base =
-            static_cast<const sgCFace*>(baseObject.get())->impl->polygon;
+        // The base face's polygon is moved into the solid's face list.
+        sgkernel::PlanarPolygon& baseSource =
+            static_cast<sgCFace*>(baseObject.get())->impl->polygon;
 
         const gp_Vec shift(vec.x, vec.y, vec.z);
         // The sweep must leave the contour's plane.
-        if (!(std::abs(shift.XYZ().Dot(base.normal.XYZ())) > sgkernel::kJoinTolerance))
+        if (!(std::abs(shift.XYZ().Dot(baseSource.normal.XYZ())) > sgkernel::kJoinTolerance))
             return Fail<sgC3DObject*>(SG_ER_DEGENERATE, nullptr);
 
         std::vector<sgkernel::PlanarPolygon> faces;
-        faces.reserve(2 + base.loops.size() * base.loops[0].size());
-        faces.push_back(base);
-        sgkernel::PlanarPolygon top = base;
+        faces.reserve(2 + baseSource.loops.size() * baseSource.loops[0].size());
+        sgkernel::PlanarPolygon top = baseSource;
+        faces.push_back(std::move(baseSource));
+        const sgkernel::PlanarPolygon& base = faces.front(); // stays put: reserved
         for (sgkernel::Loop& loop : top.loops)
             for (gp_Pnt& p : loop)
                 p.Translate(shift);
