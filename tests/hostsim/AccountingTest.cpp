@@ -137,8 +137,9 @@ TEST_F(FakePluginTest, ServiceTimeIsMeasuredOnlyWhileAsked) {
     ASSERT_EQ(t.UndoableCommand(host.Token(), u"timed", &SpendCpuThenAsk, &body), NoError);
     host.TimeServices(false);
     const int64_t timed = host.ServiceNanos();
-    // The services' half of the body took 20 ms of CPU time at least.
-    EXPECT_GE(timed, kBusyNanos);
+    // The services' half of the body took 20 ms of CPU time at least; the
+    // steady clock and the CPU clock tick apart, so only half is asked.
+    EXPECT_GT(timed, kBusyNanos / 2);
 
     ASSERT_EQ(t.UndoableCommand(host.Token(), u"untimed", &SpendCpuThenAsk, &body), NoError);
     EXPECT_EQ(host.ServiceNanos(), timed);
