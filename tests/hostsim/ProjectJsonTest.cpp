@@ -396,7 +396,7 @@ TEST_F(FakePluginTest, EqualValuesOfElementsShareOneRecord) {
         EXPECT_EQ(a.Shares(i, defaults, i), !given || a[i].name == "ironAngleX") << a[i].name;
     }
 
-    hostsim::FindParam(p.FindLabel("a")->params, "strIronID")->text = u"Z";
+    hostsim::FindParam(p.FindLabel("a")->params, "strIronID")->text.assign(1, u'Z');
     EXPECT_EQ(FindParam(p.FindLabel("a")->params, "strIronID")->TextUtf8(), "Z");
     EXPECT_EQ(FindParam(p.FindLabel("b")->params, "strIronID")->TextUtf8(), "A7");
 }
