@@ -81,7 +81,6 @@ struct CutCrossing {
 // scratch serves a run of clips so that each allocates only what it keeps.
 struct ClipScratch {
     std::vector<signed char> side;
-    std::vector<unsigned char> faceSides;
     CrossingTable crossings;
     std::vector<MeshFace> faces;
     std::vector<std::pair<std::size_t, std::size_t>> moved;

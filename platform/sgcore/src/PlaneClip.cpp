@@ -19,7 +19,6 @@ namespace {
 constexpr double kOnPlane = 1e-9;
 constexpr double kGrayBand = 1e-5;
 constexpr signed char kUnmeasured = 2;
-constexpr unsigned char kInside = 1, kOutside = 2;
 // Loops of cut-away faces kept for reuse at most.
 constexpr std::size_t kSpareLoops = 256;
 
@@ -64,30 +63,23 @@ class Clipper {
             mesh_.points.reserve(count + count / 2 + 16);
         side_.reserve(mesh_.points.capacity());
         side_.assign(count, kUnmeasured);
-        // Each face's sides as they are met: kInside and kOutside bits.
-        std::vector<unsigned char>& faceSides = scratch_.faceSides;
-        faceSides.assign(source.size(), 0);
         bool anyIn = false, anyOut = false, anyOn = false;
-        for (std::size_t f = 0; f < source.size(); ++f) {
-            unsigned char sides = 0;
-            for (const std::vector<int>& loop : source[f].loops)
+        for (const MeshFace& face : source)
+            for (const std::vector<int>& loop : face.loops)
                 for (int id : loop) {
-                    if (side_[id] == kUnmeasured) {
-                        const double d = normal_.Dot(mesh_.points[id]) - offset_;
-                        if (std::abs(d) <= kOnPlane) {
-                            side_[id] = 0;
-                            anyOn = true;
-                        } else if (std::abs(d) <= kGrayBand) {
-                            return ClipOutcome::Degenerate;
-                        } else {
-                            side_[id] = d < 0.0 ? -1 : 1;
-                            (d < 0.0 ? anyIn : anyOut) = true;
-                        }
+                    if (side_[id] != kUnmeasured)
+                        continue;
+                    const double d = normal_.Dot(mesh_.points[id]) - offset_;
+                    if (std::abs(d) <= kOnPlane) {
+                        side_[id] = 0;
+                        anyOn = true;
+                    } else if (std::abs(d) <= kGrayBand) {
+                        return ClipOutcome::Degenerate;
+                    } else {
+                        side_[id] = d < 0.0 ? -1 : 1;
+                        (d < 0.0 ? anyIn : anyOut) = true;
                     }
-                    sides |= side_[id] < 0 ? kInside : kOutside;
                 }
-            faceSides[f] = sides;
-        }
         if (!anyOut)
             return ClipOutcome::Kept;
         if (!anyIn)
@@ -106,7 +98,16 @@ class Clipper {
         bool clean = true;
         for (std::size_t f = 0; f < source.size(); ++f) {
             const MeshFace& face = source[f];
-            const bool in = faceSides[f] & kInside, out = faceSides[f] & kOutside;
+            bool in = false, out = false;
+            for (const std::vector<int>& loop : face.loops) {
+                for (int id : loop) {
+                    (side_[id] < 0 ? in : out) = true;
+                    if (in && out)
+                        break;
+                }
+                if (in && out)
+                    break;
+            }
             if (!out) {
                 if (from_) {
                     // A copy whose loops reuse the vectors of earlier faces.
