@@ -86,6 +86,8 @@ struct ClipScratch {
     std::vector<std::pair<std::size_t, std::size_t>> moved;
     std::vector<CutCrossing> line;
     std::vector<std::vector<int>> fragments;
+    // The loops of the face being cut, before they are grouped.
+    std::vector<std::vector<int>> cutLoops;
     std::vector<int> next;
     std::vector<char> done;
     // Emptied loops of faces a clip left behind, for the loops it joins next.

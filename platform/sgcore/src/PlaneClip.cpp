@@ -193,7 +193,8 @@ class Clipper {
     }
 
     bool CutFace(const MeshFace& face, std::vector<MeshFace>& faces) {
-        std::vector<std::vector<int>> loops;
+        std::vector<std::vector<int>>& loops = scratch_.cutLoops;
+        loops.clear();
         // Fragments reuse the vectors of earlier faces.
         std::size_t fragmentCount = 0;
         std::vector<std::vector<int>>& fragments = scratch_.fragments;

@@ -111,7 +111,7 @@ bool ChainWire(const TopoDS_Wire& wire, const TopTools_IndexedMapOfShape& vertic
 
 } // namespace
 
-bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>> loops,
+bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>&& loops,
                 const gp_XYZ& normal, std::vector<MeshFace>& out) {
     if (loops.size() == 1) {
         // One loop: a face of its own when it runs counterclockwise.

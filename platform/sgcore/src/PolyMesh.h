@@ -37,8 +37,9 @@ struct Plane2D {
 
 // Sorts loops of one plane into faces: each counter-clockwise loop an outline,
 // each clockwise loop a hole of the smallest outline around it. False when a
-// loop has no area or a hole has no outline.
-bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>> loops,
+// loop has no area or a hole has no outline. The loops are taken; the
+// caller's array keeps its room.
+bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>&& loops,
                 const gp_XYZ& normal, std::vector<MeshFace>& out);
 
 // Follows next from each start not yet taken into closed loops. False when a
