@@ -23,10 +23,10 @@ using sgkernel::PolyMesh;
 
 // An L-shaped prism 3 x 3 x 2 with a 2 x 2 notch: cuts across the notch give
 // faces of two loops and caps of two parts.
-PolyMesh LPrism() {
+// The mesh of a prism 2 high over the outline of the plan points given.
+PolyMesh PrismMesh(const std::vector<std::pair<double, double>>& plan) {
     BRepBuilderAPI_MakePolygon outline;
-    for (const auto& [x, y] :
-         std::vector<std::pair<double, double>>{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}})
+    for (const auto& [x, y] : plan)
         outline.Add(gp_Pnt(x, y, 0));
     outline.Close();
     BRepBuilderAPI_MakeFace face(outline.Wire(), true);
@@ -34,6 +34,10 @@ PolyMesh LPrism() {
     PolyMesh mesh;
     EXPECT_TRUE(sgkernel::MeshFromShape(prism.Shape(), mesh));
     return mesh;
+}
+
+PolyMesh LPrism() {
+    return PrismMesh({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}});
 }
 
 HalfSpace Plane(double nx, double ny, double nz, double offset) {
@@ -129,14 +133,10 @@ TEST(PlaneClipTest, AFailedCutLeavesTheMeshAsItWas) {
 // A prism over a regular polygon of n corners, each point after an unused
 // one: the mesh a clip leaves behind holds such points.
 PolyMesh PaddedPrism(int n) {
-    BRepBuilderAPI_MakePolygon outline;
+    std::vector<std::pair<double, double>> plan;
     for (int i = 0; i < n; ++i)
-        outline.Add(gp_Pnt(2 * std::cos(2 * M_PI * i / n), 2 * std::sin(2 * M_PI * i / n), 0));
-    outline.Close();
-    BRepBuilderAPI_MakeFace face(outline.Wire(), true);
-    BRepPrimAPI_MakePrism prism(face.Face(), gp_Vec(0, 0, 2));
-    PolyMesh mesh;
-    EXPECT_TRUE(sgkernel::MeshFromShape(prism.Shape(), mesh));
+        plan.emplace_back(2 * std::cos(2 * M_PI * i / n), 2 * std::sin(2 * M_PI * i / n));
+    const PolyMesh mesh = PrismMesh(plan);
     PolyMesh padded;
     for (const gp_XYZ& p : mesh.points) {
         padded.points.push_back(gp_XYZ(50, 50, 50));
