@@ -1,5 +1,6 @@
 #include "BodyRequestReader.h"
 
+#include "DecimalQuotient.h"
 #include "JsonRead.h"
 
 #include <charconv>
@@ -18,6 +19,8 @@ namespace {
 constexpr int kMaxDepth = 64;
 // Longer numbers are left to picojson.
 constexpr std::size_t kMaxNumberLength = 64;
+// Digits a 64-bit integer always holds.
+constexpr int kMaxExactDigits = 19;
 // Room for a contour's first references (most faces have four).
 constexpr std::size_t kContourReserve = 4;
 // Powers of ten that are doubles as they stand.
@@ -75,9 +78,9 @@ class Reader {
         return true;
     }
 
-    bool Word(const char* word) {
-        const std::size_t n = std::strlen(word);
-        if (static_cast<std::size_t>(end_ - cur_) < n || std::memcmp(cur_, word, n) != 0)
+    bool Word(std::string_view word) {
+        const std::size_t n = word.size();
+        if (static_cast<std::size_t>(end_ - cur_) < n || std::memcmp(cur_, word.data(), n) != 0)
             return false;
         cur_ += n;
         return true;
@@ -100,52 +103,86 @@ class Reader {
         return false;
     }
 
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // A character picojson takes into a number's text.
+    static bool IsNumberChar(char c) {
+        return IsDigit(c) || c == '+' || c == '-' || c == 'e' || c == 'E' || c == '.';
+    }
+
+    // Digits from cur_ on, appended to digits (exact while there are at most
+    // kMaxExactDigits in all).
+    int Digits(std::uint64_t& digits) {
+        const char* p = cur_;
+        std::uint64_t d = digits;
+        for (; p != end_ && IsDigit(*p); ++p)
+            d = d * 10 + static_cast<std::uint64_t>(*p - '0');
+        const int count = static_cast<int>(p - cur_);
+        cur_ = p;
+        digits = d;
+        return count;
+    }
+
     // The characters picojson takes for a number, read as strtod reads them;
     // when the value is not needed, only whether it reads. A number written
-    // as -?digits(.digits)? with fewer than 16 digits is the quotient of two
-    // doubles, which rounds as strtod does.
+    // as -?digits(.digits)? is read in the same pass as its text: up to 15
+    // digits as the quotient of two doubles, up to 19 by DecimalQuotient,
+    // both rounding as strtod does.
     bool Number(double& out, bool needed = true) {
-        if (cur_ == end_ || !((*cur_ >= '0' && *cur_ <= '9') || *cur_ == '-'))
+        if (cur_ == end_ || !(IsDigit(*cur_) || *cur_ == '-'))
             return false;
         const char* start = cur_;
         const bool negative = *cur_ == '-';
         if (negative)
             ++cur_;
         std::uint64_t digits = 0;
-        int count = 0, fraction = -1;
-        bool plain = true; // -?digits(.digits)? so far
-        for (; cur_ != end_; ++cur_) {
-            const char c = *cur_;
-            if (c >= '0' && c <= '9') {
-                if (++count <= 15)
-                    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-                if (fraction >= 0)
-                    ++fraction;
-            } else if (c == '.' && fraction < 0 && count > 0) {
-                fraction = 0;
-            } else if (c == '+' || c == '-' || c == 'e' || c == 'E' || c == '.') {
-                plain = false;
-            } else {
-                break;
-            }
+        const int whole = Digits(digits);
+        int fraction = -1;
+        if (whole > 0 && cur_ != end_ && *cur_ == '.') {
+            ++cur_;
+            fraction = Digits(digits);
         }
-        const std::size_t length = static_cast<std::size_t>(cur_ - start);
-        if (length > kMaxNumberLength)
+        if (whole == 0 || fraction == 0 || (cur_ != end_ && IsNumberChar(*cur_)))
+            return OtherNumber(start, out);
+        if (static_cast<std::size_t>(cur_ - start) > kMaxNumberLength)
             return false;
-        if (plain && count > 0 && fraction != 0) {
-            if (count <= 15) {
-                double v = static_cast<double>(digits);
-                if (fraction > 0)
-                    v /= kExactPowersOfTen[fraction];
-                out = negative ? -v : v;
+        // Plain and at most 64 characters: strtod reads it to a finite double.
+        if (!needed)
+            return true;
+        const int count = whole + (fraction > 0 ? fraction : 0);
+        const int scale = fraction > 0 ? fraction : 0;
+        if (count <= 15) {
+            double v = static_cast<double>(digits);
+            if (scale > 0)
+                v /= kExactPowersOfTen[scale];
+            out = negative ? -v : v;
+            return true;
+        }
+        if (count <= kMaxExactDigits) {
+            if (const std::optional<double> v = DecimalQuotient(digits, scale)) {
+                out = negative ? -*v : *v;
                 return true;
             }
-            // Whole and below 10^64: strtod reads it to a finite double.
-            if (!needed)
-                return true;
         }
+        return ConvertNumber(start, out);
+    }
+
+    // A number with an exponent, odd points or signs: the whole text picojson
+    // would take, then converted.
+    bool OtherNumber(const char* start, double& out) {
+        while (cur_ != end_ && IsNumberChar(*cur_))
+            ++cur_;
+        if (static_cast<std::size_t>(cur_ - start) > kMaxNumberLength)
+            return false;
+        return ConvertNumber(start, out);
+    }
+
+    // The text from start to cur_ as strtod reads it; false unless it reads
+    // the whole text to a finite double.
+    bool ConvertNumber(const char* start, double& out) {
         const std::from_chars_result fast = std::from_chars(start, cur_, out);
         if (fast.ec != std::errc() || fast.ptr != cur_) {
+            const std::size_t length = static_cast<std::size_t>(cur_ - start);
             char buffer[kMaxNumberLength + 1];
             std::memcpy(buffer, start, length);
             buffer[length] = '\0';
@@ -214,10 +251,35 @@ class Reader {
         return Value(ignored, depth);
     }
 
+    // An object written as the requests write it, its keys in order and no
+    // space, such as {"x":0,"y":1,"z":2}: its numbers into values (read only
+    // unless needed). Otherwise false, with nothing read.
+    template <std::size_t N>
+    bool CompactObject(const std::string_view (&openers)[N], double (&values)[N],
+                       bool needed = true) {
+        const char* start = cur_;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!Word(openers[i]) || !Number(values[i], needed)) {
+                cur_ = start;
+                return false;
+            }
+        }
+        if (Take('}'))
+            return true;
+        cur_ = start;
+        return false;
+    }
+
     // {"x", "y", "z"} objects; into points unless none.
     bool Points(std::vector<SG_POINT>* points) {
+        static constexpr std::string_view kOpeners[3] = {R"({"x":)", R"(,"y":)", R"(,"z":)"};
         return List([&] {
             double c[3] = {0.0, 0.0, 0.0};
+            if (CompactObject(kOpeners, c, points != nullptr)) {
+                if (points)
+                    points->push_back({c[0], c[1], c[2]});
+                return true;
+            }
             bool seen[3] = {false, false, false};
             const bool ok = Members([&](std::string_view key) {
                 const int axis = key == "x" ? 0 : key == "y" ? 1 : key == "z" ? 2 : -1;
@@ -235,19 +297,22 @@ class Reader {
     }
 
     bool Edges(std::vector<BodyEdge>& edges) {
+        static constexpr std::string_view kOpeners[2] = {R"({"vert1":)", R"(,"vert2":)"};
         return List([&] {
-            // Every value is read, as picojson reads the last of a repeated key.
             double v[2] = {0.0, 0.0};
-            bool seen[2] = {false, false};
-            const bool ok = Members([&](std::string_view key) {
-                const int end = key == "vert1" ? 0 : key == "vert2" ? 1 : -1;
-                if (end < 0)
-                    return Skip(3);
-                seen[end] = true;
-                return Number(v[end]);
-            });
-            if (!ok || !seen[0] || !seen[1])
-                return false;
+            if (!CompactObject(kOpeners, v)) {
+                // Every value is read, as picojson reads the last of a repeated key.
+                bool seen[2] = {false, false};
+                const bool ok = Members([&](std::string_view key) {
+                    const int end = key == "vert1" ? 0 : key == "vert2" ? 1 : -1;
+                    if (end < 0)
+                        return Skip(3);
+                    seen[end] = true;
+                    return Number(v[end]);
+                });
+                if (!ok || !seen[0] || !seen[1])
+                    return false;
+            }
             const std::optional<int32_t> a = TryTruncateToInt32(v[0]);
             const std::optional<int32_t> b = TryTruncateToInt32(v[1]);
             if (!a || !b)
