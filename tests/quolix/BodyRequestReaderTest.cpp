@@ -2,6 +2,8 @@
 // it stands in for.
 #include "BodyRequestReader.h"
 
+#include "RandomRequests.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,6 +50,26 @@ const std::string kBody =
     R"("vertices":[{"x":0,"y":0,"z":3.0000000000000004},{"x":1e-7,"y":-2.5E+1,"z":0.1}],)"
     R"("normals":[{"x":0,"y":0,"z":1}],"edges":[{"vert1":1.9,"vert2":-2.1}],)"
     R"("polygons":[[1,-2,0,3],[],[0,0]])";
+
+// Whatever the one pass reads, the document reads to the same lists and
+// other keys.
+void ExpectAsTheDocument(const std::string& text) {
+    picojson::value fastRoot;
+    BodyModel fast;
+    if (!ReadBodyRequest(text, fastRoot, fast))
+        return;
+    picojson::value root;
+    BodyModel body;
+    ASSERT_TRUE(ReadThroughDocument(text, root, body));
+    EXPECT_TRUE(SamePoints(body.vertices, fast.vertices));
+    ASSERT_EQ(body.edges.size(), fast.edges.size());
+    for (size_t i = 0; i < body.edges.size(); ++i) {
+        EXPECT_EQ(body.edges[i].vert1, fast.edges[i].vert1);
+        EXPECT_EQ(body.edges[i].vert2, fast.edges[i].vert2);
+    }
+    EXPECT_EQ(body.polygons, fast.polygons);
+    EXPECT_EQ(root.serialize(), fastRoot.serialize());
+}
 
 TEST(BodyRequestReaderTest, ReadsWhatTheDocumentReadsOrLeavesItToTheDocument) {
     const ReaderCase cases[] = {
@@ -154,6 +176,49 @@ TEST(BodyRequestReaderTest, NumbersReadAsTheDocumentReadsThem) {
         ASSERT_TRUE(ReadThroughDocument(text, root, body));
         EXPECT_TRUE(SamePoints(body.vertices, fast.vertices));
     }
+}
+
+// Requests of every family, cut short or with one character changed, added
+// or taken out: the one pass reads as the document or leaves the text to it.
+TEST(BodyRequestReaderTest, CutAndChangedRequestsReadAsTheDocument) {
+    using namespace quolix_test;
+    const char kTricky[] = "{}[],:\".-+eE09 \\x";
+    std::mt19937_64 random(4217);
+    int read = 0;
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        for (const RandomRequest& request : {RandomStraightWall(seed), RandomCurvedWall(seed),
+                                             RandomSlab(seed), RandomRoof(seed)}) {
+            const std::string& text = request.text;
+            ExpectAsTheDocument(text);
+            for (int i = 0; i < 60; ++i) {
+                std::string changed = text;
+                const size_t at = static_cast<size_t>(random() % text.size());
+                const char c = kTricky[random() % (sizeof kTricky - 1)];
+                switch (i % 4) {
+                case 0:
+                    changed.resize(at);
+                    break;
+                case 1:
+                    changed[at] = c;
+                    break;
+                case 2:
+                    changed.insert(at, 1, c);
+                    break;
+                default:
+                    changed.erase(at, 1);
+                    break;
+                }
+                SCOPED_TRACE(request.name + " changed at " + std::to_string(at));
+                ExpectAsTheDocument(changed);
+                picojson::value root;
+                BodyModel body;
+                read += ReadBodyRequest(changed, root, body) ? 1 : 0;
+            }
+        }
+    }
+    // Many changes still leave a request the one pass reads (a digit for a
+    // digit, a space); the rest go to the document.
+    EXPECT_GT(read, 100);
 }
 
 } // namespace
