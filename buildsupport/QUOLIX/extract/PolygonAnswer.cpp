@@ -1,10 +1,13 @@
 #include "PolygonAnswer.h"
 
+#include "JsonNumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -23,18 +26,28 @@ double OuterFloor(const std::vector<Loop>& loops, int32_t outerIndex) {
     return zmin;
 }
 
-// A number as picojson writes it ("%.f" for whole numbers below 2^53, else
-// "%.17g", always with a point); throws std::overflow_error when not finite.
+// Room for one point's text beyond its three numbers: ,{"x":,"y":,"z":}
+constexpr std::size_t kPointPunctuation = 17;
+// A usual number's length ("-0.29999999999999999" and shorter).
+constexpr std::size_t kUsualNumberLength = 20;
+
+char* Append(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
 void WriteNumber(double x, std::string& out) {
-    if (!std::isfinite(x))
-        throw std::overflow_error("");
-    char buf[64];
-    double whole = 0.0;
-    const bool integral = std::fabs(x) < 9007199254740992.0 && std::modf(x, &whole) == 0.0;
-    const std::to_chars_result written =
-        integral ? std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 0)
-                 : std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 17);
-    out.append(buf, written.ptr);
+    char buffer[kJsonNumberRoom];
+    const char* end = WriteJsonNumber(x, buffer);
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+// Throws std::overflow_error when a coordinate to be written is not finite.
+void CheckFinite(const std::vector<Loop>& loops, double zmin) {
+    for (const Loop& loop : loops)
+        for (const SG_POINT& p : loop)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z - zmin))
+                throw std::overflow_error("");
 }
 
 } // namespace
@@ -61,25 +74,34 @@ picojson::value PolygonToJson(const std::vector<Loop>& loops, int32_t outerIndex
 
 void WritePolygon(const std::vector<Loop>& loops, int32_t outerIndex, std::string& out) {
     const double zmin = OuterFloor(loops, outerIndex);
-    std::string text = "{\"loops\":[";
+    CheckFinite(loops, zmin);
+    std::size_t points = 0;
+    for (const Loop& loop : loops)
+        points += loop.size();
+    out.reserve(out.size() + 32 + 2 * loops.size() +
+                points * (kPointPunctuation + 3 * kUsualNumberLength));
+    out += "{\"loops\":[";
     for (std::size_t l = 0; l < loops.size(); ++l) {
-        text += l == 0 ? "[" : ",[";
+        out += l == 0 ? "[" : ",[";
         for (std::size_t k = 0; k < loops[l].size(); ++k) {
             const SG_POINT& p = loops[l][k];
-            text += k == 0 ? "{\"x\":" : ",{\"x\":";
-            WriteNumber(p.x, text);
-            text += ",\"y\":";
-            WriteNumber(p.y, text);
-            text += ",\"z\":";
-            WriteNumber(p.z - zmin, text);
-            text += '}';
+            // One point's text, appended at once.
+            char text[kPointPunctuation + 3 * kJsonNumberRoom];
+            char* end = text;
+            end = Append(end, k == 0 ? R"({"x":)" : R"(,{"x":)");
+            end = WriteJsonNumber(p.x, end);
+            end = Append(end, R"(,"y":)");
+            end = WriteJsonNumber(p.y, end);
+            end = Append(end, R"(,"z":)");
+            end = WriteJsonNumber(p.z - zmin, end);
+            *end++ = '}';
+            out.append(text, static_cast<std::size_t>(end - text));
         }
-        text += ']';
+        out += ']';
     }
-    text += "],\"outerIndex\":";
-    WriteNumber(static_cast<double>(outerIndex), text);
-    text += '}';
-    out += text;
+    out += "],\"outerIndex\":";
+    WriteNumber(static_cast<double>(outerIndex), out);
+    out += '}';
 }
 
 std::string PolygonDocument(const std::vector<std::string>& polygons) {
