@@ -11,6 +11,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 namespace quolix {
@@ -38,7 +39,7 @@ void CutU(const std::optional<SG_POINT>& origin, std::string& answer) {
     CutAndExtract(band.get(), body.get(), extraction, answer);
 }
 
-int32_t CutUWithBadOrigin(const std::string& /*request*/, std::string& answer) {
+int32_t CutUWithBadOrigin(std::string_view /*request*/, std::string& answer) {
     CutU(SG_POINT{std::nan(""), 0, 0}, answer);
     return 0;
 }
@@ -66,14 +67,14 @@ TEST(LayerCutTest, NonFiniteCoordinateFailsTheRequestAndKeepsTheAnswer) {
 
 // Whatever a routine raises after writing into its answer, the kept answer is
 // the one from before and the failure is a code.
-template <class E> int32_t WriteThenThrow(const std::string&, std::string& answer) {
+template <class E> int32_t WriteThenThrow(std::string_view, std::string& answer) {
     answer = "half";
     if constexpr (std::is_default_constructible_v<E>)
         throw E();
     else
         throw E("failed");
 }
-int32_t WriteThenThrowInt(const std::string&, std::string& answer) {
+int32_t WriteThenThrowInt(std::string_view, std::string& answer) {
     answer = "half";
     throw 7;
 }

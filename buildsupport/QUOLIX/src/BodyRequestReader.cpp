@@ -30,7 +30,7 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 class Reader {
   public:
-    explicit Reader(const std::string& text) : cur_(text.data()), end_(text.data() + text.size()) {}
+    explicit Reader(std::string_view text) : cur_(text.data()), end_(text.data() + text.size()) {}
 
     bool Request(picojson::value& root, BodyModel& body) {
         SkipSpace();
@@ -399,7 +399,7 @@ class Reader {
 
 } // namespace
 
-bool ReadBodyRequest(const std::string& text, picojson::value& root, BodyModel& body) {
+bool ReadBodyRequest(std::string_view text, picojson::value& root, BodyModel& body) {
     BodyModel read;
     picojson::value rest;
     if (!Reader(text).Request(rest, read))

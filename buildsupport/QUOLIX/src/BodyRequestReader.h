@@ -6,7 +6,7 @@
 
 #include <picojson.h>
 
-#include <string>
+#include <string_view>
 
 namespace quolix {
 
@@ -18,6 +18,6 @@ namespace quolix {
 // string, a number beyond a double or an int32 reference, deep nesting):
 // picojson and the body readers then decide, and give the same answer
 // this reading gives wherever it succeeds.
-bool ReadBodyRequest(const std::string& text, picojson::value& root, BodyModel& body);
+bool ReadBodyRequest(std::string_view text, picojson::value& root, BodyModel& body);
 
 } // namespace quolix

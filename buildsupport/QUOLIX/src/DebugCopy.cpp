@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace quolix {
 
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -22,7 +23,7 @@ bool WriteAll(int fd, const std::string& text) {
 
 } // namespace
 
-void WriteDebugCopy(const char* fileName, const std::string& text) {
+void WriteDebugCopy(const char* fileName, std::string_view text) {
     const char* folder = std::getenv(kDebugDirVariable);
     if (!folder || !*folder)
         return;

@@ -2,7 +2,7 @@
 // environment variable QUOLIX_DEBUG_DIR names a folder.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace quolix {
 
@@ -10,6 +10,6 @@ constexpr const char* kDebugDirVariable = "QUOLIX_DEBUG_DIR";
 
 // Replaces <folder>/<fileName> with text in one step (temporary file, then
 // rename). Failures are silent: nothing is written.
-void WriteDebugCopy(const char* fileName, const std::string& text);
+void WriteDebugCopy(const char* fileName, std::string_view text);
 
 } // namespace quolix

@@ -5,6 +5,12 @@
 
 namespace quolix {
 
+bool ParseDocument(std::string_view text, picojson::value& root) {
+    std::string error;
+    picojson::parse(root, text.begin(), text.end(), &error);
+    return error.empty();
+}
+
 const picojson::value& Field(const picojson::value& object, const char* key) {
     return object.get(key);
 }

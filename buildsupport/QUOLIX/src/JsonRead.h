@@ -7,8 +7,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace quolix {
+
+// Parses text into root as picojson::parse does; false on a syntax error.
+bool ParseDocument(std::string_view text, picojson::value& root);
 
 const picojson::value& Field(const picojson::value& object, const char* key);
 double Number(const picojson::value& object, const char* key);

@@ -5,12 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quolix {
 
 // Replaces answer with a new document or leaves it as it was; may throw on a
 // malformed request.
-using RequestRoutine = int32_t (*)(const std::string& request, std::string& answer);
+using RequestRoutine = int32_t (*)(std::string_view request, std::string& answer);
 
 // The one answer text of the process, empty until the first answer.
 std::string& AnswerText();

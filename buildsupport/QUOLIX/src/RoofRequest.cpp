@@ -58,10 +58,10 @@ LoopContours MakeContoursFromLoops(std::vector<std::vector<SG_POINT>>& loops) {
     return result;
 }
 
-int32_t BuildRoofPolygons(const std::string& request, std::string& answer) {
+int32_t BuildRoofPolygons(std::string_view request, std::string& answer) {
     sgCScene::GetScene()->Clear();
     picojson::value root;
-    if (!picojson::parse(root, request).empty())
+    if (!ParseDocument(request, root))
         return 0;
     WriteDebugCopy("testroof.json", request);
 

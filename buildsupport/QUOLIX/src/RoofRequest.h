@@ -21,6 +21,6 @@ struct LoopContours {
 LoopContours MakeContoursFromLoops(std::vector<std::vector<SG_POINT>>& loops);
 
 // 0, or 1 when no face of the body lies in the roof plane.
-int32_t BuildRoofPolygons(const std::string& request, std::string& answer);
+int32_t BuildRoofPolygons(std::string_view request, std::string& answer);
 
 } // namespace quolix

@@ -40,12 +40,12 @@ SlabBox SlabLayerBox(const std::vector<SG_POINT>& vertices, double startDepth, d
     return box;
 }
 
-int32_t BuildSlabPolygons(const std::string& request, std::string& answer) {
+int32_t BuildSlabPolygons(std::string_view request, std::string& answer) {
     sgCScene::GetScene()->Clear();
     picojson::value root;
     BodyModel body;
     const bool read = ReadBodyRequest(request, root, body);
-    if (!read && !picojson::parse(root, request).empty())
+    if (!read && !ParseDocument(request, root))
         return 0;
     WriteDebugCopy("testslab.json", request);
 

@@ -20,6 +20,6 @@ struct SlabBox {
 };
 SlabBox SlabLayerBox(const std::vector<SG_POINT>& vertices, double startDepth, double endDepth);
 
-int32_t BuildSlabPolygons(const std::string& request, std::string& answer);
+int32_t BuildSlabPolygons(std::string_view request, std::string& answer);
 
 } // namespace quolix

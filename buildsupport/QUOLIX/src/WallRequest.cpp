@@ -111,12 +111,12 @@ StraightBand BuildStraightBand(const picojson::value& request, const WallLayer& 
     return result;
 }
 
-int32_t BuildWallPolygons(const std::string& request, std::string& answer) {
+int32_t BuildWallPolygons(std::string_view request, std::string& answer) {
     sgCScene::GetScene()->Clear();
     picojson::value root;
     BodyModel body;
     if (!ReadBodyRequest(request, root, body)) {
-        if (!picojson::parse(root, request).empty())
+        if (!ParseDocument(request, root))
             return 0;
         body.vertices = ReadBodyVertices(root);
         ReadBodyNormals(root);

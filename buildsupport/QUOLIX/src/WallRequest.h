@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quolix {
 
@@ -40,6 +41,6 @@ struct StraightBand {
 StraightBand BuildStraightBand(const picojson::value& request, const WallLayer& layer);
 
 // Always 0 when it returns; raises on a malformed request.
-int32_t BuildWallPolygons(const std::string& request, std::string& answer);
+int32_t BuildWallPolygons(std::string_view request, std::string& answer);
 
 } // namespace quolix
