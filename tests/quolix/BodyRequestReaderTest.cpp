@@ -94,6 +94,14 @@ TEST(BodyRequestReaderTest, ReadsWhatTheDocumentReadsOrLeavesItToTheDocument) {
         {"missing coordinate",
          R"({"vertices":[{"x":1,"y":0}],"normals":[],"edges":[],"polygons":[]})", false},
         {"number beyond a double", "{" + kBody + R"(,"height":1e999})", false},
+        {"long, signed and padded references",
+         R"({"vertices":[],"normals":[],"edges":[{"vert1":1234567890,"vert2":-0},)"
+         R"({"vert1":007,"vert2":123456789},{"vert1":2.5e0,"vert2":-1e1}],)"
+         R"("polygons":[[2147483647,-2147483648,0,-0,00012,9.99]]})",
+         true},
+        {"edge reference beyond 32 bits",
+         R"({"vertices":[],"normals":[],"edges":[{"vert1":2147483648,"vert2":1}],"polygons":[]})",
+         false},
         {"reference beyond 32 bits",
          R"({"vertices":[],"normals":[],"edges":[],"polygons":[[3e10]]})", false},
         {"number picojson refuses", "{" + kBody + R"(,"height":1e})", false},

@@ -19,6 +19,8 @@ namespace {
 constexpr int kMaxDepth = 64;
 // Longer numbers are left to picojson.
 constexpr std::size_t kMaxNumberLength = 64;
+// Digits an int32 always holds.
+constexpr int kMaxSmallDigits = 9;
 // Digits a 64-bit integer always holds.
 constexpr int kMaxExactDigits = 19;
 // Room for a contour's first references (most faces have four).
@@ -195,7 +197,28 @@ class Reader {
         return std::isfinite(out);
     }
 
+    // A whole number written plainly with at most nine digits, read straight
+    // to its value (which reading it as a double and truncating gives too).
+    // Otherwise false, with nothing read.
+    bool SmallInteger(int32_t& out) {
+        const char* p = cur_;
+        const bool negative = p != end_ && *p == '-';
+        if (negative)
+            ++p;
+        const char* first = p;
+        int32_t v = 0;
+        for (; p != end_ && IsDigit(*p) && p - first < kMaxSmallDigits; ++p)
+            v = v * 10 + (*p - '0');
+        if (p == first || (p != end_ && IsNumberChar(*p)))
+            return false;
+        cur_ = p;
+        out = negative ? -v : v;
+        return true;
+    }
+
     bool Reference(int32_t& out) {
+        if (SmallInteger(out))
+            return true;
         double v = 0.0;
         if (!Number(v))
             return false;
@@ -299,6 +322,14 @@ class Reader {
     bool Edges(std::vector<BodyEdge>& edges) {
         static constexpr std::string_view kOpeners[2] = {R"({"vert1":)", R"(,"vert2":)"};
         return List([&] {
+            const char* start = cur_;
+            BodyEdge edge;
+            if (Word(kOpeners[0]) && SmallInteger(edge.vert1) && Word(kOpeners[1]) &&
+                SmallInteger(edge.vert2) && Take('}')) {
+                edges.push_back(edge);
+                return true;
+            }
+            cur_ = start;
             double v[2] = {0.0, 0.0};
             if (!CompactObject(kOpeners, v)) {
                 // Every value is read, as picojson reads the last of a repeated key.
