@@ -53,10 +53,9 @@ class Reader {
                 read = !polygons && Polygons(body.polygons);
                 polygons = true;
             } else {
-                picojson::value v;
-                std::string name(key);
-                read = rest.find(name) == rest.end() && Value(v, 1);
-                rest.emplace(std::move(name), std::move(v));
+                // A repeated key is left to picojson.
+                const auto [at, added] = rest.try_emplace(std::string(key));
+                read = added && Value(at->second, 1);
             }
             return read;
         });
