@@ -111,11 +111,35 @@ class Reader {
         return IsDigit(c) || c == '+' || c == '-' || c == 'e' || c == 'E' || c == '.';
     }
 
+    // Whether the eight characters at p are all digits; their value if so.
+    static bool EightDigits(const char* p, std::uint32_t& value) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        // Each byte 0x30..0x39: high nibble 3, and adding 6 keeps it 3.
+        if (((v & 0xF0F0F0F0F0F0F0F0ull) |
+             (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) != 0x3333333333333333ull)
+            return false;
+        // Bytes in memory order, first digit lowest: pairs, then fours, then
+        // the eight.
+        v -= 0x3030303030303030ull;
+        v = v * 10 + (v >> 8);
+        v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+            32;
+        value = static_cast<std::uint32_t>(v);
+        return true;
+    }
+
     // Digits from cur_ on, appended to digits (exact while there are at most
     // kMaxExactDigits in all).
     int Digits(std::uint64_t& digits) {
         const char* p = cur_;
         std::uint64_t d = digits;
+        std::uint32_t eight = 0;
+        while (end_ - p >= 8 && EightDigits(p, eight)) {
+            d = d * 100000000 + eight;
+            p += 8;
+        }
         for (; p != end_ && IsDigit(*p); ++p)
             d = d * 10 + static_cast<std::uint64_t>(*p - '0');
         const int count = static_cast<int>(p - cur_);
