@@ -9,6 +9,7 @@ namespace {
 
 constexpr double kTwoTo53 = 9007199254740992.0;
 constexpr int kFigures = 17;
+constexpr std::uint64_t kTenTo8 = 100000000ull;
 constexpr std::uint64_t kTenTo16 = 10000000000000000ull;
 constexpr std::uint64_t kTenTo17 = 100000000000000000ull;
 // Powers of five up to here keep the product with a 53-bit mantissa within
@@ -56,6 +57,14 @@ char* WriteDigits(std::uint64_t v, char* out) {
     const std::size_t n = static_cast<std::size_t>(buffer + sizeof buffer - p);
     std::memcpy(out, p, n);
     return out + n;
+}
+
+// v below 10^8 as exactly eight digits, with leading zeros.
+void WriteEightDigits(std::uint32_t v, char* out) {
+    for (int i = 6; i >= 0; i -= 2) {
+        std::memcpy(out + i, kDigitPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
 }
 
 // floor(e * log10(2)) for |e| below 1650.
@@ -115,8 +124,13 @@ bool SeventeenFigures(double x, std::uint64_t& digits, int& exponent10) {
 // "%.17g" of positive x from its 17 figures: fixed for exponents from -4 to
 // 16, else d.ddde[+-]xx; trailing zeros and a bare point dropped.
 char* WriteFigures(std::uint64_t digits, int exponent10, char* out) {
+    // The first figure, then two runs of eight.
     char figures[kFigures];
-    WriteDigits(digits, figures);
+    const std::uint64_t first = digits / kTenTo16;
+    const std::uint64_t rest = digits % kTenTo16;
+    figures[0] = static_cast<char>('0' + first);
+    WriteEightDigits(static_cast<std::uint32_t>(rest / kTenTo8), figures + 1);
+    WriteEightDigits(static_cast<std::uint32_t>(rest % kTenTo8), figures + 9);
     int used = kFigures;
     while (used > 1 && figures[used - 1] == '0')
         --used;
