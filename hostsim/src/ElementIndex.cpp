@@ -26,7 +26,7 @@ std::size_t ElementIndex::Lists::size() const {
     return 1 + details_->size();
 }
 
-const std::vector<Element>* ElementIndex::Lists::operator[](std::size_t i) const {
+const ElementList* ElementIndex::Lists::operator[](std::size_t i) const {
     return i == 0 ? plan_ : &(*details_)[i - 1].elements;
 }
 
@@ -109,7 +109,7 @@ bool ElementIndex::Changed(const Lists& lists) const {
     if (lists.size() < marks_.size())
         return true;
     for (std::size_t l = 0; l < marks_.size(); ++l) {
-        const std::vector<Element>& list = *lists[l];
+        const ElementList& list = *lists[l];
         const Mark& m = marks_[l];
         if (list.size() < m.count)
             return true;
@@ -122,7 +122,7 @@ bool ElementIndex::Changed(const Lists& lists) const {
 void ElementIndex::IndexTails(const Lists& lists) {
     marks_.resize(lists.size());
     for (std::size_t l = 0; l < lists.size(); ++l) {
-        const std::vector<Element>& list = *lists[l];
+        const ElementList& list = *lists[l];
         Mark& m = marks_[l];
         for (std::size_t i = m.count; i < list.size(); ++i) {
             const Place place{static_cast<uint32_t>(l), static_cast<uint32_t>(i)};

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace hostsim {
 
@@ -364,7 +365,7 @@ GSErrCode Host::InvokeMenu(int32_t menuResId, int32_t itemIndex) {
 }
 
 GSErrCode Host::SendElementEvent(int32_t code, const API_Guid& guid) {
-    const Element* e = in_->project.Find(guid);
+    const Element* e = std::as_const(in_->project).Find(guid);
     if (e == nullptr)
         for (const auto& d : in_->events.deleted)
             if (d.guid == guid)
@@ -412,7 +413,7 @@ GSErrCode Host::ChangeSelection() {
     API_Neig neig{};
     if (!in_->project.CurrentSelection().empty()) {
         neig.guid = in_->project.CurrentSelection().back();
-        if (const Element* e = in_->project.Find(neig.guid))
+        if (const Element* e = std::as_const(in_->project).Find(neig.guid))
             neig.neigID = static_cast<int32_t>(e->type);
     }
     in_->journal.Log("selection changed: " +

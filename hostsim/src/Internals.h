@@ -50,8 +50,9 @@ struct InstalledHandlers {
     std::map<int32_t, ModelessWindowProc> modelessProcs;
 };
 
-// Undo steps: the model before each step, paired with journal.undoSteps by
-// index, and how deep the open steps are.
+// Undo steps: the model before each step (sharing the elements the step did
+// not write), paired with journal.undoSteps by index, and how deep the open
+// steps are.
 struct UndoHistory {
     int commandDepth = 0;
     std::vector<Model> snapshots;

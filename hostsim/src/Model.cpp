@@ -244,24 +244,37 @@ Model::Model() {
     stories.push_back({0, "Ground floor", 0.0});
 }
 
-Element* Model::Find(const API_Guid& guid) {
-    return const_cast<Element*>(static_cast<const Model&>(*this).Find(guid));
-}
-
 ElementIndex::Lists Model::ElementLists() const {
     return ElementIndex::Lists(elements, details);
 }
 
-const Element* Model::Find(const API_Guid& guid) const {
+const ElementList* Model::ListOf(const API_Guid& guid, std::size_t* pos) const {
     const ElementIndex::Lists lists = ElementLists();
-    std::size_t list = 0, pos = 0;
-    if (!elementIndex.Locate(lists, guid, &list, &pos))
+    std::size_t list = 0;
+    if (!elementIndex.Locate(lists, guid, &list, pos))
         return nullptr;
-    return &(*lists[list])[pos];
+    return lists[list];
+}
+
+ElementList* Model::ListOf(const API_Guid& guid, std::size_t* pos) {
+    return const_cast<ElementList*>(static_cast<const Model&>(*this).ListOf(guid, pos));
+}
+
+Element* Model::Find(const API_Guid& guid) {
+    std::size_t pos = 0;
+    ElementList* list = ListOf(guid, &pos);
+    return list != nullptr ? &(*list)[pos] : nullptr;
+}
+
+const Element* Model::Find(const API_Guid& guid) const {
+    std::size_t pos = 0;
+    const ElementList* list = ListOf(guid, &pos);
+    return list != nullptr ? &(*list)[pos] : nullptr;
 }
 
 Element* Model::FindLabel(const std::string& label) {
-    return const_cast<Element*>(static_cast<const Model&>(*this).FindLabel(label));
+    const Element* e = static_cast<const Model&>(*this).FindLabel(label);
+    return e != nullptr ? Find(e->guid) : nullptr;
 }
 
 const Element* Model::FindLabel(const std::string& label) const {
@@ -384,13 +397,13 @@ void Model::ForgetElement(const API_Guid& guid) {
 }
 
 bool Model::RemoveElement(const API_Guid& guid, Element* gone) {
-    auto take = [&](std::vector<Element>& list) {
-        auto it = std::find_if(list.begin(), list.end(),
+    auto take = [&](ElementList& list) {
+        const ElementList& shared = list;
+        auto it = std::find_if(shared.begin(), shared.end(),
                                [&](const Element& e) { return e.guid == guid; });
-        if (it == list.end())
+        if (it == shared.end())
             return false;
-        *gone = std::move(*it);
-        list.erase(it);
+        *gone = list.Take(it.index());
         return true;
     };
     if (take(elements))

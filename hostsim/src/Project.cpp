@@ -113,12 +113,12 @@ void Project::Select(const std::vector<API_Guid>& guids) {
     CurrentSelection() = guids;
 }
 
-std::vector<Element>& Project::CurrentElements() {
+ElementList& Project::CurrentElements() {
     Database* d = FindDatabase(currentDatabase);
     return d != nullptr ? d->elements : elements;
 }
 
-const std::vector<Element>& Project::CurrentElements() const {
+const ElementList& Project::CurrentElements() const {
     const Database* d = FindDatabase(currentDatabase);
     return d != nullptr ? d->elements : elements;
 }
@@ -133,25 +133,27 @@ Zoom& Project::CurrentZoom() {
     return d != nullptr ? d->zoom : zoom;
 }
 
-namespace {
-bool Holds(const std::vector<Element>& list, const Element* e) {
-    return !list.empty() && e >= list.data() && e < list.data() + list.size();
-}
-} // namespace
-
 Element* Project::FindCurrent(const API_Guid& guid) {
-    Element* e = Find(guid);
-    return e != nullptr && Holds(CurrentElements(), e) ? e : nullptr;
+    std::size_t pos = 0;
+    ElementList* list = ListOf(guid, &pos);
+    return list == &CurrentElements() ? &(*list)[pos] : nullptr;
+}
+
+const Element* Project::FindCurrent(const API_Guid& guid) const {
+    std::size_t pos = 0;
+    const ElementList* list = ListOf(guid, &pos);
+    return list == &CurrentElements() ? &(*list)[pos] : nullptr;
 }
 
 int32_t Project::DatabaseOf(const API_Guid& guid) const {
-    const Element* e = Find(guid);
-    if (e == nullptr)
+    std::size_t pos = 0;
+    const ElementList* list = ListOf(guid, &pos);
+    if (list == nullptr)
         return 0;
-    if (Holds(elements, e))
+    if (list == &elements)
         return kFloorPlanDatabaseId;
     for (const auto& d : details)
-        if (Holds(d.elements, e))
+        if (list == &d.elements)
             return d.id;
     return 0;
 }
@@ -186,7 +188,7 @@ API_Guid Project::NewGuid() {
     do {
         ++guidCounter;
         g = MakeGuid(guidCounter);
-    } while (Find(g) != nullptr);
+    } while (std::as_const(*this).Find(g) != nullptr);
     return g;
 }
 

@@ -25,8 +25,8 @@ namespace hostsim {
 namespace {
 
 // The floor plan's element list and every detail database's.
-std::vector<std::vector<Element>*> AllLists(Model* m) {
-    std::vector<std::vector<Element>*> lists{&m->elements};
+std::vector<ElementList*> AllLists(Model* m) {
+    std::vector<ElementList*> lists{&m->elements};
     for (auto& d : m->details)
         lists.push_back(&d.elements);
     return lists;
@@ -59,11 +59,10 @@ class ModelReader {
     bool ReadLayers(const picojson::value& v, Model* m);
     bool ReadStories(const picojson::value& v, Model* m);
     bool ReadComposites(const picojson::value& v, Model* m);
-    bool ReadElements(picojson::value& v, const std::string& where, std::vector<Element>* out,
-                      Model* m);
+    bool ReadElements(picojson::value& v, const std::string& where, ElementList* out, Model* m);
     bool ReadElementTexts(const ElementTexts& texts, Model* m);
-    bool ReadOneElement(const picojson::value& v, int n, const std::string& where,
-                        std::vector<Element>* out, Model* m);
+    bool ReadOneElement(const picojson::value& v, int n, const std::string& where, ElementList* out,
+                        Model* m);
     bool ReadDatabases(picojson::value& v, Model* m);
     bool ReadDefaults(const picojson::value& v, Model* m);
     bool ReadLinks(const picojson::value& v, Model* m);
@@ -163,8 +162,8 @@ bool ModelReader::ReadComposites(const picojson::value& v, Model* m) {
     return true;
 }
 
-bool ModelReader::ReadElements(picojson::value& v, const std::string& where,
-                               std::vector<Element>* out, Model* m) {
+bool ModelReader::ReadElements(picojson::value& v, const std::string& where, ElementList* out,
+                               Model* m) {
     if (!v.is<picojson::array>())
         return Fail("\"elements\"" + where + " must be an array, not " + JsonKind(v));
     int n = 0;
@@ -191,7 +190,7 @@ bool ModelReader::ReadElementTexts(const ElementTexts& texts, Model* m) {
 }
 
 bool ModelReader::ReadOneElement(const picojson::value& v, int n, const std::string& where,
-                                 std::vector<Element>* out, Model* m) {
+                                 ElementList* out, Model* m) {
     Element e;
     std::string roof, error;
     if (!ReadElement(v, ElementPlace(v, n) + where, p_, *m, &e, &roof, &error))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace hostsim {
 
@@ -25,7 +26,7 @@ bool Notifies(const HostInternals& in, const API_Guid& guid) {
 std::string UserEdit(HostInternals& in, const API_Guid& named, const std::string& name,
                      int32_t code, const std::function<std::string(Element&)>& edit) {
     const API_Guid guid = named; // a copy: the element may move while the plug-in reacts
-    Element* e = in.project.Find(guid);
+    const Element* e = std::as_const(in.project).Find(guid);
     if (e == nullptr)
         return "unknown element " + GuidToString(guid);
     if (const std::string why = LockedLayer(in, *e); !why.empty())
@@ -53,7 +54,9 @@ std::string UserEdit(HostInternals& in, const API_Guid& named, const std::string
     const bool hadUserData = in.project.FindUserData(guid) != nullptr;
     const UserData userData = hadUserData ? *in.project.FindUserData(guid) : UserData{};
     UndoStepScope step(in, "user step", name);
-    *e = after;
+    // Put in place of the element the step now shares with the model it keeps.
+    std::size_t pos = 0;
+    in.project.ListOf(guid, &pos)->Replace(pos, Element(after));
     in.RecordChange(ChangeKind::Changed, after);
     if (Notifies(in, guid))
         in.self->SendElementEvent(code, guid, before, hadUserData ? &userData : nullptr);
@@ -62,7 +65,7 @@ std::string UserEdit(HostInternals& in, const API_Guid& named, const std::string
 
 std::string UserDelete(HostInternals& in, const API_Guid& named, const std::string& name) {
     const API_Guid guid = named; // a copy: the element is about to go
-    const Element* e = in.project.Find(guid);
+    const Element* e = std::as_const(in.project).Find(guid);
     if (e == nullptr)
         return "unknown element " + GuidToString(guid);
     if (const std::string why = LockedLayer(in, *e); !why.empty())

@@ -107,7 +107,7 @@ TEST_F(ComplexEditingTest, TheChosenIdRewritesEveryBeamOfIt) {
     EXPECT_EQ(journal().undoSteps.size(), 1u);
 }
 
-std::vector<API_Guid> GuidsOf(const std::vector<hostsim::Element>& elements) {
+std::vector<API_Guid> GuidsOf(const hostsim::ElementList& elements) {
     std::vector<API_Guid> out;
     for (const auto& e : elements)
         out.push_back(e.guid);

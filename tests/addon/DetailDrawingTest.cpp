@@ -370,7 +370,7 @@ TEST_F(DetailDrawingTest, ARewriteUpdatesDeletesAndAddsCopies) {
 
 TEST_F(DetailDrawingTest, ANewIdMakesANewDrawingAndLeavesTheOldOne) {
     ASSERT_TRUE(Create());
-    const std::vector<hostsim::Element> old = Drawing().elements;
+    const hostsim::ElementList old = Drawing().elements;
     ASSERT_TRUE(Match("B7"));
     ASSERT_EQ(project().details.size(), 2u);
     EXPECT_TRUE(Drawing(0).elements == old);
@@ -381,7 +381,7 @@ TEST_F(DetailDrawingTest, ANewIdMakesANewDrawingAndLeavesTheOldOne) {
 
 TEST_F(DetailDrawingTest, ARewriteThatCannotReachTheDrawingAnswersFalse) {
     ASSERT_TRUE(Create());
-    const std::vector<hostsim::Element> old = Drawing().elements;
+    const hostsim::ElementList old = Drawing().elements;
     for (const char* fault : {"GetElementList", "Automate:CHWD"}) {
         host().faults().Inject(fault, 1, APIERR_GENERAL);
         EXPECT_FALSE(Match()) << fault;

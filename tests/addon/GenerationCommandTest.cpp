@@ -5,6 +5,7 @@
 #include "GenerationFixture.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -509,21 +510,24 @@ TEST_F(GenerationCommandTest, TwoDefinitionsOnThreeWallsFollowTheirWalls) {
     EXPECT_NEAR(project().Find(right)->object.pos.y, rightY + 2, 1e-9);
     EXPECT_EQ(Param(project().Find(left), "et_bSameDirection"), 1.0);
 
-    // Turned, each layer keeps its distance from the reference line.
-    const API_WallType& w = project().Find(G("wall1"))->wall;
-    const double leftBefore = LeftDistance(w, project().Find(left)->object.pos);
-    const double rightBefore = LeftDistance(w, project().Find(right)->object.pos);
+    // Turned, each layer keeps its distance from the reference line. The
+    // wall is read after each edit: an edit puts a new record in its place.
+    auto w = [&]() -> const API_WallType& {
+        return std::as_const(project()).Find(G("wall1"))->wall;
+    };
+    const double leftBefore = LeftDistance(w(), project().Find(left)->object.pos);
+    const double rightBefore = LeftDistance(w(), project().Find(right)->object.pos);
     EXPECT_NEAR(leftBefore - rightBefore, 0.3 - 2 * 0.03, 1e-9);
     Play("rotate wall1 1.5707963267948966 about 0 2\n");
-    EXPECT_NEAR(LeftDistance(w, project().Find(left)->object.pos), leftBefore, 1e-9);
-    EXPECT_NEAR(LeftDistance(w, project().Find(right)->object.pos), rightBefore, 1e-9);
+    EXPECT_NEAR(LeftDistance(w(), project().Find(left)->object.pos), leftBefore, 1e-9);
+    EXPECT_NEAR(LeftDistance(w(), project().Find(right)->object.pos), rightBefore, 1e-9);
     EXPECT_NEAR(project().Find(left)->object.angle, Pi / 2, 1e-9);
 
     // Flipped, the wall lies on the other side of its reference line; its
     // two layers stay inside it, one cover from each face.
     Play("flip wall1\n");
-    const double dLeft = LeftDistance(w, project().Find(left)->object.pos);
-    const double dRight = LeftDistance(w, project().Find(right)->object.pos);
+    const double dLeft = LeftDistance(w(), project().Find(left)->object.pos);
+    const double dRight = LeftDistance(w(), project().Find(right)->object.pos);
     EXPECT_NEAR(std::fabs(dLeft - dRight), 0.3 - 2 * 0.03, 1e-9);
     EXPECT_GT(std::fmin(dLeft, dRight), 0.0);
     EXPECT_LT(std::fmax(dLeft, dRight), 0.3);

@@ -193,7 +193,7 @@ std::map<std::string, std::string> ScriptedRecords(hostsim::Host& host) {
     hostsim::Project& project = host.project();
     const std::vector<std::string> plain = Elements(host.ProjectJson());
     hostsim::Model saved = project.model();
-    auto run = [&](std::vector<hostsim::Element>& elements) {
+    auto run = [&](hostsim::ElementList& elements) {
         for (auto& e : elements) {
             if (e.type != API_ObjectID)
                 continue;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <utility>
 
 using hostsim::Element;
 using hostsim::Model;
@@ -22,7 +24,7 @@ class ModelTest : public FakePluginTest {
     const HostServiceTable& t() { return host.Table(); }
     hostsim::Project& p() { return host.project(); }
     API_Guid G(const char* label) {
-        const Element* e = p().FindLabel(label);
+        const Element* e = std::as_const(p()).FindLabel(label);
         EXPECT_NE(e, nullptr) << label;
         return e ? e->guid : APINULLGuid;
     }
@@ -161,6 +163,114 @@ TEST_F(ModelTest, AStepCopiesOnlyTheRecordItWrites) {
     ASSERT_EQ(host.Undo(), NoError);
     EXPECT_TRUE(p().model() == before);
     EXPECT_EQ(hostsim::FindParam(p().Find(work.bar)->params, "strIronID")->TextUtf8(), "A1");
+}
+
+namespace {
+
+// One step of many elements: it reads every piece through the services,
+// moves the pieces listed, deletes one (-1: none) and may create a wall.
+struct StepPlan {
+    std::vector<int> moved;
+    int deleted;
+    bool creates;
+};
+
+struct ManyWork {
+    hostsim::Host* host;
+    const StepPlan* plan;
+    const std::vector<API_Guid>* pieces;
+    API_Guid wall; // the one a new element copies
+};
+
+GSErrCode RunStepPlan(void* data) {
+    auto* w = static_cast<ManyWork*>(data);
+    const HostServiceTable& t = w->host->Table();
+    HostElementRecord rec{};
+    for (const API_Guid& g : *w->pieces) {
+        if (!t.ElementFilter(w->host->Token(), &g, 0))
+            continue; // deleted by an earlier step
+        rec = HostElementRecord{};
+        rec.header.guid = g;
+        HostElementMemo memo{};
+        if (t.GetElement(w->host->Token(), &rec) != NoError ||
+            t.GetElementMemo(w->host->Token(), &g, &memo, APIMemoMask_All) != NoError)
+            return APIERR_GENERAL;
+        t.DisposeMemo(&memo);
+    }
+    for (int i : w->plan->moved) {
+        rec = HostElementRecord{};
+        rec.header.guid = (*w->pieces)[static_cast<std::size_t>(i)];
+        t.GetElement(w->host->Token(), &rec);
+        rec.object.pos.x += 0.5;
+        if (t.ChangeElement(w->host->Token(), &rec.header.guid, &rec, nullptr, nullptr, 0) !=
+            NoError)
+            return APIERR_GENERAL;
+    }
+    if (w->plan->deleted >= 0 &&
+        t.DeleteElements(w->host->Token(),
+                         &(*w->pieces)[static_cast<std::size_t>(w->plan->deleted)], 1) != NoError)
+        return APIERR_GENERAL;
+    if (w->plan->creates) {
+        rec = HostElementRecord{};
+        rec.header.guid = w->wall;
+        if (t.GetElement(w->host->Token(), &rec) != NoError ||
+            t.CreateElement(w->host->Token(), &rec, nullptr) != NoError)
+            return APIERR_GENERAL;
+    }
+    return NoError;
+}
+
+// Every element of the model as a value of its own, shared with nothing.
+std::vector<Element> AllElements(const Model& m) {
+    std::vector<Element> all(m.elements.begin(), m.elements.end());
+    for (const auto& d : m.details)
+        all.insert(all.end(), d.elements.begin(), d.elements.end());
+    return all;
+}
+
+} // namespace
+
+// Steps that change a few of many elements keep the others shared with the
+// model before them; undoing them one by one gives back each model exactly.
+TEST_F(ModelTest, StepsOfAFewChangesShareTheRestAndUndoExactly) {
+    std::vector<API_Guid> pieces;
+    for (int i = 0; i < 200; ++i)
+        pieces.push_back(p().AddObject("rf_rebar", {static_cast<double>(i), 1.0}, {}, 1, 0,
+                                       "m" + std::to_string(i)));
+    const std::vector<StepPlan> plans = {
+        {{3}, -1, false},
+        {{5, 6, 7}, 10, true},
+        {{3, 150}, -1, false},
+        {{0, 199, 42}, 42, true},
+    };
+    std::vector<Model> saved;
+    std::vector<std::vector<Element>> values;
+    std::vector<std::string> written;
+    for (const StepPlan& plan : plans) {
+        saved.push_back(p().model());
+        values.push_back(AllElements(p().model()));
+        written.push_back(hostsim::WriteProjectJson(p()));
+        ManyWork work{&host, &plan, &pieces, G("wall1")};
+        ASSERT_EQ(t().UndoableCommand(host.Token(), u"Some", &RunStepPlan, &work), NoError);
+        const hostsim::ElementList& now = p().elements;
+        const hostsim::ElementList& before = saved.back().elements;
+        std::size_t shared = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            for (std::size_t j = 0; j < before.size(); ++j)
+                if (now.Shares(i, before, j))
+                    ++shared;
+        std::set<int> touched(plan.moved.begin(), plan.moved.end());
+        if (plan.deleted >= 0)
+            touched.insert(plan.deleted);
+        EXPECT_EQ(shared, before.size() - touched.size());
+    }
+    EXPECT_TRUE(host.journal().misuse.empty());
+    for (std::size_t k = plans.size(); k-- > 0;) {
+        ASSERT_EQ(host.Undo(), NoError) << k;
+        EXPECT_TRUE(p().model() == saved[k]) << k;
+        EXPECT_TRUE(AllElements(p().model()) == values[k]) << k;
+        EXPECT_EQ(hostsim::WriteProjectJson(p()), written[k]) << k;
+    }
 }
 
 // Memo masks select the parts: 4 parameters only, 9 and 0xc0001 the polygon,

@@ -43,7 +43,7 @@ TEST_F(FakePluginTest, ProjectFileRoundTrips) {
     EXPECT_EQ(p.elements[1].type, API_WallID);
 
     const std::string written = hostsim::WriteProjectJson(p);
-    const std::vector<hostsim::Element> before = p.elements;
+    const hostsim::ElementList before = p.elements;
     ASSERT_TRUE(hostsim::ParseProjectJson(written, host, host.PluginFolder(), &error)) << error;
     ASSERT_EQ(host.project().elements.size(), 2u);
     EXPECT_TRUE(host.project().elements[0].guid == before[0].guid);

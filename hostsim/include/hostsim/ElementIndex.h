@@ -1,6 +1,6 @@
 // Where each element of a model lies, by GUID: a cache beside the model's
-// plain element vectors, so that the vectors stay a plain value that undo
-// copies and restores whole.
+// element lists, so that the lists stay a plain value that undo copies and
+// restores whole.
 //
 // A place is checked against the vectors before it is given. Appended
 // elements are indexed as they are met; a list that got shorter, or whose
@@ -28,6 +28,7 @@ namespace hostsim {
 
 struct Element;
 struct Database;
+class ElementList;
 
 struct GuidHash {
     std::size_t operator()(const API_Guid& g) const;
@@ -39,13 +40,13 @@ class ElementIndex {
     // each detail database's. A view of the model's vectors, made per search.
     class Lists {
       public:
-        Lists(const std::vector<Element>& plan, const std::vector<Database>& details)
+        Lists(const ElementList& plan, const std::vector<Database>& details)
             : plan_(&plan), details_(&details) {}
         std::size_t size() const;
-        const std::vector<Element>* operator[](std::size_t i) const;
+        const ElementList* operator[](std::size_t i) const;
 
       private:
-        const std::vector<Element>* plan_;
+        const ElementList* plan_;
         const std::vector<Database>* details_;
     };
 

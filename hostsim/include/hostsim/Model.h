@@ -1,12 +1,14 @@
 // The stand-in host's model: everything an undo step takes back, as one value.
-// Undo copies it before a step and restores it whole; the project file reads
-// and writes it whole. What undo does not touch (preferences, the library,
+// Undo copies it before a step and restores it whole (the copy shares each
+// element until the model writes it); the project file reads and writes it
+// whole. What undo does not touch (preferences, the library,
 // the current database, suspend groups) lives in Project, outside it.
 #pragma once
 
 #include "acapi/HostTypes.h"
 #include "hostsim/ElementGeometry.h"
 #include "hostsim/ElementIndex.h"
+#include "hostsim/ElementList.h"
 #include "hostsim/ParamList.h"
 
 #include <cstdint>
@@ -106,7 +108,7 @@ struct Database {
     int32_t type = kDetailDatabaseType;
     std::string name;
     std::string ref;
-    std::vector<Element> elements;
+    ElementList elements;
     std::vector<API_Guid> selection;
     Zoom zoom;
     bool operator==(const Database& o) const;
@@ -161,9 +163,9 @@ struct Composite {
 };
 
 struct Model {
-    std::vector<Element> elements; // the floor plan's
-    std::vector<Layer> layers;     // a new model has layer 1 "Layer 1"
-    std::vector<Story> stories;    // a new model has story 0 "Ground floor"
+    ElementList elements;       // the floor plan's
+    std::vector<Layer> layers;  // a new model has layer 1 "Layer 1"
+    std::vector<Story> stories; // a new model has story 0 "Ground floor"
     std::vector<API_Guid> selection;
     Zoom zoom;                      // the floor plan's
     std::vector<Database> details;  // detail databases
@@ -179,9 +181,14 @@ struct Model {
 
     Model();
 
-    // Finds in the floor plan and then in every detail database.
+    // Finds in the floor plan and then in every detail database. The
+    // non-const one is for writing: it copies the element first when an undo
+    // step still shares it.
     Element* Find(const API_Guid& guid);
     const Element* Find(const API_Guid& guid) const;
+    // The list that holds the element and its place there; null when none does.
+    ElementList* ListOf(const API_Guid& guid, std::size_t* pos);
+    const ElementList* ListOf(const API_Guid& guid, std::size_t* pos) const;
     Element* FindLabel(const std::string& label);
     const Element* FindLabel(const std::string& label) const;
     Layer* FindLayer(int16_t index);

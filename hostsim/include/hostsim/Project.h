@@ -69,12 +69,14 @@ class Project : public Model {
 
     // The current database's elements, selection and zoom (the floor plan's
     // or a detail database's).
-    std::vector<Element>& CurrentElements();
-    const std::vector<Element>& CurrentElements() const;
+    ElementList& CurrentElements();
+    const ElementList& CurrentElements() const;
     std::vector<API_Guid>& CurrentSelection();
     Zoom& CurrentZoom();
-    // The element of the current database with this GUID, or null.
+    // The element of the current database with this GUID, or null. The
+    // non-const one is for writing (see Model::Find).
     Element* FindCurrent(const API_Guid& guid);
+    const Element* FindCurrent(const API_Guid& guid) const;
     // The database that holds the element (kFloorPlanDatabaseId for the floor
     // plan), or 0 when no database does.
     int32_t DatabaseOf(const API_Guid& guid) const;

@@ -249,7 +249,7 @@ void OnJpegError(j_common_ptr info) {
 
 } // namespace
 
-RgbPicture DrawPlan(const Project& p, const std::vector<Element>& elements, const Zoom& box,
+RgbPicture DrawPlan(const Project& p, const ElementList& elements, const Zoom& box,
                     int32_t longSide) {
     RgbPicture pic;
     const double w = box.xMax - box.xMin, h = box.yMax - box.yMin;

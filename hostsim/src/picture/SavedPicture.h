@@ -25,7 +25,7 @@ struct RgbPicture {
 // element's "bShowSection" is on (bars end-on as discs of their diameter).
 // An object without piece rows is a small mark. The longer side of the
 // picture has longSide pixels.
-RgbPicture DrawPlan(const Project& p, const std::vector<Element>& elements, const Zoom& box,
+RgbPicture DrawPlan(const Project& p, const ElementList& elements, const Zoom& box,
                     int32_t longSide);
 
 // Writes the picture as a JPEG file; false with a message when it cannot.

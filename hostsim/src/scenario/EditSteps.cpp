@@ -8,6 +8,7 @@
 #include "ScenarioSteps.h"
 
 #include <cmath>
+#include <utility>
 
 namespace hostsim {
 
@@ -164,9 +165,9 @@ std::string FieldsOf(API_ElemTypeID type) {
 // --- Steps ---
 
 // The element a step names, or null.
-Element* Named(StepContext& c, const std::string& name) {
+const Element* Named(StepContext& c, const std::string& name) {
     API_Guid g;
-    return c.Resolve(name, &g) ? c.host()->project().Find(g) : nullptr;
+    return c.Resolve(name, &g) ? std::as_const(c.host()->project()).Find(g) : nullptr;
 }
 
 std::string Unknown(const std::string& name) {

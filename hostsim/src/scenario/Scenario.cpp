@@ -5,6 +5,7 @@
 #include "ScenarioSteps.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hostsim {
 
@@ -56,7 +57,7 @@ std::string StepContext::Bad(const std::string& why) const {
 
 bool StepContext::Resolve(const std::string& name, API_Guid* guid) const {
     HostInternals& in = InternalsOf(*host_);
-    if (Element* e = in.project.FindLabel(name)) {
+    if (const Element* e = std::as_const(in.project).FindLabel(name)) {
         *guid = e->guid;
         return true;
     }
@@ -132,7 +133,8 @@ ScenarioResult RunScenario(Host& host, const std::vector<ScenarioStep>& steps, s
             context.lastCreated.clear();
             for (std::size_t i = changesBefore; i < j.elementChanges.size(); ++i) {
                 const ElementChange& c = j.elementChanges[i];
-                if (c.kind == ChangeKind::Created && host.project().Find(c.guid) != nullptr &&
+                if (c.kind == ChangeKind::Created &&
+                    std::as_const(host.project()).Find(c.guid) != nullptr &&
                     std::find(context.lastCreated.begin(), context.lastCreated.end(), c.guid) ==
                         context.lastCreated.end())
                     context.lastCreated.push_back(c.guid);

@@ -4,6 +4,8 @@
 #include "hostsim/Scenario.h"
 #include "hostsim/ServiceNames.h"
 
+#include <utility>
+
 namespace hostsim {
 
 namespace {
@@ -59,7 +61,8 @@ std::string Point(StepContext& c, const Words& words) {
         return "";
     }
     API_Guid element;
-    if (!c.Resolve(forLabel, &element) || InternalsOf(*c.host()).project.Find(element) == nullptr)
+    if (!c.Resolve(forLabel, &element) ||
+        std::as_const(InternalsOf(*c.host()).project).Find(element) == nullptr)
         return "unknown element " + Quoted(forLabel);
     c.host()->script().AnswerPointFor({v[0], v[1], v[2]}, cursor, element, forLabel);
     return "";

@@ -5,6 +5,7 @@
 #include "ScenarioSteps.h"
 
 #include <cmath>
+#include <utility>
 
 namespace hostsim {
 
@@ -63,7 +64,7 @@ std::string NoReport(StepContext& c, const Words& w) {
 
 const Element* FindElement(StepContext& c, const std::string& name) {
     API_Guid g;
-    return c.Resolve(name, &g) ? c.host()->project().Find(g) : nullptr;
+    return c.Resolve(name, &g) ? std::as_const(c.host()->project()).Find(g) : nullptr;
 }
 
 std::string Rows(const Param& p) {

@@ -3,6 +3,7 @@
 #include "ScenarioSteps.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hostsim {
 
@@ -18,7 +19,7 @@ std::string Select(StepContext& c, const Words& w) {
     if (!(w.size() == 2 && w[1] == "none")) {
         for (std::size_t i = 1; i < w.size(); ++i) {
             API_Guid g;
-            if (!c.Resolve(w[i], &g) || in.project.Find(g) == nullptr)
+            if (!c.Resolve(w[i], &g) || std::as_const(in.project).Find(g) == nullptr)
                 return ("unknown element " + Quoted(w[i]));
             guids.push_back(g);
         }
@@ -60,7 +61,7 @@ std::string Event(StepContext& c, const Words& w) {
     if (!c.Resolve(w[2], &g))
         return ("unknown element " + Quoted(w[2]));
     HostInternals& in = InternalsOf(*c.host());
-    const bool known = in.project.Find(g) != nullptr ||
+    const bool known = std::as_const(in.project).Find(g) != nullptr ||
                        std::any_of(in.events.deleted.begin(), in.events.deleted.end(),
                                    [&](const Element& e) { return e.guid == g; });
     if (!known)
@@ -184,7 +185,7 @@ std::string Name(StepContext& c, const Words& w) {
         return "the last step created " + std::to_string(c.lastCreated.size()) + " element(s); " +
                std::to_string(w.size() - 1) + " names given";
     for (std::size_t i = 1; i < w.size(); ++i) {
-        const Element* other = in.project.FindLabel(w[i]);
+        const Element* other = std::as_const(in.project).FindLabel(w[i]);
         if (other != nullptr && other->guid != c.lastCreated[i - 1])
             return "the label " + Quoted(w[i]) + " names another element";
     }

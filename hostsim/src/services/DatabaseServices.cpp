@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace hostsim {
 
@@ -173,7 +174,7 @@ GSErrCode ObjectBox(HostInternals& in, void* par1, void* par2) {
     auto* box = static_cast<API_Box3D*>(par2);
     if (rec == nullptr || box == nullptr)
         return APIERR_BADPARS;
-    const Element* e = in.project.Find(rec->header.guid);
+    const Element* e = std::as_const(in.project).Find(rec->header.guid);
     if (e == nullptr || e->type != API_ObjectID)
         return APIERR_BADID;
     if (e->ownBox) {

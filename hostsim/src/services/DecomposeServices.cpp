@@ -6,6 +6,7 @@
 #include "../Text.h"
 
 #include <cstring>
+#include <utility>
 
 namespace hostsim {
 
@@ -39,7 +40,7 @@ GSErrCode DecomposeElement(HostToken token, const API_Guid* guid,
     return Serve<&HostNamedServices::DecomposeElement>(token, [&](HostInternals& in) -> GSErrCode {
         if (guid == nullptr || decomposer == nullptr || decomposer->ProcessPart == nullptr)
             return APIERR_BADPARS;
-        const Element* found = in.project.Find(*guid);
+        const Element* found = std::as_const(in.project).Find(*guid);
         if (found == nullptr)
             return APIERR_BADID;
         if (found->type != API_RoofID || found->roof.roofClass != API_PolyRoofID ||
@@ -87,7 +88,7 @@ GSErrCode GetElementPolygon(HostToken token, API_ElementPolygon* poly) {
     return Serve<&HostNamedServices::GetElementPolygon>(token, [&](HostInternals& in) -> GSErrCode {
         if (poly == nullptr)
             return APIERR_BADPARS;
-        const Element* e = in.project.Find(poly->guid);
+        const Element* e = std::as_const(in.project).Find(poly->guid);
         if (e == nullptr)
             return APIERR_BADID;
         if (e->type != poly->typeID) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace hostsim {
 
@@ -118,9 +119,13 @@ GSErrCode ChangeOne(HostInternals& in, const std::string& service, const API_Gui
                     const HostElementRecord* elem, const HostElementRecord* mask,
                     const HostElementMemo* memo, uint64_t memoMask) {
     Project& p = in.project;
-    Element* e = p.FindCurrent(guid);
-    if (e == nullptr)
+    std::size_t pos = 0;
+    ElementList* list = p.ListOf(guid, &pos);
+    if (list == nullptr || list != &p.CurrentElements())
         return APIERR_BADID;
+    // Read without writing: the change is made on a copy and put in place
+    // of the element, which an undo step may still hold.
+    const Element* e = &std::as_const(*list)[pos];
     if (LayerLocked(p, e->layer))
         return APIERR_LOCKEDLAY;
     Element changed = *e;
@@ -158,8 +163,8 @@ GSErrCode ChangeOne(HostInternals& in, const std::string& service, const API_Gui
     if (!Reshape(in, service, p, changed))
         return APIERR_BADPARS;
     ReevaluateObject(in, changed);
-    *e = std::move(changed);
-    in.RecordChange(ChangeKind::Changed, *e);
+    list->Replace(pos, std::move(changed));
+    in.RecordChange(ChangeKind::Changed, std::as_const(*list)[pos]);
     return NoError;
 }
 
@@ -195,7 +200,7 @@ GSErrCode GetElement(HostToken token, HostElementRecord* elem) {
     return Serve<&HostNamedServices::GetElement>(token, [&](HostInternals& in) -> GSErrCode {
         if (elem == nullptr)
             return APIERR_BADPARS;
-        const Element* e = in.project.FindCurrent(elem->header.guid);
+        const Element* e = std::as_const(in.project).FindCurrent(elem->header.guid);
         if (e == nullptr)
             return APIERR_BADID;
         FillRecord(*e, elem);
@@ -208,7 +213,7 @@ GSErrCode GetElementMemo(HostToken token, const API_Guid* guid, HostElementMemo*
     return Serve<&HostNamedServices::GetElementMemo>(token, [&](HostInternals& in) -> GSErrCode {
         if (guid == nullptr || memo == nullptr)
             return APIERR_BADPARS;
-        const Element* e = in.project.FindCurrent(*guid);
+        const Element* e = std::as_const(in.project).FindCurrent(*guid);
         if (e == nullptr)
             return APIERR_BADID;
         if (memo->coords || memo->pends || memo->parcs || memo->params)
@@ -359,7 +364,7 @@ GSErrCode DeleteElements(HostToken token, const API_Guid* guids, int32_t count) 
             return APIERR_BADPARS;
         Project& p = in.project;
         for (int32_t i = 0; i < count; ++i) {
-            const Element* e = p.FindCurrent(guids[i]);
+            const Element* e = std::as_const(p).FindCurrent(guids[i]);
             if (e == nullptr)
                 return APIERR_BADID;
             if (LayerLocked(p, e->layer))
@@ -384,7 +389,7 @@ bool ElementFilter(HostToken token, const API_Guid* guid, int32_t filterBits) {
     return ServeValue<&HostNamedServices::ElementFilter>(token, false, [&](HostInternals& in) {
         if (guid == nullptr)
             return false;
-        const Element* e = in.project.FindCurrent(*guid);
+        const Element* e = std::as_const(in.project).FindCurrent(*guid);
         if (e == nullptr)
             return false;
         if ((filterBits & 2) && !LayerShown(in.project, e->layer))
@@ -404,7 +409,7 @@ GSErrCode GetElementList(HostToken token, API_ElemTypeID type, GSHandle* guids, 
         // Filter bit 4 keeps the floor plan's current story; details have none.
         const bool storyOnly =
             (filterBits & 4) && in.project.currentDatabase == kFloorPlanDatabaseId;
-        for (const auto& e : in.project.CurrentElements())
+        for (const auto& e : std::as_const(in.project).CurrentElements())
             if (e.type == type && (!(filterBits & 2) || LayerShown(in.project, e.layer)) &&
                 (!storyOnly || e.story == in.project.currentStory))
                 list.push_back(e.guid);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace hostsim {
 
@@ -43,7 +44,7 @@ GSErrCode RunScript(HostInternals& in, HostElementRecord* rec, const int32_t* fl
 GSErrCode ElementType(HostInternals& in, HostElementRecord* rec) {
     if (rec == nullptr)
         return APIERR_BADPARS;
-    const Element* e = in.project.Find(rec->header.guid);
+    const Element* e = std::as_const(in.project).Find(rec->header.guid);
     if (e == nullptr)
         return APIERR_BADID;
     rec->header.typeID = e->type;
@@ -54,7 +55,7 @@ GSErrCode ElementType(HostInternals& in, HostElementRecord* rec) {
 GSErrCode SkylightHole(HostInternals& in, const API_Guid* guid, Geometry::Polygon2DData* data) {
     if (guid == nullptr || data == nullptr)
         return APIERR_BADPARS;
-    const Element* e = in.project.Find(*guid);
+    const Element* e = std::as_const(in.project).Find(*guid);
     if (e == nullptr || e->type != API_SkylightID)
         return APIERR_BADID;
     if (data->vertices != nullptr || data->arcs != nullptr || data->contourEnds != nullptr)

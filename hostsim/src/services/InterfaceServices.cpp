@@ -8,6 +8,7 @@
 #include "GS/CharCode.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hostsim {
 
@@ -263,7 +264,7 @@ GSErrCode HighlightElements(HostInternals& in, const API_HighlightTable* table,
         if (table->count < 0 || (table->count > 0 && table->entries == nullptr))
             return APIERR_BADPARS;
         for (int32_t i = 0; i < table->count; ++i) {
-            if (in.project.Find(table->entries[i].guid) == nullptr) {
+            if (std::as_const(in.project).Find(table->entries[i].guid) == nullptr) {
                 in.Misuse("Interface 'HGEL': no element " + GuidToString(table->entries[i].guid) +
                           " to highlight");
                 return APIERR_BADID;

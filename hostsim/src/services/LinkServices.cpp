@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace hostsim {
 
@@ -14,7 +15,7 @@ namespace {
 // An element of the model, or one deleted in this project (its delete event
 // still reads its links and user data).
 const Element* KnownElement(HostInternals& in, const API_Guid& guid) {
-    if (const Element* e = in.project.Find(guid))
+    if (const Element* e = std::as_const(in.project).Find(guid))
         return e;
     for (const auto& d : in.events.deleted)
         if (d.guid == guid)
@@ -69,7 +70,9 @@ GSErrCode GetLinkedElements(HostToken token, const API_Guid* from, GSHandle* gui
         // Linked elements deleted since are no longer linked.
         std::vector<API_Guid> list = in.project.LinkedTo(*from);
         list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const API_Guid& g) { return in.project.Find(g) == nullptr; }),
+                                  [&](const API_Guid& g) {
+                                      return std::as_const(in.project).Find(g) == nullptr;
+                                  }),
                    list.end());
         return NewGuidHandle(in, list, "GetLinkedElements", guids);
     });

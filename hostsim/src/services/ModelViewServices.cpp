@@ -29,7 +29,7 @@ namespace {
 // order of the floor plan's elements and then of each detail database's.
 template <class F> void ForEachBody(const Model& model, F&& visit) {
     int32_t number = 0;
-    auto walk = [&](const std::vector<Element>& elements) {
+    auto walk = [&](const ElementList& elements) {
         for (const Element& e : elements)
             for (std::size_t k = 0; k < e.bodies.size(); ++k)
                 if (!visit(e, k, ++number))

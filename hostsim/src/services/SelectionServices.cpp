@@ -4,6 +4,7 @@
 #include "../Services.h"
 
 #include <cstring>
+#include <utility>
 
 namespace hostsim {
 
@@ -19,7 +20,7 @@ GSErrCode GetSelection(HostToken token, API_SelectionInfo* info, GSHandle* neigs
             *neigs = nullptr;
         std::vector<API_Neig> list;
         for (const auto& g : in.project.CurrentSelection()) {
-            const Element* e = in.project.FindCurrent(g);
+            const Element* e = std::as_const(in.project).FindCurrent(g);
             if (e == nullptr)
                 continue;
             const Layer* l = in.project.FindLayer(e->layer);
