@@ -54,7 +54,7 @@ std::string Describe(const PolyMesh& mesh) {
     for (const MeshFace& face : mesh.faces) {
         text += "[" + std::to_string(face.origin) + " " + std::to_string(face.normal.X()) + "," +
                 std::to_string(face.normal.Y()) + "," + std::to_string(face.normal.Z());
-        for (const std::vector<int>& loop : face.loops) {
+        for (const sgkernel::MeshLoop& loop : face.loops) {
             text += " (";
             for (int id : loop)
                 text += std::to_string(id) + " ";
@@ -144,7 +144,7 @@ PolyMesh PaddedPrism(int n) {
     }
     padded.faces = mesh.faces;
     for (MeshFace& f : padded.faces)
-        for (std::vector<int>& loop : f.loops)
+        for (sgkernel::MeshLoop& loop : f.loops)
             for (int& id : loop)
                 id = 2 * id + 1;
     return padded;
@@ -155,7 +155,7 @@ std::string DescribeCorners(const PolyMesh& mesh) {
     std::string text;
     for (const MeshFace& face : mesh.faces) {
         text += "[" + std::to_string(face.origin);
-        for (const std::vector<int>& loop : face.loops) {
+        for (const sgkernel::MeshLoop& loop : face.loops) {
             text += " (";
             for (int id : loop) {
                 const gp_XYZ& p = mesh.points[id];

@@ -39,10 +39,13 @@ TEST(PolyMeshTest, ChainLoopsFollowsEachStartOnce) {
     };
     for (const ChainCase& c : cases) {
         const std::unordered_map<int, int> next(c.next.begin(), c.next.end());
-        std::vector<std::vector<int>> loops;
+        std::vector<sgkernel::MeshLoop> loops;
         EXPECT_EQ(c.closes, sgkernel::ChainLoops(next, c.starts, loops)) << c.name;
         if (c.closes) {
-            EXPECT_EQ(c.loops, loops) << c.name;
+            std::vector<std::vector<int>> got;
+            for (const sgkernel::MeshLoop& loop : loops)
+                got.emplace_back(loop.begin(), loop.end());
+            EXPECT_EQ(c.loops, got) << c.name;
         }
     }
 }
@@ -54,7 +57,7 @@ PolyMesh Tetrahedron() {
     for (const std::vector<int>& loop :
          std::vector<std::vector<int>>{{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}}) {
         MeshFace face;
-        face.loops = {loop};
+        face.loops.emplace_back(loop.begin(), loop.end());
         mesh.faces.push_back(face);
     }
     return mesh;
@@ -71,7 +74,7 @@ TEST(PolyMeshTest, ClosedAndOrientedNeedsEveryEdgeOnceEachWay) {
         {"a face missing", [](PolyMesh& m) { m.faces.pop_back(); }, false},
         {"a face turned over",
          [](PolyMesh& m) {
-             std::vector<int>& loop = m.faces[2].loops[0];
+             sgkernel::MeshLoop& loop = m.faces[2].loops[0];
              std::swap(loop[0], loop[1]);
          },
          false},

@@ -87,11 +87,12 @@ struct ClipScratch {
     std::vector<CutCrossing> line;
     std::vector<std::vector<int>> fragments;
     // The loops of the face being cut, before they are grouped.
-    std::vector<std::vector<int>> cutLoops;
+    std::vector<MeshLoop> cutLoops;
     std::vector<int> next;
     std::vector<char> done;
-    // Emptied loops of faces a clip left behind, for the loops it joins next.
-    std::vector<std::vector<int>> spareLoops;
+    // Emptied loops (with room of their own) of faces a clip left behind,
+    // for the loops it joins next.
+    std::vector<MeshLoop> spareLoops;
     // The nodes of a clip's cap edge map: taken from capBuffer (then from
     // the heap) and all given back at once when the next clip starts.
     alignas(std::max_align_t) std::byte capBuffer[8192];

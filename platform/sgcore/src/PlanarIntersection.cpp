@@ -66,7 +66,7 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
     };
     std::unordered_map<std::uint64_t, int> owner;
     for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f)
-        for (const std::vector<int>& loop : mesh.faces[f].loops)
+        for (const MeshLoop& loop : mesh.faces[f].loops)
             for (std::size_t i = 0; i < loop.size(); ++i) {
                 auto found = owner.emplace(EdgeKey(loop[i], loop[(i + 1) % loop.size()]), f);
                 if (!found.second)
@@ -91,7 +91,7 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, DeferredSha
         PlanarPolygon& poly = polygons[k];
         poly.normal = gp_Dir(face.normal);
         const gp_XYZ origin = mesh.points[face.loops[0][0]];
-        for (const std::vector<int>& loop : face.loops) {
+        for (const MeshLoop& loop : face.loops) {
             Loop points;
             points.reserve(loop.size());
             for (int id : loop) {

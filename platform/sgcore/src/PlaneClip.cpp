@@ -65,7 +65,7 @@ class Clipper {
         side_.assign(count, kUnmeasured);
         bool anyIn = false, anyOut = false, anyOn = false;
         for (const MeshFace& face : source)
-            for (const std::vector<int>& loop : face.loops)
+            for (const MeshLoop& loop : face.loops)
                 for (int id : loop) {
                     if (side_[id] != kUnmeasured)
                         continue;
@@ -99,7 +99,7 @@ class Clipper {
         for (std::size_t f = 0; f < source.size(); ++f) {
             const MeshFace& face = source[f];
             bool in = false, out = false;
-            for (const std::vector<int>& loop : face.loops) {
+            for (const MeshLoop& loop : face.loops) {
                 for (int id : loop) {
                     (side_[id] < 0 ? in : out) = true;
                     if (in && out)
@@ -116,7 +116,7 @@ class Clipper {
                     copy.normal = face.normal;
                     copy.origin = face.origin;
                     copy.loops.reserve(face.loops.size());
-                    for (const std::vector<int>& loop : face.loops) {
+                    for (const MeshLoop& loop : face.loops) {
                         copy.loops.push_back(SpareLoop());
                         copy.loops.back().assign(loop.begin(), loop.end());
                     }
@@ -140,21 +140,21 @@ class Clipper {
         // The faces left behind go now; their array is the next clip's, and
         // their loops hold the joined loops of the cuts after this one.
         mesh_.faces.swap(faces);
-        std::vector<std::vector<int>>& spare = scratch_.spareLoops;
+        std::vector<MeshLoop>& spare = scratch_.spareLoops;
         for (MeshFace& face : faces)
-            for (std::vector<int>& loop : face.loops)
-                if (loop.capacity() > 0 && spare.size() < kSpareLoops)
+            for (MeshLoop& loop : face.loops)
+                if (loop.capacity() > kLoopInline && spare.size() < kSpareLoops)
                     spare.push_back(std::move(loop));
         faces.clear();
         return ClipOutcome::Cut;
     }
 
     // An empty loop, with room when one is spare.
-    std::vector<int> SpareLoop() {
-        std::vector<std::vector<int>>& spare = scratch_.spareLoops;
+    MeshLoop SpareLoop() {
+        std::vector<MeshLoop>& spare = scratch_.spareLoops;
         if (spare.empty())
             return {};
-        std::vector<int> loop = std::move(spare.back());
+        MeshLoop loop = std::move(spare.back());
         spare.pop_back();
         loop.clear();
         return loop;
@@ -193,7 +193,7 @@ class Clipper {
     }
 
     bool CutFace(const MeshFace& face, std::vector<MeshFace>& faces) {
-        std::vector<std::vector<int>>& loops = scratch_.cutLoops;
+        std::vector<MeshLoop>& loops = scratch_.cutLoops;
         loops.clear();
         // Fragments reuse the vectors of earlier faces.
         std::size_t fragmentCount = 0;
@@ -206,7 +206,7 @@ class Clipper {
             fragment.push_back(first);
             fragment.push_back(second);
         };
-        for (const std::vector<int>& loop : face.loops) {
+        for (const MeshLoop& loop : face.loops) {
             const std::size_t n = loop.size();
             std::size_t start = n;
             bool in = false;
@@ -272,7 +272,7 @@ class Clipper {
                 step = next[step];
             } while (step >= 0 && step != static_cast<int>(f) && !done[step] &&
                      ++steps < fragmentCount);
-            std::vector<int> loop = SpareLoop();
+            MeshLoop loop = SpareLoop();
             loop.reserve(size);
             int at = static_cast<int>(f);
             while (!done[at]) {
@@ -298,11 +298,11 @@ class Clipper {
         starts.reserve(capNext_.size());
         for (const auto& edge : capNext_)
             starts.push_back(edge.first);
-        std::vector<std::vector<int>> loops;
+        std::vector<MeshLoop> loops;
         if (!ChainLoops(capNext_, starts, loops))
             return false;
         if (kept_)
-            for (std::vector<int>& loop : loops)
+            for (MeshLoop& loop : loops)
                 for (int& id : loop)
                     id = Current(id);
         const std::size_t first = faces.size();

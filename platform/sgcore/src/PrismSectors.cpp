@@ -116,7 +116,7 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
         const MeshFace& face = prism.faces[f];
         if (face.loops.size() != 1 || face.origin < 0)
             return false;
-        const std::vector<int>& loop = face.loops[0];
+        const MeshLoop& loop = face.loops[0];
         if (static_cast<int>(loop.size()) == n) {
             if (capCount == 2)
                 return false;
@@ -134,7 +134,7 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
     const MeshFace& bottom = prism.faces[caps[1]];
     if (!(top.normal.Dot(bottom.normal) < -1.0 + 1e-12))
         return false;
-    const std::vector<int>& loop = top.loops[0];
+    const MeshLoop& loop = top.loops[0];
 
     // The side face of each edge of the top, and the direction of extrusion.
     std::vector<int> side(n);
@@ -144,7 +144,7 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
             return false;
         side[i] = found->second;
     }
-    const std::vector<int>& firstSide = prism.faces[side[0]].loops[0];
+    const MeshLoop& firstSide = prism.faces[side[0]].loops[0];
     std::size_t at = 0;
     while (at < 4 && firstSide[at] != loop[0])
         ++at;

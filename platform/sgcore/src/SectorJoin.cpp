@@ -17,21 +17,21 @@ constexpr double kOnBetween = 1e-7;
 
 struct FaceGroup {
     gp_XYZ normal;
-    std::vector<std::vector<int>> loops; // every loop of every part
+    std::vector<MeshLoop> loops; // every loop of every part
     std::size_t parts = 0;
 };
 
 // The outline of the union of faces that meet edge to edge: the edges that no
 // other part runs the other way, chained into loops.
-bool MergeLoops(const std::vector<std::vector<int>>& loops, std::vector<std::vector<int>>& out) {
+bool MergeLoops(const std::vector<MeshLoop>& loops, std::vector<MeshLoop>& out) {
     std::unordered_map<std::uint64_t, int> directed;
-    for (const std::vector<int>& loop : loops)
+    for (const MeshLoop& loop : loops)
         for (std::size_t i = 0; i < loop.size(); ++i)
             if (++directed[DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()])] != 1)
                 return false;
     std::unordered_map<int, int> next;
     std::vector<int> starts;
-    for (const std::vector<int>& loop : loops)
+    for (const MeshLoop& loop : loops)
         for (std::size_t i = 0; i < loop.size(); ++i) {
             const int a = loop[i], b = loop[(i + 1) % loop.size()];
             if (directed.count(DirectedEdgeKey(b, a)))
@@ -59,8 +59,8 @@ bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
             FaceGroup& group = groups[face.origin];
             group.normal = face.normal;
             ++group.parts;
-            for (const std::vector<int>& loop : face.loops) {
-                std::vector<int> ids;
+            for (const MeshLoop& loop : face.loops) {
+                MeshLoop ids;
                 ids.reserve(loop.size());
                 for (int id : loop) {
                     if (welded[id] < 0)
@@ -82,7 +82,7 @@ bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
         out.points.push_back(p.XYZ());
 
     for (auto& [origin, group] : groups) {
-        std::vector<std::vector<int>> loops;
+        std::vector<MeshLoop> loops;
         if (group.parts == 1)
             loops = std::move(group.loops);
         else if (!MergeLoops(group.loops, loops))
@@ -110,7 +110,7 @@ bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
         list.ids[list.count++] = b;
     };
     for (const MeshFace& face : out.faces)
-        for (const std::vector<int>& loop : face.loops)
+        for (const MeshLoop& loop : face.loops)
             for (std::size_t i = 0; i < loop.size(); ++i) {
                 const int a = loop[i], b = loop[i + 1 < loop.size() ? i + 1 : 0];
                 link(a, b);
@@ -125,7 +125,7 @@ bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
                 drop[i] = 1;
     }
     for (MeshFace& face : out.faces)
-        for (std::vector<int>& loop : face.loops) {
+        for (MeshLoop& loop : face.loops) {
             loop.erase(std::remove_if(loop.begin(), loop.end(), [&](int id) { return drop[id]; }),
                        loop.end());
             if (loop.size() < 3)
