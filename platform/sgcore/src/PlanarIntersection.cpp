@@ -212,8 +212,10 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
     const std::size_t count = split.sectors.size();
     const std::size_t run =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count))));
-    std::vector<PolyMesh> parts;
-    PolyMesh piece;
+    // Each part goes into the joiner as soon as it is cut, and its mesh
+    // serves the next sector.
+    SectorJoiner joiner(split.internalFrom);
+    PolyMesh piece, part;
     std::vector<int> kept;
     ClipScratch scratch;
     for (std::size_t first = 0; first < count; first += run) {
@@ -232,13 +234,13 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
             }
         }
         for (std::size_t k = first; k < last; ++k) {
-            PolyMesh part;
             PlanarOutcome outcome = ClipAll(part, split.sectors[k], scratch, source, &numbering);
             if (outcome == PlanarOutcome::Unsupported && source != &body)
                 outcome = ClipAll(part, split.sectors[k], scratch, &body);
             switch (outcome) {
             case PlanarOutcome::Done:
-                parts.push_back(std::move(part));
+                if (!joiner.Add(part))
+                    return PlanarOutcome::Unsupported;
                 break;
             case PlanarOutcome::Empty:
                 break;
@@ -247,10 +249,10 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
             }
         }
     }
-    if (parts.empty())
+    if (joiner.PartCount() == 0)
         return PlanarOutcome::Empty;
     PolyMesh joined;
-    if (!JoinSectorParts(parts, split.internalFrom, split.between, joined))
+    if (!joiner.Finish(split.between, joined))
         return PlanarOutcome::Unsupported;
     return Assemble(joined, pieces, pieceMeshes);
 }

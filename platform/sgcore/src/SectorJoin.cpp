@@ -1,7 +1,6 @@
 #include "SectorJoin.h"
 
 #include "EdgeKey.h"
-#include "VertexPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +13,6 @@ namespace {
 
 // A point this close to a plane between sectors was put there by the cut.
 constexpr double kOnBetween = 1e-7;
-
-struct FaceGroup {
-    gp_XYZ normal;
-    std::vector<MeshLoop> loops; // every loop of every part
-    std::size_t parts = 0;
-};
 
 // The outline of the union of faces that meet edge to edge: the edges that no
 // other part runs the other way, chained into loops.
@@ -45,43 +38,43 @@ bool MergeLoops(const std::vector<MeshLoop>& loops, std::vector<MeshLoop>& out) 
 
 } // namespace
 
-bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
-                     const std::vector<HalfSpace>& between, PolyMesh& out) {
-    VertexPool pool;
-    std::map<int, FaceGroup> groups;
-    for (const PolyMesh& part : parts) {
-        std::vector<int> welded(part.points.size(), -1);
-        for (const MeshFace& face : part.faces) {
-            if (face.origin < 0)
-                return false;
-            if (face.origin >= internalFrom)
-                continue;
-            FaceGroup& group = groups[face.origin];
-            group.normal = face.normal;
-            ++group.parts;
-            for (const MeshLoop& loop : face.loops) {
-                MeshLoop ids;
-                ids.reserve(loop.size());
-                for (int id : loop) {
-                    if (welded[id] < 0)
-                        welded[id] = pool.Index(gp_Pnt(part.points[id]));
-                    if (ids.empty() || ids.back() != welded[id])
-                        ids.push_back(welded[id]);
-                }
-                while (ids.size() > 1 && ids.back() == ids.front())
-                    ids.pop_back();
-                if (ids.size() < 3)
-                    return false;
-                group.loops.push_back(std::move(ids));
+bool SectorJoiner::Add(const PolyMesh& part) {
+    ++parts_;
+    welded_.assign(part.points.size(), -1);
+    for (const MeshFace& face : part.faces) {
+        if (face.origin < 0)
+            return false;
+        if (face.origin >= internalFrom_)
+            continue;
+        FaceGroup& group = groups_[face.origin];
+        group.normal = face.normal;
+        ++group.parts;
+        for (const MeshLoop& loop : face.loops) {
+            MeshLoop ids;
+            ids.reserve(loop.size());
+            for (int id : loop) {
+                if (welded_[id] < 0)
+                    welded_[id] = pool_.Index(gp_Pnt(part.points[id]));
+                if (ids.empty() || ids.back() != welded_[id])
+                    ids.push_back(welded_[id]);
             }
+            while (ids.size() > 1 && ids.back() == ids.front())
+                ids.pop_back();
+            if (ids.size() < 3)
+                return false;
+            group.loops.push_back(std::move(ids));
         }
     }
+    return true;
+}
+
+bool SectorJoiner::Finish(const std::vector<HalfSpace>& between, PolyMesh& out) {
     out.points.clear();
     out.faces.clear();
-    for (const gp_Pnt& p : pool.Points())
+    for (const gp_Pnt& p : pool_.Points())
         out.points.push_back(p.XYZ());
 
-    for (auto& [origin, group] : groups) {
+    for (auto& [origin, group] : groups_) {
         std::vector<MeshLoop> loops;
         if (group.parts == 1)
             loops = std::move(group.loops);
@@ -132,6 +125,15 @@ bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
                 return false;
         }
     return !out.faces.empty();
+}
+
+bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
+                     const std::vector<HalfSpace>& between, PolyMesh& out) {
+    SectorJoiner joiner(internalFrom);
+    for (const PolyMesh& part : parts)
+        if (!joiner.Add(part))
+            return false;
+    return joiner.Finish(between, out);
 }
 
 } // namespace sgkernel
