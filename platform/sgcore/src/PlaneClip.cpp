@@ -19,6 +19,8 @@ namespace {
 constexpr double kOnPlane = 1e-9;
 constexpr double kGrayBand = 1e-5;
 constexpr signed char kUnmeasured = 2;
+// Bits of ClipScratch::faceSides.
+constexpr unsigned char kIn = 1, kOut = 2;
 // Loops of cut-away faces kept for reuse at most.
 constexpr std::size_t kSpareLoops = 256;
 
@@ -63,23 +65,30 @@ class Clipper {
             mesh_.points.reserve(count + count / 2 + 16);
         side_.reserve(mesh_.points.capacity());
         side_.assign(count, kUnmeasured);
+        // Which sides each face's corners lie on, found on the way: kIn, kOut.
+        std::vector<unsigned char>& faceSides = scratch_.faceSides;
+        faceSides.resize(source.size());
         bool anyIn = false, anyOut = false, anyOn = false;
-        for (const MeshFace& face : source)
-            for (const MeshLoop& loop : face.loops)
+        for (std::size_t f = 0; f < source.size(); ++f) {
+            unsigned char sides = 0;
+            for (const MeshLoop& loop : source[f].loops)
                 for (int id : loop) {
-                    if (side_[id] != kUnmeasured)
-                        continue;
-                    const double d = normal_.Dot(mesh_.points[id]) - offset_;
-                    if (std::abs(d) <= kOnPlane) {
-                        side_[id] = 0;
-                        anyOn = true;
-                    } else if (std::abs(d) <= kGrayBand) {
-                        return ClipOutcome::Degenerate;
-                    } else {
-                        side_[id] = d < 0.0 ? -1 : 1;
-                        (d < 0.0 ? anyIn : anyOut) = true;
+                    if (side_[id] == kUnmeasured) {
+                        const double d = normal_.Dot(mesh_.points[id]) - offset_;
+                        if (std::abs(d) <= kOnPlane) {
+                            side_[id] = 0;
+                            anyOn = true;
+                        } else if (std::abs(d) <= kGrayBand) {
+                            return ClipOutcome::Degenerate;
+                        } else {
+                            side_[id] = d < 0.0 ? -1 : 1;
+                            (d < 0.0 ? anyIn : anyOut) = true;
+                        }
                     }
+                    sides |= side_[id] < 0 ? kIn : kOut;
                 }
+            faceSides[f] = sides;
+        }
         if (!anyOut)
             return ClipOutcome::Kept;
         if (!anyIn)
@@ -98,16 +107,8 @@ class Clipper {
         bool clean = true;
         for (std::size_t f = 0; f < source.size(); ++f) {
             const MeshFace& face = source[f];
-            bool in = false, out = false;
-            for (const MeshLoop& loop : face.loops) {
-                for (int id : loop) {
-                    (side_[id] < 0 ? in : out) = true;
-                    if (in && out)
-                        break;
-                }
-                if (in && out)
-                    break;
-            }
+            // No corner lies on the plane by now.
+            const bool in = faceSides[f] & kIn, out = faceSides[f] & kOut;
             if (!out) {
                 if (from_) {
                     // A copy whose loops reuse the vectors of earlier faces.
@@ -294,11 +295,12 @@ class Clipper {
 
     // Chains the cut edges into the loops of the new faces on the plane.
     bool CloseCut(std::vector<MeshFace>& faces) {
-        std::vector<int> starts;
-        starts.reserve(capNext_.size());
+        std::vector<int>& starts = scratch_.capStarts;
+        starts.clear();
         for (const auto& edge : capNext_)
             starts.push_back(edge.first);
-        std::vector<MeshLoop> loops;
+        std::vector<MeshLoop>& loops = scratch_.cutLoops;
+        loops.clear();
         if (!ChainLoops(capNext_, starts, loops))
             return false;
         if (kept_)

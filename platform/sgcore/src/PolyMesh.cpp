@@ -175,7 +175,8 @@ bool ChainLoopsOf(const NextMap& next, const std::vector<int>& starts, std::vect
         low = std::min(low, entry.first);
         top = std::max(top, entry.first);
     }
-    std::vector<char> done(static_cast<std::size_t>(std::int64_t(top) - low + 1), 0);
+    boost::container::small_vector<char, 512> done(
+        static_cast<std::size_t>(std::int64_t(top) - low + 1), 0);
     auto isDone = [&](int id) { return id >= low && id <= top && done[id - std::int64_t(low)]; };
     for (int first : starts) {
         if (isDone(first))
