@@ -14,7 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace sgkernel {
 namespace {
@@ -64,21 +65,25 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
             f = parent[f] = parent[parent[f]];
         return f;
     };
-    std::unordered_map<std::uint64_t, int> owner;
+    // Faces that share an edge key lie next to each other once sorted.
+    std::vector<std::pair<std::uint64_t, int>> edges;
     for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f)
         for (const MeshLoop& loop : mesh.faces[f].loops)
-            for (std::size_t i = 0; i < loop.size(); ++i) {
-                auto found = owner.emplace(EdgeKey(loop[i], loop[(i + 1) % loop.size()]), f);
-                if (!found.second)
-                    parent[root(f)] = root(found.first->second);
-            }
+            for (std::size_t i = 0; i < loop.size(); ++i)
+                edges.emplace_back(EdgeKey(loop[i], loop[(i + 1) % loop.size()]), f);
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 1; i < edges.size(); ++i)
+        if (edges[i].first == edges[i - 1].first)
+            parent[root(edges[i].second)] = root(edges[i - 1].second);
     std::vector<std::vector<int>> shells;
-    std::unordered_map<int, int> shellOf;
+    std::vector<int> shellOf(mesh.faces.size(), -1);
     for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
-        auto found = shellOf.emplace(root(f), static_cast<int>(shells.size()));
-        if (found.second)
+        int& shell = shellOf[root(f)];
+        if (shell < 0) {
+            shell = static_cast<int>(shells.size());
             shells.emplace_back();
-        shells[found.first->second].push_back(f);
+        }
+        shells[shell].push_back(f);
     }
     return shells;
 }

@@ -119,10 +119,9 @@ bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<MeshLoop>&& loops
         const double area = LoopArea(points, loops[0], normal);
         if (!(std::abs(area) > kMinTwiceArea) || !(area > 0.0))
             return false;
-        MeshFace face;
+        MeshFace& face = out.emplace_back();
         face.normal = normal;
         face.loops.push_back(std::move(loops[0]));
-        out.push_back(std::move(face));
         return true;
     }
     boost::container::small_vector<double, 8> area(loops.size());
@@ -139,10 +138,9 @@ bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<MeshLoop>&& loops
         return holes.empty();
     const std::size_t first = out.size();
     for (std::size_t i : outers) {
-        MeshFace face;
+        MeshFace& face = out.emplace_back();
         face.normal = normal;
         face.loops.push_back(std::move(loops[i]));
-        out.push_back(std::move(face));
     }
     const Plane2D plane(normal);
     for (std::size_t h : holes) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace sgkernel {
@@ -16,18 +17,21 @@ constexpr double kOnBetween = 1e-7;
 
 // The outline of the union of faces that meet edge to edge: the edges that no
 // other part runs the other way, chained into loops.
-bool MergeLoops(const std::vector<MeshLoop>& loops, std::vector<MeshLoop>& out) {
-    std::unordered_map<std::uint64_t, int> directed;
+bool MergeLoops(const std::vector<MeshLoop>& loops, std::vector<MeshLoop>& out,
+                std::pmr::memory_resource* nodes) {
+    std::vector<std::uint64_t> directed;
     for (const MeshLoop& loop : loops)
         for (std::size_t i = 0; i < loop.size(); ++i)
-            if (++directed[DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()])] != 1)
-                return false;
-    std::unordered_map<int, int> next;
+            directed.push_back(DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()]));
+    std::sort(directed.begin(), directed.end());
+    if (std::adjacent_find(directed.begin(), directed.end()) != directed.end())
+        return false;
+    std::pmr::unordered_map<int, int> next(nodes);
     std::vector<int> starts;
     for (const MeshLoop& loop : loops)
         for (std::size_t i = 0; i < loop.size(); ++i) {
             const int a = loop[i], b = loop[(i + 1) % loop.size()];
-            if (directed.count(DirectedEdgeKey(b, a)))
+            if (std::binary_search(directed.begin(), directed.end(), DirectedEdgeKey(b, a)))
                 continue;
             if (!next.emplace(a, b).second)
                 return false;
@@ -71,14 +75,17 @@ bool SectorJoiner::Add(const PolyMesh& part) {
 bool SectorJoiner::Finish(const std::vector<HalfSpace>& between, PolyMesh& out) {
     out.points.clear();
     out.faces.clear();
+    out.points.reserve(pool_.Points().size());
     for (const gp_Pnt& p : pool_.Points())
         out.points.push_back(p.XYZ());
 
+    // The merged edge maps of all faces take their nodes from here.
+    std::pmr::monotonic_buffer_resource nodes;
     for (auto& [origin, group] : groups_) {
         std::vector<MeshLoop> loops;
         if (group.parts == 1)
             loops = std::move(group.loops);
-        else if (!MergeLoops(group.loops, loops))
+        else if (!MergeLoops(group.loops, loops, &nodes))
             return false;
         const std::size_t first = out.faces.size();
         if (!GroupLoops(out.points, std::move(loops), group.normal, out.faces))
@@ -114,8 +121,10 @@ bool SectorJoiner::Finish(const std::vector<HalfSpace>& between, PolyMesh& out) 
         if (neighbours[i].count != 2)
             continue;
         for (const HalfSpace& h : between)
-            if (std::abs(h.normal.Dot(out.points[i]) - h.offset) <= kOnBetween)
+            if (std::abs(h.normal.Dot(out.points[i]) - h.offset) <= kOnBetween) {
                 drop[i] = 1;
+                break;
+            }
     }
     for (MeshFace& face : out.faces)
         for (MeshLoop& loop : face.loops) {
