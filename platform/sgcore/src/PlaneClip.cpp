@@ -111,13 +111,16 @@ class Clipper {
             const bool in = faceSides[f] & kIn, out = faceSides[f] & kOut;
             if (!out) {
                 if (from_) {
-                    // A copy whose loops reuse the vectors of earlier faces.
-                    faces.emplace_back();
-                    MeshFace& copy = faces.back();
+                    // A copy whose long loops reuse the room of earlier faces.
+                    MeshFace& copy = faces.emplace_back();
                     copy.normal = face.normal;
                     copy.origin = face.origin;
                     copy.loops.reserve(face.loops.size());
                     for (const MeshLoop& loop : face.loops) {
+                        if (loop.size() <= kLoopInline) {
+                            copy.loops.emplace_back(loop.begin(), loop.end());
+                            continue;
+                        }
                         copy.loops.push_back(SpareLoop());
                         copy.loops.back().assign(loop.begin(), loop.end());
                     }

@@ -25,6 +25,13 @@ bool ConvexQuad(const Point2D& a, const Point2D& b, const Point2D& c, const Poin
         const Point2D& t = p[(i + 2) % 4];
         const double ex = s.x - o.x, ey = s.y - o.y, fx = t.x - s.x, fy = t.y - s.y;
         const double cross = ex * fy - ey * fx;
+        if (!(cross > 0.0))
+            return false;
+        // Twice the bound by the squares is surely clear of it; closer
+        // calls are measured exactly.
+        const double e2 = ex * ex + ey * ey, f2 = fx * fx + fy * fy;
+        if (e2 > 1e-100 && f2 > 1e-100 && cross * cross > 4e-18 * e2 * f2)
+            continue;
         if (!(cross > 1e-9 * std::hypot(ex, ey) * std::hypot(fx, fy)))
             return false;
     }
