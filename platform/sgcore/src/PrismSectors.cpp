@@ -81,12 +81,17 @@ bool SimplePolygon(const std::vector<Point2D>& p) {
     }
     const double eps = 1e-9 * std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
     std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i)
+    // The x range of each edge.
+    std::vector<double> lowX(n), highX(n);
+    for (std::size_t i = 0; i < n; ++i) {
         order[i] = i;
-    auto minX = [&](std::size_t e) { return std::min(p[e].x, p[(e + 1) % n].x); };
-    auto maxX = [&](std::size_t e) { return std::max(p[e].x, p[(e + 1) % n].x); };
+        lowX[i] = std::min(p[i].x, p[(i + 1) % n].x);
+        highX[i] = std::max(p[i].x, p[(i + 1) % n].x);
+    }
+    auto minX = [&](std::size_t e) { return lowX[e]; };
+    auto maxX = [&](std::size_t e) { return highX[e]; };
     std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return minX(a) < minX(b); });
+              [&](std::size_t a, std::size_t b) { return lowX[a] < lowX[b]; });
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t e = order[i];
         const Point2D& a = p[e];
