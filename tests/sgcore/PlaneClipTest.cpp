@@ -54,7 +54,7 @@ std::string Describe(const PolyMesh& mesh) {
     for (const MeshFace& face : mesh.faces) {
         text += "[" + std::to_string(face.origin) + " " + std::to_string(face.normal.X()) + "," +
                 std::to_string(face.normal.Y()) + "," + std::to_string(face.normal.Z());
-        for (const std::vector<int>& loop : face.loops) {
+        for (const sgkernel::MeshLoop& loop : face.loops) {
             text += " (";
             for (int id : loop)
                 text += std::to_string(id) + " ";
@@ -144,10 +144,45 @@ PolyMesh PaddedPrism(int n) {
     }
     padded.faces = mesh.faces;
     for (MeshFace& f : padded.faces)
-        for (std::vector<int>& loop : f.loops)
+        for (sgkernel::MeshLoop& loop : f.loops)
             for (int& id : loop)
                 id = 2 * id + 1;
     return padded;
+}
+
+// One target mesh and one scratch taken from clip to clip, as the sector cuts
+// take them, answer as a new mesh and scratch for each clip: faces and loops
+// left from the clip before (long loops among them) leak into none.
+TEST(PlaneClipTest, AReusedTargetAnswersAsAFreshOne) {
+    const struct {
+        const char* name;
+        HalfSpace half;
+        ClipOutcome expected;
+    } run[] = {
+        {"across the caps", Plane(0.2, 0.1, 1, 1.1), ClipOutcome::Cut},
+        {"above all", Plane(0, 0, 1, 5.0), ClipOutcome::Kept},
+        {"through the middle", Plane(1, 0.05, 0.1, 0.7), ClipOutcome::Cut},
+        {"below all", Plane(0, 0, 1, -1.0), ClipOutcome::Empty},
+        {"a sliver off one side", Plane(-1, 0.02, 0, 1.9), ClipOutcome::Cut},
+        {"grazing a corner", Plane(1, 0, 0, 2.0 - 1e-6), ClipOutcome::Degenerate},
+        {"across the caps again", Plane(-0.3, 0.2, 1, 0.9), ClipOutcome::Cut},
+    };
+    // Caps of 24 corners: longer than a face holds inside itself.
+    const PolyMesh source = PaddedPrism(24);
+    PolyMesh reused;
+    sgkernel::ClipScratch shared;
+    for (const auto& c : run) {
+        PolyMesh fresh;
+        const ClipOutcome expected = sgkernel::ClipByPlane(source, fresh, c.half);
+        EXPECT_EQ(c.expected, expected) << c.name;
+        EXPECT_EQ(expected, sgkernel::ClipByPlane(source, reused, c.half, shared)) << c.name;
+        EXPECT_EQ(Describe(fresh), Describe(reused)) << c.name;
+        // An in-place clip after it leaves the reused mesh as it does a fresh one.
+        const HalfSpace next = Plane(0.1, 1, 0.2, 0.4);
+        EXPECT_EQ(sgkernel::ClipByPlane(fresh, next), sgkernel::ClipByPlane(reused, next, shared))
+            << c.name;
+        EXPECT_EQ(Describe(fresh), Describe(reused)) << c.name;
+    }
 }
 
 // The faces with their corners written out, whatever the point numbers.
@@ -155,7 +190,7 @@ std::string DescribeCorners(const PolyMesh& mesh) {
     std::string text;
     for (const MeshFace& face : mesh.faces) {
         text += "[" + std::to_string(face.origin);
-        for (const std::vector<int>& loop : face.loops) {
+        for (const sgkernel::MeshLoop& loop : face.loops) {
             text += " (";
             for (int id : loop) {
                 const gp_XYZ& p = mesh.points[id];

@@ -39,10 +39,13 @@ TEST(PolyMeshTest, ChainLoopsFollowsEachStartOnce) {
     };
     for (const ChainCase& c : cases) {
         const std::unordered_map<int, int> next(c.next.begin(), c.next.end());
-        std::vector<std::vector<int>> loops;
+        std::vector<sgkernel::MeshLoop> loops;
         EXPECT_EQ(c.closes, sgkernel::ChainLoops(next, c.starts, loops)) << c.name;
         if (c.closes) {
-            EXPECT_EQ(c.loops, loops) << c.name;
+            std::vector<std::vector<int>> got;
+            for (const sgkernel::MeshLoop& loop : loops)
+                got.emplace_back(loop.begin(), loop.end());
+            EXPECT_EQ(c.loops, got) << c.name;
         }
     }
 }
@@ -54,7 +57,7 @@ PolyMesh Tetrahedron() {
     for (const std::vector<int>& loop :
          std::vector<std::vector<int>>{{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}}) {
         MeshFace face;
-        face.loops = {loop};
+        face.loops.emplace_back(loop.begin(), loop.end());
         mesh.faces.push_back(face);
     }
     return mesh;
@@ -71,7 +74,7 @@ TEST(PolyMeshTest, ClosedAndOrientedNeedsEveryEdgeOnceEachWay) {
         {"a face missing", [](PolyMesh& m) { m.faces.pop_back(); }, false},
         {"a face turned over",
          [](PolyMesh& m) {
-             std::vector<int>& loop = m.faces[2].loops[0];
+             sgkernel::MeshLoop& loop = m.faces[2].loops[0];
              std::swap(loop[0], loop[1]);
          },
          false},
@@ -95,6 +98,54 @@ TEST(PolyMeshTest, ClosedAndOrientedNeedsEveryEdgeOnceEachWay) {
         PolyMesh mesh = Tetrahedron();
         c.change(mesh);
         EXPECT_EQ(c.closed, sgkernel::ClosedAndOriented(mesh)) << c.name;
+    }
+}
+
+// The outline (largest loop) comes first and runs counter-clockwise about the
+// normal, the holes clockwise, whatever order and direction they came in;
+// loops longer than a face holds inside itself come through whole.
+TEST(PolyMeshTest, AddFaceAsReadPutsTheOutlineFirstAndOrientsEveryLoop) {
+    // A 12-cornered square ring 0..3 around a square hole 1..2 in z = 0.
+    PolyMesh base;
+    const double ring[12][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2},
+                                {3, 3}, {2, 3}, {1, 3}, {0, 3}, {0, 2}, {0, 1}};
+    for (const auto& p : ring)
+        base.points.push_back(gp_XYZ(p[0], p[1], 0));
+    for (const auto& p : {gp_XYZ(1, 1, 0), gp_XYZ(2, 1, 0), gp_XYZ(2, 2, 0), gp_XYZ(1, 2, 0)})
+        base.points.push_back(p);
+    const std::vector<int> outline = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const std::vector<int> outlineBack = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    const std::vector<int> hole = {12, 15, 14, 13};
+    const std::vector<int> holeBack = {13, 14, 15, 12};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> loops;
+        bool added;
+        std::vector<std::vector<int>> expected;
+    };
+    const Case cases[] = {
+        {"as a face has them", {outline, hole}, true, {outline, hole}},
+        {"hole first", {hole, outline}, true, {outline, hole}},
+        {"both turned", {outlineBack, holeBack}, true, {outline, hole}},
+        {"hole first, both turned", {holeBack, outlineBack}, true, {outline, hole}},
+        {"the outline alone, turned", {outlineBack}, true, {outline}},
+        {"a corner twice", {{0, 1, 2, 1}}, false, {}},
+        {"a point out of range", {{0, 1, 99}}, false, {}},
+        {"no loops", {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        PolyMesh mesh = base;
+        ASSERT_EQ(c.added, sgkernel::AddFaceAsRead(mesh, gp_XYZ(0, 0, 1), c.loops)) << c.name;
+        if (!c.added) {
+            EXPECT_TRUE(mesh.faces.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(1u, mesh.faces.size()) << c.name;
+        std::vector<std::vector<int>> got;
+        for (const sgkernel::MeshLoop& loop : mesh.faces[0].loops)
+            got.emplace_back(loop.begin(), loop.end());
+        EXPECT_EQ(c.expected, got) << c.name;
+        EXPECT_EQ(0, mesh.faces[0].origin) << c.name;
     }
 }
 

@@ -81,17 +81,21 @@ struct CutCrossing {
 // scratch serves a run of clips so that each allocates only what it keeps.
 struct ClipScratch {
     std::vector<signed char> side;
+    std::vector<unsigned char> faceSides;
     CrossingTable crossings;
     std::vector<MeshFace> faces;
     std::vector<std::pair<std::size_t, std::size_t>> moved;
     std::vector<CutCrossing> line;
     std::vector<std::vector<int>> fragments;
-    // The loops of the face being cut, before they are grouped.
-    std::vector<std::vector<int>> cutLoops;
+    // The loops of the face being cut, and then of the cut's caps, before
+    // they are grouped.
+    std::vector<MeshLoop> cutLoops;
+    std::vector<int> capStarts;
     std::vector<int> next;
     std::vector<char> done;
-    // Emptied loops of faces a clip left behind, for the loops it joins next.
-    std::vector<std::vector<int>> spareLoops;
+    // Emptied loops (with room of their own) of faces a clip left behind,
+    // for the loops it joins next.
+    std::vector<MeshLoop> spareLoops;
     // The nodes of a clip's cap edge map: taken from capBuffer (then from
     // the heap) and all given back at once when the next clip starts.
     alignas(std::max_align_t) std::byte capBuffer[8192];

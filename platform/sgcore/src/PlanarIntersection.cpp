@@ -14,7 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace sgkernel {
 namespace {
@@ -64,21 +65,25 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
             f = parent[f] = parent[parent[f]];
         return f;
     };
-    std::unordered_map<std::uint64_t, int> owner;
+    // Faces that share an edge key lie next to each other once sorted.
+    std::vector<std::pair<std::uint64_t, int>> edges;
     for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f)
-        for (const std::vector<int>& loop : mesh.faces[f].loops)
-            for (std::size_t i = 0; i < loop.size(); ++i) {
-                auto found = owner.emplace(EdgeKey(loop[i], loop[(i + 1) % loop.size()]), f);
-                if (!found.second)
-                    parent[root(f)] = root(found.first->second);
-            }
+        for (const MeshLoop& loop : mesh.faces[f].loops)
+            for (std::size_t i = 0; i < loop.size(); ++i)
+                edges.emplace_back(EdgeKey(loop[i], loop[(i + 1) % loop.size()]), f);
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 1; i < edges.size(); ++i)
+        if (edges[i].first == edges[i - 1].first)
+            parent[root(edges[i].second)] = root(edges[i - 1].second);
     std::vector<std::vector<int>> shells;
-    std::unordered_map<int, int> shellOf;
+    std::vector<int> shellOf(mesh.faces.size(), -1);
     for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
-        auto found = shellOf.emplace(root(f), static_cast<int>(shells.size()));
-        if (found.second)
+        int& shell = shellOf[root(f)];
+        if (shell < 0) {
+            shell = static_cast<int>(shells.size());
             shells.emplace_back();
-        shells[found.first->second].push_back(f);
+        }
+        shells[shell].push_back(f);
     }
     return shells;
 }
@@ -91,7 +96,7 @@ bool BuildPiece(const PolyMesh& mesh, const std::vector<int>& shell, DeferredSha
         PlanarPolygon& poly = polygons[k];
         poly.normal = gp_Dir(face.normal);
         const gp_XYZ origin = mesh.points[face.loops[0][0]];
-        for (const std::vector<int>& loop : face.loops) {
+        for (const MeshLoop& loop : face.loops) {
             Loop points;
             points.reserve(loop.size());
             for (int id : loop) {
@@ -212,8 +217,10 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
     const std::size_t count = split.sectors.size();
     const std::size_t run =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<double>(count))));
-    std::vector<PolyMesh> parts;
-    PolyMesh piece;
+    // Each part goes into the joiner as soon as it is cut, and its mesh
+    // serves the next sector.
+    SectorJoiner joiner(split.internalFrom);
+    PolyMesh piece, part;
     std::vector<int> kept;
     ClipScratch scratch;
     for (std::size_t first = 0; first < count; first += run) {
@@ -232,13 +239,13 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
             }
         }
         for (std::size_t k = first; k < last; ++k) {
-            PolyMesh part;
             PlanarOutcome outcome = ClipAll(part, split.sectors[k], scratch, source, &numbering);
             if (outcome == PlanarOutcome::Unsupported && source != &body)
                 outcome = ClipAll(part, split.sectors[k], scratch, &body);
             switch (outcome) {
             case PlanarOutcome::Done:
-                parts.push_back(std::move(part));
+                if (!joiner.Add(part))
+                    return PlanarOutcome::Unsupported;
                 break;
             case PlanarOutcome::Empty:
                 break;
@@ -247,10 +254,10 @@ PlanarOutcome CutBySectors(const PolyMesh& body, const PrismSectors& split,
             }
         }
     }
-    if (parts.empty())
+    if (joiner.PartCount() == 0)
         return PlanarOutcome::Empty;
     PolyMesh joined;
-    if (!JoinSectorParts(parts, split.internalFrom, split.between, joined))
+    if (!joiner.Finish(split.between, joined))
         return PlanarOutcome::Unsupported;
     return Assemble(joined, pieces, pieceMeshes);
 }

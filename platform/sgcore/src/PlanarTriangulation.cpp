@@ -57,7 +57,7 @@ bool AddFace(const PolyMesh& mesh, const MeshFace& face, SG_ALL_TRIANGLES& recor
     rings.reserve(face.loops.size());
     std::vector<int> corners;
     double faceArea = 0.0;
-    for (const std::vector<int>& loop : face.loops) {
+    for (const MeshLoop& loop : face.loops) {
         std::vector<Point2> ring;
         ring.reserve(loop.size());
         for (int index : loop) {

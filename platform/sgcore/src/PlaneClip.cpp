@@ -19,6 +19,8 @@ namespace {
 constexpr double kOnPlane = 1e-9;
 constexpr double kGrayBand = 1e-5;
 constexpr signed char kUnmeasured = 2;
+// Bits of ClipScratch::faceSides.
+constexpr unsigned char kIn = 1, kOut = 2;
 // Loops of cut-away faces kept for reuse at most.
 constexpr std::size_t kSpareLoops = 256;
 
@@ -63,23 +65,30 @@ class Clipper {
             mesh_.points.reserve(count + count / 2 + 16);
         side_.reserve(mesh_.points.capacity());
         side_.assign(count, kUnmeasured);
+        // Which sides each face's corners lie on, found on the way: kIn, kOut.
+        std::vector<unsigned char>& faceSides = scratch_.faceSides;
+        faceSides.resize(source.size());
         bool anyIn = false, anyOut = false, anyOn = false;
-        for (const MeshFace& face : source)
-            for (const std::vector<int>& loop : face.loops)
+        for (std::size_t f = 0; f < source.size(); ++f) {
+            unsigned char sides = 0;
+            for (const MeshLoop& loop : source[f].loops)
                 for (int id : loop) {
-                    if (side_[id] != kUnmeasured)
-                        continue;
-                    const double d = normal_.Dot(mesh_.points[id]) - offset_;
-                    if (std::abs(d) <= kOnPlane) {
-                        side_[id] = 0;
-                        anyOn = true;
-                    } else if (std::abs(d) <= kGrayBand) {
-                        return ClipOutcome::Degenerate;
-                    } else {
-                        side_[id] = d < 0.0 ? -1 : 1;
-                        (d < 0.0 ? anyIn : anyOut) = true;
+                    if (side_[id] == kUnmeasured) {
+                        const double d = normal_.Dot(mesh_.points[id]) - offset_;
+                        if (std::abs(d) <= kOnPlane) {
+                            side_[id] = 0;
+                            anyOn = true;
+                        } else if (std::abs(d) <= kGrayBand) {
+                            return ClipOutcome::Degenerate;
+                        } else {
+                            side_[id] = d < 0.0 ? -1 : 1;
+                            (d < 0.0 ? anyIn : anyOut) = true;
+                        }
                     }
+                    sides |= side_[id] < 0 ? kIn : kOut;
                 }
+            faceSides[f] = sides;
+        }
         if (!anyOut)
             return ClipOutcome::Kept;
         if (!anyIn)
@@ -98,25 +107,20 @@ class Clipper {
         bool clean = true;
         for (std::size_t f = 0; f < source.size(); ++f) {
             const MeshFace& face = source[f];
-            bool in = false, out = false;
-            for (const std::vector<int>& loop : face.loops) {
-                for (int id : loop) {
-                    (side_[id] < 0 ? in : out) = true;
-                    if (in && out)
-                        break;
-                }
-                if (in && out)
-                    break;
-            }
+            // No corner lies on the plane by now.
+            const bool in = faceSides[f] & kIn, out = faceSides[f] & kOut;
             if (!out) {
                 if (from_) {
-                    // A copy whose loops reuse the vectors of earlier faces.
-                    faces.emplace_back();
-                    MeshFace& copy = faces.back();
+                    // A copy whose long loops reuse the room of earlier faces.
+                    MeshFace& copy = faces.emplace_back();
                     copy.normal = face.normal;
                     copy.origin = face.origin;
                     copy.loops.reserve(face.loops.size());
-                    for (const std::vector<int>& loop : face.loops) {
+                    for (const MeshLoop& loop : face.loops) {
+                        if (loop.size() <= kLoopInline) {
+                            copy.loops.emplace_back(loop.begin(), loop.end());
+                            continue;
+                        }
                         copy.loops.push_back(SpareLoop());
                         copy.loops.back().assign(loop.begin(), loop.end());
                     }
@@ -140,21 +144,21 @@ class Clipper {
         // The faces left behind go now; their array is the next clip's, and
         // their loops hold the joined loops of the cuts after this one.
         mesh_.faces.swap(faces);
-        std::vector<std::vector<int>>& spare = scratch_.spareLoops;
+        std::vector<MeshLoop>& spare = scratch_.spareLoops;
         for (MeshFace& face : faces)
-            for (std::vector<int>& loop : face.loops)
-                if (loop.capacity() > 0 && spare.size() < kSpareLoops)
+            for (MeshLoop& loop : face.loops)
+                if (loop.capacity() > kLoopInline && spare.size() < kSpareLoops)
                     spare.push_back(std::move(loop));
         faces.clear();
         return ClipOutcome::Cut;
     }
 
     // An empty loop, with room when one is spare.
-    std::vector<int> SpareLoop() {
-        std::vector<std::vector<int>>& spare = scratch_.spareLoops;
+    MeshLoop SpareLoop() {
+        std::vector<MeshLoop>& spare = scratch_.spareLoops;
         if (spare.empty())
             return {};
-        std::vector<int> loop = std::move(spare.back());
+        MeshLoop loop = std::move(spare.back());
         spare.pop_back();
         loop.clear();
         return loop;
@@ -193,7 +197,7 @@ class Clipper {
     }
 
     bool CutFace(const MeshFace& face, std::vector<MeshFace>& faces) {
-        std::vector<std::vector<int>>& loops = scratch_.cutLoops;
+        std::vector<MeshLoop>& loops = scratch_.cutLoops;
         loops.clear();
         // Fragments reuse the vectors of earlier faces.
         std::size_t fragmentCount = 0;
@@ -206,7 +210,7 @@ class Clipper {
             fragment.push_back(first);
             fragment.push_back(second);
         };
-        for (const std::vector<int>& loop : face.loops) {
+        for (const MeshLoop& loop : face.loops) {
             const std::size_t n = loop.size();
             std::size_t start = n;
             bool in = false;
@@ -272,7 +276,7 @@ class Clipper {
                 step = next[step];
             } while (step >= 0 && step != static_cast<int>(f) && !done[step] &&
                      ++steps < fragmentCount);
-            std::vector<int> loop = SpareLoop();
+            MeshLoop loop = SpareLoop();
             loop.reserve(size);
             int at = static_cast<int>(f);
             while (!done[at]) {
@@ -294,15 +298,16 @@ class Clipper {
 
     // Chains the cut edges into the loops of the new faces on the plane.
     bool CloseCut(std::vector<MeshFace>& faces) {
-        std::vector<int> starts;
-        starts.reserve(capNext_.size());
+        std::vector<int>& starts = scratch_.capStarts;
+        starts.clear();
         for (const auto& edge : capNext_)
             starts.push_back(edge.first);
-        std::vector<std::vector<int>> loops;
+        std::vector<MeshLoop>& loops = scratch_.cutLoops;
+        loops.clear();
         if (!ChainLoops(capNext_, starts, loops))
             return false;
         if (kept_)
-            for (std::vector<int>& loop : loops)
+            for (MeshLoop& loop : loops)
                 for (int& id : loop)
                     id = Current(id);
         const std::size_t first = faces.size();

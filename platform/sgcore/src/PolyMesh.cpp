@@ -23,8 +23,7 @@
 
 namespace sgkernel {
 
-double LoopArea(const std::vector<gp_XYZ>& points, const std::vector<int>& loop,
-                const gp_XYZ& normal) {
+double LoopArea(const std::vector<gp_XYZ>& points, const MeshLoop& loop, const gp_XYZ& normal) {
     gp_XYZ sum(0.0, 0.0, 0.0);
     const gp_XYZ& o = points[loop[0]];
     for (std::size_t i = 1; i + 1 < loop.size(); ++i)
@@ -45,7 +44,7 @@ bool wireChainEnabled = true;
 // Loops smaller than this (twice the area, square metres) are degenerate.
 constexpr double kMinTwiceArea = 1e-10;
 
-bool Inside(const std::vector<gp_XYZ>& points, const std::vector<int>& loop, const Plane2D& plane,
+bool Inside(const std::vector<gp_XYZ>& points, const MeshLoop& loop, const Plane2D& plane,
             const gp_XYZ& p) {
     const double px = p.Dot(plane.u), py = p.Dot(plane.v);
     bool inside = false;
@@ -75,7 +74,7 @@ bool IsLine(const TopoDS_Edge& edge) {
 // False when the edges do not chain one after the other (the explorer then
 // decides) or an edge is no line.
 bool ChainWire(const TopoDS_Wire& wire, const TopTools_IndexedMapOfShape& vertices,
-               std::vector<int>& loop) {
+               MeshLoop& loop) {
     std::vector<std::pair<int, int>> ends;
     std::unordered_map<int, int> startingAt;
     for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
@@ -111,7 +110,7 @@ bool ChainWire(const TopoDS_Wire& wire, const TopTools_IndexedMapOfShape& vertic
 
 } // namespace
 
-bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>&& loops,
+bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<MeshLoop>&& loops,
                 const gp_XYZ& normal, std::vector<MeshFace>& out) {
     if (loops.size() == 1) {
         // One loop: a face of its own when it runs counterclockwise.
@@ -120,14 +119,13 @@ bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>
         const double area = LoopArea(points, loops[0], normal);
         if (!(std::abs(area) > kMinTwiceArea) || !(area > 0.0))
             return false;
-        MeshFace face;
+        MeshFace& face = out.emplace_back();
         face.normal = normal;
         face.loops.push_back(std::move(loops[0]));
-        out.push_back(std::move(face));
         return true;
     }
-    std::vector<double> area(loops.size());
-    std::vector<std::size_t> outers, holes;
+    boost::container::small_vector<double, 8> area(loops.size());
+    boost::container::small_vector<std::size_t, 8> outers, holes;
     for (std::size_t i = 0; i < loops.size(); ++i) {
         if (loops[i].size() < 3)
             return false;
@@ -140,10 +138,9 @@ bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>
         return holes.empty();
     const std::size_t first = out.size();
     for (std::size_t i : outers) {
-        MeshFace face;
+        MeshFace& face = out.emplace_back();
         face.normal = normal;
         face.loops.push_back(std::move(loops[i]));
-        out.push_back(std::move(face));
     }
     const Plane2D plane(normal);
     for (std::size_t h : holes) {
@@ -167,8 +164,7 @@ bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>
 namespace {
 
 template <class NextMap>
-bool ChainLoopsOf(const NextMap& next, const std::vector<int>& starts,
-                  std::vector<std::vector<int>>& out) {
+bool ChainLoopsOf(const NextMap& next, const std::vector<int>& starts, std::vector<MeshLoop>& out) {
     // Only keys of next can be met twice: any other point ends the chain.
     if (next.empty())
         return starts.empty();
@@ -177,12 +173,13 @@ bool ChainLoopsOf(const NextMap& next, const std::vector<int>& starts,
         low = std::min(low, entry.first);
         top = std::max(top, entry.first);
     }
-    std::vector<char> done(static_cast<std::size_t>(std::int64_t(top) - low + 1), 0);
+    boost::container::small_vector<char, 512> done(
+        static_cast<std::size_t>(std::int64_t(top) - low + 1), 0);
     auto isDone = [&](int id) { return id >= low && id <= top && done[id - std::int64_t(low)]; };
     for (int first : starts) {
         if (isDone(first))
             continue;
-        std::vector<int> loop;
+        MeshLoop loop;
         int at = first;
         while (!isDone(at)) {
             if (at >= low && at <= top)
@@ -203,19 +200,19 @@ bool ChainLoopsOf(const NextMap& next, const std::vector<int>& starts,
 } // namespace
 
 bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>& starts,
-                std::vector<std::vector<int>>& out) {
+                std::vector<MeshLoop>& out) {
     return ChainLoopsOf(next, starts, out);
 }
 
 bool ChainLoops(const std::pmr::unordered_map<int, int>& next, const std::vector<int>& starts,
-                std::vector<std::vector<int>>& out) {
+                std::vector<MeshLoop>& out) {
     return ChainLoopsOf(next, starts, out);
 }
 
 void CompactMesh(PolyMesh& mesh, std::vector<int>& kept) {
     std::vector<int> number(mesh.points.size(), -1);
     for (const MeshFace& face : mesh.faces)
-        for (const std::vector<int>& loop : face.loops)
+        for (const MeshLoop& loop : face.loops)
             for (int id : loop)
                 number[id] = 0;
     kept.clear();
@@ -227,7 +224,7 @@ void CompactMesh(PolyMesh& mesh, std::vector<int>& kept) {
         }
     mesh.points.resize(kept.size());
     for (MeshFace& face : mesh.faces)
-        for (std::vector<int>& loop : face.loops)
+        for (MeshLoop& loop : face.loops)
             for (int& id : loop)
                 id = number[id];
 }
@@ -237,7 +234,7 @@ bool ClosedAndOriented(const PolyMesh& mesh) {
     // one open-addressed table.
     std::size_t edges = 0;
     for (const MeshFace& face : mesh.faces)
-        for (const std::vector<int>& loop : face.loops)
+        for (const MeshLoop& loop : face.loops)
             edges += loop.size();
     std::size_t size = 16;
     while (size < 2 * edges)
@@ -249,7 +246,7 @@ bool ClosedAndOriented(const PolyMesh& mesh) {
                (size - 1);
     };
     for (const MeshFace& face : mesh.faces)
-        for (const std::vector<int>& loop : face.loops)
+        for (const MeshLoop& loop : face.loops)
             for (std::size_t i = 0; i < loop.size(); ++i) {
                 const std::uint64_t key =
                     DirectedEdgeKey(loop[i], loop[i + 1 < loop.size() ? i + 1 : 0]);
@@ -262,7 +259,7 @@ bool ClosedAndOriented(const PolyMesh& mesh) {
                 table[k] = key;
             }
     for (const MeshFace& face : mesh.faces)
-        for (const std::vector<int>& loop : face.loops)
+        for (const MeshLoop& loop : face.loops)
             for (std::size_t i = 0; i < loop.size(); ++i) {
                 const std::uint64_t key =
                     DirectedEdgeKey(loop[i + 1 < loop.size() ? i + 1 : 0], loop[i]);
@@ -279,6 +276,63 @@ bool ClosedAndOriented(const PolyMesh& mesh) {
 void SetWireChainEnabled(bool enabled) {
     wireChainEnabled = enabled;
 }
+
+namespace {
+
+// At least three indexes, each below count and none twice.
+bool DistinctIndexes(const MeshLoop& loop, int count) {
+    if (loop.size() < 3)
+        return false;
+    for (int id : loop)
+        if (id < 0 || id >= count)
+            return false;
+    // Short loops compare every pair; longer ones are sorted.
+    if (loop.size() <= 16) {
+        for (std::size_t i = 1; i < loop.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (loop[i] == loop[j])
+                    return false;
+        return true;
+    }
+    std::vector<int> sorted(loop.begin(), loop.end());
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
+// AddFaceAsRead on loops already in the mesh's form.
+bool AddLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
+    for (const MeshLoop& loop : loops)
+        if (!DistinctIndexes(loop, static_cast<int>(mesh.points.size())))
+            return false;
+    if (loops.empty())
+        return false;
+    // The outline is the loop of largest area; orient it and the holes.
+    std::size_t outer = 0;
+    boost::container::small_vector<double, 4> area(loops.size());
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        area[i] = LoopArea(mesh.points, loops[i], normal);
+        if (std::abs(area[i]) > std::abs(area[outer]))
+            outer = i;
+    }
+    if (outer != 0) {
+        loops[0].swap(loops[outer]);
+        std::swap(area[0], area[outer]);
+    }
+    MeshFace meshFace;
+    meshFace.normal = normal;
+    meshFace.origin = static_cast<int>(mesh.faces.size());
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        if (!(std::abs(area[i]) > kMinTwiceArea))
+            return false;
+        if ((area[i] > 0.0) != (i == 0))
+            std::reverse(loops[i].begin(), loops[i].end());
+    }
+    meshFace.loops = std::move(loops);
+    mesh.faces.push_back(std::move(meshFace));
+    return true;
+}
+
+} // namespace
 
 bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
     if (shape.IsNull())
@@ -304,9 +358,9 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
         else if (face.Orientation() != TopAbs_FORWARD)
             return false;
 
-        std::vector<std::vector<int>> loops;
+        MeshLoops loops;
         for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
-            std::vector<int> loop;
+            MeshLoop loop;
             const TopoDS_Wire& wire = TopoDS::Wire(w.Current());
             if (!wireChainEnabled || !ChainWire(wire, vertices, loop)) {
                 loop.clear();
@@ -318,64 +372,18 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh) {
             }
             loops.push_back(std::move(loop));
         }
-        if (!AddFaceAsRead(mesh, normal, std::move(loops)))
+        if (!AddLoopsAsRead(mesh, normal, std::move(loops)))
             return false;
     }
     return FinishReading(mesh);
 }
 
-namespace {
-
-// At least three indexes, each below count and none twice.
-bool DistinctIndexes(const std::vector<int>& loop, int count) {
-    if (loop.size() < 3)
-        return false;
-    for (int id : loop)
-        if (id < 0 || id >= count)
-            return false;
-    // Short loops compare every pair; longer ones are sorted.
-    if (loop.size() <= 16) {
-        for (std::size_t i = 1; i < loop.size(); ++i)
-            for (std::size_t j = 0; j < i; ++j)
-                if (loop[i] == loop[j])
-                    return false;
-        return true;
-    }
-    std::vector<int> sorted = loop;
-    std::sort(sorted.begin(), sorted.end());
-    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
-}
-
-} // namespace
-
 bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector<int>> loops) {
+    MeshLoops own;
+    own.reserve(loops.size());
     for (const std::vector<int>& loop : loops)
-        if (!DistinctIndexes(loop, static_cast<int>(mesh.points.size())))
-            return false;
-    if (loops.empty())
-        return false;
-    // The outline is the loop of largest area; orient it and the holes.
-    std::size_t outer = 0;
-    std::vector<double> area(loops.size());
-    for (std::size_t i = 0; i < loops.size(); ++i) {
-        area[i] = LoopArea(mesh.points, loops[i], normal);
-        if (std::abs(area[i]) > std::abs(area[outer]))
-            outer = i;
-    }
-    std::swap(loops[0], loops[outer]);
-    std::swap(area[0], area[outer]);
-    MeshFace meshFace;
-    meshFace.normal = normal;
-    meshFace.origin = static_cast<int>(mesh.faces.size());
-    for (std::size_t i = 0; i < loops.size(); ++i) {
-        if (!(std::abs(area[i]) > kMinTwiceArea))
-            return false;
-        if ((area[i] > 0.0) != (i == 0))
-            std::reverse(loops[i].begin(), loops[i].end());
-    }
-    meshFace.loops = std::move(loops);
-    mesh.faces.push_back(std::move(meshFace));
-    return true;
+        own.emplace_back(loop.begin(), loop.end());
+    return AddLoopsAsRead(mesh, normal, std::move(own));
 }
 
 bool FinishReading(const PolyMesh& mesh) {
@@ -393,7 +401,7 @@ double MeshVolume(const PolyMesh& mesh, const std::vector<int>& faces) {
     const gp_XYZ o = mesh.points[mesh.faces[faces.front()].loops[0][0]];
     double six = 0.0;
     for (int f : faces)
-        for (const std::vector<int>& loop : mesh.faces[f].loops)
+        for (const MeshLoop& loop : mesh.faces[f].loops)
             for (std::size_t i = 1; i + 1 < loop.size(); ++i) {
                 const gp_XYZ a = mesh.points[loop[0]] - o;
                 const gp_XYZ b = mesh.points[loop[i]] - o;

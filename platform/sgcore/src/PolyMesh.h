@@ -4,16 +4,25 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_XYZ.hxx>
 
+#include <boost/container/small_vector.hpp>
+
 #include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
 namespace sgkernel {
 
+// The point indexes of one loop of a face. Loops of up to kLoopInline points
+// (most faces of a clipped solid) and faces of one loop live inside the
+// face, so that making, copying and dropping such faces allocates nothing.
+constexpr std::size_t kLoopInline = 8;
+using MeshLoop = boost::container::small_vector<int, kLoopInline>;
+using MeshLoops = boost::container::small_vector<MeshLoop, 1>;
+
 struct MeshFace {
     // loops[0] the outline, counter-clockwise about the outward normal; the
     // others holes, clockwise. Indexes into PolyMesh::points.
-    std::vector<std::vector<int>> loops;
+    MeshLoops loops;
     gp_XYZ normal; // unit, outward
     // The face or cutting plane this face was cut from; -1 when unknown.
     int origin = -1;
@@ -25,8 +34,7 @@ struct PolyMesh {
 };
 
 // Twice the area of a loop about normal (positive when counter-clockwise).
-double LoopArea(const std::vector<gp_XYZ>& points, const std::vector<int>& loop,
-                const gp_XYZ& normal);
+double LoopArea(const std::vector<gp_XYZ>& points, const MeshLoop& loop, const gp_XYZ& normal);
 
 // Two axes of the plane through the origin with the given unit normal; u, v,
 // normal are right-handed.
@@ -39,15 +47,15 @@ struct Plane2D {
 // each clockwise loop a hole of the smallest outline around it. False when a
 // loop has no area or a hole has no outline. The loops are taken; the
 // caller's array keeps its room.
-bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<std::vector<int>>&& loops,
+bool GroupLoops(const std::vector<gp_XYZ>& points, std::vector<MeshLoop>&& loops,
                 const gp_XYZ& normal, std::vector<MeshFace>& out);
 
 // Follows next from each start not yet taken into closed loops. False when a
 // run stops short or closes on a point other than its start.
 bool ChainLoops(const std::unordered_map<int, int>& next, const std::vector<int>& starts,
-                std::vector<std::vector<int>>& out);
+                std::vector<MeshLoop>& out);
 bool ChainLoops(const std::pmr::unordered_map<int, int>& next, const std::vector<int>& starts,
-                std::vector<std::vector<int>>& out);
+                std::vector<MeshLoop>& out);
 
 // Drops the points no face uses, keeping the others in their order, and
 // renumbers the faces; kept gets the earlier number of each point kept

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace sgkernel {
 namespace {
@@ -23,6 +25,13 @@ bool ConvexQuad(const Point2D& a, const Point2D& b, const Point2D& c, const Poin
         const Point2D& t = p[(i + 2) % 4];
         const double ex = s.x - o.x, ey = s.y - o.y, fx = t.x - s.x, fy = t.y - s.y;
         const double cross = ex * fy - ey * fx;
+        if (!(cross > 0.0))
+            return false;
+        // Twice the bound by the squares is surely clear of it; closer
+        // calls are measured exactly.
+        const double e2 = ex * ex + ey * ey, f2 = fx * fx + fy * fy;
+        if (e2 > 1e-100 && f2 > 1e-100 && cross * cross > 4e-18 * e2 * f2)
+            continue;
         if (!(cross > 1e-9 * std::hypot(ex, ey) * std::hypot(fx, fy)))
             return false;
     }
@@ -33,12 +42,18 @@ double Cross(const Point2D& o, const Point2D& a, const Point2D& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-double PointSegmentDistance(const Point2D& p, const Point2D& a, const Point2D& b) {
+// Whether p lies within eps of segment ab.
+bool NearSegment(const Point2D& p, const Point2D& a, const Point2D& b, double eps) {
     const double ex = b.x - a.x, ey = b.y - a.y;
     const double len2 = ex * ex + ey * ey;
     double t = len2 > 0 ? ((p.x - a.x) * ex + (p.y - a.y) * ey) / len2 : 0.0;
     t = std::max(0.0, std::min(1.0, t));
-    return std::hypot(p.x - a.x - t * ex, p.y - a.y - t * ey);
+    const double dx = p.x - a.x - t * ex, dy = p.y - a.y - t * ey;
+    // Twice eps away by the square is surely no nearer than eps; closer
+    // calls are measured exactly.
+    if (dx * dx + dy * dy > 4.0 * eps * eps)
+        return false;
+    return std::hypot(dx, dy) < eps;
 }
 
 // Whether segments ab and cd cross or come within eps of each other.
@@ -48,8 +63,8 @@ bool SegmentsMeet(const Point2D& a, const Point2D& b, const Point2D& c, const Po
     const double o3 = Cross(c, d, a), o4 = Cross(c, d, b);
     if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0)))
         return true;
-    return PointSegmentDistance(c, a, b) < eps || PointSegmentDistance(d, a, b) < eps ||
-           PointSegmentDistance(a, c, d) < eps || PointSegmentDistance(b, c, d) < eps;
+    return NearSegment(c, a, b, eps) || NearSegment(d, a, b, eps) || NearSegment(a, c, d, eps) ||
+           NearSegment(b, c, d, eps);
 }
 
 // Whether the closed polygon's edges meet only where neighbours share a
@@ -66,12 +81,17 @@ bool SimplePolygon(const std::vector<Point2D>& p) {
     }
     const double eps = 1e-9 * std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
     std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i)
+    // The x range of each edge.
+    std::vector<double> lowX(n), highX(n);
+    for (std::size_t i = 0; i < n; ++i) {
         order[i] = i;
-    auto minX = [&](std::size_t e) { return std::min(p[e].x, p[(e + 1) % n].x); };
-    auto maxX = [&](std::size_t e) { return std::max(p[e].x, p[(e + 1) % n].x); };
+        lowX[i] = std::min(p[i].x, p[(i + 1) % n].x);
+        highX[i] = std::max(p[i].x, p[(i + 1) % n].x);
+    }
+    auto minX = [&](std::size_t e) { return lowX[e]; };
+    auto maxX = [&](std::size_t e) { return highX[e]; };
     std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return minX(a) < minX(b); });
+              [&](std::size_t a, std::size_t b) { return lowX[a] < lowX[b]; });
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t e = order[i];
         const Point2D& a = p[e];
@@ -111,19 +131,21 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
     if (n < 6 || n % 2 != 0)
         return false;
     int caps[2] = {-1, -1}, capCount = 0;
-    std::unordered_map<std::uint64_t, int> sideOf;
+    // The side face of each edge: the last face met that runs along it.
+    std::vector<std::pair<std::uint64_t, int>> sideOf;
+    sideOf.reserve(4 * static_cast<std::size_t>(n));
     for (int f = 0; f < faceCount; ++f) {
         const MeshFace& face = prism.faces[f];
         if (face.loops.size() != 1 || face.origin < 0)
             return false;
-        const std::vector<int>& loop = face.loops[0];
+        const MeshLoop& loop = face.loops[0];
         if (static_cast<int>(loop.size()) == n) {
             if (capCount == 2)
                 return false;
             caps[capCount++] = f;
         } else if (loop.size() == 4) {
             for (std::size_t i = 0; i < 4; ++i)
-                sideOf[EdgeKey(loop[i], loop[(i + 1) % 4])] = f;
+                sideOf.emplace_back(EdgeKey(loop[i], loop[(i + 1) % 4]), f);
         } else {
             return false;
         }
@@ -134,17 +156,21 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
     const MeshFace& bottom = prism.faces[caps[1]];
     if (!(top.normal.Dot(bottom.normal) < -1.0 + 1e-12))
         return false;
-    const std::vector<int>& loop = top.loops[0];
+    const MeshLoop& loop = top.loops[0];
 
     // The side face of each edge of the top, and the direction of extrusion.
+    std::sort(sideOf.begin(), sideOf.end());
     std::vector<int> side(n);
     for (int i = 0; i < n; ++i) {
-        auto found = sideOf.find(EdgeKey(loop[i], loop[(i + 1) % n]));
-        if (found == sideOf.end())
+        const std::uint64_t key = EdgeKey(loop[i], loop[(i + 1) % n]);
+        auto after = std::upper_bound(
+            sideOf.begin(), sideOf.end(), key,
+            [](std::uint64_t k, const std::pair<std::uint64_t, int>& e) { return k < e.first; });
+        if (after == sideOf.begin() || std::prev(after)->first != key)
             return false;
-        side[i] = found->second;
+        side[i] = std::prev(after)->second;
     }
-    const std::vector<int>& firstSide = prism.faces[side[0]].loops[0];
+    const MeshLoop& firstSide = prism.faces[side[0]].loops[0];
     std::size_t at = 0;
     while (at < 4 && firstSide[at] != loop[0])
         ++at;
@@ -184,6 +210,7 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
 
     out.internalFrom = originBase + faceCount;
     std::vector<HalfSpace> diagonals;
+    diagonals.reserve(m);
     for (int k = 0; k + 3 <= m; ++k) {
         const gp_XYZ a = prism.points[loop[q(k + 1)]];
         const gp_XYZ e = prism.points[loop[q(n - 2 - k)]] - a;
@@ -199,10 +226,13 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
     out.between = diagonals;
     out.sectors.clear();
     out.corners.clear();
+    out.sectors.reserve(m);
+    out.corners.reserve(m);
     for (int k = 0; k + 2 <= m; ++k) {
         out.corners.push_back({prism.points[loop[q(k)]], prism.points[loop[q(k + 1)]],
                                prism.points[loop[q(n - 2 - k)]], prism.points[loop[q(n - 1 - k)]]});
         std::vector<HalfSpace> planes;
+        planes.reserve(6);
         planes.push_back(sidePlane(k));
         planes.push_back(k + 2 == m ? sidePlane(m - 1) : diagonals[k]);
         planes.push_back(sidePlane(n - 2 - k));

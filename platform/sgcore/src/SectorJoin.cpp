@@ -1,12 +1,12 @@
 #include "SectorJoin.h"
 
 #include "EdgeKey.h"
-#include "VertexPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace sgkernel {
@@ -15,26 +15,23 @@ namespace {
 // A point this close to a plane between sectors was put there by the cut.
 constexpr double kOnBetween = 1e-7;
 
-struct FaceGroup {
-    gp_XYZ normal;
-    std::vector<std::vector<int>> loops; // every loop of every part
-    std::size_t parts = 0;
-};
-
 // The outline of the union of faces that meet edge to edge: the edges that no
 // other part runs the other way, chained into loops.
-bool MergeLoops(const std::vector<std::vector<int>>& loops, std::vector<std::vector<int>>& out) {
-    std::unordered_map<std::uint64_t, int> directed;
-    for (const std::vector<int>& loop : loops)
+bool MergeLoops(const std::vector<MeshLoop>& loops, std::vector<MeshLoop>& out,
+                std::pmr::memory_resource* nodes) {
+    std::vector<std::uint64_t> directed;
+    for (const MeshLoop& loop : loops)
         for (std::size_t i = 0; i < loop.size(); ++i)
-            if (++directed[DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()])] != 1)
-                return false;
-    std::unordered_map<int, int> next;
+            directed.push_back(DirectedEdgeKey(loop[i], loop[(i + 1) % loop.size()]));
+    std::sort(directed.begin(), directed.end());
+    if (std::adjacent_find(directed.begin(), directed.end()) != directed.end())
+        return false;
+    std::pmr::unordered_map<int, int> next(nodes);
     std::vector<int> starts;
-    for (const std::vector<int>& loop : loops)
+    for (const MeshLoop& loop : loops)
         for (std::size_t i = 0; i < loop.size(); ++i) {
             const int a = loop[i], b = loop[(i + 1) % loop.size()];
-            if (directed.count(DirectedEdgeKey(b, a)))
+            if (std::binary_search(directed.begin(), directed.end(), DirectedEdgeKey(b, a)))
                 continue;
             if (!next.emplace(a, b).second)
                 return false;
@@ -45,47 +42,50 @@ bool MergeLoops(const std::vector<std::vector<int>>& loops, std::vector<std::vec
 
 } // namespace
 
-bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
-                     const std::vector<HalfSpace>& between, PolyMesh& out) {
-    VertexPool pool;
-    std::map<int, FaceGroup> groups;
-    for (const PolyMesh& part : parts) {
-        std::vector<int> welded(part.points.size(), -1);
-        for (const MeshFace& face : part.faces) {
-            if (face.origin < 0)
-                return false;
-            if (face.origin >= internalFrom)
-                continue;
-            FaceGroup& group = groups[face.origin];
-            group.normal = face.normal;
-            ++group.parts;
-            for (const std::vector<int>& loop : face.loops) {
-                std::vector<int> ids;
-                ids.reserve(loop.size());
-                for (int id : loop) {
-                    if (welded[id] < 0)
-                        welded[id] = pool.Index(gp_Pnt(part.points[id]));
-                    if (ids.empty() || ids.back() != welded[id])
-                        ids.push_back(welded[id]);
-                }
-                while (ids.size() > 1 && ids.back() == ids.front())
-                    ids.pop_back();
-                if (ids.size() < 3)
-                    return false;
-                group.loops.push_back(std::move(ids));
+bool SectorJoiner::Add(const PolyMesh& part) {
+    ++parts_;
+    welded_.assign(part.points.size(), -1);
+    for (const MeshFace& face : part.faces) {
+        if (face.origin < 0)
+            return false;
+        if (face.origin >= internalFrom_)
+            continue;
+        FaceGroup& group = groups_[face.origin];
+        group.normal = face.normal;
+        ++group.parts;
+        for (const MeshLoop& loop : face.loops) {
+            MeshLoop ids;
+            ids.reserve(loop.size());
+            for (int id : loop) {
+                if (welded_[id] < 0)
+                    welded_[id] = pool_.Index(gp_Pnt(part.points[id]));
+                if (ids.empty() || ids.back() != welded_[id])
+                    ids.push_back(welded_[id]);
             }
+            while (ids.size() > 1 && ids.back() == ids.front())
+                ids.pop_back();
+            if (ids.size() < 3)
+                return false;
+            group.loops.push_back(std::move(ids));
         }
     }
+    return true;
+}
+
+bool SectorJoiner::Finish(const std::vector<HalfSpace>& between, PolyMesh& out) {
     out.points.clear();
     out.faces.clear();
-    for (const gp_Pnt& p : pool.Points())
+    out.points.reserve(pool_.Points().size());
+    for (const gp_Pnt& p : pool_.Points())
         out.points.push_back(p.XYZ());
 
-    for (auto& [origin, group] : groups) {
-        std::vector<std::vector<int>> loops;
+    // The merged edge maps of all faces take their nodes from here.
+    std::pmr::monotonic_buffer_resource nodes;
+    for (auto& [origin, group] : groups_) {
+        std::vector<MeshLoop> loops;
         if (group.parts == 1)
             loops = std::move(group.loops);
-        else if (!MergeLoops(group.loops, loops))
+        else if (!MergeLoops(group.loops, loops, &nodes))
             return false;
         const std::size_t first = out.faces.size();
         if (!GroupLoops(out.points, std::move(loops), group.normal, out.faces))
@@ -110,7 +110,7 @@ bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
         list.ids[list.count++] = b;
     };
     for (const MeshFace& face : out.faces)
-        for (const std::vector<int>& loop : face.loops)
+        for (const MeshLoop& loop : face.loops)
             for (std::size_t i = 0; i < loop.size(); ++i) {
                 const int a = loop[i], b = loop[i + 1 < loop.size() ? i + 1 : 0];
                 link(a, b);
@@ -121,17 +121,28 @@ bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
         if (neighbours[i].count != 2)
             continue;
         for (const HalfSpace& h : between)
-            if (std::abs(h.normal.Dot(out.points[i]) - h.offset) <= kOnBetween)
+            if (std::abs(h.normal.Dot(out.points[i]) - h.offset) <= kOnBetween) {
                 drop[i] = 1;
+                break;
+            }
     }
     for (MeshFace& face : out.faces)
-        for (std::vector<int>& loop : face.loops) {
+        for (MeshLoop& loop : face.loops) {
             loop.erase(std::remove_if(loop.begin(), loop.end(), [&](int id) { return drop[id]; }),
                        loop.end());
             if (loop.size() < 3)
                 return false;
         }
     return !out.faces.empty();
+}
+
+bool JoinSectorParts(const std::vector<PolyMesh>& parts, int internalFrom,
+                     const std::vector<HalfSpace>& between, PolyMesh& out) {
+    SectorJoiner joiner(internalFrom);
+    for (const PolyMesh& part : parts)
+        if (!joiner.Add(part))
+            return false;
+    return joiner.Finish(between, out);
 }
 
 } // namespace sgkernel

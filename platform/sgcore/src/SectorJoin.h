@@ -3,10 +3,36 @@
 
 #include "PlaneClip.h"
 #include "PolyMesh.h"
+#include "VertexPool.h"
 
+#include <map>
 #include <vector>
 
 namespace sgkernel {
+
+// JoinSectorParts taking the parts one at a time, so that each can be
+// dropped (or its mesh reused) once added.
+class SectorJoiner {
+  public:
+    explicit SectorJoiner(int internalFrom) : internalFrom_(internalFrom) {}
+    // False when the part does not fit; the joiner is then of no more use.
+    bool Add(const PolyMesh& part);
+    std::size_t PartCount() const { return parts_; }
+    // The joined mesh of the parts added so far.
+    bool Finish(const std::vector<HalfSpace>& between, PolyMesh& out);
+
+  private:
+    struct FaceGroup {
+        gp_XYZ normal;
+        std::vector<MeshLoop> loops; // every loop of every part
+        std::size_t parts = 0;
+    };
+    int internalFrom_;
+    std::size_t parts_ = 0;
+    VertexPool pool_;
+    std::map<int, FaceGroup> groups_;
+    std::vector<int> welded_;
+};
 
 // Welds the parts' points, drops the faces on the planes between sectors
 // (origin internalFrom or more), merges the parts of each face (same origin)
