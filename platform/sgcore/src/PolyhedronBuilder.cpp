@@ -36,8 +36,21 @@
 namespace sgkernel {
 namespace {
 
+// The corners of every face's loops in one array: loop l runs
+// corners[start[l]] up to corners[start[l + 1]].
+struct LoopStore {
+    std::vector<int> corners;
+    std::vector<int> start = std::vector<int>(1, 0);
+
+    std::size_t Size(int l) const { return static_cast<std::size_t>(start[l + 1] - start[l]); }
+    const int* Begin(int l) const { return corners.data() + start[l]; }
+    int First(int l) const { return corners[start[l]]; }
+};
+
 struct IndexedFace {
-    std::vector<std::vector<int>> loops;
+    // Loops firstLoop .. firstLoop + loopCount of the solid's loop store.
+    int firstLoop = 0;
+    int loopCount = 0;
     gp_Dir normal;
     double tolerance = kShapeTolerance;
     bool flipped = false;
@@ -55,24 +68,28 @@ enum class JoinResult { Done, NeedsSewing, Failed };
 // What the solid is made of: points, faces turned outward, and shells.
 struct SolidRecipe {
     std::vector<gp_Pnt> points;
+    LoopStore loops;
     std::vector<IndexedFace> faces;
     std::vector<std::vector<int>> shells;
 };
 
 // Sums the signed volumes of the cones from o over every loop.
-double SignedVolume(const std::vector<IndexedFace>& faces, const std::vector<int>& members,
-                    const std::vector<gp_Pnt>& pts) {
-    const gp_XYZ o = pts[faces[members.front()].loops[0][0]].XYZ();
+double SignedVolume(const std::vector<IndexedFace>& faces, const LoopStore& loops,
+                    const std::vector<int>& members, const std::vector<gp_Pnt>& pts) {
+    const gp_XYZ o = pts[loops.First(faces[members.front()].firstLoop)].XYZ();
     double six = 0.0;
     for (int f : members) {
         double faceSum = 0.0;
-        for (const std::vector<int>& loop : faces[f].loops)
-            for (std::size_t i = 1; i + 1 < loop.size(); ++i) {
+        for (int l = faces[f].firstLoop; l < faces[f].firstLoop + faces[f].loopCount; ++l) {
+            const int* loop = loops.Begin(l);
+            const std::size_t n = loops.Size(l);
+            for (std::size_t i = 1; i + 1 < n; ++i) {
                 const gp_XYZ a = pts[loop[0]].XYZ() - o;
                 const gp_XYZ b = pts[loop[i]].XYZ() - o;
                 const gp_XYZ c = pts[loop[i + 1]].XYZ() - o;
                 faceSum += a.Dot(b.Crossed(c));
             }
+        }
         six += faces[f].flipped ? -faceSum : faceSum;
     }
     return six / 6.0;
@@ -82,17 +99,12 @@ double SignedVolume(const std::vector<IndexedFace>& faces, const std::vector<int
 // faces and shells: corners numbered as the kernel's explorer meets them (the
 // two vertices of each edge in turn, the lower pool index first), each loop
 // from the start of its wire. Empty when it would not be read.
-void ReadBack(const std::vector<IndexedFace>& faces, const std::vector<std::vector<int>>& shells,
-              const std::vector<gp_Pnt>& pts, PolyMesh& read) {
+void ReadBack(const std::vector<IndexedFace>& faces, const LoopStore& store,
+              const std::vector<std::vector<int>>& shells, const std::vector<gp_Pnt>& pts,
+              PolyMesh& read) {
     read = PolyMesh{};
-    // The corners of loop in the order its wire runs them.
-    auto wireOrder = [](const IndexedFace& face, const std::vector<int>& loop) {
-        const std::size_t n = loop.size();
-        std::vector<int> run(n);
-        for (std::size_t i = 0; i < n; ++i)
-            run[i] = loop[face.flipped ? n - 1 - i : i];
-        return run;
-    };
+    read.points.reserve(pts.size());
+    read.faces.reserve(faces.size());
     std::vector<int> number(pts.size(), -1);
     auto meet = [&](int id) {
         if (number[id] < 0) {
@@ -100,26 +112,32 @@ void ReadBack(const std::vector<IndexedFace>& faces, const std::vector<std::vect
             read.points.push_back(pts[id].XYZ());
         }
     };
+    // The corners of each loop in the order its wire runs them.
     for (const std::vector<int>& members : shells)
-        for (int f : members)
-            for (const std::vector<int>& loop : faces[f].loops) {
-                const std::vector<int> run = wireOrder(faces[f], loop);
-                for (std::size_t i = 0; i < run.size(); ++i) {
-                    const int a = run[i], b = run[(i + 1) % run.size()];
+        for (int f : members) {
+            const IndexedFace& face = faces[f];
+            for (int l = face.firstLoop; l < face.firstLoop + face.loopCount; ++l) {
+                const int* loop = store.Begin(l);
+                const std::size_t n = store.Size(l);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const int a = loop[face.flipped ? n - 1 - i : i];
+                    const int b = loop[face.flipped ? (2 * n - 2 - i) % n : (i + 1) % n];
                     meet(std::min(a, b));
                     meet(std::max(a, b));
                 }
             }
+        }
     for (const std::vector<int>& members : shells)
         for (int f : members) {
             const IndexedFace& face = faces[f];
-            std::vector<std::vector<int>> loops;
-            loops.reserve(face.loops.size());
-            for (const std::vector<int>& loop : face.loops) {
-                std::vector<int> run = wireOrder(face, loop);
-                for (int& id : run)
-                    id = number[id];
-                loops.push_back(std::move(run));
+            std::vector<std::vector<int>> loops(static_cast<std::size_t>(face.loopCount));
+            for (int k = 0; k < face.loopCount; ++k) {
+                const int* loop = store.Begin(face.firstLoop + k);
+                const std::size_t n = store.Size(face.firstLoop + k);
+                std::vector<int>& run = loops[k];
+                run.resize(n);
+                for (std::size_t i = 0; i < n; ++i)
+                    run[i] = number[loop[face.flipped ? n - 1 - i : i]];
             }
             const gp_Dir normal = face.flipped ? face.normal.Reversed() : face.normal;
             if (!AddFaceAsRead(read, normal.XYZ(), std::move(loops))) {
@@ -135,14 +153,17 @@ void ReadBack(const std::vector<IndexedFace>& faces, const std::vector<std::vect
 TopoDS_Shape MakeShape(const SolidRecipe& recipe) {
     const std::vector<gp_Pnt>& pts = recipe.points;
     const std::vector<IndexedFace>& faces = recipe.faces;
+    const LoopStore& loops = recipe.loops;
     const std::vector<std::vector<int>>& shells = recipe.shells;
     BRep_Builder builder;
     std::vector<TopoDS_Vertex> vertices(pts.size());
     std::vector<double> vertexTol(pts.size(), kShapeTolerance);
     for (const IndexedFace& face : faces)
-        for (const std::vector<int>& loop : face.loops)
-            for (int id : loop)
+        for (int l = face.firstLoop; l < face.firstLoop + face.loopCount; ++l)
+            for (std::size_t i = 0; i < loops.Size(l); ++i) {
+                const int id = loops.Begin(l)[i];
                 vertexTol[id] = std::max(vertexTol[id], face.tolerance);
+            }
     for (std::size_t i = 0; i < pts.size(); ++i)
         builder.MakeVertex(vertices[i], pts[i], vertexTol[i]);
 
@@ -169,15 +190,17 @@ TopoDS_Shape MakeShape(const SolidRecipe& recipe) {
         for (int f : members) {
             const IndexedFace& face = faces[f];
             const gp_Dir normal = face.flipped ? face.normal.Reversed() : face.normal;
-            Handle(Geom_Plane) plane = new Geom_Plane(gp_Ax3(pts[face.loops[0][0]], normal));
+            Handle(Geom_Plane) plane =
+                new Geom_Plane(gp_Ax3(pts[loops.First(face.firstLoop)], normal));
             TopoDS_Face faceShape;
             builder.MakeFace(faceShape, plane, face.tolerance);
             // Edges on a plane need no stored curve of their own there: the
             // kernel projects them when asked.
-            for (const std::vector<int>& loop : face.loops) {
+            for (int l = face.firstLoop; l < face.firstLoop + face.loopCount; ++l) {
+                const int* loop = loops.Begin(l);
                 TopoDS_Wire wire;
                 builder.MakeWire(wire);
-                const std::size_t n = loop.size();
+                const std::size_t n = loops.Size(l);
                 for (std::size_t i = 0; i < n; ++i) {
                     const std::size_t k = face.flipped ? n - 1 - i : i;
                     const std::size_t kNext = face.flipped ? (k + n - 1) % n : (k + 1) % n;
@@ -210,26 +233,33 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
     pool.Reserve(corners);
     std::vector<IndexedFace> faces;
     faces.reserve(polygons.size());
+    LoopStore store;
+    store.corners.reserve(corners);
+    std::size_t loopCount = 0;
+    for (const PlanarPolygon* poly : polygons)
+        loopCount += poly->loops.size();
+    store.start.reserve(loopCount + 1);
     for (const PlanarPolygon* poly : polygons) {
         IndexedFace face;
         face.normal = poly->normal;
         face.tolerance = std::max(kShapeTolerance, poly->deviation * 1.5);
-        face.loops.reserve(poly->loops.size());
+        face.firstLoop = static_cast<int>(store.start.size()) - 1;
+        face.loopCount = static_cast<int>(poly->loops.size());
         for (const Loop& loop : poly->loops) {
-            std::vector<int> ids;
-            ids.reserve(loop.size());
+            std::vector<int>& ids = store.corners;
+            const std::size_t first = ids.size();
             for (const gp_Pnt& p : loop) {
                 const int id = pool.Index(p);
-                if (ids.empty() || ids.back() != id)
+                if (ids.size() == first || ids.back() != id)
                     ids.push_back(id);
             }
-            while (ids.size() > 1 && ids.back() == ids.front())
+            while (ids.size() > first + 1 && ids.back() == ids[first])
                 ids.pop_back();
-            if (ids.size() < 3)
+            if (ids.size() - first < 3)
                 return JoinResult::NeedsSewing;
-            face.loops.push_back(std::move(ids));
+            store.start.push_back(static_cast<int>(ids.size()));
         }
-        faces.push_back(std::move(face));
+        faces.push_back(face);
     }
 
     // Every edge must be used by exactly two faces. The map's iteration
@@ -239,9 +269,11 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
     std::pmr::unordered_map<std::uint64_t, EdgeUse> edges(&nodes);
     edges.reserve(polygons.size() * 8);
     for (int f = 0; f < static_cast<int>(faces.size()); ++f)
-        for (const std::vector<int>& loop : faces[f].loops)
-            for (std::size_t i = 0; i < loop.size(); ++i) {
-                const int a = loop[i], b = loop[(i + 1) % loop.size()];
+        for (int l = faces[f].firstLoop; l < faces[f].firstLoop + faces[f].loopCount; ++l) {
+            const int* loop = store.Begin(l);
+            const std::size_t n = store.Size(l);
+            for (std::size_t i = 0; i < n; ++i) {
+                const int a = loop[i], b = loop[(i + 1) % n];
                 EdgeUse& use = edges[EdgeKey(a, b)];
                 if (use.count >= 2)
                     return JoinResult::NeedsSewing;
@@ -249,6 +281,7 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
                 use.forward[use.count] = a < b;
                 ++use.count;
             }
+        }
     // Neighbour relation: differ means one of the two faces has to turn over.
     // The neighbours of face f are next[first[f]] to next[first[f + 1]], in
     // the order of the edge map.
@@ -301,7 +334,7 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
                 }
             }
         }
-        const double volume = SignedVolume(faces, shells[shell], pts);
+        const double volume = SignedVolume(faces, store, shells[shell], pts);
         if (!(std::abs(volume) > kMinVolume))
             return JoinResult::Failed;
         if (volume < 0.0)
@@ -310,9 +343,10 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
     }
 
     if (read)
-        ReadBack(faces, shells, pts, *read);
+        ReadBack(faces, store, shells, pts, *read);
     auto recipe = std::make_shared<SolidRecipe>();
     recipe->points = pool.TakePoints();
+    recipe->loops = std::move(store);
     recipe->faces = std::move(faces);
     recipe->shells = std::move(shells);
     const bool solid = recipe->shells.size() == 1;
