@@ -27,6 +27,7 @@ int LineCode(const SG_POINT& a, const SG_POINT& b) {
 int LoopContour(const SG_POINT* points, const SG_LOOP_LINE* begin, const SG_LOOP_LINE* end,
                 int faceNumber, int loopNumber, sgCLoopListener* listener, Loop& run) {
     run.clear();
+    run.reserve(static_cast<std::size_t>(end - begin));
     const SG_POINT* firstFrom = nullptr;
     const SG_POINT* lastTo = nullptr;
     bool joined = true;
@@ -62,6 +63,7 @@ int MakeLoopContours(const SG_POINT* points, const SG_LOOP_FACE& face, int faceN
     if (face.loopCount < 1)
         return SG_ER_BAD_ARGUMENT;
     int outlineCode = SG_ER_SUCCESS;
+    holes.reserve(static_cast<std::size_t>(face.loopCount - 1));
     Loop run;
     for (int k = 0; k < face.loopCount; ++k) {
         const SG_LOOP_LINE* begin = face.lines + (k == 0 ? 0 : face.loopEnds[k - 1]);
