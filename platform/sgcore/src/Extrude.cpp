@@ -27,6 +27,17 @@ sgC3DObject* SweepPolygon(sgkernel::PlanarPolygon& baseSource, const SG_POINT& v
         for (gp_Pnt& p : loop)
             p.Translate(shift);
     faces.push_back(std::move(top));
+    {
+        // Straight from base and top, when the sides need no polygons.
+        sgkernel::DeferredShape solid;
+        sgkernel::PolyMesh read;
+        int code = SG_ER_SUCCESS;
+        if (sgkernel::BuildClosedPrism(base, faces[1], shift, solid, &read, code)) {
+            if (code != SG_ER_SUCCESS)
+                return Fail<sgC3DObject*>(code, nullptr);
+            return sgkernel::NewSolidObject(solid, sgkernel::KeptMesh(std::move(read)));
+        }
+    }
     for (const sgkernel::Loop& loop : base.loops)
         for (std::size_t i = 0; i < loop.size(); ++i) {
             const gp_Pnt& a = loop[i];

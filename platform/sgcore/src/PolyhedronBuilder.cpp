@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <memory_resource>
 #include <unordered_map>
@@ -223,6 +224,37 @@ TopoDS_Shape MakeShape(const SolidRecipe& recipe) {
     return compound;
 }
 
+JoinResult JoinIndexed(std::vector<gp_Pnt>&& points, LoopStore&& store,
+                       std::vector<IndexedFace>&& faces, std::size_t corners, DeferredShape& out,
+                       PolyMesh* read);
+
+// Appends the face of poly, its corners numbered by the pool; repeated
+// corners in a row are one. False when a loop keeps fewer than three.
+bool IndexFace(const PlanarPolygon& poly, VertexPool& pool, LoopStore& store,
+               std::vector<IndexedFace>& faces) {
+    IndexedFace face;
+    face.normal = poly.normal;
+    face.tolerance = std::max(kShapeTolerance, poly.deviation * 1.5);
+    face.firstLoop = static_cast<int>(store.start.size()) - 1;
+    face.loopCount = static_cast<int>(poly.loops.size());
+    for (const Loop& loop : poly.loops) {
+        std::vector<int>& ids = store.corners;
+        const std::size_t first = ids.size();
+        for (const gp_Pnt& p : loop) {
+            const int id = pool.Index(p);
+            if (ids.size() == first || ids.back() != id)
+                ids.push_back(id);
+        }
+        while (ids.size() > first + 1 && ids.back() == ids[first])
+            ids.pop_back();
+        if (ids.size() - first < 3)
+            return false;
+        store.start.push_back(static_cast<int>(ids.size()));
+    }
+    faces.push_back(face);
+    return true;
+}
+
 JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, DeferredShape& out,
                         PolyMesh* read) {
     VertexPool pool;
@@ -239,35 +271,23 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
     for (const PlanarPolygon* poly : polygons)
         loopCount += poly->loops.size();
     store.start.reserve(loopCount + 1);
-    for (const PlanarPolygon* poly : polygons) {
-        IndexedFace face;
-        face.normal = poly->normal;
-        face.tolerance = std::max(kShapeTolerance, poly->deviation * 1.5);
-        face.firstLoop = static_cast<int>(store.start.size()) - 1;
-        face.loopCount = static_cast<int>(poly->loops.size());
-        for (const Loop& loop : poly->loops) {
-            std::vector<int>& ids = store.corners;
-            const std::size_t first = ids.size();
-            for (const gp_Pnt& p : loop) {
-                const int id = pool.Index(p);
-                if (ids.size() == first || ids.back() != id)
-                    ids.push_back(id);
-            }
-            while (ids.size() > first + 1 && ids.back() == ids[first])
-                ids.pop_back();
-            if (ids.size() - first < 3)
-                return JoinResult::NeedsSewing;
-            store.start.push_back(static_cast<int>(ids.size()));
-        }
-        faces.push_back(face);
-    }
+    for (const PlanarPolygon* poly : polygons)
+        if (!IndexFace(*poly, pool, store, faces))
+            return JoinResult::NeedsSewing;
+    return JoinIndexed(pool.TakePoints(), std::move(store), std::move(faces), corners, out, read);
+}
 
+// Joins faces whose loops index pts: every edge shared by two faces.
+// corners sizes the edge map's buffer.
+JoinResult JoinIndexed(std::vector<gp_Pnt>&& points, LoopStore&& store,
+                       std::vector<IndexedFace>&& faces, std::size_t corners, DeferredShape& out,
+                       PolyMesh* read) {
     // Every edge must be used by exactly two faces. The map's iteration
     // order decides the order of the shells' faces; its nodes come from one
     // buffer, which does not change that order.
     std::pmr::monotonic_buffer_resource nodes(corners * 48 + 1024);
     std::pmr::unordered_map<std::uint64_t, EdgeUse> edges(&nodes);
-    edges.reserve(polygons.size() * 8);
+    edges.reserve(faces.size() * 8);
     for (int f = 0; f < static_cast<int>(faces.size()); ++f)
         for (int l = faces[f].firstLoop; l < faces[f].firstLoop + faces[f].loopCount; ++l) {
             const int* loop = store.Begin(l);
@@ -307,7 +327,7 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
     }
 
     // Orient each connected shell consistently, then outward.
-    const std::vector<gp_Pnt>& pts = pool.Points();
+    const std::vector<gp_Pnt>& pts = points;
     std::vector<int> shellOf(faces.size(), -1);
     std::vector<std::vector<int>> shells;
     std::vector<int> stack;
@@ -345,7 +365,7 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
     if (read)
         ReadBack(faces, store, shells, pts, *read);
     auto recipe = std::make_shared<SolidRecipe>();
-    recipe->points = pool.TakePoints();
+    recipe->points = std::move(points);
     recipe->loops = std::move(store);
     recipe->faces = std::move(faces);
     recipe->shells = std::move(shells);
@@ -407,7 +427,105 @@ int SewAndClose(const std::vector<const PlanarPolygon*>& polygons, DeferredShape
     return SG_ER_SUCCESS;
 }
 
+// The plane MakePlanarPolygon gives the side a, b, c, d when it keeps all
+// four corners and takes the side; false when it would drop a corner or
+// refuse the side.
+bool SidePlane(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c, const gp_Pnt& d, gp_Dir& normal,
+               double& deviation) {
+    const gp_Pnt* corners[4] = {&a, &b, &c, &d};
+    for (const gp_Pnt* p : corners)
+        if (!std::isfinite(p->X()) || !std::isfinite(p->Y()) || !std::isfinite(p->Z()))
+            return false;
+    if (!(a.Distance(b) >= kJoinTolerance) || !(b.Distance(c) >= kJoinTolerance) ||
+        !(c.Distance(d) >= kJoinTolerance) || d.Distance(a) < kJoinTolerance)
+        return false;
+    // LoopAreaVector's sum, term by term.
+    const gp_XYZ o = a.XYZ();
+    gp_XYZ area(0.0, 0.0, 0.0);
+    area += (b.XYZ() - o).Crossed(c.XYZ() - o);
+    area += (c.XYZ() - o).Crossed(d.XYZ() - o);
+    if (!(area.Modulus() > kJoinTolerance * kJoinTolerance))
+        return false;
+    normal = gp_Dir(area);
+    deviation = 0.0;
+    for (const gp_Pnt* p : corners)
+        deviation = std::max(deviation, std::abs((p->XYZ() - o).Dot(normal.XYZ())));
+    return !(deviation > kPlanarTolerance);
+}
+
+bool SameBits(const gp_Pnt& p, const gp_Pnt& q) {
+    return std::memcmp(&p, &q, sizeof(gp_Pnt)) == 0;
+}
+
 } // namespace
+
+bool BuildClosedPrism(const PlanarPolygon& base, const PlanarPolygon& top, const gp_Vec& shift,
+                      DeferredShape& out, PolyMesh* read, int& code) {
+    if (read)
+        *read = PolyMesh{};
+    if (base.loops.size() != top.loops.size())
+        return false;
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < base.loops.size(); ++k) {
+        if (base.loops[k].size() != top.loops[k].size())
+            return false;
+        n += base.loops[k].size();
+    }
+    // Base and top are indexed as JoinDirectly indexes them; each side's
+    // corners are stored points met again exactly, so they take those
+    // points' numbers when no corner joined another.
+    const std::size_t corners = 6 * n;
+    VertexPool pool;
+    pool.Reserve(corners);
+    std::vector<IndexedFace> faces;
+    faces.reserve(2 + n);
+    LoopStore store;
+    store.corners.reserve(corners);
+    store.start.reserve(2 * base.loops.size() + n + 1);
+    for (const PlanarPolygon* poly : {&base, &top})
+        if (!IndexFace(*poly, pool, store, faces))
+            return false;
+    if (pool.Points().size() != 2 * n)
+        return false;
+    int baseStart = 0;
+    for (const Loop& loop : base.loops) {
+        const int m = static_cast<int>(loop.size());
+        const int topStart = baseStart + static_cast<int>(n);
+        for (int i = 0; i < m; ++i) {
+            const int j = (i + 1) % m;
+            const gp_Pnt& a = loop[i];
+            const gp_Pnt& b = loop[j];
+            const gp_Pnt a1 = a.Translated(shift);
+            const gp_Pnt b1 = b.Translated(shift);
+            if (!SameBits(a1, pool.Points()[topStart + i]) ||
+                !SameBits(b1, pool.Points()[topStart + j]))
+                return false;
+            IndexedFace side;
+            if (!SidePlane(a, b, b1, a1, side.normal, side.tolerance))
+                return false;
+            side.tolerance = std::max(kShapeTolerance, side.tolerance * 1.5);
+            side.firstLoop = static_cast<int>(store.start.size()) - 1;
+            side.loopCount = 1;
+            store.corners.insert(store.corners.end(),
+                                 {baseStart + i, baseStart + j, topStart + j, topStart + i});
+            store.start.push_back(static_cast<int>(store.corners.size()));
+            faces.push_back(side);
+        }
+        baseStart += m;
+    }
+    switch (
+        JoinIndexed(pool.TakePoints(), std::move(store), std::move(faces), corners, out, read)) {
+    case JoinResult::Done:
+        code = SG_ER_SUCCESS;
+        return true;
+    case JoinResult::Failed:
+        code = SG_ER_OPEN_SHELL;
+        return true;
+    case JoinResult::NeedsSewing:
+        break;
+    }
+    return false;
+}
 
 int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, DeferredShape& out,
                      PolyMesh* read) {
