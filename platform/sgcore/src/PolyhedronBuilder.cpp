@@ -136,9 +136,9 @@ void ReadBack(const std::vector<IndexedFace>& faces, const LoopStore& store,
                 const int* loop = store.Begin(face.firstLoop + k);
                 const std::size_t n = store.Size(face.firstLoop + k);
                 std::vector<int>& run = loops[k];
-                run.resize(n);
+                run.reserve(n);
                 for (std::size_t i = 0; i < n; ++i)
-                    run[i] = number[loop[face.flipped ? n - 1 - i : i]];
+                    run.push_back(number[loop[face.flipped ? n - 1 - i : i]]);
             }
             const gp_Dir normal = face.flipped ? face.normal.Reversed() : face.normal;
             if (!AddFaceAsRead(read, normal.XYZ(), std::move(loops))) {
