@@ -96,6 +96,32 @@ double SignedVolume(const std::vector<IndexedFace>& faces, const LoopStore& loop
     return six / 6.0;
 }
 
+// Whether AddFaceAsRead kept the loops of face running as given, starts
+// holding the first two corners of each loop given. It only moves the
+// outline to the front (swapping it with the first loop) and turns loops
+// over; a loop turned over starts at another corner, its corners being
+// distinct.
+bool LoopsKeptAsGiven(const MeshFace& face, const std::vector<std::pair<int, int>>& starts) {
+    const std::size_t n = starts.size();
+    if (face.loops.size() != n)
+        return false;
+    auto same = [&](std::size_t read, std::size_t given) {
+        return face.loops[read][0] == starts[given].first &&
+               face.loops[read][1] == starts[given].second;
+    };
+    std::size_t outer = 0;
+    if (!same(0, 0)) {
+        while (++outer < n && !same(0, outer)) {
+        }
+        if (outer == n || !same(outer, 0))
+            return false;
+    }
+    for (std::size_t j = 1; j < n; ++j)
+        if (j != outer && !same(j, j))
+            return false;
+    return true;
+}
+
 // The mesh MeshFromShape reads from the solid that JoinDirectly builds of
 // faces and shells: corners numbered as the kernel's explorer meets them (the
 // two vertices of each edge in turn, the lower pool index first), each loop
@@ -128,10 +154,15 @@ void ReadBack(const std::vector<IndexedFace>& faces, const LoopStore& store,
                 }
             }
         }
+    // The first two corners of each loop given, to tell whether the reading
+    // kept every loop running as given.
+    std::vector<std::pair<int, int>> starts;
+    bool asGiven = true;
     for (const std::vector<int>& members : shells)
         for (int f : members) {
             const IndexedFace& face = faces[f];
             std::vector<std::vector<int>> loops(static_cast<std::size_t>(face.loopCount));
+            starts.clear();
             for (int k = 0; k < face.loopCount; ++k) {
                 const int* loop = store.Begin(face.firstLoop + k);
                 const std::size_t n = store.Size(face.firstLoop + k);
@@ -139,14 +170,28 @@ void ReadBack(const std::vector<IndexedFace>& faces, const LoopStore& store,
                 run.reserve(n);
                 for (std::size_t i = 0; i < n; ++i)
                     run.push_back(number[loop[face.flipped ? n - 1 - i : i]]);
+                starts.emplace_back(run[0], run[1]);
             }
             const gp_Dir normal = face.flipped ? face.normal.Reversed() : face.normal;
             if (!AddFaceAsRead(read, normal.XYZ(), std::move(loops))) {
                 read = PolyMesh{};
                 return;
             }
+            asGiven = asGiven && LoopsKeptAsGiven(read.faces.back(), starts);
         }
-    if (!FinishReading(read))
+    // The joining made every edge run once each way in wire order. With the
+    // loops as given, FinishReading's closedness check holds: only the
+    // rest of it is left.
+    bool finished = false;
+    if (asGiven) {
+        std::vector<int> all(read.faces.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = static_cast<int>(i);
+        finished = read.faces.size() >= 4 && MeshVolume(read, all) > 0.0;
+    } else {
+        finished = FinishReading(read);
+    }
+    if (!finished)
         read = PolyMesh{};
 }
 
