@@ -132,6 +132,34 @@ class sgCGroup : public sgCObject {
     ChildrenList list;
 };
 
+// A planar face given straight as point loops, without line or contour
+// objects. Each loop is a run of lines, each line a pair of indexes into a
+// point array; the first loop is the outline, the others holes. Loop k holds
+// lines[k == 0 ? 0 : loopEnds[k - 1]] up to lines[loopEnds[k]].
+struct SG_LOOP_LINE {
+    int from = 0;
+    int to = 0;
+};
+struct SG_LOOP_FACE {
+    const SG_LOOP_LINE* lines = nullptr;
+    const int* loopEnds = nullptr;
+    int loopCount = 0;
+};
+
+// Told what making faces from point loops left out, in the order the line,
+// contour and face objects would have been made and refused.
+class sgCLoopListener {
+  public:
+    virtual ~sgCLoopListener() = default;
+    // A line sgCLine::Create refuses, with its error code; it is left out.
+    virtual void LineRefused(int /*face*/, int /*loop*/, int /*line*/, int /*code*/) {}
+    // A loop whose lines sgCContour::CreateContour refuses; a hole is left
+    // out, a face without outline is not made (and not reported again).
+    virtual void LoopRefused(int /*face*/, int /*loop*/, int /*code*/) {}
+    // A face sgSurfaces::Face refuses, with its error code.
+    virtual void FaceRefused(int /*face*/, int /*code*/) {}
+};
+
 namespace sgSurfaces {
 // Planar face bounded by outer with holes; none when the contours are not planar.
 sgCObject* Face(const sgCContour& outer, const sgCContour* const* holes, int holeCount);
@@ -139,12 +167,25 @@ sgCObject* Face(const sgCContour& outer, const sgCContour* const* holes, int hol
 // touches its face's outline is a notch; where faces lie on each other, the
 // common part belongs to neither.
 sgC3DObject* SewSurfaces(sgCObject** faces, int count);
+// The face Face makes of the contours of the loops' lines; the lines and
+// loops it cannot make are left out as lines and contours would be. An index
+// outside the points is a bad argument.
+sgCObject* LoopFace(const SG_POINT* points, int pointCount, const SG_LOOP_FACE& face,
+                    sgCLoopListener* listener = nullptr);
+// The solid SewSurfaces makes of the faces LoopFace makes, faces it cannot
+// make left out; listener learns of them (face numbers index faces).
+sgC3DObject* SewLoops(const SG_POINT* points, int pointCount, const SG_LOOP_FACE* faces, int count,
+                      sgCLoopListener* listener = nullptr);
 } // namespace sgSurfaces
 
 namespace sgKinematic {
 // Solid swept by contour along vec, closed at both ends.
 sgC3DObject* Extrude(const sgCContour& contour, const sgCContour* const* holes, int holeCount,
                      const SG_POINT& vec, bool closed);
+// The same of the face LoopFace makes; none, with the loop's error code, when
+// the outline is not made.
+sgC3DObject* ExtrudeLoops(const SG_POINT* points, int pointCount, const SG_LOOP_FACE& face,
+                          const SG_POINT& vec, bool closed, sgCLoopListener* listener = nullptr);
 } // namespace sgKinematic
 
 namespace sgBoolean {

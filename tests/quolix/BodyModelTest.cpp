@@ -184,5 +184,43 @@ TEST(BodyModelTest, OutlineRecordsGiveTriangleAndLongestEdge) {
     EXPECT_DOUBLE_EQ(10.0, longest);
 }
 
+// Lines of no length are left out of an outline: its record starts at the
+// lines made. An outline that does not close gets no record.
+TEST(BodyModelTest, OutlineRecordsSkipTheLinesNotMade) {
+    BodyModel body;
+    // A unit square, a copy of its second corner and a point off it.
+    body.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}, {5, 5, 0}};
+    // Edges: 1-2, 2-5 (no length), 5-3, 3-4, 4-1, 3-6, 1-1 (no length), 2-3.
+    body.edges = {{1, 2}, {2, 5}, {5, 3}, {3, 4}, {4, 1}, {3, 6}, {1, 1}, {2, 3}};
+    const struct {
+        const char* name;
+        EdgeRefContour outline;
+        bool recorded;
+        SG_POINT triangle[3];
+    } cases[] = {
+        {"a line of no length inside", {1, 2, 3, 4, 5}, true, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}},
+        {"a line of no length first", {7, 1, 8, 4, 5}, true, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}},
+        {"an outline that does not close", {1, 8, 6, 5}, false, {}},
+        {"a square as given", {1, 8, 4, 5}, true, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyModel one = body;
+        one.polygons = {{c.outline}};
+        std::vector<OutlineRecord> records;
+        BuildBodySolid(one, &records);
+        ASSERT_EQ(c.recorded ? 1u : 0u, records.size());
+        if (!c.recorded)
+            continue;
+        EXPECT_EQ(0, records[0].polygon);
+        EXPECT_TRUE(records[0].hasTriangle);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(c.triangle[k].x, records[0].triangle[k].x) << k;
+            EXPECT_EQ(c.triangle[k].y, records[0].triangle[k].y) << k;
+        }
+        EXPECT_DOUBLE_EQ(1.0, records[0].normal.z);
+    }
+}
+
 } // namespace
 } // namespace quolix

@@ -141,66 +141,117 @@ std::vector<ContourLine> ContourLines(const BodyModel& body, const EdgeRefContou
     return lines;
 }
 
+namespace {
+
+// Traces what the kernel leaves out of the body's faces, and notes what the
+// outline records need: which outlines are made, which of their lines not.
+class BodyFaceTrace : public sgCLoopListener {
+  public:
+    struct LineAt {
+        int face;
+        int line;
+    };
+
+    explicit BodyFaceTrace(std::size_t faceCount) : outlineMade_(faceCount, true) {}
+
+    void LineRefused(int face, int loop, int line, int code) override {
+        TraceLog(L"Line Error: %d\n", code);
+        if (loop == 0)
+            refusedOutlineLines_.push_back({face, line});
+    }
+    void LoopRefused(int face, int loop, int /*code*/) override {
+        if (loop == 0)
+            outlineMade_[face] = false;
+    }
+    void FaceRefused(int /*face*/, int code) override { TraceLog(L"Face Error: %d\n", code); }
+
+    bool OutlineMade(std::size_t face) const { return outlineMade_[face]; }
+    // The outline lines left out, in order.
+    const std::vector<LineAt>& RefusedOutlineLines() const { return refusedOutlineLines_; }
+
+  private:
+    std::vector<bool> outlineMade_;
+    std::vector<LineAt> refusedOutlineLines_;
+};
+
+} // namespace
+
+void ContourLineIndexes(const BodyModel& body, const EdgeRefContour& contour, bool hole,
+                        std::vector<SG_LOOP_LINE>& lines) {
+    const std::size_t first = lines.size();
+    for (int32_t k : contour) {
+        const BodyEdge& e = body.edges[Magnitude(k) - 1];
+        // A hole is run against its references.
+        const bool forward = (k > 0) != hole;
+        lines.push_back(forward ? SG_LOOP_LINE{e.vert1 - 1, e.vert2 - 1}
+                                : SG_LOOP_LINE{e.vert2 - 1, e.vert1 - 1});
+    }
+    if (hole)
+        std::reverse(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
+}
+
 KernelPtr<sgC3DObject> BuildBodySolid(const BodyModel& body, std::vector<OutlineRecord>* outlines) {
     CheckBodyReferences(body);
 
-    std::vector<KernelPtr<sgCObject>> faces;
-    faces.reserve(body.polygons.size());
-    // Start points of the lines made, kept only for the outline records.
-    std::vector<SG_POINT> starts;
-    std::vector<ContourLine> planned;
-    for (size_t i = 0; i < body.polygons.size(); ++i) {
-        const BodyPolygon& polygon = body.polygons[i];
-        KernelPtr<sgCContour> outer;
-        std::vector<KernelPtr<sgCContour>> holes;
+    // Every polygon's loops as lines between the body's vertices: one face each.
+    std::vector<SG_LOOP_LINE> lines;
+    std::vector<int> loopEnds;
+    std::vector<std::size_t> faceLines, faceLoops; // where each face starts
+    faceLines.reserve(body.polygons.size());
+    faceLoops.reserve(body.polygons.size());
+    for (const BodyPolygon& polygon : body.polygons) {
+        faceLines.push_back(lines.size());
+        faceLoops.push_back(loopEnds.size());
+        const int start = static_cast<int>(lines.size());
         for (size_t j = 0; j < polygon.size(); ++j) {
-            const bool hole = j > 0;
-            ContourLines(body, polygon[j], hole, planned);
-            LineList lines(planned.size());
-            const bool keepStarts = outlines && !hole;
-            starts.clear();
-            for (const ContourLine& l : planned)
-                if (lines.Add(l.from, l.to) && keepStarts)
-                    starts.push_back(l.from);
-            KernelPtr<sgCContour> contour = lines.MakeContour();
-            if (hole) {
-                // A hole the kernel does not make is left out of the face.
-                if (contour)
-                    holes.push_back(std::move(contour));
-                continue;
-            }
-            if (contour && outlines) {
-                OutlineRecord record;
-                record.polygon = static_cast<int32_t>(i);
-                record.hasTriangle = starts.size() >= 3;
-                for (size_t c = 0; c < 3 && c < starts.size(); ++c)
-                    record.triangle[c] = starts[c];
-                record.normal = NewellNormal(starts);
-                record.longestEdge = LongestEdge(body, polygon);
-                outlines->push_back(record);
-            }
-            outer = std::move(contour);
+            ContourLineIndexes(body, polygon[j], j > 0, lines);
+            loopEnds.push_back(static_cast<int>(lines.size()) - start);
         }
-        if (!outer)
-            continue;
-        std::vector<const sgCContour*> holeList;
-        holeList.reserve(holes.size());
-        for (const auto& h : holes)
-            holeList.push_back(h.get());
-        sgCObject* face = sgSurfaces::Face(*outer, holeList.empty() ? nullptr : holeList.data(),
-                                           static_cast<int>(holeList.size()));
-        if (face)
-            faces.emplace_back(face);
-        else
-            TraceLog(L"Face Error: %d\n", sgGetLastError());
+    }
+    std::vector<SG_LOOP_FACE> faces(body.polygons.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        faces[i].lines = lines.data() + faceLines[i];
+        faces[i].loopEnds = loopEnds.data() + faceLoops[i];
+        faces[i].loopCount = static_cast<int>(body.polygons[i].size());
     }
 
-    std::vector<sgCObject*> raw;
-    raw.reserve(faces.size());
-    for (const auto& f : faces)
-        raw.push_back(f.get());
-    return KernelPtr<sgC3DObject>(
-        sgSurfaces::SewSurfaces(raw.data(), static_cast<int>(raw.size())));
+    BodyFaceTrace trace(faces.size());
+    KernelPtr<sgC3DObject> solid(
+        sgSurfaces::SewLoops(body.vertices.data(), static_cast<int>(body.vertices.size()),
+                             faces.data(), static_cast<int>(faces.size()), &trace));
+    if (!outlines)
+        return solid;
+
+    // Start points of the outline lines made, for the records.
+    std::vector<SG_POINT> starts;
+    const std::vector<BodyFaceTrace::LineAt>& refused = trace.RefusedOutlineLines();
+    std::size_t nextRefused = 0;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const BodyPolygon& polygon = body.polygons[i];
+        const int face = static_cast<int>(i);
+        while (nextRefused < refused.size() && refused[nextRefused].face < face)
+            ++nextRefused;
+        if (polygon.empty() || !trace.OutlineMade(i))
+            continue;
+        starts.clear();
+        for (int l = 0; l < faces[i].loopEnds[0]; ++l) {
+            if (nextRefused < refused.size() && refused[nextRefused].face == face &&
+                refused[nextRefused].line == l) {
+                ++nextRefused;
+                continue;
+            }
+            starts.push_back(body.vertices[faces[i].lines[l].from]);
+        }
+        OutlineRecord record;
+        record.polygon = static_cast<int32_t>(i);
+        record.hasTriangle = starts.size() >= 3;
+        for (size_t c = 0; c < 3 && c < starts.size(); ++c)
+            record.triangle[c] = starts[c];
+        record.normal = NewellNormal(starts);
+        record.longestEdge = LongestEdge(body, polygon);
+        outlines->push_back(record);
+    }
+    return solid;
 }
 
 } // namespace quolix

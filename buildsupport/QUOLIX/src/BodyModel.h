@@ -70,6 +70,11 @@ std::vector<ContourLine> ContourLines(const BodyModel& body, const EdgeRefContou
 void ContourLines(const BodyModel& body, const EdgeRefContour& contour, bool hole,
                   std::vector<ContourLine>& lines);
 
+// The same as lines between the body's vertices (indexes from 0), appended
+// to lines.
+void ContourLineIndexes(const BodyModel& body, const EdgeRefContour& contour, bool hole,
+                        std::vector<SG_LOOP_LINE>& lines);
+
 // Faces for every polygon, sewn into one solid; none when sewing fails.
 KernelPtr<sgC3DObject> BuildBodySolid(const BodyModel& body,
                                       std::vector<OutlineRecord>* outlines = nullptr);

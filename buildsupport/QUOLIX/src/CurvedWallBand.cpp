@@ -281,8 +281,7 @@ KernelPtr<sgC3DObject> BuildCurvedBand(const picojson::value& request, const Wal
     std::vector<SG_POINT> section = RingPolygon(arc, centre, layer.startDepth, layer.endDepth);
     for (SG_POINT& p : section)
         p.z = -1.0;
-    const KernelPtr<sgCContour> contour = ClosedPlanContour(section.data(), section.size());
-    return SweptBand(contour.get(), SG_POINT{0.0, 0.0, height + 2.0});
+    return ClosedPlanBand(section.data(), section.size(), SG_POINT{0.0, 0.0, height + 2.0});
 }
 
 } // namespace quolix

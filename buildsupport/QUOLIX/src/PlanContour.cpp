@@ -52,6 +52,33 @@ KernelPtr<sgC3DObject> SweptBand(const sgCContour* contour, const SG_POINT& swee
     return band;
 }
 
+namespace {
+
+// Traces the lines the kernel refuses, as LineList::Add does.
+class LineTrace : public sgCLoopListener {
+  public:
+    void LineRefused(int /*face*/, int /*loop*/, int /*line*/, int code) override {
+        TraceLog(L"Line Error: %d\n", code);
+    }
+};
+
+} // namespace
+
+KernelPtr<sgC3DObject> ClosedPlanBand(const SG_POINT* points, std::size_t count,
+                                      const SG_POINT& sweep) {
+    std::vector<SG_LOOP_LINE> lines(count);
+    for (std::size_t i = 0; i < count; ++i)
+        lines[i] = {static_cast<int>(i), static_cast<int>((i + 1) % count)};
+    const int loopEnd = static_cast<int>(count);
+    SG_LOOP_FACE face;
+    face.lines = lines.data();
+    face.loopEnds = &loopEnd;
+    face.loopCount = 1;
+    LineTrace trace;
+    return KernelPtr<sgC3DObject>(
+        sgKinematic::ExtrudeLoops(points, static_cast<int>(count), face, sweep, true, &trace));
+}
+
 SG_POINT PlanPoint(const picojson::value& point) {
     return {Number(point, "x"), Number(point, "y"), 0.0};
 }

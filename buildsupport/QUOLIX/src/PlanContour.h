@@ -37,6 +37,11 @@ KernelPtr<sgCContour> LoopContour(const std::vector<SG_POINT>& loop, double& per
 // The solid swept by a closed contour along sweep; none without a contour.
 KernelPtr<sgC3DObject> SweptBand(const sgCContour* contour, const SG_POINT& sweep);
 
+// The solid swept along sweep by the contour ClosedPlanContour makes of the
+// points, made straight from them; none without a contour.
+KernelPtr<sgC3DObject> ClosedPlanBand(const SG_POINT* points, std::size_t count,
+                                      const SG_POINT& sweep);
+
 // {x, y, 0} of a request's point object.
 SG_POINT PlanPoint(const picojson::value& point);
 

@@ -63,8 +63,7 @@ int32_t BuildSlabPolygons(std::string_view request, std::string& answer) {
 
     const KernelPtr<sgC3DObject> solid = BuildBodySolid(body);
     const SlabBox box = SlabLayerBox(body.vertices, startDepth, endDepth);
-    const KernelPtr<sgCContour> contour = ClosedPlanContour(box.corners, 4);
-    const KernelPtr<sgC3DObject> band = SweptBand(contour.get(), box.sweep);
+    const KernelPtr<sgC3DObject> band = ClosedPlanBand(box.corners, 4, box.sweep);
     ExtractTopLayer(band.get(), solid.get(), SG_POINT{0, 0, 1}, answer);
     return 0;
 }

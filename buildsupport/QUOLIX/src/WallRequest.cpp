@@ -96,8 +96,7 @@ StraightBand BuildStraightBand(const picojson::value& request, const WallLayer& 
     T.ApplyMatrixToVector(SG_POINT{0, 0, 0}, sweep);
 
     StraightBand result;
-    const KernelPtr<sgCContour> contour = ClosedPlanContour(p, 4);
-    result.band = SweptBand(contour.get(), sweep);
+    result.band = ClosedPlanBand(p, 4, sweep);
 
     result.selectorDirection = n;
     T.ApplyMatrixToVector(SG_POINT{0, 0, 0}, result.selectorDirection);

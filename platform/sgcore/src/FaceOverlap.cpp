@@ -44,14 +44,28 @@ double SegmentDistance(const gp_XYZ& p, const gp_XYZ& a, const gp_XYZ& b) {
     return (p - (a + ab * t)).Modulus();
 }
 
+// Whether v lies outside [min(a, b), max(a, b)] by twice tol and more than
+// the rounding of a distance from a point between a and b: then the segment
+// a b is farther than tol from any point whose coordinate is v, also as
+// SegmentDistance computes it.
+bool FarOutside(double v, double a, double b, double tol) {
+    const double margin = 2.0 * tol + 1e-12 * (std::abs(v) + std::abs(a) + std::abs(b));
+    return v > std::max(a, b) + margin || v < std::min(a, b) - margin;
+}
+
 // Whether a point of one loop lies on the other loop.
 bool LoopsTouch(const Loop& a, const Loop& b, double tol) {
     auto onto = [tol](const Loop& points, const Loop& loop) {
         for (const gp_Pnt& p : points)
-            for (std::size_t i = 0; i < loop.size(); ++i)
-                if (SegmentDistance(p.XYZ(), loop[i].XYZ(), loop[(i + 1) % loop.size()].XYZ()) <
-                    tol)
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const gp_Pnt& s = loop[i];
+                const gp_Pnt& e = loop[(i + 1) % loop.size()];
+                if (FarOutside(p.X(), s.X(), e.X(), tol) || FarOutside(p.Y(), s.Y(), e.Y(), tol) ||
+                    FarOutside(p.Z(), s.Z(), e.Z(), tol))
+                    continue;
+                if (SegmentDistance(p.XYZ(), s.XYZ(), e.XYZ()) < tol)
                     return true;
+            }
         return false;
     };
     return onto(a, b) || onto(b, a);

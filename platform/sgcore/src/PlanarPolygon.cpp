@@ -18,14 +18,14 @@ gp_XYZ LoopAreaVector(const Loop& loop) {
 }
 
 void RemoveRepeatedPoints(Loop& loop) {
-    Loop kept;
-    kept.reserve(loop.size());
-    for (const gp_Pnt& p : loop)
-        if (kept.empty() || kept.back().Distance(p) >= kJoinTolerance)
-            kept.push_back(p);
-    while (kept.size() > 1 && kept.back().Distance(kept.front()) < kJoinTolerance)
-        kept.pop_back();
-    loop.swap(kept);
+    // In place: each point is measured against the last one kept.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < loop.size(); ++i)
+        if (kept == 0 || loop[kept - 1].Distance(loop[i]) >= kJoinTolerance)
+            loop[kept++] = loop[i];
+    loop.resize(kept);
+    while (loop.size() > 1 && loop.back().Distance(loop.front()) < kJoinTolerance)
+        loop.pop_back();
 }
 
 namespace {
@@ -57,6 +57,7 @@ int MakePlanarPolygon(Loop outline, std::vector<Loop> holes, PlanarPolygon& out)
     measure(outline);
 
     PlanarPolygon poly;
+    poly.loops.reserve(1 + holes.size());
     poly.loops.push_back(std::move(outline));
     for (Loop& hole : holes) {
         if (!AllFinite(hole))

@@ -6,6 +6,7 @@
 #include "PolyMesh.h"
 
 #include <TopoDS_Shape.hxx>
+#include <gp_Vec.hxx>
 
 #include <vector>
 
@@ -25,5 +26,13 @@ int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, TopoDS_S
 // join directly.
 int BuildClosedSolid(const std::vector<const PlanarPolygon*>& polygons, DeferredShape& out,
                      PolyMesh* read = nullptr);
+
+// The solid BuildClosedSolid makes of base, top (base moved by shift) and a
+// side a, b, b + shift, a + shift for each edge a b of base, in that order,
+// made without polygons for the sides. False, when it cannot tell that the
+// answer is the same: the caller then makes the sides and asks
+// BuildClosedSolid. True with code SG_ER_SUCCESS or SG_ER_OPEN_SHELL.
+bool BuildClosedPrism(const PlanarPolygon& base, const PlanarPolygon& top, const gp_Vec& shift,
+                      DeferredShape& out, PolyMesh* read, int& code);
 
 } // namespace sgkernel

@@ -1,6 +1,7 @@
 // Planar faces from contours, and closed solids sewn from faces.
 #include "FaceOverlap.h"
 #include "KernelState.h"
+#include "LoopPolygon.h"
 #include "ObjectsImpl.h"
 #include "PolyhedronBuilder.h"
 
@@ -17,6 +18,24 @@ sgkernel::Loop LoopOf(const sgCContour& contour) {
     for (const SG_POINT& p : contour.impl->points)
         loop.emplace_back(p.x, p.y, p.z);
     return loop;
+}
+
+// The solid of the polygons, as SewSurfaces makes it of its faces.
+sgC3DObject* SewPolygons(std::vector<const sgkernel::PlanarPolygon*>& polygons) {
+    // Holes on the outline become notches; faces on each other lose
+    // their common part.
+    std::vector<sgkernel::PlanarPolygon> resolved;
+    if (sgkernel::ResolveFaceOverlaps(polygons, resolved)) {
+        polygons.clear();
+        for (const sgkernel::PlanarPolygon& poly : resolved)
+            polygons.push_back(&poly);
+    }
+    sgkernel::DeferredShape solid;
+    sgkernel::PolyMesh read;
+    const int code = sgkernel::BuildClosedSolid(polygons, solid, &read);
+    if (code != SG_ER_SUCCESS)
+        return Fail<sgC3DObject*>(code, nullptr);
+    return sgkernel::NewSolidObject(solid, sgkernel::KeptMesh(std::move(read)));
 }
 
 } // namespace
@@ -55,20 +74,60 @@ sgC3DObject* SewSurfaces(sgCObject** faces, int count) {
                 return Fail<sgC3DObject*>(SG_ER_BAD_ARGUMENT, nullptr);
             polygons.push_back(&face->impl->polygon);
         }
-        // Holes on the outline become notches; faces on each other lose
-        // their common part.
-        std::vector<sgkernel::PlanarPolygon> resolved;
-        if (sgkernel::ResolveFaceOverlaps(polygons, resolved)) {
-            polygons.clear();
-            for (const sgkernel::PlanarPolygon& poly : resolved)
-                polygons.push_back(&poly);
+        return SewPolygons(polygons);
+    });
+}
+
+sgCObject* LoopFace(const SG_POINT* points, int pointCount, const SG_LOOP_FACE& face,
+                    sgCLoopListener* listener) {
+    return Guarded<sgCObject*>(nullptr, [&]() -> sgCObject* {
+        if (pointCount < 0 || (pointCount > 0 && !points) ||
+            !sgkernel::LoopIndexesValid(face, pointCount))
+            return Fail<sgCObject*>(SG_ER_BAD_ARGUMENT, nullptr);
+        auto made = std::make_unique<sgCFace>();
+        made->impl = std::make_unique<sgCFace::Impl>();
+        int code = SG_ER_SUCCESS;
+        if (sgkernel::MakeLoopPolygon(points, face, 0, listener, made->impl->polygon, code) !=
+            sgkernel::LoopFaceResult::Made)
+            return Fail<sgCObject*>(code, nullptr);
+        return made.release();
+    });
+}
+
+sgC3DObject* SewLoops(const SG_POINT* points, int pointCount, const SG_LOOP_FACE* faces, int count,
+                      sgCLoopListener* listener) {
+    return Guarded<sgC3DObject*>(nullptr, [&]() -> sgC3DObject* {
+        if (count < 0 || (count > 0 && !faces) || pointCount < 0 || (pointCount > 0 && !points))
+            return Fail<sgC3DObject*>(SG_ER_BAD_ARGUMENT, nullptr);
+        for (int f = 0; f < count; ++f)
+            if (!sgkernel::LoopIndexesValid(faces[f], pointCount))
+                return Fail<sgC3DObject*>(SG_ER_BAD_ARGUMENT, nullptr);
+        std::vector<sgkernel::PlanarPolygon> made;
+        made.reserve(static_cast<std::size_t>(count));
+        for (int f = 0; f < count; ++f) {
+            sgkernel::PlanarPolygon polygon;
+            // A face that throws is refused with the code the guard gives.
+            bool threw = true;
+            const bool kept = Guarded<bool>(false, [&] {
+                int code = SG_ER_SUCCESS;
+                const sgkernel::LoopFaceResult result =
+                    sgkernel::MakeLoopPolygon(points, faces[f], f, listener, polygon, code);
+                threw = false;
+                return result == sgkernel::LoopFaceResult::Made;
+            });
+            if (kept)
+                made.push_back(std::move(polygon));
+            else if (threw && listener)
+                listener->FaceRefused(f, sgGetLastError());
         }
-        sgkernel::DeferredShape solid;
-        sgkernel::PolyMesh read;
-        const int code = sgkernel::BuildClosedSolid(polygons, solid, &read);
-        if (code != SG_ER_SUCCESS)
-            return Fail<sgC3DObject*>(code, nullptr);
-        return sgkernel::NewSolidObject(solid, sgkernel::KeptMesh(std::move(read)));
+        sgkernel::SetLastError(SG_ER_SUCCESS);
+        if (made.empty())
+            return Fail<sgC3DObject*>(SG_ER_BAD_ARGUMENT, nullptr);
+        std::vector<const sgkernel::PlanarPolygon*> polygons;
+        polygons.reserve(made.size());
+        for (const sgkernel::PlanarPolygon& polygon : made)
+            polygons.push_back(&polygon);
+        return SewPolygons(polygons);
     });
 }
 

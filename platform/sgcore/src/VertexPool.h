@@ -66,8 +66,14 @@ class VertexPool {
         std::size_t size = cells_.empty() ? 64 : cells_.size();
         while (size < 2 * (count + 1))
             size *= 2;
+        // Empty tables are made at their size at once: growing them step by
+        // step gives the same empty table.
+        if (cellCount_ == 0 && cells_.size() < size)
+            cells_.assign(size, Bucket{});
         while (cells_.size() < size)
             Grow();
+        if (exactCount_ == 0 && exact_.size() < size)
+            exact_.assign(size, -1);
         while (exact_.size() < size)
             GrowExact();
     }
