@@ -52,10 +52,11 @@ int64_t ParamCount(const HostElementMemo& memo);
 API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index);
 
 // Exact, case-sensitive comparison of a record's name with a name of `len`
-// characters.
+// characters. The terminator is looked at first: most names of a list that
+// are not this one end elsewhere.
 inline bool NameIs(const API_AddParType& param, const char* name, std::size_t len) {
-    return len < sizeof(param.name) && param.name[0] == name[0] &&
-           std::memcmp(param.name, name, len) == 0 && param.name[len] == '\0';
+    return len < sizeof(param.name) && param.name[len] == '\0' && param.name[0] == name[0] &&
+           std::memcmp(param.name, name, len) == 0;
 }
 
 // Inline, so that the length of a literal name is known where it is called.
