@@ -45,18 +45,6 @@ int64_t ArrayBytes(const API_AddParType& param) {
 
 } // namespace
 
-ParamKind KindOf(const API_AddParType& param) {
-    const bool text = param.typeID == APIParT_CString;
-    switch (param.typeMod) {
-    case API_ParSimple:
-        return text ? ParamKind::Text : ParamKind::Number;
-    case API_ParArray:
-        return text ? ParamKind::TextArray : ParamKind::NumberArray;
-    default:
-        return ParamKind::Unknown;
-    }
-}
-
 int64_t ParamCount(const HostElementMemo& memo) {
     if (memo.params == nullptr)
         return 0;
@@ -65,10 +53,6 @@ int64_t ParamCount(const HostElementMemo& memo) {
     const int64_t count =
         HostHandleSize(memo.params) / static_cast<int64_t>(sizeof(API_AddParType));
     return count > 0 ? count : -1;
-}
-
-API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index) {
-    return reinterpret_cast<API_AddParType*>(*memo.params)[index];
 }
 
 namespace {
