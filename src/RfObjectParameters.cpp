@@ -64,13 +64,19 @@ GSErrCode FindRecords(const HostElementMemo& memo, const char* name, std::size_t
     const int64_t n = ParamCount(memo);
     if (n < 0)
         return ParamUnreadable;
-    const API_AddParType* records = n > 0 ? &ParamAt(memo, 0) : nullptr;
     *first = -1;
-    for (int64_t i = 0; i < n; ++i) {
-        if (!NameIs(records[i], name, len))
+    // No record holds a name as long as the field.
+    if (n == 0 || len >= sizeof(API_AddParType::name))
+        return ParamMissing;
+    const API_AddParType* records = &ParamAt(memo, 0);
+    for (const API_AddParType* record = records; record != records + n; ++record) {
+        // The terminator first: most records' names end elsewhere.
+        if (record->name[len] != '\0' || record->name[0] != name[0] ||
+            std::memcmp(record->name, name, len) != 0)
             continue;
-        if (KindOf(records[i]) != kind)
+        if (KindOf(*record) != kind)
             return ParamRefused;
+        const int64_t i = record - records;
         if (*first < 0)
             *first = i;
         *end = i + 1;

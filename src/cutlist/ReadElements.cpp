@@ -222,7 +222,9 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
             if (IsLayerLocked(rec.header.layer))
                 lockedMet = true;
             auto record = std::make_unique<IronProperties>();
-            char idText[IdTextSize] = {};
+            // Read up to its terminator only.
+            char idText[IdTextSize];
+            idText[0] = '\0';
             const bool isBar = part == PartKind::Rebar || part == PartKind::SingleRebar;
             if (!ReadIronProperties(rec, element.memo, isBar, part == PartKind::Stirrup,
                                     part == PartKind::Concrete, kind, idText, *record))
