@@ -168,11 +168,19 @@ void IdInsertionSort::RebuildSummary(Block& block) const {
         AddToSummary(block, item);
 }
 
+// A block's summary names the items that decide it: the smallest number of
+// each prefix, the smallest text and the smallest outside its prefix. Those
+// of all the span's blocks decide the span as all their items would.
 void IdInsertionSort::RebuildSpan(Span& span, std::size_t first) const {
     static_cast<Summary&>(span) = Summary();
-    for (std::size_t b = first; b < first + span.blocks; ++b)
-        for (const uint32_t item : blocks_[b].items)
-            AddToSummary(span, item);
+    for (std::size_t b = first; b < first + span.blocks; ++b) {
+        const Block& block = blocks_[b];
+        for (const auto& entry : block.smallestNumber)
+            AddToSummary(span, entry.second);
+        for (const uint32_t item : {block.smallest, block.smallestOtherPrefix})
+            if (item != None)
+                AddToSummary(span, item);
+    }
 }
 
 void IdInsertionSort::SplitSpan(std::size_t s, std::size_t first) {

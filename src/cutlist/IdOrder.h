@@ -77,7 +77,7 @@ class IdInsertionSort {
     bool PassesWholeBlock(const Summary& block, uint32_t id) const;
     void AddToSummary(Summary& block, uint32_t id) const;
     void RebuildSummary(Block& block) const;
-    // The span's summary anew from the items of blocks [first, first + span.blocks).
+    // The span's summary anew from those of blocks [first, first + span.blocks).
     void RebuildSpan(Span& span, std::size_t first) const;
     // Splits span s (whose first block is first) into two halves.
     void SplitSpan(std::size_t s, std::size_t first);
