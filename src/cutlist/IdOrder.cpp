@@ -208,7 +208,14 @@ bool IdInsertionSort::InsertNext() {
     std::size_t spanEnd = blocks_.size();
     std::size_t b = 0;
     std::size_t at = 0;
-    for (; s > 0; --s) {
+    // One not below the last in place goes last, where the walk would stop
+    // at once.
+    const std::vector<uint32_t>& last = blocks_.back().items;
+    if (!last.empty() && Compare(last.back(), id) <= 0) {
+        b = blocks_.size();
+        at = last.size();
+    }
+    for (; at == 0 && s > 0; --s) {
         const std::size_t spanBegin = spanEnd - spans_[s - 1].blocks;
         if (!PassesWholeBlock(spans_[s - 1], id)) {
             for (b = spanEnd; b > spanBegin; --b) {
