@@ -45,18 +45,6 @@ int64_t ArrayBytes(const API_AddParType& param) {
 
 } // namespace
 
-ParamKind KindOf(const API_AddParType& param) {
-    const bool text = param.typeID == APIParT_CString;
-    switch (param.typeMod) {
-    case API_ParSimple:
-        return text ? ParamKind::Text : ParamKind::Number;
-    case API_ParArray:
-        return text ? ParamKind::TextArray : ParamKind::NumberArray;
-    default:
-        return ParamKind::Unknown;
-    }
-}
-
 int64_t ParamCount(const HostElementMemo& memo) {
     if (memo.params == nullptr)
         return 0;
@@ -65,10 +53,6 @@ int64_t ParamCount(const HostElementMemo& memo) {
     const int64_t count =
         HostHandleSize(memo.params) / static_cast<int64_t>(sizeof(API_AddParType));
     return count > 0 ? count : -1;
-}
-
-API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index) {
-    return reinterpret_cast<API_AddParType*>(*memo.params)[index];
 }
 
 namespace {
@@ -80,13 +64,19 @@ GSErrCode FindRecords(const HostElementMemo& memo, const char* name, std::size_t
     const int64_t n = ParamCount(memo);
     if (n < 0)
         return ParamUnreadable;
-    const API_AddParType* records = n > 0 ? &ParamAt(memo, 0) : nullptr;
     *first = -1;
-    for (int64_t i = 0; i < n; ++i) {
-        if (!NameIs(records[i], name, len))
+    // No record holds a name as long as the field.
+    if (n == 0 || len >= sizeof(API_AddParType::name))
+        return ParamMissing;
+    const API_AddParType* records = &ParamAt(memo, 0);
+    for (const API_AddParType* record = records; record != records + n; ++record) {
+        // The terminator first: most records' names end elsewhere.
+        if (record->name[len] != '\0' || record->name[0] != name[0] ||
+            std::memcmp(record->name, name, len) != 0)
             continue;
-        if (KindOf(records[i]) != kind)
+        if (KindOf(*record) != kind)
             return ParamRefused;
+        const int64_t i = record - records;
         if (*first < 0)
             *first = i;
         *end = i + 1;

@@ -34,7 +34,18 @@ struct TextArray {
 // What a record holds: its typeMod says single value or array, its typeID
 // text or number.
 enum class ParamKind { Number, Text, NumberArray, TextArray, Unknown };
-ParamKind KindOf(const API_AddParType& param);
+// Inline: every reader asks it of every record it walks.
+inline ParamKind KindOf(const API_AddParType& param) {
+    const bool text = param.typeID == APIParT_CString;
+    switch (param.typeMod) {
+    case API_ParSimple:
+        return text ? ParamKind::Text : ParamKind::Number;
+    case API_ParArray:
+        return text ? ParamKind::TextArray : ParamKind::NumberArray;
+    default:
+        return ParamKind::Unknown;
+    }
+}
 
 // Readers and writers answer NoError, or one of these.
 // No record has that name.
@@ -49,13 +60,16 @@ constexpr GSErrCode ParamUnreadable = APIERR_GENERAL;
 // The number of whole parameter records in the memo; -1 when it has a list
 // the host did not give the size of.
 int64_t ParamCount(const HostElementMemo& memo);
-API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index);
+inline API_AddParType& ParamAt(const HostElementMemo& memo, int64_t index) {
+    return reinterpret_cast<API_AddParType*>(*memo.params)[index];
+}
 
 // Exact, case-sensitive comparison of a record's name with a name of `len`
-// characters.
+// characters. The terminator is looked at first: most names of a list that
+// are not this one end elsewhere.
 inline bool NameIs(const API_AddParType& param, const char* name, std::size_t len) {
-    return len < sizeof(param.name) && param.name[0] == name[0] &&
-           std::memcmp(param.name, name, len) == 0 && param.name[len] == '\0';
+    return len < sizeof(param.name) && param.name[len] == '\0' && param.name[0] == name[0] &&
+           std::memcmp(param.name, name, len) == 0;
 }
 
 // Inline, so that the length of a literal name is known where it is called.

@@ -64,10 +64,17 @@ int CompareIds(const char* a, const char* b) {
     return Sign(CHCompareASCII(va.data(), vb.data(), GS::CaseSensitive));
 }
 
-IdInsertionSort::IdInsertionSort(const std::vector<std::string_view>& ids, std::size_t blockSize)
-    : blockSize_(blockSize) {
+IdInsertionSort::IdInsertionSort(const std::vector<std::string_view>& ids, std::size_t blockSize,
+                                 std::size_t spanSize)
+    : blockSize_(blockSize), spanSize_(spanSize) {
+    // With spans over the blocks, smaller blocks pay: an ID looks at the
+    // spans, the blocks of one span and the items of one block.
     if (blockSize_ == 0)
-        blockSize_ = std::max<std::size_t>(16, static_cast<std::size_t>(std::sqrt(ids.size())));
+        blockSize_ = std::max<std::size_t>(
+            16, static_cast<std::size_t>(1.5 * std::cbrt(static_cast<double>(ids.size()))));
+    if (spanSize_ == 0)
+        spanSize_ = std::max<std::size_t>(
+            4, static_cast<std::size_t>(std::sqrt(ids.size() / blockSize_ + 1)));
     std::unordered_map<std::string_view, int32_t> prefixes;
     ids_.reserve(ids.size());
     for (const std::string_view id : ids) {
@@ -108,7 +115,7 @@ bool IdInsertionSort::TextBelow(uint32_t a, uint32_t b) const {
 // Items of the ID's prefix compare by number, all others by text: every item
 // is greater when the smallest number of the prefix is, and the smallest text
 // outside the prefix.
-bool IdInsertionSort::PassesWholeBlock(const Block& block, uint32_t id) const {
+bool IdInsertionSort::PassesWholeBlock(const Summary& block, uint32_t id) const {
     if (block.smallest == None)
         return true;
     const int32_t prefix = ids_[id].prefix;
@@ -126,7 +133,7 @@ bool IdInsertionSort::PassesWholeBlock(const Block& block, uint32_t id) const {
     return smallestByText == None || TextBelow(id, smallestByText);
 }
 
-void IdInsertionSort::AddToSummary(Block& block, uint32_t id) const {
+void IdInsertionSort::AddToSummary(Summary& block, uint32_t id) const {
     const int32_t prefix = ids_[id].prefix;
     if (prefix >= 0) {
         const auto found = std::lower_bound(
@@ -161,32 +168,82 @@ void IdInsertionSort::RebuildSummary(Block& block) const {
         AddToSummary(block, item);
 }
 
+// A block's summary names the items that decide it: the smallest number of
+// each prefix, the smallest text and the smallest outside its prefix. Those
+// of all the span's blocks decide the span as all their items would.
+void IdInsertionSort::RebuildSpan(Span& span, std::size_t first) const {
+    static_cast<Summary&>(span) = Summary();
+    for (std::size_t b = first; b < first + span.blocks; ++b) {
+        const Block& block = blocks_[b];
+        for (const auto& entry : block.smallestNumber)
+            AddToSummary(span, entry.second);
+        for (const uint32_t item : {block.smallest, block.smallestOtherPrefix})
+            if (item != None)
+                AddToSummary(span, item);
+    }
+}
+
+void IdInsertionSort::SplitSpan(std::size_t s, std::size_t first) {
+    Span upper;
+    upper.blocks = spans_[s].blocks - spans_[s].blocks / 2;
+    spans_[s].blocks /= 2;
+    RebuildSpan(spans_[s], first);
+    RebuildSpan(upper, first + spans_[s].blocks);
+    spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(s + 1), std::move(upper));
+}
+
 bool IdInsertionSort::InsertNext() {
     if (next_ >= ids_.size())
         return false;
     const uint32_t id = next_++;
-    if (blocks_.empty())
+    if (blocks_.empty()) {
         blocks_.emplace_back();
+        spans_.emplace_back();
+        spans_.back().blocks = 1;
+    }
 
     // The ID goes right after the last item that is not greater than it,
-    // or first. Blocks it passes wholly need no look inside.
-    std::size_t b = blocks_.size();
+    // or first. Spans and blocks it passes wholly need no look inside.
+    std::size_t s = spans_.size();
+    std::size_t spanEnd = blocks_.size();
+    std::size_t b = 0;
     std::size_t at = 0;
-    for (; b > 0; --b) {
-        if (PassesWholeBlock(blocks_[b - 1], id))
-            continue;
-        const std::vector<uint32_t>& items = blocks_[b - 1].items;
-        at = items.size();
-        while (at > 0 && Compare(items[at - 1], id) > 0)
-            --at;
-        if (at > 0)
-            break;
+    // One not below the last in place goes last, where the walk would stop
+    // at once.
+    const std::vector<uint32_t>& last = blocks_.back().items;
+    if (!last.empty() && Compare(last.back(), id) <= 0) {
+        b = blocks_.size();
+        at = last.size();
     }
-    if (b == 0)
+    for (; at == 0 && s > 0; --s) {
+        const std::size_t spanBegin = spanEnd - spans_[s - 1].blocks;
+        if (!PassesWholeBlock(spans_[s - 1], id)) {
+            for (b = spanEnd; b > spanBegin; --b) {
+                if (PassesWholeBlock(blocks_[b - 1], id))
+                    continue;
+                const std::vector<uint32_t>& items = blocks_[b - 1].items;
+                at = items.size();
+                while (at > 0 && Compare(items[at - 1], id) > 0)
+                    --at;
+                if (at > 0)
+                    break;
+            }
+            if (at > 0)
+                break;
+        }
+        spanEnd = spanBegin;
+    }
+    // Nothing is not greater: first in the first block.
+    if (s == 0) {
+        s = 1;
         b = 1;
+        spanEnd = spans_[0].blocks;
+    }
+    const std::size_t spanBegin = spanEnd - spans_[s - 1].blocks;
     Block& block = blocks_[b - 1];
     block.items.insert(block.items.begin() + static_cast<std::ptrdiff_t>(at), id);
     AddToSummary(block, id);
+    AddToSummary(spans_[s - 1], id);
 
     if (block.items.size() >= 2 * blockSize_) {
         Block upper;
@@ -196,6 +253,9 @@ bool IdInsertionSort::InsertNext() {
         RebuildSummary(block);
         RebuildSummary(upper);
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b), std::move(upper));
+        // The span holds the same items in one block more.
+        if (++spans_[s - 1].blocks >= 2 * spanSize_)
+            SplitSpan(s - 1, spanBegin);
     }
     return true;
 }

@@ -26,12 +26,15 @@ int CompareIds(const char* a, const char* b);
 // neighbouring pair of those already inserted is in order, and an ID being
 // inserted stops after the first one that is not greater than it. The IDs
 // in place are kept in blocks, each with what it takes to tell at once
-// whether an ID passes the whole block; the work is O(n sqrt n).
+// whether an ID passes the whole block, and the blocks in spans with the
+// same summary.
 class IdInsertionSort {
   public:
     // The texts ids views must outlive the sort. blockSize 0 picks about
-    // sqrt(n).
-    explicit IdInsertionSort(const std::vector<std::string_view>& ids, std::size_t blockSize = 0);
+    // 1.5 cbrt(n); spanSize (blocks in a span before it splits in two) 0 picks
+    // about the square root of the number of blocks.
+    explicit IdInsertionSort(const std::vector<std::string_view>& ids, std::size_t blockSize = 0,
+                             std::size_t spanSize = 0);
 
     // Inserts the next ID among those already in place; false when all are.
     bool InsertNext();
@@ -50,8 +53,8 @@ class IdInsertionSort {
         uint64_t value = 0;
     };
     static constexpr uint32_t None = UINT32_MAX;
-    struct Block {
-        std::vector<uint32_t> items;
+    // What tells whether an ID passes a set of items.
+    struct Summary {
         // The textually smallest item, and the smallest of those outside its
         // prefix (when it has one).
         uint32_t smallest = None;
@@ -59,18 +62,31 @@ class IdInsertionSort {
         // (prefix, item with the smallest number), sorted by prefix.
         std::vector<std::pair<int32_t, uint32_t>> smallestNumber;
     };
+    struct Block : Summary {
+        std::vector<uint32_t> items;
+    };
+    // Consecutive blocks, summed up over all their items.
+    struct Span : Summary {
+        std::size_t blocks = 0;
+    };
 
     static int CompareNumbers(const MeasuredId& x, const MeasuredId& y);
     int Compare(uint32_t a, uint32_t b) const;
     bool TextBelow(uint32_t a, uint32_t b) const;
-    // Whether CompareIds (item, id) is positive for every item of block.
-    bool PassesWholeBlock(const Block& block, uint32_t id) const;
-    void AddToSummary(Block& block, uint32_t id) const;
+    // Whether CompareIds (item, id) is positive for every item summed up.
+    bool PassesWholeBlock(const Summary& block, uint32_t id) const;
+    void AddToSummary(Summary& block, uint32_t id) const;
     void RebuildSummary(Block& block) const;
+    // The span's summary anew from those of blocks [first, first + span.blocks).
+    void RebuildSpan(Span& span, std::size_t first) const;
+    // Splits span s (whose first block is first) into two halves.
+    void SplitSpan(std::size_t s, std::size_t first);
 
     std::vector<MeasuredId> ids_;
     std::vector<Block> blocks_;
+    std::vector<Span> spans_;
     std::size_t blockSize_;
+    std::size_t spanSize_;
     uint32_t next_ = 0;
 };
 

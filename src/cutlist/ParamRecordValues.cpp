@@ -103,4 +103,19 @@ std::string RecordText(const API_AddParType& param) {
     return Narrow(param.value.uStr, n);
 }
 
+void CopyRecordText(const API_AddParType& param, char (&buffer)[IdTextSize]) {
+    // ASCII units narrow to themselves; any other unit takes the whole
+    // conversion. A record's text is far shorter than the buffer.
+    static_assert(API_UAddParStrLen < IdTextSize, "a record's text fits the buffer");
+    std::size_t n = 0;
+    for (; n < API_UAddParStrLen && param.value.uStr[n] != u'\0'; ++n) {
+        if (param.value.uStr[n] >= 0x80) {
+            CopyIdText(buffer, RecordText(param).c_str());
+            return;
+        }
+        buffer[n] = static_cast<char>(param.value.uStr[n]);
+    }
+    buffer[n] = '\0';
+}
+
 } // namespace Cutlist

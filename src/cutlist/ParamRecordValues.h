@@ -2,6 +2,7 @@
 #pragma once
 
 #include "acapi/HostTypes.h"
+#include "cutlist/IdText.h"
 
 #include <cstddef>
 #include <string>
@@ -26,6 +27,9 @@ std::vector<std::string> RecordTexts(const API_AddParType& param, bool* readable
 bool ParamRecordCount(const HostElementMemo& memo, int64_t* count);
 // A text record as an 8-bit text of at most 1023 bytes.
 std::string RecordText(const API_AddParType& param);
+// The same text copied into buffer as CopyIdText would copy it, without a
+// string between when the text is plain ASCII.
+void CopyRecordText(const API_AddParType& param, char (&buffer)[IdTextSize]);
 bool IsNumber(const API_AddParType& param);
 bool IsNumberArray(const API_AddParType& param);
 bool IsText(const API_AddParType& param);

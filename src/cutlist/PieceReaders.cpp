@@ -175,9 +175,9 @@ bool ReadIronProperties(const HostElementRecord& element, HostElementMemo& memo,
             }
         } else if (paramKind == ParamKind::Text) {
             if (NameIs(param, "strIronID"))
-                CopyIdText(idText, RecordText(param).c_str());
+                CopyRecordText(param, idText);
             else if (NameIs(param, "strIronQuality"))
-                CopyIdText(record.quality, RecordText(param).c_str());
+                CopyRecordText(param, record.quality);
         } else if (paramKind == ParamKind::Number) {
             if (NameIs(param, "bFilterLength"))
                 record.filterLength = Flagged(param);
@@ -229,7 +229,7 @@ bool ReadComplexIronProperties(const HostElementRecord& element, HostElementMemo
         const API_AddParType& param = ParamAt(memo, i);
         if (IsText(param)) {
             if (NameIs(param, "strIronID"))
-                CopyIdText(idText, RecordText(param).c_str());
+                CopyRecordText(param, idText);
         } else if (IsNumber(param)) {
             if (NameIs(param, "bIsListing"))
                 record.isListing = Flagged(param);

@@ -182,14 +182,14 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
         if (progress != nullptr && !progress->Step(j))
             return false;
         const API_Guid& guid = collector.guids[static_cast<std::size_t>(j)];
-        const std::unique_ptr<CollectedElement> element = std::make_unique<CollectedElement>();
+        CollectedElement element;
         PartKind part = PartKind::Other;
-        if (!LoadPlacedElement(guid, *element) ||
-            !KindOfPart(element->element.object.libInd, &part)) {
+        if (!LoadPlacedElement(guid, element) ||
+            !KindOfPart(element.element.object.libInd, &part)) {
             ReportUnreadableElement(guid);
             return false;
         }
-        const HostElementRecord& rec = element->element;
+        const HostElementRecord& rec = element.element;
 
         if (listGuidOut != nullptr && part == PartKind::List) {
             if (++lists == 2) {
@@ -198,10 +198,10 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
                 goOn = 0;
                 return false;
             }
-            *listGuidOut = element->guid;
+            *listGuidOut = element.guid;
         }
         if (kindGuids != nullptr && part == commandComplex && part != PartKind::Other) {
-            kindGuids->Push(element->guid);
+            kindGuids->Push(element.guid);
             if (IsLayerLocked(rec.header.layer))
                 return false;
         }
@@ -212,7 +212,7 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
                 return false;
             auto record = std::make_unique<ComplexIronProperties>();
             char idText[IdTextSize] = {};
-            if (!ReadComplexIronProperties(rec, element->memo, idText, *record))
+            if (!ReadComplexIronProperties(rec, element.memo, idText, *record))
                 return false;
             complexes->Add(std::move(record), idText, silent != 0);
         }
@@ -222,15 +222,17 @@ bool PlacementManager::ReadElements(IronGroups& groups, ComplexIronGroups* compl
             if (IsLayerLocked(rec.header.layer))
                 lockedMet = true;
             auto record = std::make_unique<IronProperties>();
-            char idText[IdTextSize] = {};
+            // Read up to its terminator only.
+            char idText[IdTextSize];
+            idText[0] = '\0';
             const bool isBar = part == PartKind::Rebar || part == PartKind::SingleRebar;
-            if (!ReadIronProperties(rec, element->memo, isBar, part == PartKind::Stirrup,
+            if (!ReadIronProperties(rec, element.memo, isBar, part == PartKind::Stirrup,
                                     part == PartKind::Concrete, kind, idText, *record))
                 return false;
             pieces.Add(std::move(record), idText, silent != 0);
         }
         if (part == PartKind::List) {
-            listGuid = element->guid;
+            listGuid = element.guid;
             if (IsLayerLocked(rec.header.layer))
                 lockedMet = true;
         }

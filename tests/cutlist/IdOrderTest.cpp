@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,12 +98,42 @@ TEST(IdInsertionSort, GivesThePassesOrderWhetherOrNotTheIdsAreOrdered) {
         const std::vector<std::size_t> passes = reference::SortById(c.ids);
         const std::vector<uint32_t> expected(passes.begin(), passes.end());
         const std::vector<std::string_view> views(c.ids.begin(), c.ids.end());
-        for (std::size_t blockSize : {1, 2, 3, 0}) {
-            Cutlist::IdInsertionSort sort(views, blockSize);
-            while (sort.InsertNext()) {
+        for (std::size_t blockSize : {1, 2, 3, 0})
+            for (std::size_t spanSize : {1, 2, 0}) {
+                Cutlist::IdInsertionSort sort(views, blockSize, spanSize);
+                while (sort.InsertNext()) {
+                }
+                EXPECT_EQ(sort.Order(), expected)
+                    << text << " blocks of " << blockSize << ", spans of " << spanSize;
             }
-            EXPECT_EQ(sort.Order(), expected) << text << " blocks of " << blockSize;
-        }
+    }
+}
+
+// Random lists of IDs that share prefixes, run into each other by text and
+// repeat, in blocks and spans of several sizes, against the passes.
+TEST(IdInsertionSort, RandomListsGiveThePassesOrder) {
+    std::mt19937 random(7211);
+    const char* const prefixes[] = {"", "A", "A5x", "B", "A1", "a"};
+    const char* const numbers[] = {"", "0", "1", "01", "2", "5", "9", "10", "19", "100"};
+    const char* const tails[] = {"", "", "", "x", "x1", "b"};
+    const auto pick = [&](const auto& list) {
+        return list[random() % (sizeof list / sizeof list[0])];
+    };
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::string> ids(random() % 150);
+        for (std::string& id : ids)
+            id = std::string(pick(prefixes)) + pick(numbers) + pick(tails);
+        const std::vector<std::size_t> passes = reference::SortById(ids);
+        const std::vector<uint32_t> expected(passes.begin(), passes.end());
+        const std::vector<std::string_view> views(ids.begin(), ids.end());
+        for (std::size_t blockSize : {1, 3, 7, 0})
+            for (std::size_t spanSize : {1, 2, 5, 0}) {
+                Cutlist::IdInsertionSort sort(views, blockSize, spanSize);
+                while (sort.InsertNext()) {
+                }
+                ASSERT_EQ(sort.Order(), expected) << ::testing::PrintToString(ids) << " blocks of "
+                                                  << blockSize << ", spans of " << spanSize;
+            }
     }
 }
 
