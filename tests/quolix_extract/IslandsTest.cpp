@@ -238,8 +238,7 @@ void NeighboursByEdgeMap(std::vector<MeshTriangle>& triangles) {
     });
 }
 
-bool SameNeighbours(const std::vector<TriangleNeighbour>& x,
-                    const std::vector<TriangleNeighbour>& y) {
+bool SameNeighbours(const TriangleNeighbours& x, const TriangleNeighbours& y) {
     if (x.size() != y.size())
         return false;
     for (std::size_t i = 0; i < x.size(); ++i)

@@ -96,33 +96,6 @@ void FindTriangleNeighbours(std::vector<MeshTriangle>& triangles) {
     const std::vector<SharedEdge> edges = apart && numbered
                                               ? EdgesOfNumberedCorners(triangles, corners)
                                               : EdgesOfMap(triangles, tolerance, apart);
-    // Each list gets its room at once.
-    struct Counts {
-        uint8_t coplanar = 0;
-        uint8_t crease = 0;
-    };
-    std::vector<Counts> counts(triangles.size());
-    for (const SharedEdge& edge : edges) {
-        const int32_t j = edge.sides.first;
-        const int32_t k = edge.sides.second;
-        if (j < 0 || k < 0)
-            continue;
-        Counts& cj = counts[static_cast<std::size_t>(j)];
-        Counts& ck = counts[static_cast<std::size_t>(k)];
-        const bool coplanar =
-            sgSpaceMath::PointsDistance(triangles[static_cast<std::size_t>(j)].normal,
-                                        triangles[static_cast<std::size_t>(k)].normal) < kCoplanar;
-        uint8_t& a = coplanar ? cj.coplanar : cj.crease;
-        uint8_t& b = coplanar ? ck.coplanar : ck.crease;
-        a = static_cast<uint8_t>(std::min(a + 1, 255));
-        b = static_cast<uint8_t>(std::min(b + 1, 255));
-    }
-    for (std::size_t i = 0; i < triangles.size(); ++i) {
-        MeshTriangle& t = triangles[i];
-        t.neighbours.reserve(std::size_t{counts[i].coplanar} + counts[i].crease);
-        t.coplanarNeighbours.reserve(counts[i].coplanar);
-        t.creaseNeighbours.reserve(counts[i].crease);
-    }
     for (const SharedEdge& edge : edges) {
         const int32_t j = edge.sides.first;
         const int32_t k = edge.sides.second;
