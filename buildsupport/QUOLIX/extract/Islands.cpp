@@ -16,7 +16,11 @@ constexpr std::size_t kMaxNumberedTriangles = 0x10000000;
 
 } // namespace
 
-bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTriangle>& triangles) {
+namespace {
+
+template <class Keep>
+bool MeshOfCorners(const std::vector<SG_POINT>& corners, Keep keep,
+                   std::vector<MeshTriangle>& triangles) {
     triangles.clear();
     const std::size_t count = corners.size() / 3;
     if (count > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
@@ -28,10 +32,24 @@ bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTrian
         t.p1 = corners[3 * i + 1];
         t.p2 = corners[3 * i + 2];
         t.normal = TriangleNormal(t);
+        if (!keep(t.normal))
+            continue;
         t.faceNormal = t.normal;
         triangles.push_back(std::move(t));
     }
     return true;
+}
+
+} // namespace
+
+bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTriangle>& triangles) {
+    return MeshOfCorners(
+        corners, [](const SG_POINT&) { return true; }, triangles);
+}
+
+bool MeshFromCorners(const std::vector<SG_POINT>& corners, const CandidateNormals& candidates,
+                     std::vector<MeshTriangle>& triangles) {
+    return MeshOfCorners(corners, candidates, triangles);
 }
 
 namespace {

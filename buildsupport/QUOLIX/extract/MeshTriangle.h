@@ -50,6 +50,10 @@ double EdgeTolerance();
 // Sets both tolerances to half the shortest triangle edge less 2^-52.
 void UpdateMeshTolerance(const std::vector<MeshTriangle>& triangles);
 
+// The same for the triangles of corners, three a triangle (a last one or two
+// left over belong to none).
+void UpdateMeshToleranceFromCorners(const std::vector<SG_POINT>& corners);
+
 // Distance of p and q below the point tolerance.
 bool PointsCoincide(const SG_POINT& p, const SG_POINT& q);
 
