@@ -156,6 +156,10 @@ FlatGroup FlattenGroup(const std::vector<MeshTriangle>& triangles,
                        const SG_POINT& target, bool tilted, const std::optional<SG_POINT>& origin) {
     FlatGroup flat;
     flat.origin = origin;
+    std::size_t count = 0;
+    for (int32_t i : group)
+        count += islands[static_cast<std::size_t>(i)].triangles.size();
+    flat.triangles.reserve(count);
     for (int32_t i : group) {
         const Island& island = islands[static_cast<std::size_t>(i)];
         for (int32_t index : island.triangles) {
