@@ -3,7 +3,6 @@
 #include "EdgeNumbers.h"
 #include "ToleranceMap.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -18,6 +17,7 @@ constexpr std::size_t kMaxNumberedTriangles = 0x10000000;
 
 namespace {
 
+// One triangle per three corners, those whose normal keep takes.
 template <class Keep>
 bool MeshOfCorners(const std::vector<SG_POINT>& corners, Keep keep,
                    std::vector<MeshTriangle>& triangles) {
