@@ -133,4 +133,124 @@ TEST(PointsKeptApart, TolerancesAndCornersThatDecideAtOnce) {
     }
 }
 
+// Clusters by comparing every pair: the values within the tolerance of each
+// other joined, valid when every two values of a cluster are within it;
+// numbers as a tolerance map numbers its first matches, in the order met.
+Answer ClusterReference(const std::vector<MeshTriangle>& triangles, double tolerance) {
+    Answer answer;
+    if (!(tolerance > 0.0))
+        return answer;
+    std::vector<SG_POINT> entries;
+    for (const MeshTriangle& t : triangles)
+        for (const SG_POINT& p : {t.p0, t.p1, t.p2}) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                return answer;
+            std::size_t n = 0;
+            while (n < entries.size() && !(sgSpaceMath::PointsDistance(entries[n], p) < tolerance))
+                ++n;
+            if (n == entries.size())
+                entries.push_back(p);
+            answer.numbers.push_back(static_cast<uint32_t>(n));
+        }
+    std::vector<SG_POINT> values;
+    std::vector<uint32_t> clusterOf;
+    std::size_t corner = 0;
+    for (const MeshTriangle& t : triangles)
+        for (const SG_POINT& p : {t.p0, t.p1, t.p2}) {
+            values.push_back(p);
+            clusterOf.push_back(answer.numbers[corner++]);
+        }
+    for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t j = i + 1; j < values.size(); ++j) {
+            const bool near = sgSpaceMath::PointsDistance(values[i], values[j]) < tolerance;
+            if (near != (clusterOf[i] == clusterOf[j]))
+                return answer;
+        }
+    answer.apart = true;
+    return answer;
+}
+
+// Corners on a lattice, some moved off by far less than the tolerance (the
+// copies of a point), some by a good part of it (chains of near points).
+std::vector<MeshTriangle> RandomCopies(std::mt19937_64& random, double tolerance, double chain) {
+    std::uniform_int_distribution<int> cell(-3, 3);
+    std::uniform_int_distribution<int> pick(0, 9);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> count(1, 40);
+    auto corner = [&]() {
+        SG_POINT p{cell(random) * 1.0, cell(random) * 1.0, cell(random) * 1.0};
+        const int kind = pick(random);
+        if (kind < 2)
+            p.x += 1e-3 * tolerance * unit(random);
+        else if (kind == 2)
+            p.y += chain * tolerance * unit(random);
+        else if (kind == 3)
+            p.z = -p.z;
+        return p;
+    };
+    std::vector<MeshTriangle> triangles(static_cast<std::size_t>(count(random)));
+    for (MeshTriangle& t : triangles)
+        t = Triangle(corner(), corner(), corner());
+    return triangles;
+}
+
+TEST(PointsClustered, AgreesWithComparingEveryPair) {
+    const struct {
+        const char* name;
+        double tolerance;
+        double chain;
+        double offset;
+    } families[] = {
+        {"copies only", 0.4, 0.0, 0.0},
+        {"copies and chains", 0.4, 0.7, 0.0},
+        {"chains reaching past the lattice", 0.45, 1.2, 0.0},
+        {"far from the origin", 0.3, 0.7, 1e5},
+    };
+    std::mt19937_64 random(5);
+    for (const auto& family : families) {
+        int clustered = 0, apart = 0;
+        for (int round = 0; round < 300; ++round) {
+            std::vector<MeshTriangle> triangles =
+                RandomCopies(random, family.tolerance, family.chain);
+            for (MeshTriangle& t : triangles)
+                for (SG_POINT* p : {&t.p0, &t.p1, &t.p2})
+                    p->x += family.offset;
+            const Answer expected = ClusterReference(triangles, family.tolerance);
+            std::vector<uint32_t> numbers;
+            const bool found = PointsClustered(triangles, family.tolerance, numbers);
+            ASSERT_EQ(expected.apart, found) << family.name << " round " << round;
+            if (found) {
+                ASSERT_EQ(expected.numbers, numbers) << family.name << " round " << round;
+                ++clustered;
+                apart += PointsKeptApart(triangles, family.tolerance);
+            }
+        }
+        // Clusters of several values are found, not only values kept apart.
+        EXPECT_GT(clustered, apart + 20) << family.name;
+    }
+}
+
+TEST(PointsClustered, TolerancesAndCornersThatDecideAtOnce) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<MeshTriangle> unit = {Triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})};
+    const struct {
+        const char* name;
+        std::vector<MeshTriangle> triangles;
+        double tolerance;
+        bool clustered;
+    } cases[] = {
+        {"no positive tolerance", unit, 0.0, false},
+        {"no number as tolerance", unit, std::nan(""), false},
+        {"infinite tolerance", unit, inf, false},
+        {"infinite corner", {Triangle({0, 0, 0}, {inf, 0, 0}, {0, 1, 0})}, 0.4, false},
+        {"beyond the plain cells", {Triangle({1e300, 0, 0}, {0, 1, 0}, {0, 0, 1})}, 0.4, false},
+        {"two copies", {Triangle({0, 0, 0}, {1e-9, 0, 0}, {0, 1, 0})}, 0.4, true},
+        {"a chain of three", {Triangle({0, 0, 0}, {0.3, 0, 0}, {0.6, 0, 0})}, 0.4, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint32_t> numbers;
+        EXPECT_EQ(c.clustered, PointsClustered(c.triangles, c.tolerance, numbers)) << c.name;
+    }
+}
+
 } // namespace

@@ -75,8 +75,8 @@ struct EdgeGraph {
     std::vector<Ends> ends_; // kNoEnd for an edge a lookup does not find
 };
 
-// Corners numbered by value (three a triangle): points and edges match
-// exactly when their numbers do.
+// Corners numbered by value or by cluster (three a triangle): points and
+// edges match exactly when their numbers do.
 void FillByNumbers(const std::vector<MeshTriangle>& triangles, const std::vector<uint32_t>& corners,
                    EdgeGraph& graph) {
     uint32_t points = 0;
@@ -214,11 +214,17 @@ SG_POINT DropTargetAxis(SG_POINT p, const SG_POINT& target) {
 
 bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POINT& target,
                         const std::optional<SG_POINT>& origin, std::vector<Loop>& loops) {
-    // Corners kept apart match by value alone: by their numbers.
+    // Corners kept apart match by value alone, corners in clusters (the
+    // copies of a crease point in an unfolded group) by their cluster: by
+    // their numbers either way. Clusters need one tolerance for both maps.
     EdgeGraph graph;
     std::vector<uint32_t> corners;
-    if (triangles.size() <= kMaxNumberedTriangles &&
-        PointsKeptApart(triangles, std::max(EdgeTolerance(), PointTolerance()), &corners))
+    const double tolerance = EdgeTolerance();
+    const bool numbered =
+        triangles.size() <= kMaxNumberedTriangles &&
+        (PointsKeptApart(triangles, std::max(tolerance, PointTolerance()), &corners) ||
+         (tolerance == PointTolerance() && PointsClustered(triangles, tolerance, corners)));
+    if (numbered)
         FillByNumbers(triangles, corners, graph);
     else
         FillWithinTolerance(triangles, graph);

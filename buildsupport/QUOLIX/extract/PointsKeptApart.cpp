@@ -47,25 +47,33 @@ class DistinctCorners {
     // Whether a value met so far lies within the tolerance of p, which is
     // new; false in plain when p lies beyond the plain cells.
     bool Near(const SG_POINT& p, bool& plain) const {
-        const double c[3] = {p.x, p.y, p.z};
         int64_t lo[3], hi[3];
-        const double reach = 1.0 / kCellWidth + kCellMargin;
-        for (int k = 0; k < 3; ++k) {
-            const double t = c[k] / width_;
-            if (!(std::fabs(t) < kPlainCells)) {
-                plain = false;
-                return false;
-            }
-            lo[k] = static_cast<int64_t>(std::floor(t - reach));
-            hi[k] = static_cast<int64_t>(std::floor(t + reach));
-        }
-        plain = true;
+        if (!(plain = Range(p, lo, hi)))
+            return false;
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {
                     const std::size_t slot = CellSlot(x, y, z);
                     for (uint32_t i = cells_[slot].head; i != kNone; i = next_[i])
                         if (sgSpaceMath::PointsDistance(points_[i], p) < tolerance_)
+                            return true;
+                }
+        return false;
+    }
+
+    // Calls stop(number) for the values met so far within the tolerance of
+    // p, which is new, until it answers true; answers whether it did. False
+    // in plain when p lies beyond the plain cells.
+    template <class F> bool ForEachNear(const SG_POINT& p, bool& plain, F&& stop) const {
+        int64_t lo[3], hi[3];
+        if (!(plain = Range(p, lo, hi)))
+            return false;
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    const std::size_t slot = CellSlot(x, y, z);
+                    for (uint32_t i = cells_[slot].head; i != kNone; i = next_[i])
+                        if (sgSpaceMath::PointsDistance(points_[i], p) < tolerance_ && stop(i))
                             return true;
                 }
         return false;
@@ -89,6 +97,21 @@ class DistinctCorners {
     }
 
   private:
+    // The cells a value within the tolerance of p may lie in; false when p
+    // lies beyond the plain cells.
+    bool Range(const SG_POINT& p, int64_t lo[3], int64_t hi[3]) const {
+        const double c[3] = {p.x, p.y, p.z};
+        const double reach = 1.0 / kCellWidth + kCellMargin;
+        for (int k = 0; k < 3; ++k) {
+            const double t = c[k] / width_;
+            if (!(std::fabs(t) < kPlainCells))
+                return false;
+            lo[k] = static_cast<int64_t>(std::floor(t - reach));
+            hi[k] = static_cast<int64_t>(std::floor(t + reach));
+        }
+        return true;
+    }
+
     struct Cell {
         int64_t x = 0, y = 0, z = 0;
         uint32_t head = kNone; // the latest value of the cell; kNone: empty
@@ -146,6 +169,53 @@ bool KeptApartByMaps(const std::vector<MeshTriangle>& triangles, double toleranc
 }
 
 } // namespace
+
+bool PointsClustered(const std::vector<MeshTriangle>& triangles, double tolerance,
+                     std::vector<uint32_t>& numbers) {
+    numbers.clear();
+    if (!(tolerance > 0.0) || !std::isfinite(kCellWidth * tolerance))
+        return false;
+    numbers.reserve(3 * triangles.size());
+    DistinctCorners distinct(tolerance, 3 * triangles.size());
+    std::vector<uint32_t> clusterOf;   // the cluster of each different value
+    std::vector<uint32_t> clusterSize; // the different values of each cluster
+    clusterOf.reserve(3 * triangles.size());
+    clusterSize.reserve(3 * triangles.size());
+    for (const MeshTriangle& t : triangles)
+        for (const SG_POINT* p : {&t.p0, &t.p1, &t.p2}) {
+            if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
+                return false;
+            std::size_t slot = 0;
+            uint32_t value = distinct.Find(*p, slot);
+            if (value == kNone) {
+                // A new value joins the one cluster all of whose values lie
+                // within the tolerance, and no other value may.
+                uint32_t cluster = kNone, near = 0;
+                bool plain = true;
+                const bool mixed = distinct.ForEachNear(*p, plain, [&](uint32_t other) {
+                    const uint32_t c = clusterOf[other];
+                    if (cluster != kNone && c != cluster)
+                        return true;
+                    cluster = c;
+                    ++near;
+                    return false;
+                });
+                if (mixed || !plain)
+                    return false;
+                if (cluster == kNone) {
+                    cluster = static_cast<uint32_t>(clusterSize.size());
+                    clusterSize.push_back(0);
+                } else if (near != clusterSize[cluster]) {
+                    return false;
+                }
+                value = distinct.Add(*p, slot);
+                clusterOf.push_back(cluster);
+                ++clusterSize[cluster];
+            }
+            numbers.push_back(clusterOf[value]);
+        }
+    return true;
+}
 
 bool PointsKeptApart(const std::vector<MeshTriangle>& triangles, double tolerance,
                      std::vector<uint32_t>* numbers) {

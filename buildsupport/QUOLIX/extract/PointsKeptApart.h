@@ -14,3 +14,14 @@
 // the position of its value among the different values, in the order met.
 bool PointsKeptApart(const std::vector<MeshTriangle>& triangles, double tolerance,
                      std::vector<uint32_t>* numbers = nullptr);
+
+// Whether the corners fall into clusters, every two different values of one
+// cluster closer than tolerance and every two of different clusters at least
+// tolerance apart, all of them finite and the tolerance positive: then a
+// tolerance map of these corners matches two keys exactly when their corners
+// lie in the same clusters, and finds the first one met. numbers gets each
+// corner's cluster (three a triangle), numbered in the order met. Corners
+// kept apart are clusters of one value each. False also where the
+// coordinates lie too far out in the cells of the check.
+bool PointsClustered(const std::vector<MeshTriangle>& triangles, double tolerance,
+                     std::vector<uint32_t>& numbers);
