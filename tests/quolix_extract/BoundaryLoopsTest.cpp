@@ -163,36 +163,72 @@ fixtures::Corners RandomHoledGrid(std::mt19937_64& random) {
     return corners;
 }
 
+// Three far triangles whose corners nearly touch in a chain: the first and
+// the last corner of the chain lie a tolerance apart, the middle one within
+// it of both, so the corners form no clusters.
+void AddFarChain(fixtures::Corners& corners, double tolerance) {
+    fixtures::AddTriangle(corners, {100, 0, 0}, {101, 0, 0}, {101, 1, 0});
+    fixtures::AddTriangle(corners, {101 + 0.6 * tolerance, 1, 0}, {102, 1, 0}, {102, 2, 0});
+    fixtures::AddTriangle(corners, {101 + 1.2 * tolerance, 1, 0}, {103, 1, 0}, {103, 2, 0});
+}
+
+// The loops of a mesh alone and with the far chain (matched within the
+// tolerance), those of the chain left out: the same points.
+void ExpectLoopsOfTheToleranceMaps(const fixtures::Corners& mesh) {
+    std::vector<MeshTriangle> alone = Mesh(mesh);
+    const double tolerance = PointTolerance();
+    fixtures::Corners withFar = mesh;
+    AddFarChain(withFar, tolerance);
+    std::vector<MeshTriangle> near;
+    ASSERT_TRUE(MeshFromCorners(withFar, near));
+    std::vector<uint32_t> numbers;
+    ASSERT_FALSE(PointsClustered(near, tolerance, numbers));
+
+    std::vector<Loop> byNumbers, byTolerance;
+    ASSERT_TRUE(TraceBoundaryLoops(alone, {0, 0, 1}, std::nullopt, byNumbers));
+    ASSERT_TRUE(TraceBoundaryLoops(near, {0, 0, 1}, std::nullopt, byTolerance));
+    byTolerance.erase(std::remove_if(byTolerance.begin(), byTolerance.end(),
+                                     [](const Loop& l) { return l.front().x >= 100; }),
+                      byTolerance.end());
+    ASSERT_EQ(byNumbers.size(), byTolerance.size());
+    for (std::size_t l = 0; l < byNumbers.size(); ++l) {
+        ASSERT_EQ(byNumbers[l].size(), byTolerance[l].size());
+        for (std::size_t k = 0; k < byNumbers[l].size(); ++k)
+            EXPECT_TRUE(PointsEqual(byNumbers[l][k], byTolerance[l][k]));
+    }
+}
+
 TEST(TraceBoundaryLoops, MatchingByValueAndWithinToleranceGiveTheSameLoops) {
-    // The same grid once alone (its corners kept apart: matched by value) and
-    // once with two far triangles whose corners nearly touch (matched within
-    // the tolerance); the grid's loops must not notice.
+    // A grid whose corners are kept apart (matched by value); the grid's
+    // loops must not notice the far chain.
     std::mt19937_64 random(11);
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         const fixtures::Corners grid = RandomHoledGrid(random);
-        std::vector<MeshTriangle> alone = Mesh(grid);
-        const double tolerance = PointTolerance();
-        ASSERT_TRUE(PointsKeptApart(alone, tolerance));
-        fixtures::Corners withFar = grid;
-        fixtures::AddTriangle(withFar, {100, 0, 0}, {101, 0, 0}, {101, 1, 0});
-        fixtures::AddTriangle(withFar, {101 + tolerance / 4, 1, 0}, {102, 1, 0}, {102, 2, 0});
-        std::vector<MeshTriangle> near;
-        ASSERT_TRUE(MeshFromCorners(withFar, near));
-        ASSERT_FALSE(PointsKeptApart(near, tolerance));
+        const std::vector<MeshTriangle> alone = Mesh(grid);
+        ASSERT_TRUE(PointsKeptApart(alone, PointTolerance()));
+        ExpectLoopsOfTheToleranceMaps(grid);
+    }
+}
 
-        std::vector<Loop> byValue, byTolerance;
-        ASSERT_TRUE(TraceBoundaryLoops(alone, {0, 0, 1}, std::nullopt, byValue));
-        ASSERT_TRUE(TraceBoundaryLoops(near, {0, 0, 1}, std::nullopt, byTolerance));
-        byTolerance.erase(std::remove_if(byTolerance.begin(), byTolerance.end(),
-                                         [](const Loop& l) { return l.front().x >= 100; }),
-                          byTolerance.end());
-        ASSERT_EQ(byValue.size(), byTolerance.size());
-        for (std::size_t l = 0; l < byValue.size(); ++l) {
-            ASSERT_EQ(byValue[l].size(), byTolerance[l].size());
-            for (std::size_t k = 0; k < byValue[l].size(); ++k)
-                EXPECT_TRUE(PointsEqual(byValue[l][k], byTolerance[l][k]));
-        }
+TEST(TraceBoundaryLoops, MatchingByClusterAndWithinToleranceGiveTheSameLoops) {
+    // The same with some corners moved off by far less than the tolerance, as
+    // the copies of a crease point come out of unfolding: matched by cluster.
+    std::mt19937_64 random(13);
+    std::uniform_real_distribution<double> tiny(-1e-12, 1e-12);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        fixtures::Corners grid = RandomHoledGrid(random);
+        for (SG_POINT& p : grid)
+            if (random() % 3 == 0) {
+                p.x += tiny(random);
+                p.y += tiny(random);
+            }
+        const std::vector<MeshTriangle> alone = Mesh(grid);
+        std::vector<uint32_t> numbers;
+        ASSERT_TRUE(PointsClustered(alone, PointTolerance(), numbers));
+        ASSERT_FALSE(PointsKeptApart(alone, PointTolerance()));
+        ExpectLoopsOfTheToleranceMaps(grid);
     }
 }
 

@@ -96,4 +96,39 @@ TEST(CylindricalSelector, SineRoundedAboveOneIsNotUndefined) {
     EXPECT_FALSE(selector.Select(one.triangles, one.island));
 }
 
+// A selector the extraction does not know: every normal may be taken.
+class EveryIsland : public IslandSelector {
+  public:
+    bool Select(const std::vector<MeshTriangle>&, const Island&) const override { return true; }
+};
+
+TEST(CandidateNormals, FarOnlyBeyondTheMarginOfTheSelector) {
+    const SimpleNormalSelector down({0, 0, 1}, false);
+    const CylindricalSelector around({0, 0, 0}, false);
+    const EveryIsland every;
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        const IslandSelector* selector;
+        SG_POINT normal;
+        bool candidate;
+    } cases[] = {
+        {"simple: its direction", &down, {0, 0, -1}, true},
+        {"simple: within the margin", &down, {0.009, 0, -1}, true},
+        {"simple: at the margin", &down, {0.01, 0, -1}, true},
+        {"simple: beyond the margin", &down, {0.011, 0, -1}, false},
+        {"simple: the other way", &down, {0, 0, 1}, false},
+        {"simple: no number", &down, {nan, 0, -1}, true},
+        {"cylinder: vertical", &around, {1, 0, 0}, true},
+        {"cylinder: at the margin", &around, {1, 0, -0.01}, true},
+        {"cylinder: beyond the margin", &around, {1, 0, 0.011}, false},
+        {"cylinder: no number", &around, {1, 0, nan}, true},
+        {"unknown selector", &every, {0, 0, 1}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.candidate, MayBeSelected(*c.selector, c.normal)) << c.name;
+        EXPECT_EQ(c.candidate, CandidateNormals(*c.selector)(c.normal)) << c.name;
+    }
+}
+
 } // namespace

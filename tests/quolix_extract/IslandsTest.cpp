@@ -238,8 +238,7 @@ void NeighboursByEdgeMap(std::vector<MeshTriangle>& triangles) {
     });
 }
 
-bool SameNeighbours(const std::vector<TriangleNeighbour>& x,
-                    const std::vector<TriangleNeighbour>& y) {
+bool SameNeighbours(const TriangleNeighbours& x, const TriangleNeighbours& y) {
     if (x.size() != y.size())
         return false;
     for (std::size_t i = 0; i < x.size(); ++i)
@@ -280,6 +279,37 @@ TEST(PointsKeptApart, NumbersEachCornerByItsValueInTheOrderMet) {
     ASSERT_TRUE(PointsKeptApart(triangles, 0.1, &numbers));
     // -0 is the same value as 0.
     EXPECT_EQ(numbers, (std::vector<uint32_t>{0, 1, 2, 1, 0, 3}));
+}
+
+TEST(MeshFromCorners, CandidatesKeepTheirTrianglesInOrder) {
+    fixtures::Corners corners;
+    fixtures::AddBox(corners, {0, 0, 0}, {2, 1, 1});
+    fixtures::AddTriangle(corners, {0, 0, 3}, {1, 0, 3.005}, {0, 1, 3}); // slightly tilted
+    corners.push_back({9, 9, 9});                                        // left over
+    std::vector<MeshTriangle> all;
+    ASSERT_TRUE(MeshFromCorners(corners, all));
+    const SimpleNormalSelector up({0, 0, 1}, true), front({0, 1, 0}, false);
+    const CylindricalSelector around({1, 0.5, 0}, false);
+    const IslandSelector* selectors[] = {&up, &front, &around};
+    for (const IslandSelector* selector : selectors) {
+        std::vector<MeshTriangle> kept;
+        ASSERT_TRUE(MeshFromCorners(corners, CandidateNormals(*selector), kept));
+        std::vector<const MeshTriangle*> expected;
+        for (const MeshTriangle& t : all)
+            if (MayBeSelected(*selector, t.normal))
+                expected.push_back(&t);
+        ASSERT_EQ(expected.size(), kept.size());
+        EXPECT_LT(kept.size(), all.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const MeshTriangle& e = *expected[i];
+            EXPECT_TRUE(PointsEqual(e.p0, kept[i].p0) && PointsEqual(e.p1, kept[i].p1) &&
+                        PointsEqual(e.p2, kept[i].p2))
+                << i;
+            EXPECT_TRUE(PointsEqual(e.normal, kept[i].normal) &&
+                        PointsEqual(e.faceNormal, kept[i].faceNormal))
+                << i;
+        }
+    }
 }
 
 } // namespace

@@ -60,4 +60,26 @@ TEST(MeshTolerance, PointsCoincideStrictlyBelowTolerance) {
     EXPECT_FALSE(PointsCoincide({0, 0, 0}, {tol * 1.001, 0, 0}));
 }
 
+TEST(MeshTolerance, FromCornersAsFromTheirTriangles) {
+    const struct {
+        const char* name;
+        std::vector<SG_POINT> corners;
+        double tolerance;
+    } cases[] = {
+        {"two triangles",
+         {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {0, 0, 0}, {0.5, 0, 0}, {0, 2, 0}},
+         0.25 - DBL_EPSILON},
+        {"closing edge shortest", {{0, 0, 0}, {4, 0, 0}, {0.2, 0, 0}}, 0.1 - DBL_EPSILON},
+        {"left over corners ignored",
+         {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {0, 0, 0}, {0.1, 0, 0}},
+         1.5 - DBL_EPSILON},
+        {"no triangle", {{0, 0, 0}, {0.1, 0, 0}}, DBL_MAX * 0.5 - DBL_EPSILON},
+    };
+    for (const auto& c : cases) {
+        UpdateMeshToleranceFromCorners(c.corners);
+        EXPECT_EQ(c.tolerance, PointTolerance()) << c.name;
+        EXPECT_EQ(c.tolerance, EdgeTolerance()) << c.name;
+    }
+}
+
 } // namespace

@@ -45,6 +45,20 @@ class Faces {
         return {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     }
 
+    // An outline whose foot bends at every point by about the smallest sine
+    // of a corner that may be clipped, on either side of it.
+    Rings2 ThinCorners() {
+        const int count = Between(3, 40);
+        const double step = Uniform(0.1, 2.0);
+        const double bend = Uniform(0.5, 4.0) * 1e-9;
+        std::vector<Point2> ring;
+        for (int i = 0; i <= count; ++i)
+            ring.push_back({i * step, step * Uniform(-bend, bend)});
+        ring.push_back({count * step, Uniform(0.5, 3.0)});
+        ring.push_back({Uniform(-1.0, 1.0), Uniform(0.5, 3.0)});
+        return {ring};
+    }
+
     // A wall with openings in rows: equal sills and heads, often equal
     // spacing, sometimes a second row, a door on the foot or an opening
     // touching the end.
@@ -224,11 +238,9 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"window rows", &Faces::WindowRows},
-    {"hole grid", &Faces::HoleGrid},
-    {"star with holes", &Faces::StarWithHoles},
-    {"touching holes", &Faces::TouchingHoles},
-    {"tangle", &Faces::Tangle},
+    {"thin corners", &Faces::ThinCorners},     {"window rows", &Faces::WindowRows},
+    {"hole grid", &Faces::HoleGrid},           {"star with holes", &Faces::StarWithHoles},
+    {"touching holes", &Faces::TouchingHoles}, {"tangle", &Faces::Tangle},
 };
 
 TEST(EarClippingDifferential, SameTrianglesAsTheRingWalk) {

@@ -23,37 +23,69 @@ struct Incidence {
 
 // The edges of a group in the order first met, the triangle on the second
 // side of each (-1 for none), the point each ends at (-1 where no lookup
-// finds it), and at every point the edges met there that a lookup finds.
+// finds it), and at every point the edges met there that a lookup finds, in
+// the order of the edges.
 struct EdgeGraph {
     std::vector<EdgeKey> keys;
     std::vector<int32_t> second;
     std::vector<int32_t> endOf;
-    std::vector<std::vector<Incidence>> uses;
+    // The edges at point p are uses[useStart[p]] up to uses[useStart[p + 1]].
+    std::vector<uint32_t> useStart;
+    std::vector<Incidence> uses;
 
     // An edge from point start to point end; whether a lookup finds the
     // end point and the edge itself.
     void Add(const EdgeKey& key, std::size_t start, std::size_t end, bool endFound,
              bool edgeFound) {
-        const auto edge = static_cast<uint32_t>(keys.size());
         keys.push_back(key);
         second.push_back(-1);
         endOf.push_back(endFound ? static_cast<int32_t>(end) : -1);
-        if (edgeFound) {
-            uses[start].push_back(Incidence{edge, true});
-            uses[end].push_back(Incidence{edge, false});
-        }
+        ends_.push_back(edgeFound ? Ends{static_cast<uint32_t>(start), static_cast<uint32_t>(end)}
+                                  : Ends{kNoEnd, kNoEnd});
     }
+
+    // Fills the edges at each of points points.
+    void Finish(std::size_t points) {
+        useStart.assign(points + 2, 0);
+        for (const Ends& e : ends_)
+            if (e.start != kNoEnd) {
+                ++useStart[e.start + 2];
+                ++useStart[e.end + 2];
+            }
+        for (std::size_t p = 2; p < useStart.size(); ++p)
+            useStart[p] += useStart[p - 1];
+        uses.resize(useStart.back());
+        for (std::size_t edge = 0; edge < ends_.size(); ++edge) {
+            const Ends& e = ends_[edge];
+            if (e.start == kNoEnd)
+                continue;
+            uses[useStart[e.start + 1]++] = Incidence{static_cast<uint32_t>(edge), true};
+            uses[useStart[e.end + 1]++] = Incidence{static_cast<uint32_t>(edge), false};
+        }
+        useStart.pop_back();
+        ends_.clear();
+    }
+
+  private:
+    static constexpr uint32_t kNoEnd = 0xFFFFFFFFu;
+    struct Ends {
+        uint32_t start;
+        uint32_t end;
+    };
+    std::vector<Ends> ends_; // kNoEnd for an edge a lookup does not find
 };
 
-// Corners numbered by value (three a triangle): points and edges match
-// exactly when their numbers do.
+// Corners numbered by value or by cluster (three a triangle): points and
+// edges match exactly when their numbers do.
 void FillByNumbers(const std::vector<MeshTriangle>& triangles, const std::vector<uint32_t>& corners,
                    EdgeGraph& graph) {
     uint32_t points = 0;
     for (uint32_t n : corners)
         points = std::max(points, n + 1);
-    graph.uses.resize(points);
     EdgeNumbers numbers(3 * triangles.size());
+    graph.keys.reserve(3 * triangles.size());
+    graph.second.reserve(3 * triangles.size());
+    graph.endOf.reserve(3 * triangles.size());
     for (std::size_t j = 0; j < triangles.size(); ++j) {
         const MeshTriangle& t = triangles[j];
         const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};
@@ -71,6 +103,7 @@ void FillByNumbers(const std::vector<MeshTriangle>& triangles, const std::vector
             graph.Add(keys[k], a, b, true, true);
         }
     }
+    graph.Finish(points);
 }
 
 // Points and edges matched within the tolerances. Neither map loses an entry
@@ -86,7 +119,6 @@ void FillWithinTolerance(const std::vector<MeshTriangle>& triangles, EdgeGraph& 
         const std::size_t at[3] = {points.FindOrInsert(t.p0).first->index,
                                    points.FindOrInsert(t.p1).first->index,
                                    points.FindOrInsert(t.p2).first->index};
-        graph.uses.resize(points.Size());
         const EdgeKey keys[3] = {{t.p0, t.p1}, {t.p1, t.p2}, {t.p2, t.p0}};
         for (std::size_t k = 0; k < 3; ++k) {
             EdgeTriangleMap::Entry* edge =
@@ -101,6 +133,7 @@ void FillWithinTolerance(const std::vector<MeshTriangle>& triangles, EdgeGraph& 
     }
     for (std::size_t e = 0; e < entries.size(); ++e)
         graph.second[e] = entries[e]->value.second;
+    graph.Finish(points.Size());
 }
 
 void MoveTriangle(const sgCMatrix& m, MeshTriangle& t) {
@@ -123,6 +156,10 @@ FlatGroup FlattenGroup(const std::vector<MeshTriangle>& triangles,
                        const SG_POINT& target, bool tilted, const std::optional<SG_POINT>& origin) {
     FlatGroup flat;
     flat.origin = origin;
+    std::size_t count = 0;
+    for (int32_t i : group)
+        count += islands[static_cast<std::size_t>(i)].triangles.size();
+    flat.triangles.reserve(count);
     for (int32_t i : group) {
         const Island& island = islands[static_cast<std::size_t>(i)];
         for (int32_t index : island.triangles) {
@@ -177,11 +214,17 @@ SG_POINT DropTargetAxis(SG_POINT p, const SG_POINT& target) {
 
 bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POINT& target,
                         const std::optional<SG_POINT>& origin, std::vector<Loop>& loops) {
-    // Corners kept apart match by value alone: by their numbers.
+    // Corners kept apart match by value alone, corners in clusters (the
+    // copies of a crease point in an unfolded group) by their cluster: by
+    // their numbers either way. Clusters need one tolerance for both maps.
     EdgeGraph graph;
     std::vector<uint32_t> corners;
-    if (triangles.size() <= kMaxNumberedTriangles &&
-        PointsKeptApart(triangles, std::max(EdgeTolerance(), PointTolerance()), &corners))
+    const double tolerance = EdgeTolerance();
+    const bool numbered =
+        triangles.size() <= kMaxNumberedTriangles &&
+        (PointsKeptApart(triangles, std::max(tolerance, PointTolerance()), &corners) ||
+         (tolerance == PointTolerance() && PointsClustered(triangles, tolerance, corners)));
+    if (numbered)
         FillByNumbers(triangles, corners, graph);
     else
         FillWithinTolerance(triangles, graph);
@@ -216,10 +259,12 @@ bool TraceBoundaryLoops(const std::vector<MeshTriangle>& triangles, const SG_POI
             if (at < 0)
                 return false;
             int64_t next = -1;
-            for (const Incidence& use : graph.uses[static_cast<std::size_t>(at)]) {
+            const auto p = static_cast<std::size_t>(at);
+            for (uint32_t u = graph.useStart[p]; u < graph.useStart[p + 1]; ++u) {
                 // Only edges that leave the point continue the loop; an edge
                 // that ends here belongs to another loop through a shared
                 // corner.
+                const Incidence& use = graph.uses[u];
                 if (use.starts && alive[use.edge]) {
                     next = use.edge;
                     break;

@@ -68,9 +68,26 @@ bool CylindricalSelector::Select(const std::vector<MeshTriangle>& triangles,
 }
 
 bool MayBeSelected(const IslandSelector& selector, const SG_POINT& normal) {
-    if (const auto* simple = dynamic_cast<const SimpleNormalSelector*>(&selector))
-        return !(sgSpaceMath::PointsDistance(normal, simple->Direction()) > kCandidateMargin);
-    if (dynamic_cast<const CylindricalSelector*>(&selector))
+    return CandidateNormals(selector)(normal);
+}
+
+CandidateNormals::CandidateNormals(const IslandSelector& selector) {
+    if (const auto* simple = dynamic_cast<const SimpleNormalSelector*>(&selector)) {
+        kind_ = Kind::Simple;
+        direction_ = simple->Direction();
+    } else if (dynamic_cast<const CylindricalSelector*>(&selector)) {
+        kind_ = Kind::Cylindrical;
+    }
+}
+
+bool CandidateNormals::operator()(const SG_POINT& normal) const {
+    switch (kind_) {
+    case Kind::Simple:
+        return !(sgSpaceMath::PointsDistance(normal, direction_) > kCandidateMargin);
+    case Kind::Cylindrical:
         return !(std::fabs(normal.z) > kCandidateMargin);
+    case Kind::Any:
+        break;
+    }
     return true;
 }

@@ -59,3 +59,15 @@ class CylindricalSelector : public IslandSelector {
 // its 1e-5), so that leaving such triangles out of the mesh changes no island
 // it accepts. True for selectors it does not know.
 bool MayBeSelected(const IslandSelector& selector, const SG_POINT& normal);
+
+// MayBeSelected for one selector, which kind of selector it is looked up once.
+class CandidateNormals {
+  public:
+    explicit CandidateNormals(const IslandSelector& selector);
+    bool operator()(const SG_POINT& normal) const;
+
+  private:
+    enum class Kind { Simple, Cylindrical, Any };
+    Kind kind_ = Kind::Any;
+    SG_POINT direction_;
+};

@@ -3,7 +3,6 @@
 #include "EdgeNumbers.h"
 #include "ToleranceMap.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -16,7 +15,12 @@ constexpr std::size_t kMaxNumberedTriangles = 0x10000000;
 
 } // namespace
 
-bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTriangle>& triangles) {
+namespace {
+
+// One triangle per three corners, those whose normal keep takes.
+template <class Keep>
+bool MeshOfCorners(const std::vector<SG_POINT>& corners, Keep keep,
+                   std::vector<MeshTriangle>& triangles) {
     triangles.clear();
     const std::size_t count = corners.size() / 3;
     if (count > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
@@ -28,10 +32,24 @@ bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTrian
         t.p1 = corners[3 * i + 1];
         t.p2 = corners[3 * i + 2];
         t.normal = TriangleNormal(t);
+        if (!keep(t.normal))
+            continue;
         t.faceNormal = t.normal;
         triangles.push_back(std::move(t));
     }
     return true;
+}
+
+} // namespace
+
+bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTriangle>& triangles) {
+    return MeshOfCorners(
+        corners, [](const SG_POINT&) { return true; }, triangles);
+}
+
+bool MeshFromCorners(const std::vector<SG_POINT>& corners, const CandidateNormals& candidates,
+                     std::vector<MeshTriangle>& triangles) {
+    return MeshOfCorners(corners, candidates, triangles);
 }
 
 namespace {
@@ -96,33 +114,6 @@ void FindTriangleNeighbours(std::vector<MeshTriangle>& triangles) {
     const std::vector<SharedEdge> edges = apart && numbered
                                               ? EdgesOfNumberedCorners(triangles, corners)
                                               : EdgesOfMap(triangles, tolerance, apart);
-    // Each list gets its room at once.
-    struct Counts {
-        uint8_t coplanar = 0;
-        uint8_t crease = 0;
-    };
-    std::vector<Counts> counts(triangles.size());
-    for (const SharedEdge& edge : edges) {
-        const int32_t j = edge.sides.first;
-        const int32_t k = edge.sides.second;
-        if (j < 0 || k < 0)
-            continue;
-        Counts& cj = counts[static_cast<std::size_t>(j)];
-        Counts& ck = counts[static_cast<std::size_t>(k)];
-        const bool coplanar =
-            sgSpaceMath::PointsDistance(triangles[static_cast<std::size_t>(j)].normal,
-                                        triangles[static_cast<std::size_t>(k)].normal) < kCoplanar;
-        uint8_t& a = coplanar ? cj.coplanar : cj.crease;
-        uint8_t& b = coplanar ? ck.coplanar : ck.crease;
-        a = static_cast<uint8_t>(std::min(a + 1, 255));
-        b = static_cast<uint8_t>(std::min(b + 1, 255));
-    }
-    for (std::size_t i = 0; i < triangles.size(); ++i) {
-        MeshTriangle& t = triangles[i];
-        t.neighbours.reserve(std::size_t{counts[i].coplanar} + counts[i].crease);
-        t.coplanarNeighbours.reserve(counts[i].coplanar);
-        t.creaseNeighbours.reserve(counts[i].crease);
-    }
     for (const SharedEdge& edge : edges) {
         const int32_t j = edge.sides.first;
         const int32_t k = edge.sides.second;

@@ -14,6 +14,11 @@
 // triangle indices.
 bool MeshFromCorners(const std::vector<SG_POINT>& corners, std::vector<MeshTriangle>& triangles);
 
+// The same, keeping only the triangles whose normal candidates takes, in
+// their order.
+bool MeshFromCorners(const std::vector<SG_POINT>& corners, const CandidateNormals& candidates,
+                     std::vector<MeshTriangle>& triangles);
+
 // Merges edges within the edge tolerance and fills every triangle's
 // neighbour lists. Edges that only one triangle has get no neighbour.
 void FindTriangleNeighbours(std::vector<MeshTriangle>& triangles);

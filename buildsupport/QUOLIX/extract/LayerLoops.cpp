@@ -2,23 +2,18 @@
 
 #include "Islands.h"
 
-#include <algorithm>
 #include <utility>
 
 bool TraceLayerLoops(const std::vector<SG_POINT>& corners, const IslandSelector& selector,
                      const SG_POINT& target, bool tilted, const std::optional<SG_POINT>& origin,
                      std::vector<std::vector<Loop>>& groupLoops) {
     groupLoops.clear();
-    std::vector<MeshTriangle> triangles;
-    if (!MeshFromCorners(corners, triangles))
-        return false;
     // The tolerance comes from every edge; the neighbour search and the
     // islands only need the triangles the selector may take, in their order.
-    UpdateMeshTolerance(triangles);
-    triangles.erase(
-        std::remove_if(triangles.begin(), triangles.end(),
-                       [&](const MeshTriangle& t) { return !MayBeSelected(selector, t.normal); }),
-        triangles.end());
+    std::vector<MeshTriangle> triangles;
+    if (!MeshFromCorners(corners, CandidateNormals(selector), triangles))
+        return false;
+    UpdateMeshToleranceFromCorners(corners);
     FindTriangleNeighbours(triangles);
     std::vector<Island> islands = FindIslands(triangles);
     const std::vector<IslandGroup> groups = FindIslandGroups(triangles, islands, selector);

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -33,18 +34,35 @@ double EdgeTolerance() {
     return g_edgeTolerance;
 }
 
-void UpdateMeshTolerance(const std::vector<MeshTriangle>& triangles) {
-    double shortest = DBL_MAX;
-    for (const MeshTriangle& t : triangles) {
-        for (double d :
-             {sgSpaceMath::PointsDistance(t.p0, t.p1), sgSpaceMath::PointsDistance(t.p1, t.p2),
-              sgSpaceMath::PointsDistance(t.p2, t.p0)})
-            if (d < shortest)
-                shortest = d;
-    }
+namespace {
+
+void ShortenTo(double& shortest, const SG_POINT& a, const SG_POINT& b, const SG_POINT& c) {
+    for (double d : {sgSpaceMath::PointsDistance(a, b), sgSpaceMath::PointsDistance(b, c),
+                     sgSpaceMath::PointsDistance(c, a)})
+        if (d < shortest)
+            shortest = d;
+}
+
+void SetTolerances(double shortest) {
     const double tolerance = shortest * 0.5 - DBL_EPSILON;
     g_pointTolerance = tolerance;
     g_edgeTolerance = tolerance;
+}
+
+} // namespace
+
+void UpdateMeshTolerance(const std::vector<MeshTriangle>& triangles) {
+    double shortest = DBL_MAX;
+    for (const MeshTriangle& t : triangles)
+        ShortenTo(shortest, t.p0, t.p1, t.p2);
+    SetTolerances(shortest);
+}
+
+void UpdateMeshToleranceFromCorners(const std::vector<SG_POINT>& corners) {
+    double shortest = DBL_MAX;
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+        ShortenTo(shortest, corners[i], corners[i + 1], corners[i + 2]);
+    SetTolerances(shortest);
 }
 
 bool PointsCoincide(const SG_POINT& p, const SG_POINT& q) {

@@ -4,6 +4,8 @@
 
 #include "geom/Vec3.h"
 
+#include <boost/container/static_vector.hpp>
+
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +17,9 @@ struct TriangleNeighbour {
     int32_t other = -1;
 };
 
+// A triangle's neighbours: one at most for each of its three edges.
+using TriangleNeighbours = boost::container::static_vector<TriangleNeighbour, 3>;
+
 struct MeshTriangle {
     SG_POINT p0;
     SG_POINT p1;
@@ -22,9 +27,9 @@ struct MeshTriangle {
     SG_POINT normal;
     // Same unit normal again; only the rotation onto the target reads it.
     SG_POINT faceNormal;
-    std::vector<TriangleNeighbour> neighbours;
-    std::vector<TriangleNeighbour> coplanarNeighbours;
-    std::vector<TriangleNeighbour> creaseNeighbours;
+    TriangleNeighbours neighbours;
+    TriangleNeighbours coplanarNeighbours;
+    TriangleNeighbours creaseNeighbours;
     bool visited = false;
 
     MeshTriangle() = default;
@@ -44,6 +49,10 @@ double EdgeTolerance();
 
 // Sets both tolerances to half the shortest triangle edge less 2^-52.
 void UpdateMeshTolerance(const std::vector<MeshTriangle>& triangles);
+
+// The same for the triangles of corners, three a triangle (a last one or two
+// left over belong to none).
+void UpdateMeshToleranceFromCorners(const std::vector<SG_POINT>& corners);
 
 // Distance of p and q below the point tolerance.
 bool PointsCoincide(const SG_POINT& p, const SG_POINT& q);

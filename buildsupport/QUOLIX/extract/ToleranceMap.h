@@ -7,6 +7,7 @@
 #pragma once
 
 #include "MeshTriangle.h"
+#include "PointsKeptApart.h"
 
 #include <algorithm>
 #include <array>
@@ -395,38 +396,4 @@ inline EdgeTriangleMap::Entry* RecordEdgeUse(EdgeTriangleMap& edges, const EdgeK
     EdgeTriangleMap::Entry* entry = edges.InsertNew(key);
     entry->value = EdgeTriangles{triangle, -1};
     return entry;
-}
-
-// Whether every two corners of triangles that differ lie at least tolerance
-// apart, all of them finite and the tolerance positive: then keys made of
-// these corners match within tolerance exactly when they are equal. With
-// numbers, when the answer is yes, each corner's number (three a triangle):
-// the position of its value among the different values, in the order met.
-inline bool PointsKeptApart(const std::vector<MeshTriangle>& triangles, double tolerance,
-                            std::vector<uint32_t>* numbers = nullptr) {
-    if (!(tolerance > 0.0))
-        return false;
-    if (numbers) {
-        numbers->clear();
-        numbers->reserve(3 * triangles.size());
-    }
-    ToleranceMap<SG_POINT, char, PointKeyRule> seen(tolerance, true);
-    ToleranceMap<SG_POINT, char, PointKeyRule> near(tolerance);
-    for (const MeshTriangle& t : triangles)
-        for (const SG_POINT* p : {&t.p0, &t.p1, &t.p2}) {
-            if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
-                return false;
-            if (const auto* known = seen.Find(*p)) {
-                if (numbers)
-                    numbers->push_back(static_cast<uint32_t>(known->index));
-                continue;
-            }
-            const auto* added = seen.InsertNew(*p);
-            if (numbers)
-                numbers->push_back(static_cast<uint32_t>(added->index));
-            if (near.Find(*p))
-                return false;
-            near.InsertNew(*p);
-        }
-    return true;
 }

@@ -6,7 +6,7 @@
 namespace sgkernel {
 namespace {
 
-constexpr int kLeafSize = 8;
+constexpr int kLeafSize = 16;
 
 struct Entry {
     Point2 p;
@@ -72,6 +72,9 @@ CornerTree::CornerTree(const std::vector<Point2>& points, const std::vector<int>
                              [alongU](const Entry& x, const Entry& y) {
                                  return alongU ? x.p.u < y.p.u : x.p.v < y.p.v;
                              });
+            const Point2& pivot = entries[static_cast<std::size_t>(mid)].p;
+            tree.nodes_[static_cast<std::size_t>(id)].alongU = alongU;
+            tree.nodes_[static_cast<std::size_t>(id)].split = alongU ? pivot.u : pivot.v;
             const int left = Run(first, mid, id);
             const int right = Run(mid, last, id);
             tree.nodes_[static_cast<std::size_t>(id)].left = left;

@@ -50,6 +50,10 @@ class CornerTree {
         int first, last; // range of points_
         int left = -1, right = -1, parent = -1;
         int live = 0; // points with corners below
+        // Of a split node: the points on the left have at most split along
+        // the axis, those on the right at least split.
+        bool alongU = true;
+        double split = 0.0;
     };
     struct Side {
         const Point2& from;
@@ -60,6 +64,8 @@ class CornerTree {
     // clearly right of one of the three sides (if given), until it answers
     // true; answers whether it did.
     template <class F> bool Search(const PlaneBox& box, const Side* sides, F&& stop) const;
+    // The lowest node below which every point of the tree in box lies.
+    int Holding(const PlaneBox& box) const;
     void Count(int point, int change);
 
     std::vector<Point2> points_; // grouped by tree leaf
@@ -86,7 +92,7 @@ template <class F> bool CornerTree::Search(const PlaneBox& box, const Side* side
         return false;
     int stack[64];
     int top = 0;
-    stack[top++] = 0;
+    stack[top++] = Holding(box);
     while (top > 0) {
         const Node& node = nodes_[static_cast<std::size_t>(stack[--top])];
         if (node.live == 0)
@@ -114,6 +120,23 @@ template <class F> bool CornerTree::Search(const PlaneBox& box, const Side* side
         stack[top++] = node.left;
     }
     return false;
+}
+
+inline int CornerTree::Holding(const PlaneBox& box) const {
+    int n = 0;
+    for (;;) {
+        const Node& node = nodes_[static_cast<std::size_t>(n)];
+        if (node.left < 0)
+            return n;
+        const double lo = node.alongU ? box.minU : box.minV;
+        const double hi = node.alongU ? box.maxU : box.maxV;
+        if (hi < node.split)
+            n = node.left;
+        else if (lo > node.split)
+            n = node.right;
+        else
+            return n;
+    }
 }
 
 } // namespace sgkernel

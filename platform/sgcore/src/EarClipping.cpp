@@ -24,6 +24,17 @@ constexpr int kWalkedBeforeTree = 2;
 // Edges across more grid rows than this are not put into the cells.
 constexpr int kLongEdgeRows = 8;
 
+// Whether the corner a, b, c passes the sine test against the lengths of
+// its sides without them: each length is at most the sum of its legs, so a
+// turn beyond the sums' bound (widened far past the rounding) passes it too.
+// Sums far from 1 are left to the lengths, clear of underflow and overflow.
+bool ClearlyTurns(const Point2& a, const Point2& b, const Point2& c, double turn) {
+    const double ab = std::fabs(b.u - a.u) + std::fabs(b.v - a.v);
+    const double bc = std::fabs(c.u - b.u) + std::fabs(c.v - b.v);
+    const auto plain = [](double x) { return x > 1e-100 && x < 1e100; };
+    return plain(ab) && plain(bc) && turn > kMinSine * (1.0 + 1e-6) * ab * bc;
+}
+
 struct Node {
     int index; // point number in the rings
     Point2 p;
@@ -168,10 +179,12 @@ class Clipper {
             nodes_[ear].reflex = true;
             return false;
         }
-        const double ab = std::hypot(b.u - a.u, b.v - a.v);
-        const double bc = std::hypot(c.u - b.u, c.v - b.v);
-        if (!(turn > kMinSine * ab * bc))
-            return false;
+        if (!ClearlyTurns(a, b, c, turn)) {
+            const double ab = std::hypot(b.u - a.u, b.v - a.v);
+            const double bc = std::hypot(c.u - b.u, c.v - b.v);
+            if (!(turn > kMinSine * ab * bc))
+                return false;
+        }
         // No other corner may lie inside or on the ear, or it would be cut
         // off or left on a diagonal. Corners at a, b or c are the ear's own
         // (or their copies at a bridge), so the question does not depend on
