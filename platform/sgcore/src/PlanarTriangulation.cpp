@@ -110,7 +110,7 @@ bool AddFace(const PolyMesh& mesh, const MeshFace& face, FaceScratch& scratch,
 // The corners of the triangles of a face that clips cleanly.
 std::size_t TriangleCorners(const MeshFace& face) {
     std::size_t points = 0;
-    for (const std::vector<int>& loop : face.loops)
+    for (const MeshLoop& loop : face.loops)
         points += loop.size();
     const std::size_t count = points + 2 * face.loops.size();
     return count < 4 ? 0 : 3 * (count - 4);
