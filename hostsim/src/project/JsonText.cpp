@@ -14,16 +14,10 @@ void JsonText::Grow(std::size_t n) {
     buf_.resize(std::max(buf_.size() * 2, used_ + n + 4096));
 }
 
-void JsonText::Line(int depth) {
-    static const std::string line = "\n" + std::string(64, ' ');
-    const std::size_t n = static_cast<std::size_t>(depth) * 2 + 1;
+void JsonText::DeepLine(std::size_t n) {
     char* at = Room(n);
-    if (n <= line.size()) {
-        std::memcpy(at, line.data(), n);
-    } else {
-        at[0] = '\n';
-        std::memset(at + 1, ' ', n - 1);
-    }
+    at[0] = '\n';
+    std::memset(at + 1, ' ', n - 1);
     used_ += n;
 }
 

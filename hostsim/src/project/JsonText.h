@@ -27,7 +27,16 @@ class JsonText {
         used_ += s.size();
     }
     // A line end and the indentation of a value nested depth levels deep.
-    void Line(int depth);
+    void Line(int depth) {
+        const std::size_t n = static_cast<std::size_t>(depth) * 2 + 1;
+        if (n >= sizeof Indent) {
+            DeepLine(n);
+            return;
+        }
+        // The whole run is copied (one fixed-size move); only n bytes count.
+        std::memcpy(Room(sizeof Indent), Indent, sizeof Indent);
+        used_ += n;
+    }
     // A number as picojson writes it: whole numbers below 2^53 without a
     // fraction, the others in 17 significant digits.
     void Number(double d);
@@ -44,6 +53,11 @@ class JsonText {
         return buf_.data() + used_;
     }
     void Grow(std::size_t n);
+    void DeepLine(std::size_t n);
+
+    // A line end and the blanks of 31 levels (its last byte the terminator).
+    static constexpr char Indent[64] =
+        "\n                                                              ";
 
     std::string buf_; // its size is the room; the text is its first used_ bytes
     std::size_t used_ = 0;
