@@ -280,7 +280,10 @@ void AppendParamJson(const Param& p, int depth, std::string* text) {
 
 void SharedParamTexts::Append(const ParamList& params, std::size_t i, int depth, JsonText& text) {
     const Param& p = params[i];
-    if (params.Owns(i)) {
+    // A record two lists hold at most is written where it is: keeping its
+    // text would cost more than writing it again, and the other list is
+    // most often the model an undo step keeps, not written at all.
+    if (params.Holders(i) <= 2) {
         AppendParamJson(p, depth, text);
         return;
     }
