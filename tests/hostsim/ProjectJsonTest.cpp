@@ -3,6 +3,9 @@
 #include "ParamJson.h"
 #include "project/JsonPretty.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <picojson.h>
@@ -320,6 +323,39 @@ TEST(JsonPrettyTest, ParametersWriteThePicojsonBytes) {
             hostsim::AppendPrettyJson(hostsim::ParamToJson(p), depth, &viaValue);
             EXPECT_EQ(direct, viaValue) << p.name << " at depth " << depth;
         }
+}
+
+// Numbers of every size, whole and not, near 2^53 and of random bits,
+// against picojson's writer; fixed seeds.
+TEST(JsonPrettyTest, RandomNumbersWriteThePicojsonBytes) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        double d = 0;
+        const int64_t k = static_cast<int64_t>(random() % 2001) - 1000;
+        switch (i % 5) {
+        case 0:
+            d = static_cast<double>(k); // small whole numbers, 0 to 9 among them
+            break;
+        case 1:
+            d = 9007199254740992.0 + static_cast<double>(k % 4); // about 2^53
+            break;
+        case 2:
+            d = static_cast<double>(k) / 8; // halves, quarters, eighths
+            break;
+        case 3:
+            d = (i % 2 ? -1.0 : 1.0) * static_cast<double>(random() % 100000000000000000ULL);
+            break;
+        default: {
+            const uint64_t bits = random();
+            std::memcpy(&d, &bits, sizeof d);
+            if (!std::isfinite(d))
+                d = -0.0;
+        }
+        }
+        std::string written;
+        hostsim::AppendPrettyJson(picojson::value(d), 0, &written);
+        ASSERT_EQ(written, PicojsonPretty(picojson::value(d))) << i;
+    }
 }
 
 // Texts of every kind of character (escaped, controls, the byte 0x7f, wide

@@ -23,16 +23,21 @@ void JsonText::DeepLine(std::size_t n) {
 
 void JsonText::Number(double d) {
     char* at = Room(32);
-    double whole = 0;
-    if (std::fabs(d) < 9007199254740992.0 && std::modf(d, &whole) == 0) {
-        if (d == 0 && std::signbit(d)) {
-            std::memcpy(at, "-0", 2);
-            used_ += 2;
+    // Whole numbers below 2^53: the integer converts back to the same value.
+    if (std::fabs(d) < 9007199254740992.0) {
+        const auto whole = static_cast<int64_t>(d);
+        if (static_cast<double>(whole) == d) {
+            if (whole == 0 && std::signbit(d)) {
+                std::memcpy(at, "-0", 2);
+                used_ += 2;
+            } else if (static_cast<uint64_t>(whole) < 10) {
+                *at = static_cast<char>('0' + whole);
+                ++used_;
+            } else {
+                used_ += static_cast<std::size_t>(std::to_chars(at, at + 32, whole).ptr - at);
+            }
             return;
         }
-        used_ +=
-            static_cast<std::size_t>(std::to_chars(at, at + 32, static_cast<int64_t>(d)).ptr - at);
-        return;
     }
     if (!std::isfinite(d)) {
         used_ += static_cast<std::size_t>(std::snprintf(at, 32, "%.17g", d));
