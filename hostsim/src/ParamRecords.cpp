@@ -39,8 +39,11 @@ GSHandle MakeArrayHandle(HostInternals& in, const Param& p, int memo) {
     return h;
 }
 
-// Zeroes the bytes of v from byte `from` on.
-template <typename T> void ZeroFrom(T& v, std::size_t from) {
+// Zeroes the bytes of v from byte `from` on. Kept out of line, so that the
+// size is not known where it is called: the library's memset clears a few
+// hundred bytes with vector stores, where an inlined string store starts
+// slowly once for every record.
+template <typename T> [[gnu::noinline]] void ZeroFrom(T& v, std::size_t from) {
     std::memset(reinterpret_cast<char*>(&v) + from, 0, sizeof v - from);
 }
 
@@ -48,23 +51,25 @@ template <typename T> void ZeroFrom(T& v, std::size_t from) {
 // zero-filled first. The array handle is left null.
 void FillRecord(const Param& p, std::size_t i, API_AddParType& rec) {
     constexpr std::size_t valueAt = offsetof(API_AddParType, value);
+    constexpr std::size_t valueEnd = valueAt + sizeof rec.value;
     std::memset(&rec, 0, valueAt);
-    ZeroFrom(rec, valueAt + sizeof rec.value);
+    std::memset(reinterpret_cast<char*>(&rec) + valueEnd, 0, sizeof rec - valueEnd);
     rec.typeID = p.type;
     rec.index = static_cast<int16_t>(i + 1);
     // Up to the name's first zero, as a C string copy would.
     std::memcpy(rec.name, p.name.c_str(), ::strnlen(p.name.c_str(), API_NameLen - 1));
+    std::size_t set = 0; // bytes of the value written
     switch (p.kind) {
     case ParamKind::Number:
         rec.typeMod = API_ParSimple;
         rec.value.real = p.number;
-        ZeroFrom(rec.value, sizeof rec.value.real);
+        set = sizeof rec.value.real;
         break;
     case ParamKind::Text: {
         rec.typeMod = API_ParSimple;
         const std::size_t n = std::min<std::size_t>(p.text.size(), API_UAddParStrLen - 1);
         std::memcpy(rec.value.uStr, p.text.data(), n * sizeof(char16_t));
-        ZeroFrom(rec.value, n * sizeof(char16_t));
+        set = n * sizeof(char16_t);
         break;
     }
     case ParamKind::Numbers:
@@ -72,9 +77,9 @@ void FillRecord(const Param& p, std::size_t i, API_AddParType& rec) {
         rec.typeMod = API_ParArray;
         rec.dim1 = p.rows;
         rec.dim2 = p.cols;
-        ZeroFrom(rec.value, 0);
         break;
     }
+    ZeroFrom(rec.value, set);
 }
 
 } // namespace
