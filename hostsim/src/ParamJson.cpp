@@ -208,23 +208,12 @@ picojson::value ParamToJson(const Param& p) {
     return picojson::value(std::move(o));
 }
 
-namespace {
-
-void AppendKey(std::string_view key, int depth, JsonText& text) {
-    text.Line(depth);
-    text.Put('"');
-    text.Put(key);
-    text.Put("\": ");
-}
-
-} // namespace
-
 // The keys in ParamToJson's (sorted) order.
 void AppendParamJson(const Param& p, int depth, JsonText& text) {
     const bool rows = p.kind == ParamKind::Numbers || p.kind == ParamKind::Texts;
     text.Put('{');
     if (rows) {
-        AppendKey("array", depth + 1, text);
+        text.Key(depth + 1, "array");
         text.Put('[');
         for (int32_t r = 0; r < p.rows; ++r) {
             if (r != 0)
@@ -250,22 +239,22 @@ void AppendParamJson(const Param& p, int depth, JsonText& text) {
         if (p.rows > 0)
             text.Line(depth + 1);
         text.Put("],");
-        AppendKey("cols", depth + 1, text);
+        text.Key(depth + 1, "cols");
         text.Number(static_cast<double>(p.cols));
         text.Put(',');
     }
-    AppendKey("name", depth + 1, text);
+    text.Key(depth + 1, "name");
     text.String(std::string_view(p.name));
     text.Put(',');
-    AppendKey("type", depth + 1, text);
+    text.Key(depth + 1, "type");
     text.String(std::string_view(NameOfType(p.type)));
     if (p.kind == ParamKind::Number) {
         text.Put(',');
-        AppendKey("value", depth + 1, text);
+        text.Key(depth + 1, "value");
         text.Number(p.number);
     } else if (p.kind == ParamKind::Text) {
         text.Put(',');
-        AppendKey("value", depth + 1, text);
+        text.Key(depth + 1, "value");
         text.String(p.text);
     }
     text.Line(depth);

@@ -616,23 +616,21 @@ class ObjectFieldsWriter {
   public:
     ObjectFieldsWriter(int depth, JsonText& text) : depth_(depth), text_(text) {}
 
-    void Key(std::string_view key) {
+    template <std::size_t N> void Key(const char (&key)[N]) {
         text_.Put(first_ ? '{' : ',');
         first_ = false;
-        text_.Line(depth_ + 1);
-        text_.Put('"');
-        text_.Put(key);
-        text_.Put("\": ");
+        text_.Key(depth_ + 1, key);
     }
-    void Number(std::string_view key, double d) {
+    template <std::size_t N> void Number(const char (&key)[N], double d) {
         Key(key);
         text_.Number(d);
     }
-    template <typename T> void Text(std::string_view key, const T& s) {
+    template <std::size_t N, typename T> void Text(const char (&key)[N], const T& s) {
         Key(key);
         text_.String(s);
     }
-    void Numbers(std::string_view key, std::initializer_list<double> values) {
+    template <std::size_t N>
+    void Numbers(const char (&key)[N], std::initializer_list<double> values) {
         Key(key);
         text_.Put('[');
         bool first = true;

@@ -37,6 +37,15 @@ class JsonText {
         std::memcpy(Room(sizeof Indent), Indent, sizeof Indent);
         used_ += n;
     }
+    // A line end at depth, then the quoted key and its colon.
+    template <std::size_t N> void Key(int depth, const char (&key)[N]) {
+        Line(depth);
+        char* at = Room(N + 3);
+        at[0] = '"';
+        std::memcpy(at + 1, key, N - 1);
+        std::memcpy(at + N, "\": ", 3);
+        used_ += N + 3;
+    }
     // A number as picojson writes it: whole numbers below 2^53 without a
     // fraction, the others in 17 significant digits.
     void Number(double d);
