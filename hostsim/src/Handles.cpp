@@ -119,10 +119,10 @@ GSHandle HandleTable::NewUnfilled(int64_t size, std::string_view origin, std::st
 }
 
 bool HandleTable::Dispose(GSHandle handle) {
-    Block* b = Find(handle);
-    if (b == nullptr)
+    // Taken out of the live set in the same search that finds it.
+    if (!blocks_.Erase(handle))
         return false;
-    blocks_.Erase(b);
+    auto* b = reinterpret_cast<Block*>(handle);
     liveBytes_ -= b->size;
     Free(b);
     return true;
@@ -188,12 +188,11 @@ void HandleTable::MemoDisposed(int memo) {
 }
 
 bool HandleTable::DisposeMemoPart(GSHandle handle) {
-    Block* b = Find(handle);
-    if (b == nullptr)
+    if (!blocks_.Erase(handle))
         return false;
+    auto* b = reinterpret_cast<Block*>(handle);
     if (b->memo != 0)
         MemoDisposed(b->memo);
-    blocks_.Erase(b);
     liveBytes_ -= b->size;
     Free(b);
     return true;
