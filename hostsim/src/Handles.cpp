@@ -69,8 +69,8 @@ HandleTable::Block* HandleTable::Find(GSHandle handle) const {
     return blocks_.Contains(handle) ? reinterpret_cast<Block*>(handle) : nullptr;
 }
 
-GSHandle HandleTable::Make(int64_t size, Fill fill, std::string_view origin,
-                           std::string_view name) {
+GSHandle HandleTable::Make(int64_t size, Fill fill, std::string_view origin, std::string_view name,
+                           int memo) {
     if (size < 0 || size > MaxBlock)
         return nullptr;
     const std::size_t originSize = origin.size() + name.size();
@@ -87,6 +87,7 @@ GSHandle HandleTable::Make(int64_t size, Fill fill, std::string_view origin,
     b->ptr = static_cast<char*>(mem) + offset;
     b->size = size;
     b->serial = ++serial_;
+    b->memo = memo;
     b->originSize = static_cast<uint32_t>(originSize);
     b->allocSize = total;
     char* text = static_cast<char*>(mem) + sizeof(Block);
@@ -105,22 +106,23 @@ GSHandle HandleTable::New(int64_t size, std::string_view origin, std::string_vie
 }
 
 GSHandle HandleTable::NewCopy(const void* data, int64_t size, std::string_view origin,
-                              std::string_view name) {
-    GSHandle h = Make(size, Fill::None, origin, name);
+                              std::string_view name, int memo) {
+    GSHandle h = Make(size, Fill::None, origin, name, memo);
     if (h != nullptr && size > 0)
         std::memcpy(*h, data, static_cast<std::size_t>(size));
     return h;
 }
 
-GSHandle HandleTable::NewUnfilled(int64_t size, std::string_view origin, std::string_view name) {
-    return Make(size, Fill::None, origin, name);
+GSHandle HandleTable::NewUnfilled(int64_t size, std::string_view origin, std::string_view name,
+                                  int memo) {
+    return Make(size, Fill::None, origin, name, memo);
 }
 
 bool HandleTable::Dispose(GSHandle handle) {
-    Block* b = Find(handle);
-    if (b == nullptr)
+    // Taken out of the live set in the same search that finds it.
+    if (!blocks_.Erase(handle))
         return false;
-    blocks_.Erase(b);
+    auto* b = reinterpret_cast<Block*>(handle);
     liveBytes_ -= b->size;
     Free(b);
     return true;
@@ -186,12 +188,11 @@ void HandleTable::MemoDisposed(int memo) {
 }
 
 bool HandleTable::DisposeMemoPart(GSHandle handle) {
-    Block* b = Find(handle);
-    if (b == nullptr)
+    if (!blocks_.Erase(handle))
         return false;
+    auto* b = reinterpret_cast<Block*>(handle);
     if (b->memo != 0)
         MemoDisposed(b->memo);
-    blocks_.Erase(b);
     liveBytes_ -= b->size;
     Free(b);
     return true;

@@ -24,11 +24,13 @@ class HandleTable {
     // Zero-filled block; null when size is negative or memory is out. The
     // origin (named in leak reports) is origin followed by name.
     GSHandle New(int64_t size, std::string_view origin, std::string_view name = {});
-    // Block holding a copy of size bytes of data, not zero-filled first.
+    // Block holding a copy of size bytes of data, not zero-filled first;
+    // made for the memo when memo is not 0.
     GSHandle NewCopy(const void* data, int64_t size, std::string_view origin,
-                     std::string_view name = {});
+                     std::string_view name = {}, int memo = 0);
     // Block left as it comes from the allocator: the caller writes every byte.
-    GSHandle NewUnfilled(int64_t size, std::string_view origin, std::string_view name = {});
+    GSHandle NewUnfilled(int64_t size, std::string_view origin, std::string_view name = {},
+                         int memo = 0);
     bool Dispose(GSHandle handle); // false: not a live handle of this table
     bool IsLive(GSHandle handle) const;
     int64_t Size(GSHandle handle) const; // -1 when not live
@@ -66,7 +68,8 @@ class HandleTable {
         const char* Origin() const { return reinterpret_cast<const char*>(this + 1); }
     };
     enum class Fill { Zero, None };
-    GSHandle Make(int64_t size, Fill fill, std::string_view origin, std::string_view name);
+    GSHandle Make(int64_t size, Fill fill, std::string_view origin, std::string_view name,
+                  int memo = 0);
     Block* Find(GSHandle handle) const;
     void Free(Block* b);
     // Large allocations given back are kept for the next handle of the same

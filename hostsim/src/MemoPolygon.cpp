@@ -8,13 +8,8 @@ namespace {
 
 template <typename T>
 GSHandle MakeArray(HostInternals& in, const std::vector<T>& items, int memoId, const char* what) {
-    GSHandle h = in.handles.New(static_cast<int64_t>(items.size() * sizeof(T)), what);
-    if (h == nullptr)
-        return nullptr;
-    if (!items.empty())
-        std::memcpy(*h, items.data(), items.size() * sizeof(T));
-    in.handles.Tag(h, memoId);
-    return h;
+    return in.handles.NewCopy(items.data(), static_cast<int64_t>(items.size() * sizeof(T)), what,
+                              {}, memoId);
 }
 
 template <typename T>
@@ -39,6 +34,7 @@ bool ReadArray(const HandleTable& handles, GSHandle h, const char* what, std::ve
 bool MakePolygonHandles(HostInternals& in, const PlanPolygon& polygon, int memoId,
                         HostElementMemo* memo) {
     std::vector<API_PolyArc> arcs;
+    arcs.reserve(polygon.arcs.size());
     for (const auto& a : polygon.arcs)
         arcs.push_back({a.begIndex, a.endIndex, a.arcAngle});
     memo->coords = MakeArray(in, polygon.coords, memoId, "memo coords");
@@ -89,22 +85,36 @@ bool ReadPolygonHandles(const HandleTable& handles, const HostElementMemo& memo,
 }
 
 GSHandle MakeInfoTextHandle(HostInternals& in, const std::u16string& text, int memoId) {
-    std::vector<char16_t> units(text.begin(), text.end());
-    units.push_back(u'\0');
-    return MakeArray(in, units, memoId, "memo elemInfoString");
+    // The units and their terminator.
+    const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    GSHandle h =
+        in.handles.NewUnfilled(static_cast<int64_t>(bytes), "memo elemInfoString", {}, memoId);
+    if (h == nullptr)
+        return nullptr;
+    std::memcpy(*h, text.c_str(), bytes);
+    return h;
 }
 
 bool ReadInfoTextHandle(const HandleTable& handles, GSHandle h, std::u16string* out,
                         std::string* why) {
-    std::vector<char16_t> units;
-    if (!ReadArray(handles, h, "elemInfoString", &units, why))
-        return false;
-    out->clear();
-    for (char16_t c : units) {
-        if (c == u'\0')
-            break;
-        out->push_back(c);
+    if (h == nullptr) {
+        out->clear();
+        return true;
     }
+    const int64_t size = handles.Size(h);
+    if (size < 0 || size % static_cast<int64_t>(sizeof(char16_t)) != 0) {
+        *why = std::string("elemInfoString") +
+               (size < 0 ? " is not a live handle" : " has a partial record");
+        return false;
+    }
+    // Up to the first zero, read where it lies.
+    const std::size_t units = static_cast<std::size_t>(size) / sizeof(char16_t);
+    std::size_t n = 0;
+    char16_t u = 0;
+    while (n < units && (std::memcpy(&u, *h + n * sizeof u, sizeof u), u != 0))
+        ++n;
+    out->resize(n);
+    std::memcpy(out->data(), *h, n * sizeof u);
     return true;
 }
 

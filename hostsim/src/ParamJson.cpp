@@ -208,83 +208,84 @@ picojson::value ParamToJson(const Param& p) {
     return picojson::value(std::move(o));
 }
 
-namespace {
-
-void AppendKey(const char* key, int depth, std::string* text) {
-    AppendJsonLine(depth, text);
-    *text += '"';
-    *text += key;
-    *text += "\": ";
-}
-
-} // namespace
-
 // The keys in ParamToJson's (sorted) order.
-void AppendParamJson(const Param& p, int depth, std::string* text) {
+void AppendParamJson(const Param& p, int depth, JsonText& text) {
     const bool rows = p.kind == ParamKind::Numbers || p.kind == ParamKind::Texts;
-    *text += '{';
+    text.Put('{');
     if (rows) {
-        AppendKey("array", depth + 1, text);
-        *text += '[';
+        text.Key(depth + 1, "array");
+        text.Put('[');
         for (int32_t r = 0; r < p.rows; ++r) {
             if (r != 0)
-                *text += ',';
-            AppendJsonLine(depth + 2, text);
-            *text += '[';
+                text.Put(',');
+            text.Line(depth + 2);
+            text.Put('[');
             for (int32_t c = 0; c < p.cols; ++c) {
                 const std::size_t i = static_cast<std::size_t>(r) * p.cols + c;
                 if (c != 0)
-                    *text += ',';
-                AppendJsonLine(depth + 3, text);
+                    text.Put(',');
+                text.Line(depth + 3);
                 if (p.kind == ParamKind::Numbers)
-                    AppendJsonNumber(i < p.numbers.size() ? p.numbers[i] : 0.0, text);
+                    text.Number(i < p.numbers.size() ? p.numbers[i] : 0.0);
+                else if (i < p.texts.size())
+                    text.String(p.texts[i]);
                 else
-                    AppendJsonString(
-                        i < p.texts.size() ? GS::ConvertToUtf8(p.texts[i]) : std::string(), text);
+                    text.Put("\"\"");
             }
             if (p.cols > 0)
-                AppendJsonLine(depth + 2, text);
-            *text += ']';
+                text.Line(depth + 2);
+            text.Put(']');
         }
         if (p.rows > 0)
-            AppendJsonLine(depth + 1, text);
-        *text += "],";
-        AppendKey("cols", depth + 1, text);
-        AppendJsonNumber(static_cast<double>(p.cols), text);
-        *text += ',';
+            text.Line(depth + 1);
+        text.Put("],");
+        text.Key(depth + 1, "cols");
+        text.Number(static_cast<double>(p.cols));
+        text.Put(',');
     }
-    AppendKey("name", depth + 1, text);
-    AppendJsonString(p.name, text);
-    *text += ',';
-    AppendKey("type", depth + 1, text);
-    AppendJsonString(NameOfType(p.type), text);
+    text.Key(depth + 1, "name");
+    text.String(std::string_view(p.name));
+    text.Put(',');
+    text.Key(depth + 1, "type");
+    text.String(std::string_view(NameOfType(p.type)));
     if (p.kind == ParamKind::Number) {
-        *text += ',';
-        AppendKey("value", depth + 1, text);
-        AppendJsonNumber(p.number, text);
+        text.Put(',');
+        text.Key(depth + 1, "value");
+        text.Number(p.number);
     } else if (p.kind == ParamKind::Text) {
-        *text += ',';
-        AppendKey("value", depth + 1, text);
-        AppendJsonString(GS::ConvertToUtf8(p.text), text);
+        text.Put(',');
+        text.Key(depth + 1, "value");
+        text.String(p.text);
     }
-    AppendJsonLine(depth, text);
-    *text += '}';
+    text.Line(depth);
+    text.Put('}');
 }
 
-void SharedParamTexts::Append(const ParamList& params, std::size_t i, int depth,
-                              std::string* text) {
+void AppendParamJson(const Param& p, int depth, std::string* text) {
+    JsonText t;
+    AppendParamJson(p, depth, t);
+    text->append(t.View());
+}
+
+void SharedParamTexts::Append(const ParamList& params, std::size_t i, int depth, JsonText& text) {
     const Param& p = params[i];
-    if (params.Owns(i)) {
+    // A record two lists hold at most is written where it is: keeping its
+    // text would cost more than writing it again, and the other list is
+    // most often the model an undo step keeps, not written at all.
+    if (params.Holders(i) <= 2) {
         AppendParamJson(p, depth, text);
         return;
     }
     auto [it, made] = texts_.try_emplace(&p);
     if (made || it->second.depth != depth) {
+        // Written in place, then kept for the lists after this one.
+        const std::size_t from = text.size();
+        AppendParamJson(p, depth, text);
         it->second.depth = depth;
-        it->second.text.clear();
-        AppendParamJson(p, depth, &it->second.text);
+        it->second.text.assign(text.View(from));
+        return;
     }
-    *text += it->second.text;
+    text.Put(it->second.text);
 }
 
 } // namespace hostsim

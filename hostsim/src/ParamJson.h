@@ -2,6 +2,7 @@
 #pragma once
 
 #include "hostsim/Project.h"
+#include "project/JsonText.h"
 
 #include <picojson.h>
 #include <string>
@@ -14,6 +15,7 @@ namespace hostsim {
 bool ParamFromJson(const picojson::value& v, Param* out, std::string* error);
 picojson::value ParamToJson(const Param& p);
 // ParamToJson's pretty form nested depth levels deep, written directly.
+void AppendParamJson(const Param& p, int depth, JsonText& text);
 void AppendParamJson(const Param& p, int depth, std::string* text);
 // The texts of records that many lists share (a part's defaults), each
 // written once and copied after that. Keyed by the record's address: keep it
@@ -21,7 +23,7 @@ void AppendParamJson(const Param& p, int depth, std::string* text);
 class SharedParamTexts {
   public:
     // Appends record i of params as AppendParamJson would.
-    void Append(const ParamList& params, std::size_t i, int depth, std::string* text);
+    void Append(const ParamList& params, std::size_t i, int depth, JsonText& text);
 
   private:
     struct Written {

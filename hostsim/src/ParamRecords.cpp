@@ -2,6 +2,8 @@
 
 #include "Text.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace hostsim {
@@ -13,67 +15,93 @@ std::size_t RecordCount(const HandleTable& handles, GSHandle h) {
     return size <= 0 ? 0 : static_cast<std::size_t>(size) / sizeof(API_AddParType);
 }
 
-// Numbers back to back, or texts each with its terminator.
+// Numbers back to back, or texts each with its terminator, written straight
+// into the handle.
 GSHandle MakeArrayHandle(HostInternals& in, const Param& p, int memo) {
-    const void* data = p.numbers.data();
-    std::size_t bytes = p.numbers.size() * sizeof(double);
-    std::u16string texts;
-    if (p.kind != ParamKind::Numbers) {
-        for (const auto& t : p.texts) {
-            texts += t;
-            texts.push_back(0);
-        }
-        data = texts.data();
-        bytes = texts.size() * sizeof(char16_t);
-    }
-    GSHandle h = in.handles.NewCopy(data, static_cast<int64_t>(bytes), "memo array ", p.name);
+    if (p.kind == ParamKind::Numbers)
+        return in.handles.NewCopy(p.numbers.data(),
+                                  static_cast<int64_t>(p.numbers.size() * sizeof(double)),
+                                  "memo array ", p.name, memo);
+    std::size_t units = 0;
+    for (const auto& t : p.texts)
+        units += t.size() + 1;
+    GSHandle h = in.handles.NewUnfilled(static_cast<int64_t>(units * sizeof(char16_t)),
+                                        "memo array ", p.name, memo);
     if (h == nullptr)
         return nullptr;
-    in.handles.Tag(h, memo);
+    char* at = *h;
+    for (const auto& t : p.texts) {
+        std::memcpy(at, t.data(), t.size() * sizeof(char16_t));
+        at += t.size() * sizeof(char16_t);
+        std::memset(at, 0, sizeof(char16_t));
+        at += sizeof(char16_t);
+    }
     return h;
+}
+
+// Zeroes the bytes of v from byte `from` on. Kept out of line, so that the
+// size is not known where it is called: the library's memset clears a few
+// hundred bytes with vector stores, where an inlined string store starts
+// slowly once for every record.
+template <typename T> [[gnu::noinline]] void ZeroFrom(T& v, std::size_t from) {
+    std::memset(reinterpret_cast<char*>(&v) + from, 0, sizeof v - from);
+}
+
+// Record i of params, each byte written once: it reads as if it had been
+// zero-filled first. The array handle is left null.
+void FillRecord(const Param& p, std::size_t i, API_AddParType& rec) {
+    constexpr std::size_t valueAt = offsetof(API_AddParType, value);
+    constexpr std::size_t valueEnd = valueAt + sizeof rec.value;
+    std::memset(&rec, 0, valueAt);
+    std::memset(reinterpret_cast<char*>(&rec) + valueEnd, 0, sizeof rec - valueEnd);
+    rec.typeID = p.type;
+    rec.index = static_cast<int16_t>(i + 1);
+    // Up to the name's first zero, as a C string copy would.
+    std::memcpy(rec.name, p.name.c_str(), ::strnlen(p.name.c_str(), API_NameLen - 1));
+    std::size_t set = 0; // bytes of the value written
+    switch (p.kind) {
+    case ParamKind::Number:
+        rec.typeMod = API_ParSimple;
+        rec.value.real = p.number;
+        set = sizeof rec.value.real;
+        break;
+    case ParamKind::Text: {
+        rec.typeMod = API_ParSimple;
+        const std::size_t n = std::min<std::size_t>(p.text.size(), API_UAddParStrLen - 1);
+        std::memcpy(rec.value.uStr, p.text.data(), n * sizeof(char16_t));
+        set = n * sizeof(char16_t);
+        break;
+    }
+    case ParamKind::Numbers:
+    case ParamKind::Texts:
+        rec.typeMod = API_ParArray;
+        rec.dim1 = p.rows;
+        rec.dim2 = p.cols;
+        break;
+    }
+    ZeroFrom(rec.value, set);
 }
 
 } // namespace
 
 GSHandle MakeParamsHandle(HostInternals& in, const ParamList& params, int memo) {
     GSHandle h = in.handles.NewUnfilled(
-        static_cast<int64_t>(params.size() * sizeof(API_AddParType)), "memo params");
+        static_cast<int64_t>(params.size() * sizeof(API_AddParType)), "memo params", {}, memo);
     if (h == nullptr)
         return nullptr;
-    in.handles.Tag(h, memo);
-    // Each record is cleared, then filled in place: the handle reads as if it
-    // had come zero-filled.
     auto* records = reinterpret_cast<API_AddParType*>(*h);
     for (std::size_t i = 0; i < params.size(); ++i) {
         const Param& p = params[i];
         auto& rec = records[i];
-        std::memset(&rec, 0, sizeof rec);
-        rec.typeID = p.type;
-        rec.index = static_cast<int16_t>(i + 1);
-        // Up to the name's first zero, as a C string copy would.
-        std::memcpy(rec.name, p.name.c_str(), ::strnlen(p.name.c_str(), API_NameLen - 1));
-        switch (p.kind) {
-        case ParamKind::Number:
-            rec.typeMod = API_ParSimple;
-            rec.value.real = p.number;
-            break;
-        case ParamKind::Text:
-            rec.typeMod = API_ParSimple;
-            U16ToBuffer(p.text.substr(0, API_UAddParStrLen - 1), rec.value.uStr, API_UAddParStrLen);
-            break;
-        case ParamKind::Numbers:
-        case ParamKind::Texts:
-            rec.typeMod = API_ParArray;
-            rec.dim1 = p.rows;
-            rec.dim2 = p.cols;
-            rec.value.array = MakeArrayHandle(in, p, memo);
-            if (rec.value.array == nullptr) {
-                // The records not reached yet hold no handles to give back.
-                std::memset(records + i + 1, 0, (params.size() - i - 1) * sizeof rec);
-                DisposeParamsHandle(in, h);
-                return nullptr;
-            }
-            break;
+        FillRecord(p, i, rec);
+        if (rec.typeMod != API_ParArray)
+            continue;
+        rec.value.array = MakeArrayHandle(in, p, memo);
+        if (rec.value.array == nullptr) {
+            // The records not reached yet hold no handles to give back.
+            std::memset(records + i + 1, 0, (params.size() - i - 1) * sizeof rec);
+            DisposeParamsHandle(in, h);
+            return nullptr;
         }
     }
     return h;
@@ -158,6 +186,63 @@ bool DecodeRecord(const HandleTable& handles, const API_AddParType& rec, Param* 
     return true;
 }
 
+// Bit for bit: -0 and 0 are two values here.
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Whether rec reads as `was`, bit for bit, without decoding it: false too
+// when it would not read at all (DecodeRecord says why).
+bool Holds(const HandleTable& handles, const API_AddParType& rec, const Param& was) {
+    const std::size_t nameSize = ::strnlen(rec.name, API_NameLen);
+    if (rec.typeID != was.type || nameSize != was.name.size() ||
+        std::memcmp(rec.name, was.name.data(), nameSize) != 0)
+        return false;
+    const bool text = rec.typeID == APIParT_CString;
+    if (rec.typeMod == API_ParSimple) {
+        if (was.kind != (text ? ParamKind::Text : ParamKind::Number) || was.rows != 0 ||
+            was.cols != 0 || !was.numbers.empty() || !was.texts.empty())
+            return false;
+        if (!text)
+            return SameBits(rec.value.real, was.number) && was.text.empty();
+        const char16_t* u = rec.value.uStr;
+        std::size_t len = 0;
+        while (len < API_UAddParStrLen && u[len] != 0)
+            ++len;
+        return SameBits(was.number, 0.0) && len == was.text.size() &&
+               std::memcmp(u, was.text.data(), len * sizeof(char16_t)) == 0;
+    }
+    if (rec.typeMod != API_ParArray || rec.dim1 < 0 || rec.dim2 < 0 ||
+        was.kind != (text ? ParamKind::Texts : ParamKind::Numbers) || rec.dim1 != was.rows ||
+        rec.dim2 != was.cols || !SameBits(was.number, 0.0) || !was.text.empty())
+        return false;
+    const uint64_t cells = static_cast<uint64_t>(rec.dim1) * static_cast<uint64_t>(rec.dim2);
+    const int64_t asize = rec.value.array ? handles.Size(rec.value.array) : -1;
+    if (asize < 0 && cells > 0)
+        return false;
+    const auto bytes = static_cast<uint64_t>(asize < 0 ? 0 : asize);
+    if (!text)
+        return cells * sizeof(double) <= bytes && was.numbers.size() == cells &&
+               was.texts.empty() &&
+               (cells == 0 ||
+                std::memcmp(was.numbers.data(), *rec.value.array, cells * sizeof(double)) == 0);
+    if (!was.numbers.empty() || was.texts.size() != cells)
+        return false;
+    // Each cell's units and its terminator, within the handle.
+    uint64_t pos = 0;
+    for (const auto& t : was.texts) {
+        // A zero inside a cell would end it early.
+        if (t.find(u'\0') != std::u16string::npos)
+            return false;
+        const uint64_t size = (t.size() + 1) * sizeof(char16_t);
+        if (pos + size > bytes || std::memcmp(*rec.value.array + pos, t.data(), size - 2) != 0 ||
+            (*rec.value.array)[pos + size - 2] != 0 || (*rec.value.array)[pos + size - 1] != 0)
+            return false;
+        pos += size;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* out,
@@ -175,18 +260,19 @@ bool ReadParamsHandle(const HandleTable& handles, GSHandle params, ParamList* ou
     ParamList list;
     const std::size_t n = RecordCount(handles, params);
     list.reserve(n);
-    // One record decoded over and over: a record written back unchanged stays
-    // shared with the one it replaces, and costs no copy.
+    // A record written back unchanged stays shared with the one it replaces:
+    // compared where it lies, it costs no copy. The others are decoded into
+    // one record, over and over.
     Param p;
-    // Read in place: a record is large (its text buffer) and most are read once.
     const auto* records = reinterpret_cast<const API_AddParType*>(*params);
     for (std::size_t i = 0; i < n; ++i) {
+        if (i < before.size() && Holds(handles, records[i], before[i])) {
+            list.AppendShared(before, i);
+            continue;
+        }
         if (!DecodeRecord(handles, records[i], &p, why))
             return false;
-        if (i < before.size() && ParamList::Identical(p, before[i]))
-            list.AppendShared(before, i);
-        else
-            list.push_back(p);
+        list.push_back(p);
     }
     *out = std::move(list);
     return true;

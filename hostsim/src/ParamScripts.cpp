@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace hostsim {
@@ -22,50 +24,86 @@ double BarWeight(double dMm, double length) {
     return Pi * d * d / 4.0 * length * SteelDensity;
 }
 
-// Whether the object's parameter, when it has it, holds rows of at least
-// `width` columns: the columns are the part's, from its library file.
-bool Fits(const Element& e, const std::string& name, int32_t width) {
-    const Param* p = FindParam(e.params, name);
-    return p == nullptr || p->cols >= width;
+// Place of the object's parameter called name; the list's size when it has
+// none.
+std::size_t PlaceOf(const Element& e, std::string_view name) {
+    const ParamList& params = e.params;
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (params[i].name == name)
+            return i;
+    return params.size();
 }
 
-// Writes rows of `width` values into an existing array parameter of the
-// object, each row padded with zeros to the parameter's own columns. Check
-// Fits first.
-void SetNumbers(Element& e, const std::string& name, int32_t width,
-                const std::vector<double>& values) {
+// Whether the object's parameter at `at`, when it has it, holds rows of at
+// least `width` columns: the columns are the part's, from its library file.
+bool Fits(const Element& e, std::size_t at, int32_t width) {
+    return at == e.params.size() || std::as_const(e.params)[at].cols >= width;
+}
+
+bool Fits(const Element& e, std::string_view name, int32_t width) {
+    return Fits(e, PlaceOf(e, name), width);
+}
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Whether p already holds rows of `width` values, each padded with zeros to
+// its `cols` columns, bit for bit as SetNumbers would write them.
+bool HoldsRows(const Param& p, int32_t rows, int32_t cols, int32_t width,
+               const std::vector<double>& values) {
+    if (p.kind != ParamKind::Numbers || p.rows != rows || p.cols != cols ||
+        !SameBits(p.number, 0.0) || !p.text.empty() || !p.texts.empty() ||
+        p.numbers.size() != static_cast<std::size_t>(rows) * cols)
+        return false;
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < cols; ++c) {
+            const double want = c < width ? values[static_cast<std::size_t>(r) * width + c] : 0.0;
+            if (!SameBits(p.numbers[static_cast<std::size_t>(r) * cols + c], want))
+                return false;
+        }
+    return true;
+}
+
+// Writes rows of `width` values into the object's array parameter at `at`,
+// each row padded with zeros to the parameter's own columns. Check Fits
+// first.
+void SetNumbers(Element& e, std::size_t at, int32_t width, const std::vector<double>& values) {
     const ParamList& current = e.params;
-    std::size_t at = 0;
-    while (at < current.size() && current[at].name != name)
-        ++at;
     if (at == current.size())
         return;
     const Param* p = &current[at];
     const int32_t cols = p->cols;
     const int32_t rows = static_cast<int32_t>(values.size()) / width;
+    // A record that already holds the values is left shared, not copied.
+    if (HoldsRows(*p, rows, cols, width, values))
+        return;
     std::vector<double> cells(static_cast<std::size_t>(rows) * cols, 0.0);
     for (int32_t r = 0; r < rows; ++r)
         std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(r) * width, width,
                     cells.begin() + static_cast<std::ptrdiff_t>(r) * cols);
-    Param next = Param::Numbers(name, rows, cols, cells);
+    Param next = Param::Numbers(p->name, rows, cols, cells);
     next.type = p->type;
-    // A record that already holds the values is left shared, not copied.
-    if (!ParamList::Identical(next, *p))
-        e.params.Replace(at, std::move(next));
+    e.params.Replace(at, std::move(next));
 }
 
-void SetTexts(Element& e, const std::string& name, int32_t width,
+void SetTexts(Element& e, std::string_view name, int32_t width,
               const std::vector<std::string>& values) {
-    Param* p = FindParam(e.params, name);
-    if (p == nullptr)
+    const std::size_t at = PlaceOf(e, name);
+    if (at == e.params.size())
         return;
-    const int32_t cols = p->cols;
+    const Param& p = std::as_const(e.params)[at];
+    const int32_t cols = p.cols;
     const int32_t rows = static_cast<int32_t>(values.size()) / width;
     std::vector<std::string> cells(static_cast<std::size_t>(rows) * cols);
     for (int32_t r = 0; r < rows; ++r)
         std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(r) * width, width,
                     cells.begin() + static_cast<std::ptrdiff_t>(r) * cols);
-    *p = Param::Texts(name, rows, cols, cells);
+    Param next = Param::Texts(p.name, rows, cols, cells);
+    // A record that already holds the texts is left shared; the one it
+    // replaces is not copied first.
+    if (!ParamList::Identical(next, p))
+        e.params.Replace(at, std::move(next));
 }
 
 // Symbol points of a polyline that starts at the object's position and
@@ -95,11 +133,14 @@ void ListingRow(std::vector<double>& out, double count, double d, double length)
 // columns.
 GSErrCode SetResults(Element& e, const std::vector<double>& listing,
                      const std::vector<double>& lengths, const std::vector<double>& shape) {
-    if (!Fits(e, "ironListingData", 5) || !Fits(e, "ironExtraData", 1) || !Fits(e, "symbPos", 3))
+    const std::size_t listingAt = PlaceOf(e, "ironListingData");
+    const std::size_t lengthsAt = PlaceOf(e, "ironExtraData");
+    const std::size_t symbolAt = PlaceOf(e, "symbPos");
+    if (!Fits(e, listingAt, 5) || !Fits(e, lengthsAt, 1) || !Fits(e, symbolAt, 3))
         return APIERR_BADPARS;
-    SetNumbers(e, "ironListingData", 5, listing);
-    SetNumbers(e, "ironExtraData", 1, lengths);
-    SetNumbers(e, "symbPos", 3, PolylineSymbol(e, shape));
+    SetNumbers(e, listingAt, 5, listing);
+    SetNumbers(e, lengthsAt, 1, lengths);
+    SetNumbers(e, symbolAt, 3, PolylineSymbol(e, shape));
     return NoError;
 }
 
@@ -273,9 +314,10 @@ GSErrCode ComplexScript(Element& e) {
         y1 = std::max(y1, pos->At(r, 1));
     }
     constexpr double reach = 0.5;
-    if (!Fits(e, "ironBounding", 4))
+    const std::size_t at = PlaceOf(e, "ironBounding");
+    if (!Fits(e, at, 4))
         return APIERR_BADPARS;
-    SetNumbers(e, "ironBounding", 4, {x0 - reach, y0 - reach, x1 + reach, y1 + reach});
+    SetNumbers(e, at, 4, {x0 - reach, y0 - reach, x1 + reach, y1 + reach});
     return NoError;
 }
 

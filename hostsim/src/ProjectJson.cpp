@@ -627,41 +627,41 @@ namespace {
 // Writes the root as picojson's pretty form would, with the floor plan's
 // elements written one at a time instead of held as one document.
 void WriteRoot(const Project& p, const picojson::object& root, std::ostream& out) {
-    std::string text;
+    JsonText text;
     auto flush = [&] {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        text.clear();
+        out.write(text.View().data(), static_cast<std::streamsize>(text.size()));
+        text.Clear();
     };
     SharedParamTexts shared;
-    text += '{';
+    text.Put('{');
     bool first = true;
     for (const auto& [key, value] : root) {
         if (!first)
-            text += ',';
+            text.Put(',');
         first = false;
-        text += "\n  ";
-        AppendJsonString(key, &text);
-        text += ": ";
+        text.Put("\n  ");
+        text.String(std::string_view(key));
+        text.Put(": ");
         if (key != "elements") {
-            AppendPrettyJson(value, 1, &text);
+            AppendPrettyJson(value, 1, text);
             continue;
         }
-        text += '[';
+        text.Put('[');
         for (std::size_t i = 0; i < p.elements.size(); ++i) {
             if (i != 0)
-                text += ',';
-            text += "\n    ";
-            AppendElementJson(p.elements[i], p, p, 2, &text, &shared);
+                text.Put(',');
+            text.Put("\n    ");
+            AppendElementJson(p.elements[i], p, p, 2, text, &shared);
             if (text.size() > (1u << 16))
                 flush();
         }
         if (!p.elements.empty())
-            text += "\n  ";
-        text += ']';
+            text.Put("\n  ");
+        text.Put(']');
     }
     if (!root.empty())
-        text += '\n';
-    text += "}\n";
+        text.Put('\n');
+    text.Put("}\n");
     flush();
 }
 

@@ -614,51 +614,49 @@ namespace {
 // would, without building it: the keys in their sorted order.
 class ObjectFieldsWriter {
   public:
-    ObjectFieldsWriter(int depth, std::string* text) : depth_(depth), text_(text) {}
+    ObjectFieldsWriter(int depth, JsonText& text) : depth_(depth), text_(text) {}
 
-    void Key(const char* key) {
-        *text_ += first_ ? "{" : ",";
+    template <std::size_t N> void Key(const char (&key)[N]) {
+        text_.Put(first_ ? '{' : ',');
         first_ = false;
-        AppendJsonLine(depth_ + 1, text_);
-        *text_ += '"';
-        *text_ += key;
-        *text_ += "\": ";
+        text_.Key(depth_ + 1, key);
     }
-    void Number(const char* key, double d) {
+    template <std::size_t N> void Number(const char (&key)[N], double d) {
         Key(key);
-        AppendJsonNumber(d, text_);
+        text_.Number(d);
     }
-    void Text(const char* key, const std::string& s) {
+    template <std::size_t N, typename T> void Text(const char (&key)[N], const T& s) {
         Key(key);
-        AppendJsonString(s, text_);
+        text_.String(s);
     }
-    void Numbers(const char* key, std::initializer_list<double> values) {
+    template <std::size_t N>
+    void Numbers(const char (&key)[N], std::initializer_list<double> values) {
         Key(key);
-        *text_ += '[';
+        text_.Put('[');
         bool first = true;
         for (double d : values) {
             if (!first)
-                *text_ += ',';
+                text_.Put(',');
             first = false;
-            AppendJsonLine(depth_ + 2, text_);
-            AppendJsonNumber(d, text_);
+            text_.Line(depth_ + 2);
+            text_.Number(d);
         }
-        AppendJsonLine(depth_ + 1, text_);
-        *text_ += ']';
+        text_.Line(depth_ + 1);
+        text_.Put(']');
     }
     void End() {
-        AppendJsonLine(depth_, text_);
-        *text_ += '}';
+        text_.Line(depth_);
+        text_.Put('}');
     }
 
   private:
     int depth_;
-    std::string* text_;
+    JsonText& text_;
     bool first_ = true;
 };
 
 void AppendObjectJson(const Element& e, const Project& project, int depth, SharedParamTexts* shared,
-                      std::string* text) {
+                      JsonText& text) {
     const LibPart* part = project.FindPartByIndex(e.object.libInd);
     ObjectFieldsWriter w(depth, text);
     w.Number("a", e.object.xRatio);
@@ -668,41 +666,41 @@ void AppendObjectJson(const Element& e, const Project& project, int depth, Share
         w.Numbers("box", {e.ownBox->xMin, e.ownBox->yMin, e.ownBox->zMin, e.ownBox->xMax,
                           e.ownBox->yMax, e.ownBox->zMax});
     if (e.group != APINULLGuid)
-        w.Text("group", GuidToString(e.group));
-    w.Text("guid", GuidToString(e.guid));
+        w.Text("group", std::string_view(GuidToString(e.group)));
+    w.Text("guid", std::string_view(GuidToString(e.guid)));
     if (!e.infoText.empty())
-        w.Text("info", GS::ConvertToUtf8(e.infoText));
+        w.Text("info", e.infoText);
     if (!e.label.empty())
-        w.Text("label", e.label);
+        w.Text("label", std::string_view(e.label));
     w.Number("layer", e.layer);
     w.Number("level", e.object.level);
     w.Key("params");
-    *text += '[';
+    text.Put('[');
     for (std::size_t i = 0; i < e.params.size(); ++i) {
         if (i != 0)
-            *text += ',';
-        AppendJsonLine(depth + 2, text);
+            text.Put(',');
+        text.Line(depth + 2);
         if (shared != nullptr)
             shared->Append(e.params, i, depth + 2, text);
         else
             AppendParamJson(e.params[i], depth + 2, text);
     }
     if (!e.params.empty())
-        AppendJsonLine(depth + 1, text);
-    *text += ']';
-    w.Text("part", part ? part->name : std::string());
+        text.Line(depth + 1);
+    text.Put(']');
+    w.Text("part", std::string_view(part ? part->name : std::string()));
     w.Numbers("pos", {e.object.pos.x, e.object.pos.y});
     w.Key("reflected");
-    *text += e.object.reflected ? "true" : "false";
+    text.Put(e.object.reflected ? "true" : "false");
     w.Number("story", e.story);
-    w.Text("type", ElementTypeName(e.type));
+    w.Text("type", std::string_view(ElementTypeName(e.type)));
     w.End();
 }
 
 } // namespace
 
 void AppendElementJson(const Element& e, const Project& project, const Model& m, int depth,
-                       std::string* text, SharedParamTexts* shared) {
+                       JsonText& text, SharedParamTexts* shared) {
     if (e.type == API_ObjectID) {
         AppendObjectJson(e, project, depth, shared, text);
         return;

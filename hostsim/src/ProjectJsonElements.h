@@ -26,7 +26,7 @@ picojson::value WriteElement(const Element& e, const Project& project, const Mod
 // directly instead of built as JSON values first; with shared, the records
 // lists share are written once.
 void AppendElementJson(const Element& e, const Project& project, const Model& model, int depth,
-                       std::string* text, SharedParamTexts* shared = nullptr);
+                       JsonText& text, SharedParamTexts* shared = nullptr);
 
 bool ReadZoom(JsonFields& f, Zoom* out);
 // A polygon in the project file's form (contours of vertices); "" or what is wrong.

@@ -59,6 +59,18 @@ TEST(HandleTable, BytesKeepTheirContentsWhenTheyMoveOnResize) {
     EXPECT_FALSE(table.IsLive(h));
     EXPECT_TRUE(table.IsLive(other));
     EXPECT_EQ(table.Live(), 1);
+    EXPECT_EQ(table.LiveBytes(), 3);
+    // A memo's part counts as given back once, and only while it is live.
+    const int memo = table.NewMemo("GetElementMemo p1");
+    GSHandle part = table.NewUnfilled(5, "memo params", {}, memo);
+    EXPECT_EQ(table.MemoOf(part), memo);
+    EXPECT_EQ(table.LiveMemos(), 1);
+    EXPECT_TRUE(table.DisposeMemoPart(part));
+    EXPECT_FALSE(table.DisposeMemoPart(part));
+    EXPECT_FALSE(table.DisposeMemoPart(h));
+    EXPECT_EQ(table.LiveMemos(), 0);
+    EXPECT_EQ(table.LiveBytes(), 3);
+    EXPECT_EQ(table.Live(), 1);
 }
 
 } // namespace

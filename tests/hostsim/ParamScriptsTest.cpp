@@ -4,6 +4,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
+#include <utility>
+#include <vector>
 
 using hostsim::Element;
 using hostsim::FindParam;
@@ -205,4 +208,88 @@ TEST(ParamScripts, ARunThatChangesNothingCopiesNoRecord) {
         for (std::size_t i = 0; i < e.params.size(); ++i)
             EXPECT_TRUE(e.params.Shares(i, before.params, i)) << e.params[i].name;
     }
+}
+
+namespace {
+
+// A bar's results as the script writes them, or slightly off: a cell, a
+// padding zero made -0, a row more, the value field, or the wrong kind.
+Param Perturbed(std::mt19937& rng, Param p) {
+    switch (rng() % 6) {
+    case 0:
+        if (!p.numbers.empty())
+            p.numbers[rng() % p.numbers.size()] += 1.0;
+        break;
+    case 1:
+        if (!p.numbers.empty())
+            p.numbers.back() = -p.numbers.back();
+        break;
+    case 2:
+        p.rows += 1;
+        p.numbers.resize(p.numbers.size() + static_cast<std::size_t>(p.cols), 0.0);
+        break;
+    case 3:
+        p.number = 1.0;
+        break;
+    case 4:
+        p.kind = hostsim::ParamKind::Texts;
+        p.texts.assign(p.numbers.size(), u"");
+        p.numbers.clear();
+        break;
+    default:
+        break; // as the script writes it
+    }
+    return p;
+}
+
+} // namespace
+
+// Over random bars whose results are already there, a little off or absent,
+// a run leaves shared exactly the records that already held its values, and
+// writes the values a run over empty results writes; fixed seeds.
+TEST(ParamScripts, RunsShareExactlyTheRecordsThatHeldTheirValues) {
+    int shared = 0, written = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        const int32_t rows = 1 + static_cast<int32_t>(rng() % 3);
+        std::vector<double> type, data;
+        for (int32_t r = 0; r < rows; ++r) {
+            type.insert(type.end(), {1, 1, static_cast<double>(2 + rng() % 3), 0});
+            data.insert(data.end(), {static_cast<double>(8 + rng() % 20),
+                                     static_cast<double>(rng() % 5), 0.5 * (rng() % 7), 1.0});
+        }
+        const int32_t listingCols = 5 + static_cast<int32_t>(rng() % 2);
+        Element e = Object(
+            {Param::Numbers("ironType", rows, 4, type), Param::Numbers("ironData", rows, 4, data),
+             Param::Number("bOnlyOneBar", rng() % 2),
+             Param::Numbers("ironListingData", 0, listingCols, {}),
+             Param::Numbers("ironExtraData", 0, 10, {}), Param::Numbers("symbPos", 0, 3, {})});
+        ASSERT_EQ(hostsim::RunParamScript("bar", e), NoError);
+        // Results that are there already, some of them off.
+        std::vector<Param> records(e.params.begin(), e.params.end());
+        for (std::size_t i = 3; i < records.size(); ++i)
+            records[i] = Perturbed(rng, records[i]);
+        const hostsim::ParamList start(records);
+        e.params = start;
+        // The values to expect: a run over empty results, which writes them all.
+        Element fresh = e;
+        std::vector<Param> empty = records;
+        for (std::size_t i = 3; i < empty.size(); ++i)
+            empty[i] = Param::Numbers(records[i].name, 0, records[i].cols, {});
+        fresh.params = hostsim::ParamList(empty);
+        ASSERT_EQ(hostsim::RunParamScript("bar", fresh), NoError);
+        ASSERT_EQ(hostsim::RunParamScript("bar", e), NoError);
+        ASSERT_EQ(e.params.size(), start.size());
+        const hostsim::ParamList& after = e.params;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_TRUE(hostsim::ParamList::Identical(after[i], std::as_const(fresh.params)[i]))
+                << after[i].name;
+            const bool same = hostsim::ParamList::Identical(after[i], start[i]);
+            EXPECT_EQ(after.Shares(i, start, i), same) << after[i].name;
+            ++(same ? shared : written);
+        }
+    }
+    EXPECT_GT(shared, 300);
+    EXPECT_GT(written, 300);
 }

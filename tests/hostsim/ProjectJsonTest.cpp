@@ -3,8 +3,13 @@
 #include "ParamJson.h"
 #include "project/JsonPretty.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <picojson.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -318,6 +323,78 @@ TEST(JsonPrettyTest, ParametersWriteThePicojsonBytes) {
             hostsim::AppendPrettyJson(hostsim::ParamToJson(p), depth, &viaValue);
             EXPECT_EQ(direct, viaValue) << p.name << " at depth " << depth;
         }
+}
+
+// Numbers of every size, whole and not, near 2^53 and of random bits,
+// against picojson's writer; fixed seeds.
+TEST(JsonPrettyTest, RandomNumbersWriteThePicojsonBytes) {
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        double d = 0;
+        const int64_t k = static_cast<int64_t>(random() % 2001) - 1000;
+        switch (i % 5) {
+        case 0:
+            d = static_cast<double>(k); // small whole numbers, 0 to 9 among them
+            break;
+        case 1:
+            d = 9007199254740992.0 + static_cast<double>(k % 4); // about 2^53
+            break;
+        case 2:
+            d = static_cast<double>(k) / 8; // halves, quarters, eighths
+            break;
+        case 3:
+            d = (i % 2 ? -1.0 : 1.0) * static_cast<double>(random() % 100000000000000000ULL);
+            break;
+        default: {
+            const uint64_t bits = random();
+            std::memcpy(&d, &bits, sizeof d);
+            if (!std::isfinite(d))
+                d = -0.0;
+        }
+        }
+        std::string written;
+        hostsim::AppendPrettyJson(picojson::value(d), 0, &written);
+        ASSERT_EQ(written, PicojsonPretty(picojson::value(d))) << i;
+    }
+}
+
+// Texts of every kind of character (escaped, controls, the byte 0x7f, wide
+// characters and lone surrogates) written straight into the text, against
+// picojson's writer of their UTF-8 form; fixed seeds.
+TEST(JsonPrettyTest, RandomTextsWriteThePicojsonBytes) {
+    const char16_t units[] = {u'a',  u'Z',   u'0',   u' ',   u'"',   u'\\', u'/', u'\b',
+                              u'\f', u'\n',  u'\r',  u'\t',  0x01,   0x1f,  0x7f, 0x80,
+                              0xe9,  0x4e2d, 0xd83d, 0xde00, 0xdc00, 0xfffd};
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        std::u16string wide;
+        const std::size_t length = random() % 12;
+        for (std::size_t i = 0; i < length; ++i)
+            wide.push_back(units[random() % std::size(units)]);
+        // Plain characters only in every other text, so both ways are taken.
+        if (seed % 2 == 0)
+            for (auto& u : wide)
+                u = static_cast<char16_t>(u % 0x80);
+        const hostsim::Param text = [&] {
+            hostsim::Param p = hostsim::Param::Text("t", "");
+            p.text = wide;
+            return p;
+        }();
+        hostsim::Param texts = hostsim::Param::Texts("ts", 1, 2, {"", "x"});
+        texts.texts[0] = wide;
+        for (const hostsim::Param& p : {text, texts}) {
+            std::string direct, viaValue;
+            hostsim::AppendParamJson(p, 1, &direct);
+            hostsim::AppendPrettyJson(hostsim::ParamToJson(p), 1, &viaValue);
+            ASSERT_EQ(direct, viaValue) << "seed " << seed;
+        }
+        std::string bytes;
+        for (std::size_t i = 0; i < length; ++i)
+            bytes.push_back(static_cast<char>(random() % 256));
+        std::string written;
+        hostsim::AppendPrettyJson(picojson::value(bytes), 0, &written);
+        ASSERT_EQ(written, PicojsonPretty(picojson::value(bytes))) << "seed " << seed;
+    }
 }
 
 // A project checked by another host loads whole in place of the one there,

@@ -180,6 +180,8 @@ class ParamList {
     void AppendShared(const ParamList& other, std::size_t j) { slots_.push_back(other.slots_[j]); }
     // Whether record i is held by this list alone.
     bool Owns(std::size_t i) const { return slots_[i].use_count() == 1; }
+    // How many lists hold record i.
+    long Holders(std::size_t i) const { return slots_[i].use_count(); }
     // Whether record i of this list and record j of other are one record.
     bool Shares(std::size_t i, const ParamList& other, std::size_t j) const {
         return slots_[i] == other.slots_[j];
