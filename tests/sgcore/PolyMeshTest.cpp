@@ -1,8 +1,10 @@
 // Loop chaining and the closed-shell check on small hand-made cases.
 #include "src/PolyMesh.h"
+#include "../common/PortableRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -146,6 +148,60 @@ TEST(PolyMeshTest, AddFaceAsReadPutsTheOutlineFirstAndOrientsEveryLoop) {
             got.emplace_back(loop.begin(), loop.end());
         EXPECT_EQ(c.expected, got) << c.name;
         EXPECT_EQ(0, mesh.faces[0].origin) << c.name;
+    }
+}
+
+// Loops longer than the pairwise comparison: a corner given twice anywhere
+// refuses the face, and a refusal leaves nothing behind for the next face.
+TEST(PolyMeshTest, AddFaceAsReadRefusesALongLoopWithACornerTwice) {
+    constexpr int kCorners = 40;
+    PolyMesh base;
+    for (int i = 0; i < kCorners; ++i) {
+        const double angle = 2.0 * M_PI * i / kCorners;
+        base.points.push_back(gp_XYZ(std::cos(angle), std::sin(angle), 0));
+    }
+    std::vector<int> circle(kCorners);
+    for (int i = 0; i < kCorners; ++i)
+        circle[i] = i;
+    const auto with = [&](int at, int corner) {
+        std::vector<int> loop = circle;
+        loop[at] = corner;
+        return loop;
+    };
+    std::vector<int> seventeen(circle.begin(), circle.begin() + 17);
+    std::vector<int> seventeenTwice = seventeen;
+    seventeenTwice[16] = 0;
+    struct Case {
+        const char* name;
+        std::vector<int> loop;
+        bool added;
+    };
+    const Case cases[] = {
+        {"every corner once", circle, true},
+        {"the last corner is the first", with(kCorners - 1, 0), false},
+        {"the first corner is the last", with(0, kCorners - 1), false},
+        {"two corners side by side", with(20, 21), false},
+        {"every corner once, after refusals", circle, true},
+        {"a corner out of range after others", with(30, kCorners), false},
+        {"a corner below zero", with(5, -1), false},
+        {"seventeen corners", seventeen, true},
+        {"seventeen, the last the first", seventeenTwice, false},
+        {"seventeen again", seventeen, true},
+    };
+    for (const Case& c : cases) {
+        PolyMesh mesh = base;
+        EXPECT_EQ(c.added, sgkernel::AddFaceAsRead(mesh, gp_XYZ(0, 0, 1), {c.loop})) << c.name;
+    }
+
+    // One corner of the circle put in place of another, at random: refused
+    // exactly when it lands on another's place.
+    testcommon::PortableRandom random(4041);
+    for (int round = 0; round < 300; ++round) {
+        const int at = random.Int(0, kCorners - 1);
+        const int corner = random.Int(0, kCorners - 1);
+        PolyMesh mesh = base;
+        EXPECT_EQ(at == corner, sgkernel::AddFaceAsRead(mesh, gp_XYZ(0, 0, 1), {with(at, corner)}))
+            << at << " takes " << corner;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "PlanarIntersection.h"
 
 #include "EdgeKey.h"
+#include "KeyedFaceSort.h"
 #include "PlaneClip.h"
 #include "PolyMesh.h"
 #include "PolyhedronBuilder.h"
@@ -66,12 +67,12 @@ std::vector<std::vector<int>> ConnectedShells(const PolyMesh& mesh) {
         return f;
     };
     // Faces that share an edge key lie next to each other once sorted.
-    std::vector<std::pair<std::uint64_t, int>> edges;
+    std::vector<KeyedFace> edges;
     for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f)
         for (const MeshLoop& loop : mesh.faces[f].loops)
             for (std::size_t i = 0; i < loop.size(); ++i)
                 edges.emplace_back(EdgeKey(loop[i], loop[(i + 1) % loop.size()]), f);
-    std::sort(edges.begin(), edges.end());
+    SortKeyedFaces(edges);
     for (std::size_t i = 1; i < edges.size(); ++i)
         if (edges[i].first == edges[i - 1].first)
             parent[root(edges[i].second)] = root(edges[i - 1].second);

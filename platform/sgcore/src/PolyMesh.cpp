@@ -286,7 +286,7 @@ bool DistinctIndexes(const MeshLoop& loop, int count) {
     for (int id : loop)
         if (id < 0 || id >= count)
             return false;
-    // Short loops compare every pair; longer ones are sorted.
+    // Short loops compare every pair.
     if (loop.size() <= 16) {
         for (std::size_t i = 1; i < loop.size(); ++i)
             for (std::size_t j = 0; j < i; ++j)
@@ -294,9 +294,24 @@ bool DistinctIndexes(const MeshLoop& loop, int count) {
                     return false;
         return true;
     }
-    std::vector<int> sorted(loop.begin(), loop.end());
-    std::sort(sorted.begin(), sorted.end());
-    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    // Longer ones mark their indexes in a table kept per thread, every mark
+    // taken off again before returning.
+    static thread_local std::vector<unsigned char> seen;
+    if (seen.size() < static_cast<std::size_t>(count))
+        seen.resize(static_cast<std::size_t>(count));
+    std::size_t marked = 0;
+    bool distinct = true;
+    for (; marked < loop.size(); ++marked) {
+        unsigned char& mark = seen[static_cast<std::size_t>(loop[marked])];
+        if (mark) {
+            distinct = false;
+            break;
+        }
+        mark = 1;
+    }
+    for (std::size_t i = 0; i < marked; ++i)
+        seen[static_cast<std::size_t>(loop[i])] = 0;
+    return distinct;
 }
 
 // AddFaceAsRead on loops already in the mesh's form.

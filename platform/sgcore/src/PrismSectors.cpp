@@ -1,6 +1,7 @@
 #include "PrismSectors.h"
 
 #include "EdgeKey.h"
+#include "KeyedFaceSort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
         return false;
     int caps[2] = {-1, -1}, capCount = 0;
     // The side face of each edge: the last face met that runs along it.
-    std::vector<std::pair<std::uint64_t, int>> sideOf;
+    std::vector<KeyedFace> sideOf;
     sideOf.reserve(4 * static_cast<std::size_t>(n));
     for (int f = 0; f < faceCount; ++f) {
         const MeshFace& face = prism.faces[f];
@@ -159,7 +160,7 @@ bool SplitPrism(const PolyMesh& prism, int originBase, PrismSectors& out) {
     const MeshLoop& loop = top.loops[0];
 
     // The side face of each edge of the top, and the direction of extrusion.
-    std::sort(sideOf.begin(), sideOf.end());
+    SortKeyedFaces(sideOf);
     std::vector<int> side(n);
     for (int i = 0; i < n; ++i) {
         const std::uint64_t key = EdgeKey(loop[i], loop[(i + 1) % n]);

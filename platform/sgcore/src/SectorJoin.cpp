@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory_resource>
 #include <unordered_map>
 
@@ -50,7 +49,9 @@ bool SectorJoiner::Add(const PolyMesh& part) {
             return false;
         if (face.origin >= internalFrom_)
             continue;
-        FaceGroup& group = groups_[face.origin];
+        if (static_cast<std::size_t>(face.origin) >= groups_.size())
+            groups_.resize(static_cast<std::size_t>(face.origin) + 1);
+        FaceGroup& group = groups_[static_cast<std::size_t>(face.origin)];
         group.normal = face.normal;
         ++group.parts;
         for (const MeshLoop& loop : face.loops) {
@@ -81,7 +82,11 @@ bool SectorJoiner::Finish(const std::vector<HalfSpace>& between, PolyMesh& out) 
 
     // The merged edge maps of all faces take their nodes from here.
     std::pmr::monotonic_buffer_resource nodes;
-    for (auto& [origin, group] : groups_) {
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        FaceGroup& group = groups_[g];
+        if (group.parts == 0)
+            continue;
+        const int origin = static_cast<int>(g);
         std::vector<MeshLoop> loops;
         if (group.parts == 1)
             loops = std::move(group.loops);

@@ -5,7 +5,6 @@
 #include "PolyMesh.h"
 #include "VertexPool.h"
 
-#include <map>
 #include <vector>
 
 namespace sgkernel {
@@ -30,7 +29,7 @@ class SectorJoiner {
     int internalFrom_;
     std::size_t parts_ = 0;
     VertexPool pool_;
-    std::map<int, FaceGroup> groups_;
+    std::vector<FaceGroup> groups_; // by origin; those of no parts are unused
     std::vector<int> welded_;
 };
 
