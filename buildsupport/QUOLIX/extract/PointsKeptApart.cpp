@@ -23,15 +23,18 @@ uint64_t Mix(uint64_t h) {
 // The different corner values met so far, by value and by grid cell.
 class DistinctCorners {
   public:
+    // Room to start with for corners corners, most of them met more than
+    // once (a corner of a closed mesh is shared by several triangles); the
+    // tables grow when the values fill half of them.
     DistinctCorners(double tolerance, std::size_t corners)
         : tolerance_(tolerance), width_(kCellWidth * tolerance) {
         std::size_t size = 16;
-        while (size < 2 * corners)
+        while (size < corners)
             size *= 2;
         byValue_.assign(size, kNone);
         cells_.assign(size, Cell{});
-        points_.reserve(corners);
-        next_.reserve(corners);
+        points_.reserve(size / 2);
+        next_.reserve(size / 2);
     }
 
     // The number of the value p, or kNone; slot is where p's value belongs.
@@ -85,14 +88,17 @@ class DistinctCorners {
         const auto number = static_cast<uint32_t>(points_.size());
         byValue_[slot] = number;
         points_.push_back(p);
-        Cell& cell = cells_[CellSlot(Position(p.x), Position(p.y), Position(p.z))];
+        const int64_t x = Position(p.x), y = Position(p.y), z = Position(p.z);
+        Cell& cell = cells_[CellSlot(x, y, z)];
         if (cell.head == kNone) {
-            cell.x = Position(p.x);
-            cell.y = Position(p.y);
-            cell.z = Position(p.z);
+            cell.x = static_cast<int32_t>(x);
+            cell.y = static_cast<int32_t>(y);
+            cell.z = static_cast<int32_t>(z);
         }
         next_.push_back(cell.head);
         cell.head = number;
+        if (2 * points_.size() > byValue_.size())
+            Grow();
         return number;
     }
 
@@ -112,10 +118,27 @@ class DistinctCorners {
         return true;
     }
 
+    // Cell positions of plain cells lie within 32 bits.
     struct Cell {
-        int64_t x = 0, y = 0, z = 0;
+        int32_t x = 0, y = 0, z = 0;
         uint32_t head = kNone; // the latest value of the cell; kNone: empty
     };
+
+    // Both tables twice as large, every value and cell moved over.
+    void Grow() {
+        const std::size_t size = 2 * byValue_.size();
+        byValue_.assign(size, kNone);
+        for (uint32_t n = 0; n < points_.size(); ++n) {
+            std::size_t slot = 0;
+            Find(points_[n], slot);
+            byValue_[slot] = n;
+        }
+        std::vector<Cell> old(size, Cell{});
+        old.swap(cells_);
+        for (const Cell& c : old)
+            if (c.head != kNone)
+                cells_[CellSlot(c.x, c.y, c.z)] = c;
+    }
 
     int64_t Position(double v) const { return static_cast<int64_t>(std::floor(v / width_)); }
 
