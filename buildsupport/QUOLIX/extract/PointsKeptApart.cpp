@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +20,23 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 uint64_t Mix(uint64_t h) {
     h *= 0x9E3779B97F4A7C15ull;
     return h ^ (h >> 32);
+}
+
+uint64_t Bits(double v) {
+    v += 0.0; // 0 and -0 alike
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// A hash of a point's value for the table of values: each coordinate's bits
+// times its own odd constant, the high bits folded down and mixed.
+uint64_t ValueHash(const SG_POINT& p) {
+    uint64_t h = Bits(p.x) * 0x9E3779B97F4A7C15ull ^ Bits(p.y) * 0xC2B2AE3D27D4EB4Full ^
+                 Bits(p.z) * 0x165667B19E3779F9ull;
+    h ^= h >> 32;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
 }
 
 // The different corner values met so far, by value and by grid cell.
@@ -40,7 +59,7 @@ class DistinctCorners {
     // The number of the value p, or kNone; slot is where p's value belongs.
     uint32_t Find(const SG_POINT& p, std::size_t& slot) const {
         const std::size_t mask = byValue_.size() - 1;
-        for (slot = Mix(PointHash(p)) & mask;; slot = (slot + 1) & mask) {
+        for (slot = ValueHash(p) & mask;; slot = (slot + 1) & mask) {
             const uint32_t at = byValue_[slot];
             if (at == kNone || PointsEqual(points_[at], p))
                 return at;
