@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -254,3 +255,64 @@ TEST(PointsClustered, TolerancesAndCornersThatDecideAtOnce) {
 }
 
 } // namespace
+
+// Meshes of many different values (the value tables grow several times):
+// every corner its own lattice point, or a copy of it beside it, the last
+// corners moved next to the first (a near pair, a chain of three), checked
+// against comparing every pair.
+TEST(PointsKeptApart, ManyDifferentValuesAgreeWithComparingEveryPair) {
+    const struct {
+        const char* name;
+        int triangles;
+        double copy;   // a copy this far off follows every corner (0: none)
+        int near;      // the last near corners moved 0.3, 0.6, .. from the first
+        bool apart;    // the answer for corners kept apart
+        bool clusters; // the answer for clusters
+    } cases[] = {
+        {"one triangle", 1, 0.0, 0, true, true},
+        {"every corner new", 700, 0.0, 0, true, true},
+        {"every corner new, a near pair last", 700, 0.0, 1, false, true},
+        {"every corner new, a chain last", 700, 0.0, 2, false, false},
+        {"every corner with a copy", 350, 1e-6, 0, false, true},
+        {"copies and a chain last", 350, 1e-6, 2, false, false},
+    };
+    const double tolerance = 0.4;
+    std::mt19937_64 random(23);
+    for (const auto& c : cases) {
+        // Lattice points in a shuffled order, so that cells fill unevenly.
+        std::vector<SG_POINT> lattice;
+        for (int x = 0; x < 13; ++x)
+            for (int y = 0; y < 13; ++y)
+                for (int z = 0; z < 13; ++z)
+                    lattice.push_back({x * 1.0, y * 1.0, z * 1.0});
+        std::shuffle(lattice.begin(), lattice.end(), random);
+        std::vector<SG_POINT> corners;
+        for (const SG_POINT& p : lattice) {
+            if (corners.size() >= 3 * static_cast<std::size_t>(c.triangles))
+                break;
+            corners.push_back(p);
+            if (c.copy > 0.0)
+                corners.push_back({p.x + c.copy, p.y, p.z});
+        }
+        corners.resize(3 * static_cast<std::size_t>(c.triangles));
+        for (int k = 1; k <= c.near; ++k)
+            corners[corners.size() - static_cast<std::size_t>(k)] = {
+                corners.front().x + 0.3 * k, corners.front().y, corners.front().z};
+        std::vector<MeshTriangle> triangles;
+        for (std::size_t i = 0; i < corners.size(); i += 3)
+            triangles.push_back(Triangle(corners[i], corners[i + 1], corners[i + 2]));
+
+        const Answer expected = Reference(triangles, tolerance);
+        std::vector<uint32_t> numbers;
+        EXPECT_EQ(c.apart, PointsKeptApart(triangles, tolerance, &numbers)) << c.name;
+        EXPECT_EQ(expected.apart, c.apart) << c.name;
+        if (c.apart)
+            EXPECT_EQ(expected.numbers, numbers) << c.name;
+
+        const Answer clustered = ClusterReference(triangles, tolerance);
+        EXPECT_EQ(c.clusters, PointsClustered(triangles, tolerance, numbers)) << c.name;
+        EXPECT_EQ(clustered.apart, c.clusters) << c.name;
+        if (c.clusters)
+            EXPECT_EQ(clustered.numbers, numbers) << c.name;
+    }
+}

@@ -159,17 +159,18 @@ FlatGroup FlattenGroup(const std::vector<MeshTriangle>& triangles,
     std::size_t count = 0;
     for (int32_t i : group)
         count += islands[static_cast<std::size_t>(i)].triangles.size();
-    flat.triangles.reserve(count);
+    // Each triangle is made in its place; only its corners are set here.
+    flat.triangles.resize(count);
+    std::size_t k = 0;
     for (int32_t i : group) {
         const Island& island = islands[static_cast<std::size_t>(i)];
         for (int32_t index : island.triangles) {
             const MeshTriangle& source = triangles[static_cast<std::size_t>(index)];
-            MeshTriangle t;
+            MeshTriangle& t = flat.triangles[k++];
             t.p0 = source.p0;
             t.p1 = source.p1;
             t.p2 = source.p2;
             MoveTriangle(island.unfold, t);
-            flat.triangles.push_back(std::move(t));
         }
     }
     if (flat.triangles.empty())

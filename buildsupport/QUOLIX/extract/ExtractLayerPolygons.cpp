@@ -16,21 +16,25 @@ void DeleteFaces(std::vector<sgCObject*>& faces) {
 }
 
 // The piece's triangle corners, triangulating it when it has no triangles
-// yet; false when there are none or the record is short of vertices.
-bool PieceCorners(sgC3DObject& body, std::vector<SG_POINT>& corners) {
+// yet: the record's own corners when it holds exactly its triangles', else
+// a copy of them in copy; null when there are none or the record is short
+// of vertices.
+const std::vector<SG_POINT>* PieceCorners(sgC3DObject& body, std::vector<SG_POINT>& copy) {
     const SG_ALL_TRIANGLES* record = body.GetTriangles();
     if (!record) {
         body.Triangulate(0, 0);
         record = body.GetTriangles();
     }
     if (!record || record->nTr < 0)
-        return false;
+        return nullptr;
     const std::size_t count = static_cast<std::size_t>(record->nTr);
     if (record->allVertex.size() / 3 < count)
-        return false;
-    corners.assign(record->allVertex.begin(),
-                   record->allVertex.begin() + static_cast<std::ptrdiff_t>(3 * count));
-    return true;
+        return nullptr;
+    if (record->allVertex.size() == 3 * count)
+        return &record->allVertex;
+    copy.assign(record->allVertex.begin(),
+                record->allVertex.begin() + static_cast<std::ptrdiff_t>(3 * count));
+    return &copy;
 }
 
 } // namespace
@@ -48,11 +52,12 @@ std::vector<sgCObject*> ExtractLayerPolygonTexts(sgCObject* piece, const IslandS
     if (!body)
         return faces;
     try {
-        std::vector<SG_POINT> corners;
-        if (!PieceCorners(*body, corners))
+        std::vector<SG_POINT> copy;
+        const std::vector<SG_POINT>* corners = PieceCorners(*body, copy);
+        if (!corners)
             return faces;
         std::vector<std::vector<Loop>> groupLoops;
-        if (!TraceLayerLoops(corners, selector, target, tilted, origin, groupLoops))
+        if (!TraceLayerLoops(*corners, selector, target, tilted, origin, groupLoops))
             return faces;
         PolygonAnswer document;
         faces.reserve(groupLoops.size());

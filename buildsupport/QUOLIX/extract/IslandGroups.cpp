@@ -90,7 +90,7 @@ void CollectIslandGroup(int32_t root, const std::vector<MeshTriangle>& triangles
                         const IslandSelector& selector, IslandGroup& group) {
     // Depth first with an explicit stack: each frame is an accepted island
     // and its next link, walked in ascending order of the adjacent island.
-    using LinkIt = std::map<int32_t, IslandLink>::const_iterator;
+    using LinkIt = IslandLinks::const_iterator;
     std::vector<std::pair<int32_t, LinkIt>> stack;
     if (EnterIsland(root, nullptr, nullptr, triangles, islands, counter, selector, group))
         stack.emplace_back(root, islands[static_cast<std::size_t>(root)].links.cbegin());

@@ -4,8 +4,12 @@
 
 #include "MeshTriangle.h"
 
+#include <boost/container/flat_map.hpp>
+#include <boost/container/small_vector.hpp>
+
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <utility>
 #include <vector>
 
 // Connection of an island to one adjacent island across a shared edge.
@@ -16,9 +20,15 @@ struct IslandLink {
     SG_POINT b;
 };
 
+// An island's links by the adjacent island, in ascending order; most
+// islands have a few.
+using IslandLinks =
+    boost::container::flat_map<int32_t, IslandLink, std::less<int32_t>,
+                               boost::container::small_vector<std::pair<int32_t, IslandLink>, 4>>;
+
 struct Island {
     std::vector<int32_t> triangles; // flood-fill order, seed first
-    std::map<int32_t, IslandLink> links;
+    IslandLinks links;
     bool visited = false;
     bool selected = false;
     sgCMatrix unfold; // identity until the group walk sets it

@@ -17,7 +17,9 @@ constexpr std::size_t kMaxNumberedTriangles = 0x10000000;
 
 namespace {
 
-// One triangle per three corners, those whose normal keep takes.
+// One triangle per three corners, those whose normal keep takes. The
+// normals are found first, so that the mesh takes room for the kept
+// triangles only.
 template <class Keep>
 bool MeshOfCorners(const std::vector<SG_POINT>& corners, Keep keep,
                    std::vector<MeshTriangle>& triangles) {
@@ -25,17 +27,26 @@ bool MeshOfCorners(const std::vector<SG_POINT>& corners, Keep keep,
     const std::size_t count = corners.size() / 3;
     if (count > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
         return false;
-    triangles.reserve(count);
+    struct Kept {
+        std::size_t first;
+        SG_POINT normal;
+    };
+    std::vector<Kept> kept;
+    kept.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        MeshTriangle t;
-        t.p0 = corners[3 * i];
-        t.p1 = corners[3 * i + 1];
-        t.p2 = corners[3 * i + 2];
-        t.normal = TriangleNormal(t);
-        if (!keep(t.normal))
-            continue;
-        t.faceNormal = t.normal;
-        triangles.push_back(std::move(t));
+        const SG_POINT normal =
+            TriangleNormal(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+        if (keep(normal))
+            kept.push_back({3 * i, normal});
+    }
+    triangles.resize(kept.size());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        MeshTriangle& t = triangles[k];
+        t.p0 = corners[kept[k].first];
+        t.p1 = corners[kept[k].first + 1];
+        t.p2 = corners[kept[k].first + 2];
+        t.normal = kept[k].normal;
+        t.faceNormal = kept[k].normal;
     }
     return true;
 }
@@ -136,10 +147,14 @@ void FindTriangleNeighbours(std::vector<MeshTriangle>& triangles) {
     }
 }
 
-void FloodFillIsland(std::vector<MeshTriangle>& triangles, int32_t t, std::vector<int32_t>& island,
-                     std::size_t& counter) {
-    // Depth first with an explicit stack: each frame is a triangle and the
-    // position of its next coplanar neighbour.
+namespace {
+
+// A walk frame: a triangle and the position of its next coplanar neighbour.
+using FillStack = std::vector<std::pair<int32_t, std::size_t>>;
+
+// FloodFillIsland with the walk's stack kept by the caller.
+void FillIsland(std::vector<MeshTriangle>& triangles, int32_t t, std::vector<int32_t>& island,
+                std::size_t& counter, FillStack& stack) {
     auto enter = [&](int32_t index) {
         MeshTriangle& tri = triangles[static_cast<std::size_t>(index)];
         if (tri.visited)
@@ -149,7 +164,7 @@ void FloodFillIsland(std::vector<MeshTriangle>& triangles, int32_t t, std::vecto
         ++counter;
         return true;
     };
-    std::vector<std::pair<int32_t, std::size_t>> stack;
+    stack.clear();
     if (enter(t))
         stack.emplace_back(t, 0);
     while (!stack.empty()) {
@@ -167,11 +182,24 @@ void FloodFillIsland(std::vector<MeshTriangle>& triangles, int32_t t, std::vecto
     }
 }
 
+// The lowest-indexed unvisited triangle at or after from.
+std::size_t NextSeed(const std::vector<MeshTriangle>& triangles, std::size_t from) {
+    while (from < triangles.size() && triangles[from].visited)
+        ++from;
+    return from;
+}
+
+} // namespace
+
+void FloodFillIsland(std::vector<MeshTriangle>& triangles, int32_t t, std::vector<int32_t>& island,
+                     std::size_t& counter) {
+    FillStack stack;
+    FillIsland(triangles, t, island, counter, stack);
+}
+
 std::size_t NextIsland(std::vector<MeshTriangle>& triangles, std::vector<Island>& islands,
                        std::size_t& counter, std::size_t from) {
-    std::size_t seed = from;
-    while (seed < triangles.size() && triangles[seed].visited)
-        ++seed;
+    const std::size_t seed = NextSeed(triangles, from);
     if (seed == triangles.size())
         return seed;
     Island island;
@@ -181,12 +209,24 @@ std::size_t NextIsland(std::vector<MeshTriangle>& triangles, std::vector<Island>
 }
 
 std::vector<Island> FindIslands(std::vector<MeshTriangle>& triangles) {
+    // As NextIsland from each seed on, the walk's stack and the island's
+    // triangles filled in scratch, each island's list allocated once.
     std::vector<Island> islands;
     ClearTriangleVisited(triangles);
+    FillStack stack;
+    std::vector<int32_t> filled;
     std::size_t counter = 0;
     std::size_t from = 0;
-    while (counter != triangles.size() && from < triangles.size())
-        from = NextIsland(triangles, islands, counter, from) + 1;
+    while (counter != triangles.size() && from < triangles.size()) {
+        const std::size_t seed = NextSeed(triangles, from);
+        if (seed == triangles.size())
+            break;
+        filled.clear();
+        FillIsland(triangles, static_cast<int32_t>(seed), filled, counter, stack);
+        islands.emplace_back();
+        islands.back().triangles.assign(filled.begin(), filled.end());
+        from = seed + 1;
+    }
     return islands;
 }
 

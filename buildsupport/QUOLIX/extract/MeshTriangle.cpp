@@ -17,8 +17,11 @@ MeshTriangle::MeshTriangle(const SG_POINT& a, const SG_POINT& b, const SG_POINT&
     : p0(c), p1(b), p2(a) {}
 
 SG_POINT TriangleNormal(const MeshTriangle& triangle) {
-    SG_POINT n =
-        sgSpaceMath::VectorsVectorMult(triangle.p1 - triangle.p0, triangle.p2 - triangle.p0);
+    return TriangleNormal(triangle.p0, triangle.p1, triangle.p2);
+}
+
+SG_POINT TriangleNormal(const SG_POINT& p0, const SG_POINT& p1, const SG_POINT& p2) {
+    SG_POINT n = sgSpaceMath::VectorsVectorMult(p1 - p0, p2 - p0);
     sgSpaceMath::NormalVector(n);
     for (double* c : {&n.x, &n.y, &n.z})
         if (std::fabs(*c) < kNormalSnap)

@@ -42,6 +42,9 @@ struct MeshTriangle {
 // set to 0 afterwards (without normalising again).
 SG_POINT TriangleNormal(const MeshTriangle& triangle);
 
+// The same for the triangle p0, p1, p2.
+SG_POINT TriangleNormal(const SG_POINT& p0, const SG_POINT& p1, const SG_POINT& p2);
+
 // Merge tolerances of the mesh maps: 0.001 and 1e-7 until the first
 // extraction sets both.
 double PointTolerance();

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -20,24 +22,44 @@ uint64_t Mix(uint64_t h) {
     return h ^ (h >> 32);
 }
 
+uint64_t Bits(double v) {
+    v += 0.0; // 0 and -0 alike
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// A hash of a point's value for the table of values: each coordinate's bits
+// times its own odd constant, the high bits folded down and mixed.
+uint64_t ValueHash(const SG_POINT& p) {
+    uint64_t h = Bits(p.x) * 0x9E3779B97F4A7C15ull ^ Bits(p.y) * 0xC2B2AE3D27D4EB4Full ^
+                 Bits(p.z) * 0x165667B19E3779F9ull;
+    h ^= h >> 32;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+}
+
 // The different corner values met so far, by value and by grid cell.
 class DistinctCorners {
   public:
+    // Room to start with for corners corners, most of them met more than
+    // once (a corner of a closed mesh is shared by several triangles); the
+    // tables grow when the values fill half of them.
     DistinctCorners(double tolerance, std::size_t corners)
         : tolerance_(tolerance), width_(kCellWidth * tolerance) {
         std::size_t size = 16;
-        while (size < 2 * corners)
+        while (size < corners)
             size *= 2;
         byValue_.assign(size, kNone);
         cells_.assign(size, Cell{});
-        points_.reserve(corners);
-        next_.reserve(corners);
+        points_.reserve(size / 2);
+        next_.reserve(size / 2);
     }
 
     // The number of the value p, or kNone; slot is where p's value belongs.
     uint32_t Find(const SG_POINT& p, std::size_t& slot) const {
         const std::size_t mask = byValue_.size() - 1;
-        for (slot = Mix(PointHash(p)) & mask;; slot = (slot + 1) & mask) {
+        for (slot = ValueHash(p) & mask;; slot = (slot + 1) & mask) {
             const uint32_t at = byValue_[slot];
             if (at == kNone || PointsEqual(points_[at], p))
                 return at;
@@ -85,14 +107,17 @@ class DistinctCorners {
         const auto number = static_cast<uint32_t>(points_.size());
         byValue_[slot] = number;
         points_.push_back(p);
-        Cell& cell = cells_[CellSlot(Position(p.x), Position(p.y), Position(p.z))];
+        const int64_t x = Position(p.x), y = Position(p.y), z = Position(p.z);
+        Cell& cell = cells_[CellSlot(x, y, z)];
         if (cell.head == kNone) {
-            cell.x = Position(p.x);
-            cell.y = Position(p.y);
-            cell.z = Position(p.z);
+            cell.x = static_cast<int32_t>(x);
+            cell.y = static_cast<int32_t>(y);
+            cell.z = static_cast<int32_t>(z);
         }
         next_.push_back(cell.head);
         cell.head = number;
+        if (2 * points_.size() > byValue_.size())
+            Grow();
         return number;
     }
 
@@ -112,10 +137,27 @@ class DistinctCorners {
         return true;
     }
 
+    // Cell positions of plain cells lie within 32 bits.
     struct Cell {
-        int64_t x = 0, y = 0, z = 0;
+        int32_t x = 0, y = 0, z = 0;
         uint32_t head = kNone; // the latest value of the cell; kNone: empty
     };
+
+    // Both tables twice as large, every value and cell moved over.
+    void Grow() {
+        const std::size_t size = 2 * byValue_.size();
+        byValue_.assign(size, kNone);
+        for (uint32_t n = 0; n < points_.size(); ++n) {
+            std::size_t slot = 0;
+            Find(points_[n], slot);
+            byValue_[slot] = n;
+        }
+        std::vector<Cell> old(size, Cell{});
+        old.swap(cells_);
+        for (const Cell& c : old)
+            if (c.head != kNone)
+                cells_[CellSlot(c.x, c.y, c.z)] = c;
+    }
 
     int64_t Position(double v) const { return static_cast<int64_t>(std::floor(v / width_)); }
 
