@@ -243,8 +243,34 @@ class Clipper {
                 }
             }
         }
-        // Along the cut line the face's inside runs from an exit to the next entry.
         const gp_XYZ along = face.normal.Crossed(normal_);
+        if (fragmentCount == 1) {
+            // One run inside: it closes on itself when it leaves the face
+            // before it comes back along the cut line.
+            const std::vector<int>& fragment = fragments[0];
+            const int from = fragment.front(), to = fragment.back();
+            if (!(along.Dot(mesh_.points[to]) < along.Dot(mesh_.points[from])))
+                return false;
+            if (!capNext_.emplace(Earlier(from), Earlier(to)).second)
+                return false;
+            loops.push_back(SpareLoop());
+            loops.back().assign(fragment.begin(), fragment.end());
+        } else if (!JoinFragments(along, fragmentCount, loops)) {
+            return false;
+        }
+        const std::size_t first = faces.size();
+        if (!GroupLoops(mesh_.points, std::move(loops), face.normal, faces))
+            return false;
+        for (std::size_t i = first; i < faces.size(); ++i)
+            faces[i].origin = face.origin;
+        return true;
+    }
+
+    // Joins the first fragmentCount fragments into loops: along the cut line
+    // the face's inside runs from an exit to the next entry.
+    bool JoinFragments(const gp_XYZ& along, std::size_t fragmentCount,
+                       std::vector<MeshLoop>& loops) {
+        std::vector<std::vector<int>>& fragments = scratch_.fragments;
         std::vector<CutCrossing>& line = scratch_.line;
         line.clear();
         for (std::size_t f = 0; f < fragmentCount; ++f) {
@@ -292,11 +318,6 @@ class Clipper {
                 return false;
             loops.push_back(std::move(loop));
         }
-        const std::size_t first = faces.size();
-        if (!GroupLoops(mesh_.points, std::move(loops), face.normal, faces))
-            return false;
-        for (std::size_t i = first; i < faces.size(); ++i)
-            faces[i].origin = face.origin;
         return true;
     }
 
