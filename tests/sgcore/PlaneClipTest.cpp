@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,145 @@ TEST(PlaneClipTest, ACompactedMeshClipsAsTheWholeOne) {
                 << c.name << " clip " << i;
         }
     }
+}
+
+// Points no face uses decide nothing, wherever they lie: a clip of a prism
+// whose unused points sit on the plane, in the band around it or beyond it
+// answers as a clip of the prism without them.
+TEST(PlaneClipTest, UnusedPointsDecideNothing) {
+    const struct {
+        const char* name;
+        HalfSpace half;
+        double unusedAt; // distance of every unused point from the plane
+    } cases[] = {
+        {"cut, unused points on the plane", Plane(0.2, 0.1, 1, 1.1), 0.0},
+        {"cut, unused points in the band", Plane(0.2, 0.1, 1, 1.1), 1e-6},
+        {"cut, unused points just inside the band", Plane(0.2, 0.1, 1, 1.1), -1e-6},
+        {"cut, unused points beyond", Plane(0.2, 0.1, 1, 1.1), 3.0},
+        {"kept, unused points beyond", Plane(0, 0, 1, 5.0), 1.0},
+        {"kept, unused points on the plane", Plane(0, 0, 1, 5.0), 0.0},
+        {"empty, unused points inside", Plane(0, 0, 1, -1.0), -1.0},
+        {"empty, unused points in the band", Plane(0, 0, 1, -1.0), 1e-6},
+    };
+    const PolyMesh plain = PrismMesh({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}});
+    for (const auto& c : cases) {
+        // The points of plain at odd numbers, others between them.
+        PolyMesh padded;
+        const gp_XYZ onPlane = c.half.normal * (c.half.offset + c.unusedAt);
+        for (const gp_XYZ& p : plain.points) {
+            padded.points.push_back(onPlane);
+            padded.points.push_back(p);
+        }
+        padded.faces = plain.faces;
+        for (MeshFace& f : padded.faces)
+            for (sgkernel::MeshLoop& loop : f.loops)
+                for (int& id : loop)
+                    id = 2 * id + 1;
+        PolyMesh expected = plain, fromSource;
+        const ClipOutcome outcome = sgkernel::ClipByPlane(expected, c.half);
+        EXPECT_EQ(outcome, sgkernel::ClipByPlane(padded, fromSource, c.half)) << c.name;
+        EXPECT_EQ(outcome, sgkernel::ClipByPlane(padded, c.half)) << c.name;
+        EXPECT_EQ(DescribeCorners(expected), DescribeCorners(padded)) << c.name;
+        EXPECT_EQ(DescribeCorners(expected), DescribeCorners(fromSource)) << c.name;
+    }
+}
+
+// A face whose normal points the wrong way runs back along the cut line:
+// cutting it has no answer, and the mesh stays as it was.
+TEST(PlaneClipTest, AFaceRunningBackAlongTheCutHasNoAnswer) {
+    const struct {
+        const char* name;
+        HalfSpace half;
+    } cases[] = {
+        {"level", Plane(0, 0, 1, 1.0)},
+        {"oblique", Plane(0.3, -0.2, 1, 1.1)},
+        {"through the notch", Plane(1, 1, 0, 2.5)},
+    };
+    const PolyMesh source = LPrism();
+    for (const auto& c : cases)
+        for (std::size_t f = 0; f < source.faces.size(); ++f) {
+            PolyMesh flipped = source;
+            flipped.faces[f].normal.Reverse();
+            PolyMesh copy = source;
+            if (sgkernel::ClipByPlane(copy, c.half) != ClipOutcome::Cut)
+                continue;
+            // Faces the plane does not cross keep no direction along it.
+            bool in = false, out = false;
+            for (const sgkernel::MeshLoop& loop : source.faces[f].loops)
+                for (int id : loop) {
+                    const double d = c.half.normal.Dot(source.points[id]) - c.half.offset;
+                    (d < 0 ? in : out) = true;
+                }
+            const bool crossed = in && out;
+            const std::string before = Describe(flipped);
+            const ClipOutcome outcome = sgkernel::ClipByPlane(flipped, c.half);
+            if (crossed) {
+                EXPECT_EQ(ClipOutcome::Degenerate, outcome) << c.name << " face " << f;
+                EXPECT_EQ(before, Describe(flipped)) << c.name << " face " << f;
+            } else {
+                EXPECT_EQ(ClipOutcome::Cut, outcome) << c.name << " face " << f;
+            }
+        }
+}
+
+// The outcome written out from the rules: a used corner nearer the plane
+// than 1e-5 but not within 1e-9 leaves no answer; none beyond keeps all,
+// none inside leaves nothing, one on the plane of a cut leaves no answer.
+ClipOutcome ReferenceOutcome(const PolyMesh& mesh, const HalfSpace& half) {
+    bool in = false, out = false, on = false;
+    for (const MeshFace& face : mesh.faces)
+        for (const sgkernel::MeshLoop& loop : face.loops)
+            for (int id : loop) {
+                const double d = half.normal.Dot(mesh.points[id]) - half.offset;
+                if (std::abs(d) <= 1e-9)
+                    on = true;
+                else if (std::abs(d) <= 1e-5)
+                    return ClipOutcome::Degenerate;
+                else
+                    (d < 0.0 ? in : out) = true;
+            }
+    if (!out)
+        return ClipOutcome::Kept;
+    if (!in)
+        return ClipOutcome::Empty;
+    return on ? ClipOutcome::Degenerate : ClipOutcome::Cut;
+}
+
+// Random planes, many through or near corners, against the rules: the same
+// outcome, and each cut closed, oriented and wholly inside the plane.
+TEST(PlaneClipTest, RandomPlanesFollowTheRules) {
+    std::mt19937 random(20261213);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const PolyMesh meshes[] = {LPrism(), PaddedPrism(24), PaddedPrism(7)};
+    const double nearCorner[] = {0.0, 1e-10, -1e-10, 1e-6, -1e-6, 2e-5, 0.3};
+    int counts[4] = {};
+    for (const PolyMesh& source : meshes)
+        for (int i = 0; i < 300; ++i) {
+            gp_XYZ n(unit(random), unit(random), unit(random));
+            if (n.Modulus() < 0.1)
+                continue;
+            n.Normalize();
+            // Through a used corner, moved a little or not at all.
+            const MeshFace& face = source.faces[random() % source.faces.size()];
+            const int corner = face.loops[0][random() % face.loops[0].size()];
+            const double shift = nearCorner[random() % std::size(nearCorner)];
+            const HalfSpace half{n, n.Dot(source.points[corner]) + shift, 3};
+            const ClipOutcome expected = ReferenceOutcome(source, half);
+            PolyMesh clipped = source;
+            const ClipOutcome outcome = sgkernel::ClipByPlane(clipped, half);
+            ++counts[static_cast<int>(outcome)];
+            ASSERT_EQ(expected, outcome) << "mesh " << &source - meshes << " plane " << i;
+            if (outcome != ClipOutcome::Cut)
+                continue;
+            EXPECT_TRUE(sgkernel::ClosedAndOriented(clipped)) << i;
+            for (const MeshFace& f : clipped.faces)
+                for (const sgkernel::MeshLoop& loop : f.loops)
+                    for (int id : loop)
+                        EXPECT_LE(n.Dot(clipped.points[id]) - half.offset, 1e-9) << i;
+        }
+    // Every outcome came up.
+    for (int count : counts)
+        EXPECT_GT(count, 10);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ struct CutCrossing {
 // What one clip works in; its contents mean nothing between clips. One
 // scratch serves a run of clips so that each allocates only what it keeps.
 struct ClipScratch {
-    std::vector<signed char> side;
+    std::vector<unsigned char> side;
     std::vector<unsigned char> faceSides;
     CrossingTable crossings;
     std::vector<MeshFace> faces;

@@ -18,9 +18,9 @@ namespace {
 // rounding of faces that coincide exactly, also far from the origin.
 constexpr double kOnPlane = 1e-9;
 constexpr double kGrayBand = 1e-5;
-constexpr signed char kUnmeasured = 2;
-// Bits of ClipScratch::faceSides.
-constexpr unsigned char kIn = 1, kOut = 2;
+// Where a point lies (ClipScratch::side); a face's corners or together into
+// ClipScratch::faceSides.
+constexpr unsigned char kIn = 1, kOut = 2, kOn = 4, kGray = 8;
 // Loops of cut-away faces kept for reuse at most.
 constexpr std::size_t kSpareLoops = 256;
 
@@ -57,43 +57,38 @@ class Clipper {
 
     ClipOutcome Clip() {
         const std::vector<MeshFace>& source = from_ ? *from_ : mesh_.faces;
-        // Only the points that faces use are measured, each once; kUnmeasured
-        // marks the others.
         // Room for the crossing points without moving the arrays.
         const std::size_t count = mesh_.points.size();
         if (mesh_.points.capacity() < count + count / 8 + 16)
             mesh_.points.reserve(count + count / 2 + 16);
         side_.reserve(mesh_.points.capacity());
-        side_.assign(count, kUnmeasured);
-        // Which sides each face's corners lie on, found on the way: kIn, kOut.
+        // Only the points that faces use are measured, each once; 0 marks
+        // the others.
+        side_.assign(count, 0);
+        // Which sides each face's corners lie on.
         std::vector<unsigned char>& faceSides = scratch_.faceSides;
         faceSides.resize(source.size());
-        bool anyIn = false, anyOut = false, anyOn = false;
+        unsigned char* side = side_.data();
+        unsigned char all = 0;
         for (std::size_t f = 0; f < source.size(); ++f) {
             unsigned char sides = 0;
             for (const MeshLoop& loop : source[f].loops)
                 for (int id : loop) {
-                    if (side_[id] == kUnmeasured) {
-                        const double d = normal_.Dot(mesh_.points[id]) - offset_;
-                        if (std::abs(d) <= kOnPlane) {
-                            side_[id] = 0;
-                            anyOn = true;
-                        } else if (std::abs(d) <= kGrayBand) {
-                            return ClipOutcome::Degenerate;
-                        } else {
-                            side_[id] = d < 0.0 ? -1 : 1;
-                            (d < 0.0 ? anyIn : anyOut) = true;
-                        }
-                    }
-                    sides |= side_[id] < 0 ? kIn : kOut;
+                    unsigned char at = side[id];
+                    if (at == 0)
+                        at = side[id] = Measure(mesh_.points[id]);
+                    sides |= at;
                 }
             faceSides[f] = sides;
+            all |= sides;
         }
-        if (!anyOut)
+        if (all & kGray)
+            return ClipOutcome::Degenerate;
+        if (!(all & kOut))
             return ClipOutcome::Kept;
-        if (!anyIn)
+        if (!(all & kIn))
             return ClipOutcome::Empty;
-        if (anyOn)
+        if (all & kOn)
             return ClipOutcome::Degenerate;
 
         const std::size_t pointCount = mesh_.points.size();
@@ -177,6 +172,15 @@ class Clipper {
                                 kept_->begin());
     }
 
+    // The side of the plane p lies on, worked out without branches.
+    unsigned char Measure(const gp_XYZ& p) const {
+        const double d = normal_.Dot(p) - offset_;
+        const double a = std::abs(d);
+        const unsigned char beyond = d < 0.0 ? kIn : kOut;
+        const unsigned char near = a <= kOnPlane ? kOn : kGray;
+        return a <= kGrayBand ? near : beyond;
+    }
+
     double Distance(int id) const { return normal_.Dot(mesh_.points[id]) - offset_; }
 
     // The point where edge a-b crosses the plane; the same index for both faces.
@@ -191,7 +195,7 @@ class Clipper {
         const gp_XYZ& ph = mesh_.points[hi];
         const int id = static_cast<int>(mesh_.points.size());
         mesh_.points.push_back(pl + (ph - pl) * (dl / (dl - dh)));
-        side_.push_back(0);
+        side_.push_back(kOn);
         crossings_.Add(key, id);
         return id;
     }
@@ -215,8 +219,8 @@ class Clipper {
             std::size_t start = n;
             bool in = false;
             for (std::size_t i = 0; i < n; ++i) {
-                in = in || side_[loop[i]] < 0;
-                if (side_[loop[i]] > 0 && side_[loop[i + 1 < n ? i + 1 : 0]] < 0)
+                in = in || side_[loop[i]] == kIn;
+                if (side_[loop[i]] == kOut && side_[loop[i + 1 < n ? i + 1 : 0]] == kIn)
                     start = i;
             }
             if (start == n) {
@@ -230,17 +234,43 @@ class Clipper {
                 const std::size_t after = at + 1 < n ? at + 1 : 0;
                 const int a = loop[at], b = loop[after];
                 at = after;
-                if (side_[a] > 0 && side_[b] < 0) {
+                if (side_[a] == kOut && side_[b] == kIn) {
                     newFragment(CrossingPoint(a, b), b);
-                } else if (side_[a] < 0 && side_[b] < 0) {
+                } else if (side_[a] == kIn && side_[b] == kIn) {
                     fragments[fragmentCount - 1].push_back(b);
-                } else if (side_[a] < 0 && side_[b] > 0) {
+                } else if (side_[a] == kIn && side_[b] == kOut) {
                     fragments[fragmentCount - 1].push_back(CrossingPoint(a, b));
                 }
             }
         }
-        // Along the cut line the face's inside runs from an exit to the next entry.
         const gp_XYZ along = face.normal.Crossed(normal_);
+        if (fragmentCount == 1) {
+            // One run inside: it closes on itself when it leaves the face
+            // before it comes back along the cut line.
+            const std::vector<int>& fragment = fragments[0];
+            const int from = fragment.front(), to = fragment.back();
+            if (!(along.Dot(mesh_.points[to]) < along.Dot(mesh_.points[from])))
+                return false;
+            if (!capNext_.emplace(Earlier(from), Earlier(to)).second)
+                return false;
+            loops.push_back(SpareLoop());
+            loops.back().assign(fragment.begin(), fragment.end());
+        } else if (!JoinFragments(along, fragmentCount, loops)) {
+            return false;
+        }
+        const std::size_t first = faces.size();
+        if (!GroupLoops(mesh_.points, std::move(loops), face.normal, faces))
+            return false;
+        for (std::size_t i = first; i < faces.size(); ++i)
+            faces[i].origin = face.origin;
+        return true;
+    }
+
+    // Joins the first fragmentCount fragments into loops: along the cut line
+    // the face's inside runs from an exit to the next entry.
+    bool JoinFragments(const gp_XYZ& along, std::size_t fragmentCount,
+                       std::vector<MeshLoop>& loops) {
+        std::vector<std::vector<int>>& fragments = scratch_.fragments;
         std::vector<CutCrossing>& line = scratch_.line;
         line.clear();
         for (std::size_t f = 0; f < fragmentCount; ++f) {
@@ -288,11 +318,6 @@ class Clipper {
                 return false;
             loops.push_back(std::move(loop));
         }
-        const std::size_t first = faces.size();
-        if (!GroupLoops(mesh_.points, std::move(loops), face.normal, faces))
-            return false;
-        for (std::size_t i = first; i < faces.size(); ++i)
-            faces[i].origin = face.origin;
         return true;
     }
 
@@ -322,7 +347,7 @@ class Clipper {
     gp_XYZ normal_;
     double offset_;
     int origin_;
-    std::vector<signed char>& side_;
+    std::vector<unsigned char>& side_;
     CrossingTable& crossings_;
     // Its iteration order gives the order of the cap faces: one new map a
     // clip (the allocator does not change the order).
