@@ -386,6 +386,10 @@ bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector
     return AddLoopsAsRead(mesh, normal, std::move(own));
 }
 
+bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
+    return AddLoopsAsRead(mesh, normal, std::move(loops));
+}
+
 bool FinishReading(const PolyMesh& mesh) {
     if (mesh.faces.size() < 4 || !ClosedAndOriented(mesh))
         return false;

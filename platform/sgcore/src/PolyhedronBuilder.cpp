@@ -198,12 +198,12 @@ void ReadBack(const std::vector<IndexedFace>& faces, const LoopStore& store,
     for (const std::vector<int>& members : shells)
         for (int f : members) {
             const IndexedFace& face = faces[f];
-            std::vector<std::vector<int>> loops(static_cast<std::size_t>(face.loopCount));
+            MeshLoops loops(static_cast<std::size_t>(face.loopCount));
             starts.clear();
             for (int k = 0; k < face.loopCount; ++k) {
                 const int* loop = store.Begin(face.firstLoop + k);
                 const std::size_t n = store.Size(face.firstLoop + k);
-                std::vector<int>& run = loops[k];
+                MeshLoop& run = loops[k];
                 run.reserve(n);
                 for (std::size_t i = 0; i < n; ++i)
                     run.push_back(number[loop[face.flipped ? n - 1 - i : i]]);
