@@ -294,7 +294,7 @@ bool DistinctIndexes(const MeshLoop& loop, int count) {
                     return false;
         return true;
     }
-    std::vector<int> sorted(loop.begin(), loop.end());
+    boost::container::small_vector<int, 64> sorted(loop.begin(), loop.end());
     std::sort(sorted.begin(), sorted.end());
     return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
@@ -318,17 +318,18 @@ bool AddLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
         loops[0].swap(loops[outer]);
         std::swap(area[0], area[outer]);
     }
-    MeshFace meshFace;
-    meshFace.normal = normal;
-    meshFace.origin = static_cast<int>(mesh.faces.size());
     for (std::size_t i = 0; i < loops.size(); ++i) {
         if (!(std::abs(area[i]) > kMinTwiceArea))
             return false;
         if ((area[i] > 0.0) != (i == 0))
             std::reverse(loops[i].begin(), loops[i].end());
     }
+    // Made in place: the loops are moved once.
+    const int origin = static_cast<int>(mesh.faces.size());
+    MeshFace& meshFace = mesh.faces.emplace_back();
+    meshFace.normal = normal;
+    meshFace.origin = origin;
     meshFace.loops = std::move(loops);
-    mesh.faces.push_back(std::move(meshFace));
     return true;
 }
 
