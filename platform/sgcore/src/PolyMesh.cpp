@@ -299,11 +299,8 @@ bool DistinctIndexes(const MeshLoop& loop, int count) {
     return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
-// AddFaceAsRead on loops already in the mesh's form.
-bool AddLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
-    for (const MeshLoop& loop : loops)
-        if (!DistinctIndexes(loop, static_cast<int>(mesh.points.size())))
-            return false;
+// AddFaceAsRead on loops of distinct indexes already in the mesh's form.
+bool AddDistinctLoops(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
     if (loops.empty())
         return false;
     // The outline is the loop of largest area; orient it and the holes.
@@ -331,6 +328,14 @@ bool AddLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
     meshFace.origin = origin;
     meshFace.loops = std::move(loops);
     return true;
+}
+
+// AddFaceAsRead on loops already in the mesh's form.
+bool AddLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
+    for (const MeshLoop& loop : loops)
+        if (!DistinctIndexes(loop, static_cast<int>(mesh.points.size())))
+            return false;
+    return AddDistinctLoops(mesh, normal, std::move(loops));
 }
 
 } // namespace
@@ -387,8 +392,8 @@ bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector
     return AddLoopsAsRead(mesh, normal, std::move(own));
 }
 
-bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
-    return AddLoopsAsRead(mesh, normal, std::move(loops));
+bool AddDistinctLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
+    return AddDistinctLoops(mesh, normal, std::move(loops));
 }
 
 bool FinishReading(const PolyMesh& mesh) {

@@ -195,6 +195,10 @@ void ReadBack(const std::vector<IndexedFace>& faces, const LoopStore& store,
     // kept every loop running as given.
     std::vector<std::pair<int, int>> starts;
     bool asGiven = true;
+    // The loop that last met each point: AddFaceAsRead takes no loop that
+    // meets a point twice.
+    std::vector<int> metIn(pts.size(), -1);
+    int serial = 0;
     for (const std::vector<int>& members : shells)
         for (int f : members) {
             const IndexedFace& face = faces[f];
@@ -203,14 +207,26 @@ void ReadBack(const std::vector<IndexedFace>& faces, const LoopStore& store,
             for (int k = 0; k < face.loopCount; ++k) {
                 const int* loop = store.Begin(face.firstLoop + k);
                 const std::size_t n = store.Size(face.firstLoop + k);
+                if (n < 3) {
+                    read = PolyMesh{};
+                    return;
+                }
                 MeshLoop& run = loops[k];
                 run.reserve(n);
-                for (std::size_t i = 0; i < n; ++i)
-                    run.push_back(number[loop[face.flipped ? n - 1 - i : i]]);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const int id = loop[face.flipped ? n - 1 - i : i];
+                    if (metIn[id] == serial) {
+                        read = PolyMesh{};
+                        return;
+                    }
+                    metIn[id] = serial;
+                    run.push_back(number[id]);
+                }
+                ++serial;
                 starts.emplace_back(run[0], run[1]);
             }
             const gp_Dir normal = face.flipped ? face.normal.Reversed() : face.normal;
-            if (!AddFaceAsRead(read, normal.XYZ(), std::move(loops))) {
+            if (!AddDistinctLoopsAsRead(read, normal.XYZ(), std::move(loops))) {
                 read = PolyMesh{};
                 return;
             }
