@@ -314,11 +314,8 @@ bool DistinctIndexes(const MeshLoop& loop, int count) {
     return distinct;
 }
 
-// AddFaceAsRead on loops already in the mesh's form.
-bool AddLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
-    for (const MeshLoop& loop : loops)
-        if (!DistinctIndexes(loop, static_cast<int>(mesh.points.size())))
-            return false;
+// AddFaceAsRead on loops of distinct indexes already in the mesh's form.
+bool AddDistinctLoops(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
     if (loops.empty())
         return false;
     // The outline is the loop of largest area; orient it and the holes.
@@ -333,18 +330,27 @@ bool AddLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
         loops[0].swap(loops[outer]);
         std::swap(area[0], area[outer]);
     }
-    MeshFace meshFace;
-    meshFace.normal = normal;
-    meshFace.origin = static_cast<int>(mesh.faces.size());
     for (std::size_t i = 0; i < loops.size(); ++i) {
         if (!(std::abs(area[i]) > kMinTwiceArea))
             return false;
         if ((area[i] > 0.0) != (i == 0))
             std::reverse(loops[i].begin(), loops[i].end());
     }
+    // Made in place: the loops are moved once.
+    const int origin = static_cast<int>(mesh.faces.size());
+    MeshFace& meshFace = mesh.faces.emplace_back();
+    meshFace.normal = normal;
+    meshFace.origin = origin;
     meshFace.loops = std::move(loops);
-    mesh.faces.push_back(std::move(meshFace));
     return true;
+}
+
+// AddFaceAsRead on loops already in the mesh's form.
+bool AddLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
+    for (const MeshLoop& loop : loops)
+        if (!DistinctIndexes(loop, static_cast<int>(mesh.points.size())))
+            return false;
+    return AddDistinctLoops(mesh, normal, std::move(loops));
 }
 
 } // namespace
@@ -399,6 +405,10 @@ bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector
     for (const std::vector<int>& loop : loops)
         own.emplace_back(loop.begin(), loop.end());
     return AddLoopsAsRead(mesh, normal, std::move(own));
+}
+
+bool AddDistinctLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops) {
+    return AddDistinctLoops(mesh, normal, std::move(loops));
 }
 
 bool FinishReading(const PolyMesh& mesh) {

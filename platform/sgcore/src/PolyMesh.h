@@ -75,6 +75,9 @@ bool MeshFromShape(const TopoDS_Shape& shape, PolyMesh& mesh);
 // mesh.points), the outline put first and every loop oriented; FinishReading
 // checks the whole. False where MeshFromShape would answer false.
 bool AddFaceAsRead(PolyMesh& mesh, const gp_XYZ& normal, std::vector<std::vector<int>> loops);
+// AddFaceAsRead for loops in the mesh's form whose every loop holds three or
+// more distinct indexes into mesh.points.
+bool AddDistinctLoopsAsRead(PolyMesh& mesh, const gp_XYZ& normal, MeshLoops&& loops);
 bool FinishReading(const PolyMesh& mesh);
 
 // Whether MeshFromShape chains a wire's edges itself (default true) instead of

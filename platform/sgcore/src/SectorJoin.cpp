@@ -55,7 +55,8 @@ bool SectorJoiner::Add(const PolyMesh& part) {
         group.normal = face.normal;
         ++group.parts;
         for (const MeshLoop& loop : face.loops) {
-            MeshLoop ids;
+            // Built in place; on failure the joiner is spent anyway.
+            MeshLoop& ids = group.loops.emplace_back();
             ids.reserve(loop.size());
             for (int id : loop) {
                 if (welded_[id] < 0)
@@ -67,7 +68,6 @@ bool SectorJoiner::Add(const PolyMesh& part) {
                 ids.pop_back();
             if (ids.size() < 3)
                 return false;
-            group.loops.push_back(std::move(ids));
         }
     }
     return true;

@@ -94,8 +94,9 @@ class VertexPool {
         return static_cast<double>(t) > q ? t - 1 : t;
     }
     // The steps from cell c of coordinate v to the cells that v +- the
-    // tolerance (widened by its rounding) falls in, within -1..1.
-    static void Reach(double v, long long c, long long& lo, long long& hi) {
+    // tolerance (widened by its rounding) falls in, within -1..1. Inlined:
+    // called for every coordinate of every new point.
+    [[gnu::always_inline]] static void Reach(double v, long long c, long long& lo, long long& hi) {
         if (!std::isfinite(v)) {
             lo = -1;
             hi = 1;
