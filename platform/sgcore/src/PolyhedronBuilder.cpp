@@ -1,7 +1,6 @@
 #include "PolyhedronBuilder.h"
 
 #include "EdgeKey.h"
-#include "UnorderedMapOrder.h"
 #include "VertexPool.h"
 
 #include "sgCore.h"
@@ -31,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <utility>
 
@@ -62,43 +62,6 @@ struct EdgeUse {
     int face[2] = {-1, -1};
     bool forward[2] = {false, false};
     int index = -1;
-};
-
-// The uses of each edge by key, in the order the edges were first met, found
-// through an open-addressed table of more slots than edge uses.
-struct EdgeTable {
-    std::vector<std::uint64_t> keys;
-    std::vector<EdgeUse> uses;
-    std::vector<int> slots;
-    int shift = 0;
-
-    // Room for the edges of edgeUses corners.
-    explicit EdgeTable(std::size_t edgeUses) {
-        std::size_t size = 16;
-        shift = 60;
-        while (size <= edgeUses) {
-            size *= 2;
-            --shift;
-        }
-        slots.assign(size, -1);
-        keys.reserve(edgeUses);
-        uses.reserve(edgeUses);
-    }
-    EdgeUse& Use(std::uint64_t key) {
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift);;
-             i = (i + 1) & mask) {
-            const int at = slots[i];
-            if (at < 0) {
-                slots[i] = static_cast<int>(keys.size());
-                keys.push_back(key);
-                uses.emplace_back();
-                return uses.back();
-            }
-            if (keys[at] == key)
-                return uses[at];
-        }
-    }
 };
 
 enum class JoinResult { Done, NeedsSewing, Failed };
@@ -323,7 +286,8 @@ TopoDS_Shape MakeShape(const SolidRecipe& recipe) {
 }
 
 JoinResult JoinIndexed(std::vector<gp_Pnt>&& points, LoopStore&& store,
-                       std::vector<IndexedFace>&& faces, DeferredShape& out, PolyMesh* read);
+                       std::vector<IndexedFace>&& faces, std::size_t corners, DeferredShape& out,
+                       PolyMesh* read);
 
 // Appends the face of poly, its corners numbered by the pool; repeated
 // corners in a row are one. False when a loop keeps fewer than three.
@@ -371,24 +335,27 @@ JoinResult JoinDirectly(const std::vector<const PlanarPolygon*>& polygons, Defer
     for (const PlanarPolygon* poly : polygons)
         if (!IndexFace(*poly, pool, store, faces))
             return JoinResult::NeedsSewing;
-    return JoinIndexed(pool.TakePoints(), std::move(store), std::move(faces), out, read);
+    return JoinIndexed(pool.TakePoints(), std::move(store), std::move(faces), corners, out, read);
 }
 
 // Joins faces whose loops index pts: every edge shared by two faces.
+// corners sizes the edge map's buffer.
 JoinResult JoinIndexed(std::vector<gp_Pnt>&& points, LoopStore&& store,
-                       std::vector<IndexedFace>&& faces, DeferredShape& out, PolyMesh* read) {
-    // Every edge must be used by exactly two faces. The edges are found in
-    // a flat table; the neighbours are listed in the order a node map of the
-    // edges, reserved for eight edges a face, would run over them, which
-    // decides the order of the shells' faces.
-    EdgeTable table(store.corners.size());
+                       std::vector<IndexedFace>&& faces, std::size_t corners, DeferredShape& out,
+                       PolyMesh* read) {
+    // Every edge must be used by exactly two faces. The map's iteration
+    // order decides the order of the shells' faces; its nodes come from one
+    // buffer, which does not change that order.
+    std::pmr::monotonic_buffer_resource nodes(corners * 48 + 1024);
+    std::pmr::unordered_map<std::uint64_t, EdgeUse> edges(&nodes);
+    edges.reserve(faces.size() * 8);
     for (int f = 0; f < static_cast<int>(faces.size()); ++f)
         for (int l = faces[f].firstLoop; l < faces[f].firstLoop + faces[f].loopCount; ++l) {
             const int* loop = store.Begin(l);
             const std::size_t n = store.Size(l);
             for (std::size_t i = 0; i < n; ++i) {
                 const int a = loop[i], b = loop[(i + 1) % n];
-                EdgeUse& use = table.Use(EdgeKey(a, b));
+                EdgeUse& use = edges[EdgeKey(a, b)];
                 if (use.count >= 2)
                     return JoinResult::NeedsSewing;
                 use.face[use.count] = f;
@@ -400,7 +367,8 @@ JoinResult JoinIndexed(std::vector<gp_Pnt>&& points, LoopStore&& store,
     // The neighbours of face f are next[first[f]] to next[first[f + 1]], in
     // the order of the edge map.
     std::vector<int> first(faces.size() + 1, 0);
-    for (const EdgeUse& use : table.uses) {
+    for (const auto& entry : edges) {
+        const EdgeUse& use = entry.second;
         if (use.count != 2)
             return JoinResult::NeedsSewing;
         ++first[use.face[0] + 1];
@@ -410,11 +378,9 @@ JoinResult JoinIndexed(std::vector<gp_Pnt>&& points, LoopStore&& store,
         first[f + 1] += first[f];
     std::vector<std::pair<int, bool>> next(static_cast<std::size_t>(first.back()));
     {
-        std::vector<int> order;
-        UnorderedMapOrder(table.keys, faces.size() * 8, order);
         std::vector<int> filled(first.begin(), first.end() - 1);
-        for (int e : order) {
-            const EdgeUse& use = table.uses[e];
+        for (const auto& entry : edges) {
+            const EdgeUse& use = entry.second;
             const bool differ = use.forward[0] == use.forward[1];
             next[filled[use.face[0]]++] = {use.face[1], differ};
             next[filled[use.face[1]]++] = {use.face[0], differ};
@@ -608,7 +574,8 @@ bool BuildClosedPrism(const PlanarPolygon& base, const PlanarPolygon& top, const
         }
         baseStart += m;
     }
-    switch (JoinIndexed(pool.TakePoints(), std::move(store), std::move(faces), out, read)) {
+    switch (
+        JoinIndexed(pool.TakePoints(), std::move(store), std::move(faces), corners, out, read)) {
     case JoinResult::Done:
         code = SG_ER_SUCCESS;
         return true;
