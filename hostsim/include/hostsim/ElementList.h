@@ -7,6 +7,8 @@
 // moves it to a copy of its own, and references to it keep the shared one.
 #pragma once
 
+#include "hostsim/IndexIterator.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -20,50 +22,8 @@ struct Element;
 
 class ElementList {
   public:
-    template <bool Const> class Iter {
-      public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = Element;
-        using difference_type = std::ptrdiff_t;
-        using List = std::conditional_t<Const, const ElementList, ElementList>;
-        using reference = std::conditional_t<Const, const Element&, Element&>;
-        using pointer = std::conditional_t<Const, const Element*, Element*>;
-
-        Iter() = default;
-        Iter(List* list, std::size_t i) : list_(list), i_(i) {}
-        template <bool C = Const, typename = std::enable_if_t<C>>
-        Iter(const Iter<false>& o) : list_(o.list_), i_(o.i_) {}
-
-        reference operator*() const { return (*list_)[i_]; }
-        pointer operator->() const { return &**this; }
-        reference operator[](difference_type n) const { return *(*this + n); }
-        Iter& operator++() { return ++i_, *this; }
-        Iter operator++(int) { return Iter(list_, i_++); }
-        Iter& operator--() { return --i_, *this; }
-        Iter operator--(int) { return Iter(list_, i_--); }
-        Iter& operator+=(difference_type n) { return i_ += n, *this; }
-        Iter& operator-=(difference_type n) { return i_ -= n, *this; }
-        Iter operator+(difference_type n) const { return Iter(list_, i_ + n); }
-        friend Iter operator+(difference_type n, const Iter& it) { return it + n; }
-        Iter operator-(difference_type n) const { return Iter(list_, i_ - n); }
-        difference_type operator-(const Iter& o) const {
-            return static_cast<difference_type>(i_) - static_cast<difference_type>(o.i_);
-        }
-        bool operator==(const Iter& o) const { return i_ == o.i_; }
-        bool operator!=(const Iter& o) const { return i_ != o.i_; }
-        bool operator<(const Iter& o) const { return i_ < o.i_; }
-        bool operator>(const Iter& o) const { return i_ > o.i_; }
-        bool operator<=(const Iter& o) const { return i_ <= o.i_; }
-        bool operator>=(const Iter& o) const { return i_ >= o.i_; }
-        std::size_t index() const { return i_; }
-
-      private:
-        friend class Iter<true>;
-        List* list_ = nullptr;
-        std::size_t i_ = 0;
-    };
-    using iterator = Iter<false>;
-    using const_iterator = Iter<true>;
+    using iterator = IndexIterator<ElementList, Element, false>;
+    using const_iterator = IndexIterator<ElementList, Element, true>;
     using value_type = Element;
     using size_type = std::size_t;
 

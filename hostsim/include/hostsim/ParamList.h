@@ -3,6 +3,7 @@
 #pragma once
 
 #include "acapi/HostTypes.h"
+#include "hostsim/IndexIterator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -91,50 +92,8 @@ class ParamList {
     };
 
   public:
-    template <bool Const> class Iter {
-      public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = Param;
-        using difference_type = std::ptrdiff_t;
-        using List = std::conditional_t<Const, const ParamList, ParamList>;
-        using reference = std::conditional_t<Const, const Param&, Param&>;
-        using pointer = std::conditional_t<Const, const Param*, Param*>;
-
-        Iter() = default;
-        Iter(List* list, std::size_t i) : list_(list), i_(i) {}
-        template <bool C = Const, typename = std::enable_if_t<C>>
-        Iter(const Iter<false>& o) : list_(o.list_), i_(o.i_) {}
-
-        reference operator*() const { return (*list_)[i_]; }
-        pointer operator->() const { return &**this; }
-        reference operator[](difference_type n) const { return *(*this + n); }
-        Iter& operator++() { return ++i_, *this; }
-        Iter operator++(int) { return Iter(list_, i_++); }
-        Iter& operator--() { return --i_, *this; }
-        Iter operator--(int) { return Iter(list_, i_--); }
-        Iter& operator+=(difference_type n) { return i_ += n, *this; }
-        Iter& operator-=(difference_type n) { return i_ -= n, *this; }
-        Iter operator+(difference_type n) const { return Iter(list_, i_ + n); }
-        friend Iter operator+(difference_type n, const Iter& it) { return it + n; }
-        Iter operator-(difference_type n) const { return Iter(list_, i_ - n); }
-        difference_type operator-(const Iter& o) const {
-            return static_cast<difference_type>(i_) - static_cast<difference_type>(o.i_);
-        }
-        bool operator==(const Iter& o) const { return i_ == o.i_; }
-        bool operator!=(const Iter& o) const { return i_ != o.i_; }
-        bool operator<(const Iter& o) const { return i_ < o.i_; }
-        bool operator>(const Iter& o) const { return i_ > o.i_; }
-        bool operator<=(const Iter& o) const { return i_ <= o.i_; }
-        bool operator>=(const Iter& o) const { return i_ >= o.i_; }
-        std::size_t index() const { return i_; }
-
-      private:
-        friend class Iter<true>;
-        List* list_ = nullptr;
-        std::size_t i_ = 0;
-    };
-    using iterator = Iter<false>;
-    using const_iterator = Iter<true>;
+    using iterator = IndexIterator<ParamList, Param, false>;
+    using const_iterator = IndexIterator<ParamList, Param, true>;
     using value_type = Param;
     using size_type = std::size_t;
 
