@@ -79,41 +79,15 @@ bool Plain(unsigned char c) {
 
 } // namespace
 
-void JsonText::String(std::string_view s) {
-    // Six bytes at most for each character, and the quotes.
-    char* const start = Room(s.size() * 6 + 2);
-    char* at = start;
-    *at++ = '"';
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (Plain(c)) {
-            *at++ = ch;
-        } else if (const char* e = Escape(c)) {
-            *at++ = e[0];
-            *at++ = e[1];
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            std::memcpy(at, buf, 6);
-            at += 6;
-        }
-    }
-    *at++ = '"';
-    used_ += static_cast<std::size_t>(at - start);
-}
+namespace {
 
-void JsonText::String(const std::u16string& s) {
-    for (const char16_t u : s)
-        if (u >= 0x80) {
-            String(std::string_view(GS::ConvertToUtf8(s)));
-            return;
-        }
-    // Each unit a character of its own.
-    char* const start = Room(s.size() * 6 + 2);
-    char* at = start;
+// Writes the units as a quoted JSON text from `at` (six bytes at most for
+// each unit, and the quotes); each unit below 0x100 is one character.
+// Answers the end of what it wrote.
+template <typename Unit> char* WriteQuoted(char* at, const Unit* unit, const Unit* end) {
     *at++ = '"';
-    for (const char16_t u : s) {
-        const auto c = static_cast<unsigned char>(u);
+    for (; unit != end; ++unit) {
+        const auto c = static_cast<unsigned char>(*unit);
         if (Plain(c)) {
             *at++ = static_cast<char>(c);
         } else if (const char* e = Escape(c)) {
@@ -127,7 +101,25 @@ void JsonText::String(const std::u16string& s) {
         }
     }
     *at++ = '"';
-    used_ += static_cast<std::size_t>(at - start);
+    return at;
+}
+
+} // namespace
+
+void JsonText::String(std::string_view s) {
+    char* const start = Room(s.size() * 6 + 2);
+    used_ += static_cast<std::size_t>(WriteQuoted(start, s.data(), s.data() + s.size()) - start);
+}
+
+void JsonText::String(const std::u16string& s) {
+    for (const char16_t u : s)
+        if (u >= 0x80) {
+            String(std::string_view(GS::ConvertToUtf8(s)));
+            return;
+        }
+    // Each unit a character of its own.
+    char* const start = Room(s.size() * 6 + 2);
+    used_ += static_cast<std::size_t>(WriteQuoted(start, s.data(), s.data() + s.size()) - start);
 }
 
 } // namespace hostsim
