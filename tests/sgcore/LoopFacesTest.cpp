@@ -7,6 +7,7 @@
 // kernel refuses, loops that do not close, faces off their plane and faces
 // left out.
 #include "../common/PortableRandom.h"
+#include "MeshDifference.h"
 #include "RandomCaseCount.h"
 #include "SolidShapes.h"
 #include "src/ObjectsImpl.h"
@@ -119,21 +120,7 @@ Owned<sgCObject> ObjectFace(const LoopCase& c, const FaceLines& face, int f,
     return made;
 }
 
-std::string MeshDifference(const sgkernel::PolyMesh& a, const sgkernel::PolyMesh& b) {
-    if (a.points.size() != b.points.size())
-        return "point counts differ";
-    for (std::size_t i = 0; i < a.points.size(); ++i)
-        if (!a.points[i].IsEqual(b.points[i], 0.0))
-            return "point " + std::to_string(i) + " differs";
-    if (a.faces.size() != b.faces.size())
-        return "face counts differ";
-    for (std::size_t f = 0; f < a.faces.size(); ++f)
-        if (a.faces[f].loops != b.faces[f].loops ||
-            !a.faces[f].normal.IsEqual(b.faces[f].normal, 0.0) ||
-            a.faces[f].origin != b.faces[f].origin)
-            return "face " + std::to_string(f) + " differs";
-    return "";
-}
+using sgtest::MeshDifference;
 
 // Empty when both solids are the same (or both none), else what differs.
 std::string SolidDifference(const sgC3DObject* a, const sgC3DObject* b) {

@@ -5,6 +5,7 @@
 // the join tolerance, sweeps close to the base's plane) reach both the
 // straight way and its refusals.
 #include "../common/PortableRandom.h"
+#include "MeshDifference.h"
 #include "RandomCaseCount.h"
 #include "sgCore.h"
 #include "src/PlanarPolygon.h"
@@ -28,21 +29,7 @@ using testcommon::PortableRandom;
 
 namespace {
 
-std::string MeshDifference(const sgkernel::PolyMesh& a, const sgkernel::PolyMesh& b) {
-    if (a.points.size() != b.points.size())
-        return "point counts differ";
-    for (std::size_t i = 0; i < a.points.size(); ++i)
-        if (!a.points[i].IsEqual(b.points[i], 0.0))
-            return "point " + std::to_string(i) + " differs";
-    if (a.faces.size() != b.faces.size())
-        return "face counts differ";
-    for (std::size_t f = 0; f < a.faces.size(); ++f)
-        if (a.faces[f].loops != b.faces[f].loops ||
-            !a.faces[f].normal.IsEqual(b.faces[f].normal, 0.0) ||
-            a.faces[f].origin != b.faces[f].origin)
-            return "face " + std::to_string(f) + " differs";
-    return "";
-}
+using sgtest::MeshDifference;
 
 // The tolerances of the shape's faces and vertices, in the explorer's order.
 std::vector<double> Tolerances(const TopoDS_Shape& shape) {
