@@ -19,7 +19,7 @@ namespace {
 bool SamePoints(const std::vector<SG_POINT>& a, const std::vector<SG_POINT>& b) {
     if (a.size() != b.size())
         return false;
-    return std::memcmp(a.data(), b.data(), a.size() * sizeof(SG_POINT)) == 0;
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(SG_POINT)) == 0;
 }
 
 // What the document readers make of text; false when they fail.

@@ -238,9 +238,12 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"thin corners", &Faces::ThinCorners},     {"window rows", &Faces::WindowRows},
-    {"hole grid", &Faces::HoleGrid},           {"star with holes", &Faces::StarWithHoles},
-    {"touching holes", &Faces::TouchingHoles}, {"tangle", &Faces::Tangle},
+    {"window rows", &Faces::WindowRows},
+    {"hole grid", &Faces::HoleGrid},
+    {"star with holes", &Faces::StarWithHoles},
+    {"touching holes", &Faces::TouchingHoles},
+    {"tangle", &Faces::Tangle},
+    {"thin corners", &Faces::ThinCorners},
 };
 
 TEST(EarClippingDifferential, SameTrianglesAsTheRingWalk) {
