@@ -69,18 +69,7 @@ class DistinctCorners {
     // Whether a value met so far lies within the tolerance of p, which is
     // new; false in plain when p lies beyond the plain cells.
     bool Near(const SG_POINT& p, bool& plain) const {
-        int64_t lo[3], hi[3];
-        if (!(plain = Range(p, lo, hi)))
-            return false;
-        for (int64_t x = lo[0]; x <= hi[0]; ++x)
-            for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    const std::size_t slot = CellSlot(x, y, z);
-                    for (uint32_t i = cells_[slot].head; i != kNone; i = next_[i])
-                        if (sgSpaceMath::PointsDistance(points_[i], p) < tolerance_)
-                            return true;
-                }
-        return false;
+        return ForEachNear(p, plain, [](uint32_t) { return true; });
     }
 
     // Calls stop(number) for the values met so far within the tolerance of

@@ -32,11 +32,8 @@ sgC3DObject* SweepPolygon(sgkernel::PlanarPolygon& baseSource, const SG_POINT& v
         sgkernel::DeferredShape solid;
         sgkernel::PolyMesh read;
         int code = SG_ER_SUCCESS;
-        if (sgkernel::BuildClosedPrism(base, faces[1], shift, solid, &read, code)) {
-            if (code != SG_ER_SUCCESS)
-                return Fail<sgC3DObject*>(code, nullptr);
-            return sgkernel::NewSolidObject(solid, sgkernel::KeptMesh(std::move(read)));
-        }
+        if (sgkernel::BuildClosedPrism(base, faces[1], shift, solid, &read, code))
+            return sgkernel::BuiltSolidObject(code, solid, std::move(read));
     }
     for (const sgkernel::Loop& loop : base.loops)
         for (std::size_t i = 0; i < loop.size(); ++i) {
@@ -57,9 +54,7 @@ sgC3DObject* SweepPolygon(sgkernel::PlanarPolygon& baseSource, const SG_POINT& v
     sgkernel::DeferredShape solid;
     sgkernel::PolyMesh read;
     const int code = sgkernel::BuildClosedSolid(polygons, solid, &read);
-    if (code != SG_ER_SUCCESS)
-        return Fail<sgC3DObject*>(code, nullptr);
-    return sgkernel::NewSolidObject(solid, sgkernel::KeptMesh(std::move(read)));
+    return sgkernel::BuiltSolidObject(code, solid, std::move(read));
 }
 
 bool FiniteVector(const SG_POINT& vec) {

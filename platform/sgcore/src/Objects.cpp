@@ -130,6 +130,12 @@ std::shared_ptr<const PolyMesh> KeptMesh(PolyMesh&& read) {
     return std::make_shared<const PolyMesh>(std::move(read));
 }
 
+sgC3DObject* BuiltSolidObject(int code, const DeferredShape& solid, PolyMesh&& read) {
+    if (code != SG_ER_SUCCESS)
+        return Fail<sgC3DObject*>(code, nullptr);
+    return NewSolidObject(solid, KeptMesh(std::move(read)));
+}
+
 } // namespace sgkernel
 
 sgCGroup::~sgCGroup() {

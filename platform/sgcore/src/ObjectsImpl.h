@@ -37,4 +37,8 @@ sgC3DObject* NewSolidObject(const DeferredShape& shape,
 // The mesh of a solid just built (empty when unknown), to keep with it.
 std::shared_ptr<const PolyMesh> KeptMesh(PolyMesh&& read);
 
+// The object of a solid just built with code and the mesh read from it; null
+// with the kernel's error set when the building failed.
+sgC3DObject* BuiltSolidObject(int code, const DeferredShape& solid, PolyMesh&& read);
+
 } // namespace sgkernel

@@ -33,9 +33,7 @@ sgC3DObject* SewPolygons(std::vector<const sgkernel::PlanarPolygon*>& polygons) 
     sgkernel::DeferredShape solid;
     sgkernel::PolyMesh read;
     const int code = sgkernel::BuildClosedSolid(polygons, solid, &read);
-    if (code != SG_ER_SUCCESS)
-        return Fail<sgC3DObject*>(code, nullptr);
-    return sgkernel::NewSolidObject(solid, sgkernel::KeptMesh(std::move(read)));
+    return sgkernel::BuiltSolidObject(code, solid, std::move(read));
 }
 
 } // namespace
